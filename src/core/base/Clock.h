@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// Time and one-shot timers on the continuous clock (it keeps counting while
+// the machine sleeps). Services take a Clock so that tests can drive time with
+// ManualClock instead of sleeping.
+class Clock {
+public:
+    using TimerId = quint64;
+
+    virtual ~Clock() = default;
+
+    // Milliseconds on the continuous clock; only differences are meaningful.
+    virtual qint64 nowMs() const = 0;
+
+    // Runs `fn` once, `delayMs` from now, on the thread of `context`, unless
+    // `context` has been destroyed or the timer cancelled by then.
+    virtual TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) = 0;
+    virtual void cancel(TimerId id) = 0;
+
+    double nowSeconds() const { return double(nowMs()) / 1000.0; }
+
+    // The real clock (CLOCK_BOOTTIME), shared by the whole application.
+    static Clock& system();
+};
+
+// The real clock: timers are timerfds on CLOCK_BOOTTIME, so a wait that ends
+// while the machine sleeps fires on wake rather than its length after it.
+class SystemClock final : public Clock {
+public:
+    qint64 nowMs() const override;
+    TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) override;
+    void cancel(TimerId id) override;
+};
+
+// A clock that moves only when told: advance() runs every timer that falls due,
+// in due order (timers with the same due time in the order they were made).
+// Use on one thread.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(qint64 startMs = 1'000'000) : now_(startMs) {}
+
+    qint64 nowMs() const override { return now_; }
+    TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) override;
+    void cancel(TimerId id) override;
+
+    void advance(qint64 ms);
+    void advanceSeconds(double s) { advance(qint64(s * 1000.0 + 0.5)); }
+    int pendingTimers() const { return int(timers_.size()); }
+
+private:
+    struct Timer {
+        QPointer<QObject> context;
+        bool hasContext;
+        std::function<void()> fn;
+    };
+    qint64 now_;
+    TimerId nextId_ = 1;
+    std::map<std::pair<qint64, TimerId>, Timer> timers_;
+};

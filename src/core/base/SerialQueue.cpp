@@ -1,0 +1,46 @@
+#include "SerialQueue.h"
+
+#include <pthread.h>
+
+SerialQueue::SerialQueue(QString name) : name_(std::move(name))
+{
+    thread_ = std::thread([this] { run(); });
+    // Thread names are limited to 15 bytes.
+    pthread_setname_np(thread_.native_handle(), name_.toUtf8().left(15).constData());
+}
+
+SerialQueue::~SerialQueue()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void SerialQueue::async(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::run()
+{
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty())
+                return;   // stopping, and everything added has run
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
