@@ -1,0 +1,363 @@
+#include "GlossaryEngine.h"
+
+#include "base/Text.h"
+#include "base/TextSpace.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <bitset>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace GlossaryEngine {
+namespace {
+
+// ---- matching patterns ----
+
+bool needsAsciiBoundaries(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u' ' || u == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The pattern is compiled on first use (thread-safe inside QRegularExpression).
+QRegularExpression matchingPattern(const QString& text)
+{
+    QString pattern = QRegularExpression::escape(text);
+    if (needsAsciiBoundaries(text))
+        pattern = QStringLiteral("(?<![A-Za-z0-9])") + pattern + QStringLiteral("(?![A-Za-z0-9])");
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+// Replaces every match (left to right, non-overlapping) by `replacement`
+// taken literally. Returns false, leaving the text alone, when nothing matched
+// or the pattern cannot be used.
+bool replaceLiterally(QString& text, const QRegularExpression& re, const QString& replacement)
+{
+    if (!re.isValid())
+        return false;
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    if (!it.hasNext())
+        return false;
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += replacement;
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    text = std::move(out);
+    return true;
+}
+
+// ---- substring prefilter ----
+//
+// Patterns run only for texts that hold the glossary text as a plain
+// case-insensitive substring. Both sides are case-folded once (the glossary
+// side once per list), so the search itself is an exact one; a bit set of the
+// folded text's code units lets most glossary entries be passed over by their
+// first unit alone. Entries that begin with a surrogate are always searched.
+
+constexpr char16_t kAlwaysSearch = 0;
+
+char16_t firstKey(const QString& folded)
+{
+    const QChar c = folded.front();
+    return c.isSurrogate() ? kAlwaysSearch : c.unicode();
+}
+
+class FoldedText {
+public:
+    explicit FoldedText(const QString& text) { reset(text); }
+    void reset(const QString& text)
+    {
+        folded_ = text.toCaseFolded();
+        units_.reset();
+        for (const QChar c : std::as_const(folded_))
+            units_.set(c.unicode());
+    }
+    bool mayHold(char16_t key) const { return key == kAlwaysSearch || units_.test(key); }
+    // `needle` is case-folded already; `key` is its first key.
+    bool contains(char16_t key, const QString& needle) const { return mayHold(key) && folded_.contains(needle); }
+
+private:
+    QString folded_;
+    std::bitset<65536> units_;
+};
+
+// ---- recently used compiled lists ----
+
+template <class Key, class Value>
+class RecentCache {
+public:
+    explicit RecentCache(size_t capacity) : capacity_(capacity) {}
+
+    std::shared_ptr<const Value> get(const Key& key, const std::function<Value()>& build)
+    {
+        {
+            QMutexLocker locker(&lock_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (it->first == key) {
+                    auto value = it->second;
+                    if (it != entries_.begin()) {
+                        auto entry = std::move(*it);
+                        entries_.erase(it);
+                        entries_.push_front(std::move(entry));
+                    }
+                    return value;
+                }
+            }
+        }
+        auto value = std::make_shared<const Value>(build());
+        QMutexLocker locker(&lock_);
+        entries_.emplace_front(key, value);
+        while (entries_.size() > capacity_)
+            entries_.pop_back();
+        return value;
+    }
+
+private:
+    QMutex lock_;
+    size_t capacity_;
+    std::deque<std::pair<Key, std::shared_ptr<const Value>>> entries_;
+};
+
+// ---- corrections ----
+
+struct CompiledCorrection {
+    QString folded;     // `wrong` case-folded
+    QString right;
+    char16_t key;
+    QRegularExpression pattern;
+};
+
+using CompiledCorrections = std::vector<CompiledCorrection>;
+
+CompiledCorrections compileCorrections(const QList<Correction>& corrections)
+{
+    struct Sized {
+        int length;
+        const Correction* correction;
+    };
+    std::vector<Sized> order;
+    order.reserve(size_t(corrections.size()));
+    for (const Correction& c : corrections)
+        if (!c.wrong.isEmpty())
+            order.push_back({Text::graphemeCount(c.wrong), &c});
+    std::stable_sort(order.begin(), order.end(), [](const Sized& a, const Sized& b) { return a.length > b.length; });
+
+    CompiledCorrections compiled;
+    compiled.reserve(order.size());
+    for (const Sized& s : order)
+    {
+        const QString folded = s.correction->wrong.toCaseFolded();
+        compiled.push_back({folded, s.correction->right, firstKey(folded), matchingPattern(s.correction->wrong)});
+    }
+    return compiled;
+}
+
+std::shared_ptr<const CompiledCorrections> compiledCorrections(const QList<Correction>& corrections)
+{
+    static RecentCache<QList<Correction>, CompiledCorrections> cache(4);
+    return cache.get(corrections, [&] { return compileCorrections(corrections); });
+}
+
+// ---- terms ----
+
+struct TermForm {
+    QString folded;     // the form case-folded
+    int output;     // index into CompiledTerms::outputs
+    int length;     // grapheme clusters
+    char16_t key;
+    QRegularExpression pattern;
+};
+
+struct CompiledTerms {
+    QStringList outputs;
+    std::vector<TermForm> forms;                  // glossary order, then forms order
+    QHash<char16_t, std::vector<int>> byKey;      // indices into forms, ascending
+};
+
+// A single character is shielded only when it is CJK or beyond (so a lone
+// Latin letter or digit never is).
+bool qualifies(const QString& form, int length)
+{
+    if (length > 1)
+        return true;
+    for (const char32_t c : form.toUcs4())
+        if (c > 0x2E80)
+            return true;
+    return false;
+}
+
+CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const QString& target)
+{
+    CompiledTerms compiled;
+    for (const GlossaryTerm& term : terms) {
+        const std::optional<QString> output = term.output(target);
+        if (!output)
+            continue;
+        const QStringList forms = term.forms();
+        if (forms.isEmpty())
+            continue;
+        const int outputIndex = int(compiled.outputs.size());
+        compiled.outputs.append(*output);
+        for (const QString& form : forms) {
+            const int length = Text::graphemeCount(form);
+            if (!qualifies(form, length))
+                continue;
+            const int index = int(compiled.forms.size());
+            const QString folded = form.toCaseFolded();
+            compiled.forms.push_back({folded, outputIndex, length, firstKey(folded), matchingPattern(form)});
+            compiled.byKey[compiled.forms.back().key].push_back(index);
+        }
+    }
+    return compiled;
+}
+
+struct TermsKey {
+    QList<GlossaryTerm> terms;
+    QString target;
+    friend bool operator==(const TermsKey& a, const TermsKey& b)
+    {
+        return a.target == b.target && a.terms == b.terms;
+    }
+};
+
+std::shared_ptr<const CompiledTerms> compiledTerms(const QList<GlossaryTerm>& terms, const QString& target)
+{
+    // Room for every translation target of a glossary version, and the previous version.
+    static RecentCache<TermsKey, CompiledTerms> cache(24);
+    return cache.get(TermsKey{terms, target}, [&] { return compileTerms(terms, target); });
+}
+
+// The forms that occur in the text (plain case-insensitive search), longest
+// first, equal lengths in glossary order.
+std::vector<const TermForm*> occurrences(const QString& text, const CompiledTerms& compiled)
+{
+    std::vector<int> candidates;
+    if (compiled.forms.empty() || text.isEmpty())
+        return {};
+    const FoldedText folded(text);
+    for (auto it = compiled.byKey.cbegin(); it != compiled.byKey.cend(); ++it)
+        if (folded.mayHold(it.key()))
+            candidates.insert(candidates.end(), it.value().begin(), it.value().end());
+    std::sort(candidates.begin(), candidates.end());
+
+    std::vector<const TermForm*> found;
+    for (const int index : candidates) {
+        const TermForm& f = compiled.forms[size_t(index)];
+        if (folded.contains(kAlwaysSearch, f.folded))
+            found.push_back(&f);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const TermForm* a, const TermForm* b) { return a->length > b->length; });
+    return found;
+}
+
+// ---- placeholders ----
+
+QRegularExpression placeholderPattern(int number, bool compact)
+{
+    static QMutex lock;
+    static QHash<qint64, QRegularExpression> patterns;
+    const qint64 key = qint64(number) * 2 + (compact ? 1 : 0);
+    QMutexLocker locker(&lock);
+    auto it = patterns.constFind(key);
+    if (it != patterns.constEnd())
+        return *it;
+    QString core = QStringLiteral("[\\[［【〔(（]\\s*[Tt]\\s*") + QString::number(number)
+        + QStringLiteral("\\s*[\\]］】〕)）]");
+    if (compact)
+        core = QStringLiteral("[ \\t]*") + core + QStringLiteral("[ \\t]*");
+    QRegularExpression re(core, QRegularExpression::UseUnicodePropertiesOption);
+    if (patterns.size() < 4096)
+        patterns.insert(key, re);
+    return re;
+}
+
+QString placeholder(int number)
+{
+    return QStringLiteral(" [T%1] ").arg(number);
+}
+
+} // namespace
+
+QString correct(const QString& text, const QList<Correction>& corrections)
+{
+    if (corrections.isEmpty() || text.isEmpty())
+        return text;
+    const auto compiled = compiledCorrections(corrections);
+    QString current = Text::sanitized(text);
+    FoldedText folded(current);
+    for (const CompiledCorrection& c : *compiled) {
+        if (!folded.contains(c.key, c.folded))
+            continue;
+        if (replaceLiterally(current, c.pattern, c.right))
+            folded.reset(current);
+    }
+    return current;
+}
+
+ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, const QString& target)
+{
+    ProtectedText result;
+    QString current = Text::sanitized(text);
+    if (!terms.isEmpty()) {
+        const auto compiled = compiledTerms(terms, target);
+        QHash<QString, int> numberOfText;   // output text -> placeholder number
+        const auto found = occurrences(current, *compiled);
+        for (const TermForm* f : found) {
+            const QString& output = compiled->outputs[f->output];
+            auto known = numberOfText.constFind(output);
+            const int number = known != numberOfText.constEnd() ? *known : int(result.tokens.size()) + 1;
+            if (!replaceLiterally(current, f->pattern, placeholder(number)))
+                continue;
+            if (known == numberOfText.constEnd()) {
+                numberOfText.insert(output, number);
+                result.tokens.append({number, output});
+            }
+        }
+    }
+    current.replace(QStringLiteral("  "), QStringLiteral(" "));
+    result.text = TextSpace::trimHorizontal(current);
+    return result;
+}
+
+QString inlineTerms(const QString& text, const QList<GlossaryTerm>& terms, const QString& target)
+{
+    if (terms.isEmpty())
+        return text;
+    const auto compiled = compiledTerms(terms, target);
+    QString current = Text::sanitized(text);
+    const auto found = occurrences(current, *compiled);
+    for (const TermForm* f : found)
+        replaceLiterally(current, f->pattern, compiled->outputs[f->output]);
+    return current;
+}
+
+std::optional<QString> restore(const QString& translated, const ProtectedText& protectedText, bool compact)
+{
+    if (!protectedText.isProtected())
+        return translated;
+    QString current = Text::sanitized(translated);
+    for (const ProtectedText::Token& token : protectedText.tokens) {
+        if (!replaceLiterally(current, placeholderPattern(token.token, compact), token.replacement))
+            return std::nullopt;
+    }
+    return current;
+}
+
+} // namespace GlossaryEngine
