@@ -63,6 +63,23 @@ bool replaceLiterally(QString& text, const QRegularExpression& re, const QString
     return true;
 }
 
+// ---- lengths ----
+
+// Grapheme clusters, without a break iterator for the common case of text in
+// which every code unit is a cluster on its own (printable Latin-1 and Latin
+// Extended below the combining marks, CJK ideographs).
+int characterCount(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool single = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x300) || (u >= 0x3400 && u <= 0x4DBF)
+            || (u >= 0x4E00 && u <= 0x9FFF);
+        if (!single)
+            return Text::graphemeCount(text);
+    }
+    return int(text.size());
+}
+
 // ---- substring prefilter ----
 //
 // Patterns run only for texts that hold the glossary text as a plain
@@ -156,7 +173,7 @@ CompiledCorrections compileCorrections(const QList<Correction>& corrections)
     order.reserve(size_t(corrections.size()));
     for (const Correction& c : corrections)
         if (!c.wrong.isEmpty())
-            order.push_back({Text::graphemeCount(c.wrong), &c});
+            order.push_back({characterCount(c.wrong), &c});
     std::stable_sort(order.begin(), order.end(), [](const Sized& a, const Sized& b) { return a.length > b.length; });
 
     CompiledCorrections compiled;
@@ -216,7 +233,7 @@ CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const QString& targ
         const int outputIndex = int(compiled.outputs.size());
         compiled.outputs.append(*output);
         for (const QString& form : forms) {
-            const int length = Text::graphemeCount(form);
+            const int length = characterCount(form);
             if (!qualifies(form, length))
                 continue;
             const int index = int(compiled.forms.size());
