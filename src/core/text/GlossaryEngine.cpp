@@ -220,7 +220,7 @@ bool qualifies(const QString& form, int length)
     return false;
 }
 
-CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const QString& target)
+CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const TargetLang& target)
 {
     CompiledTerms compiled;
     for (const GlossaryTerm& term : terms) {
@@ -247,14 +247,14 @@ CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const QString& targ
 
 struct TermsKey {
     QList<GlossaryTerm> terms;
-    QString target;
+    TargetLang target;
     friend bool operator==(const TermsKey& a, const TermsKey& b)
     {
         return a.target == b.target && a.terms == b.terms;
     }
 };
 
-std::shared_ptr<const CompiledTerms> compiledTerms(const QList<GlossaryTerm>& terms, const QString& target)
+std::shared_ptr<const CompiledTerms> compiledTerms(const QList<GlossaryTerm>& terms, const TargetLang& target)
 {
     // Room for every translation target of a glossary version, and the previous version.
     static RecentCache<TermsKey, CompiledTerms> cache(24);
@@ -328,7 +328,7 @@ QString correct(const QString& text, const QList<Correction>& corrections)
     return current;
 }
 
-ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, const QString& target)
+ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, const TargetLang& target)
 {
     ProtectedText result;
     QString current = Text::sanitized(text);
@@ -353,7 +353,7 @@ ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, con
     return result;
 }
 
-QString inlineTerms(const QString& text, const QList<GlossaryTerm>& terms, const QString& target)
+QString inlineTerms(const QString& text, const QList<GlossaryTerm>& terms, const TargetLang& target)
 {
     if (terms.isEmpty())
         return text;

@@ -44,11 +44,11 @@ QString correct(const QString& text, const QList<Correction>& corrections);
 
 // Replaces every occurrence of a term form by its target text's placeholder;
 // then turns each run of two spaces into one (one pass) and trims both ends.
-// `target` is a target language code.
-ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, const QString& target);
+ProtectedText protect(const QString& text, const QList<GlossaryTerm>& terms, const TargetLang& target);
 
 // Writes the terms' target texts straight into the text (no placeholders).
-QString inlineTerms(const QString& text, const QList<GlossaryTerm>& terms, const QString& target);
+// (Named so because `inline` is a keyword.)
+QString inlineTerms(const QString& text, const QList<GlossaryTerm>& terms, const TargetLang& target);
 
 // Puts each token's replacement where its placeholder came back, tolerating
 // other brackets, spaces and a lower-case t. With `compact` the spaces and

@@ -22,7 +22,7 @@ std::string show(const std::optional<QString>& s)
     return s ? "«" + s->toStdString() + "»" : std::string("nothing");
 }
 
-const QString de = QStringLiteral("de");
+const TargetLang de(QStringLiteral("de"));
 
 } // namespace
 
@@ -128,19 +128,19 @@ TEST(GlossaryEngine, ProtectSkipsTermsWithNothingToImposeForTheTarget)
 {
     const QList<GlossaryTerm> terms = {term("苹果", {{"en", "apple"}})};
     const QString text = QStringLiteral("我喜欢苹果");
-    EXPECT_FALSE(GlossaryEngine::protect(text, terms, QStringLiteral("ja")).isProtected());
-    EXPECT_FALSE(GlossaryEngine::protect(text, terms, QStringLiteral("ko")).isProtected());
-    const ProtectedText fr = GlossaryEngine::protect(text, terms, QStringLiteral("fr"));
+    EXPECT_FALSE(GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("ja"))).isProtected());
+    EXPECT_FALSE(GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("ko"))).isProtected());
+    const ProtectedText fr = GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("fr")));
     EXPECT_EQ(fr.text, QStringLiteral("我喜欢 [T1]"));
     EXPECT_EQ(fr.tokens, (QList<ProtectedText::Token>{{1, "apple"}}));
-    const ProtectedText hant = GlossaryEngine::protect(text, terms, QStringLiteral("zh-Hant"));
+    const ProtectedText hant = GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("zh-Hant")));
     EXPECT_EQ(hant.tokens, (QList<ProtectedText::Token>{{1, "蘋果"}}));
 }
 
 TEST(GlossaryEngine, InlineWritesOutputsWithoutTidying)
 {
     const QList<GlossaryTerm> terms = {term("苹果", {{"en", "Apple"}}), term("Kubernetes"), term("R")};
-    EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("我用 kubernetes  和苹果 R "), terms, QStringLiteral("fr")),
+    EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("我用 kubernetes  和苹果 R "), terms, TargetLang(QStringLiteral("fr"))),
               QStringLiteral("我用 Kubernetes  和Apple R "));
     EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("kein Treffer"), terms, de), QStringLiteral("kein Treffer"));
     EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("x"), {}, de), QStringLiteral("x"));
@@ -187,7 +187,7 @@ TEST(GlossaryEngine, RestoreToleratesDamagedPlaceholders)
 TEST(GlossaryEngine, ShieldedTermsSurviveATranslationRoundTrip)
 {
     const QList<GlossaryTerm> terms = {term("GPT-4"), term("深度学习", {{"en", "Deep Learning"}, {"ja", "ディープラーニング"}})};
-    const ProtectedText p = GlossaryEngine::protect(QStringLiteral("GPT-4 使用深度学习。"), terms, QStringLiteral("ja"));
+    const ProtectedText p = GlossaryEngine::protect(QStringLiteral("GPT-4 使用深度学习。"), terms, TargetLang(QStringLiteral("ja")));
     ASSERT_EQ(p.tokens.size(), 2);
     // a translator that keeps the placeholders but changes their brackets and spacing
     QString translated = p.text;
