@@ -6,9 +6,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
-#include <bitset>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -84,16 +84,22 @@ int characterCount(const QString& text)
 //
 // Patterns run only for texts that hold the glossary text as a plain
 // case-insensitive substring. Both sides are case-folded once (the glossary
-// side once per list), so the search itself is an exact one; a bit set of the
-// folded text's code units lets most glossary entries be passed over by their
-// first unit alone. Entries that begin with a surrogate are always searched.
+// side once per list), so the search itself is an exact one. The set of code
+// unit pairs (and single units) of the folded text lets most glossary entries
+// be passed over by their first pair alone, without a search.
 
-constexpr char16_t kAlwaysSearch = 0;
+using GramKey = quint32;
 
-char16_t firstKey(const QString& folded)
+GramKey keyAt(QStringView folded, qsizetype i, bool pair)
 {
-    const QChar c = folded.front();
-    return c.isSurrogate() ? kAlwaysSearch : c.unicode();
+    return pair ? (GramKey(folded[i].unicode()) << 16 | folded[i + 1].unicode()) | 0x80000000u
+                : GramKey(folded[i].unicode());
+}
+
+// The first pair of a folded needle, or its only unit.
+GramKey needleKey(QStringView folded)
+{
+    return keyAt(folded, 0, folded.size() >= 2);
 }
 
 class FoldedText {
@@ -102,17 +108,24 @@ public:
     void reset(const QString& text)
     {
         folded_ = text.toCaseFolded();
-        units_.reset();
-        for (const QChar c : std::as_const(folded_))
-            units_.set(c.unicode());
+        keys_.clear();
+        keys_.reserve(folded_.size() * 2);
+        for (qsizetype i = 0; i < folded_.size(); ++i) {
+            keys_.insert(keyAt(folded_, i, false));
+            if (i + 1 < folded_.size())
+                keys_.insert(keyAt(folded_, i, true));
+        }
     }
-    bool mayHold(char16_t key) const { return key == kAlwaysSearch || units_.test(key); }
-    // `needle` is case-folded already; `key` is its first key.
-    bool contains(char16_t key, const QString& needle) const { return mayHold(key) && folded_.contains(needle); }
+    const QSet<GramKey>& keys() const { return keys_; }
+    // `needle` is case-folded already; `key` is its needleKey().
+    bool contains(GramKey key, const QString& needle) const
+    {
+        return keys_.contains(key) && folded_.contains(needle);
+    }
 
 private:
     QString folded_;
-    std::bitset<65536> units_;
+    QSet<GramKey> keys_;
 };
 
 // ---- recently used compiled lists ----
@@ -157,7 +170,7 @@ private:
 struct CompiledCorrection {
     QString folded;     // `wrong` case-folded
     QString right;
-    char16_t key;
+    GramKey key;
     QRegularExpression pattern;
 };
 
@@ -181,7 +194,7 @@ CompiledCorrections compileCorrections(const QList<Correction>& corrections)
     for (const Sized& s : order)
     {
         const QString folded = s.correction->wrong.toCaseFolded();
-        compiled.push_back({folded, s.correction->right, firstKey(folded), matchingPattern(s.correction->wrong)});
+        compiled.push_back({folded, s.correction->right, needleKey(folded), matchingPattern(s.correction->wrong)});
     }
     return compiled;
 }
@@ -198,14 +211,14 @@ struct TermForm {
     QString folded;     // the form case-folded
     int output;     // index into CompiledTerms::outputs
     int length;     // grapheme clusters
-    char16_t key;
+    GramKey key;
     QRegularExpression pattern;
 };
 
 struct CompiledTerms {
     QStringList outputs;
     std::vector<TermForm> forms;                  // glossary order, then forms order
-    QHash<char16_t, std::vector<int>> byKey;      // indices into forms, ascending
+    QHash<GramKey, std::vector<int>> byKey;       // indices into forms, ascending
 };
 
 // A single character is shielded only when it is CJK or beyond (so a lone
@@ -238,7 +251,7 @@ CompiledTerms compileTerms(const QList<GlossaryTerm>& terms, const TargetLang& t
                 continue;
             const int index = int(compiled.forms.size());
             const QString folded = form.toCaseFolded();
-            compiled.forms.push_back({folded, outputIndex, length, firstKey(folded), matchingPattern(form)});
+            compiled.forms.push_back({folded, outputIndex, length, needleKey(folded), matchingPattern(form)});
             compiled.byKey[compiled.forms.back().key].push_back(index);
         }
     }
@@ -269,15 +282,17 @@ std::vector<const TermForm*> occurrences(const QString& text, const CompiledTerm
     if (compiled.forms.empty() || text.isEmpty())
         return {};
     const FoldedText folded(text);
-    for (auto it = compiled.byKey.cbegin(); it != compiled.byKey.cend(); ++it)
-        if (folded.mayHold(it.key()))
-            candidates.insert(candidates.end(), it.value().begin(), it.value().end());
+    for (const GramKey key : folded.keys()) {
+        const auto it = compiled.byKey.constFind(key);
+        if (it != compiled.byKey.constEnd())
+            candidates.insert(candidates.end(), it->begin(), it->end());
+    }
     std::sort(candidates.begin(), candidates.end());
 
     std::vector<const TermForm*> found;
     for (const int index : candidates) {
         const TermForm& f = compiled.forms[size_t(index)];
-        if (folded.contains(kAlwaysSearch, f.folded))
+        if (folded.contains(f.key, f.folded))
             found.push_back(&f);
     }
     std::stable_sort(found.begin(), found.end(), [](const TermForm* a, const TermForm* b) { return a->length > b->length; });

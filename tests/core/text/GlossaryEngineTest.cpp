@@ -201,6 +201,13 @@ TEST(GlossaryEngine, BadInputGivesAResult)
     const QString broken = QStringLiteral("ai ") + QChar(0xD800) + QStringLiteral(" ai");
     const QString corrected = GlossaryEngine::correct(broken, corrections({{"ai", "AI"}}));
     EXPECT_EQ(corrected, QStringLiteral("AI \uFFFD AI"));
+    // a glossary text with a lone surrogate cannot be matched and is passed over
+    QList<Correction> withBroken = corrections({{"ai", "AI"}});
+    withBroken.prepend(Correction(QStringLiteral("x") + QChar(0xDC01) + QStringLiteral("y"), QStringLiteral("z")));
+    EXPECT_EQ(GlossaryEngine::correct(QStringLiteral("ai x"), withBroken), QStringLiteral("AI x"));
+    const QList<GlossaryTerm> brokenTerms = {GlossaryTerm(QString(QChar(0xD801)) + QStringLiteral("ab")), GlossaryTerm(QStringLiteral("ab"))};
+    EXPECT_EQ(GlossaryEngine::protect(QStringLiteral("ab"), brokenTerms, de).tokens,
+              (QList<ProtectedText::Token>{{1, "ab"}}));
 
     QList<Correction> many;
     QList<GlossaryTerm> terms;
