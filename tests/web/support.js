@@ -1,0 +1,118 @@
+'use strict';
+// Shared helpers of the audience page tests: the audience server program,
+// headless Chromium through puppeteer-core, fixtures and artefacts.
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (run the page tests through ctest)`);
+  return value;
+}
+
+const puppeteer = require(path.join(required('TAVRINO_WEB_MODULES'), 'puppeteer-core'));
+
+const FIXTURES = required('TAVRINO_FIXTURES');
+const ARTEFACTS = required('TAVRINO_ARTEFACTS');
+
+function fixture(name) {
+  return JSON.parse(fs.readFileSync(path.join(FIXTURES, name), 'utf8'));
+}
+
+// The audience server program; `command` sends one line and resolves with the answer.
+async function startServer() {
+  const child = spawn(required('TAVRINO_PAGE_SERVER'), [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = readline.createInterface({ input: child.stdout });
+  const waiting = [];
+  const early = [];
+  lines.on('line', (line) => {
+    const next = waiting.shift();
+    if (next) next(line); else early.push(line);
+  });
+  const nextLine = () => new Promise((resolve, reject) => {
+    if (early.length) return resolve(early.shift());
+    const timer = setTimeout(() => reject(new Error('the server program did not answer')), 15000);
+    waiting.push((line) => { clearTimeout(timer); resolve(line); });
+  });
+  const first = await nextLine();
+  const match = /^port (\d+)$/.exec(first);
+  if (!match) throw new Error(`unexpected first line from the server program: ${first}`);
+  const server = {
+    port: Number(match[1]),
+    origin: `http://127.0.0.1:${match[1]}`,
+    async command(line) {
+      child.stdin.write(line + '\n');
+      const answer = await nextLine();
+      if (answer.startsWith('error')) throw new Error(answer);
+      return answer;
+    },
+    async publish(snapshot) {
+      return server.command('publish-json ' + JSON.stringify(snapshot));
+    },
+    async audience() {
+      return JSON.parse(await server.command('audience'));
+    },
+    async close() {
+      child.stdin.end();
+      await new Promise((resolve) => child.once('exit', resolve));
+    },
+  };
+  return server;
+}
+
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-pages-'));
+  const browser = await puppeteer.launch({
+    executablePath: required('TAVRINO_CHROMIUM'),
+    headless: true,
+    userDataDir: profile,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-dev-shm-usage'],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// A page whose browser reports the given preferred languages.
+async function openPage(browser, { languages, width = 1280, height = 720, context } = {}) {
+  const page = await (context || browser).newPage();
+  await page.setViewport({ width, height });
+  if (languages) {
+    await page.evaluateOnNewDocument((list) => {
+      Object.defineProperty(navigator, 'languages', { get: () => list });
+      Object.defineProperty(navigator, 'language', { get: () => list[0] });
+    }, languages);
+  }
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('dialog', (dialog) => { problems.push('dialog: ' + dialog.message()); dialog.dismiss(); });
+  page.problems = problems;
+  return page;
+}
+
+async function screenshot(page, name) {
+  fs.mkdirSync(ARTEFACTS, { recursive: true });
+  await page.screenshot({ path: path.join(ARTEFACTS, name + '.png') });
+}
+
+// Waits until fn (run in the page) returns a truthy value; returns it.
+async function until(page, fn, arg, timeout = 10000) {
+  const handle = await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+  return handle.jsonValue();
+}
+
+function clone(value) { return JSON.parse(JSON.stringify(value)); }
+
+function entry(id, original, tr, extra = {}) {
+  return { id, lang: 'zh-Hans', label: '简', original, tr, same: ['zh-Hans'], ...extra };
+}
+
+module.exports = { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry, ARTEFACTS };

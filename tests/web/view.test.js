@@ -1,0 +1,252 @@
+'use strict';
+// The subtitle view page ("/view") in headless Chromium against the real server.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+
+const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
+const base = fixture('pages-event.json');
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  await server.publish(base);
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// The drawn blocks: each sentence as its line texts (labels left out), other
+// blocks (announcement, pending line) as one text.
+function blocks(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#column > *')).map((block) =>
+    block.classList.contains('sentence')
+      ? Array.from(block.children).map((line) => line.lastChild.textContent)
+      : block.lastChild.textContent));
+}
+
+// Each page in a browser context of its own: one browser's view pages share a
+// viewer id, and the server keeps one view stream per viewer.
+async function open(path, options = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(browser, { ...options, context });
+  const close = page.close.bind(page);
+  page.close = async () => { await close(); await context.close(); };
+  await page.goto(server.origin + path);
+  await until(page, () => document.body.style.background !== '');
+  return page;
+}
+
+// Whether the drawn column fits the space inside the stage's padding.
+function fits(page) {
+  return page.evaluate(() => {
+    const stage = document.getElementById('stage');
+    const room = stage.clientHeight - parseFloat(stage.style.paddingTop) - parseFloat(stage.style.paddingBottom);
+    return document.getElementById('column').getBoundingClientRect().height <= room + 1;
+  });
+}
+
+test('languages and original position follow the address', async () => {
+  const hello = '大家好，欢迎来到今天的发布会。';
+  const first = "Hello everyone, welcome to today's launch.";
+  const cases = [
+    // All targets with the original on top; Chinese is the original, so it is not repeated.
+    { path: '/view', first: [hello, first], count: 3 },
+    { path: '/view?langs=en', first: [first], count: 3 },
+    { path: '/view?langs=en&original=1', first: [hello, first], count: 3 },
+    { path: '/view?langs=en&original=bottom', first: [first, hello], count: 3 },
+    // A language that is not a target is dropped.
+    { path: '/view?langs=fr,%20en,', first: [first], count: 3 },
+    // The display's languages (en), original on top and maximum of two sentences.
+    { path: `/view?display=${DISPLAY}`, first: ['我们先介绍新的产品线。', 'First we introduce the new product line.'], count: 2 },
+    // An unknown display is ignored.
+    { path: '/view?display=00000000-0000-0000-0000-000000000000', first: [hello, first], count: 3 },
+  ];
+  for (const c of cases) {
+    const page = await open(c.path);
+    const drawn = await blocks(page);
+    const sentences = drawn.filter(Array.isArray);
+    assert.equal(sentences.length, c.count, c.path);
+    assert.deepEqual(sentences[0], c.first, c.path);
+    await page.close();
+  }
+});
+
+test('follows new snapshots, and the stream carries the page\'s interest', async () => {
+  const pages = [await open('/view?langs=en'), await open(`/view?display=${DISPLAY}`)];
+  const next = clone(base);
+  const added = entry('3B0D4F85-6EC0-4293-9D54-9F7081021324', '谢谢大家。', { en: 'Thank you all.' });
+  next.entries.push(added);
+  next.feed.push(added);
+  await server.publish(next);
+  for (const page of pages) {
+    await until(page, () => document.getElementById('column').textContent.includes('Thank you all.'));
+  }
+  const audience = await server.audience();
+  const views = audience.filter((interest) => interest.page === 'view');
+  assert.deepEqual(views.map((i) => i.langs || i.display).sort(), [DISPLAY, 'en'].sort());
+  assert.ok(views.every((i) => !('viewer' in i) && !('want' in i)));
+  for (const page of pages) await page.close();
+  await server.publish(base);
+});
+
+test('sentences without a translation in the chosen languages are not counted while the original is hidden', async () => {
+  const snapshot = clone(base);
+  snapshot.style.maxEntries = 2;
+  snapshot.entries = [
+    entry('A0000000-0000-0000-0000-000000000001', '一', { en: 'One' }),
+    entry('A0000000-0000-0000-0000-000000000002', '二', {}),
+    entry('A0000000-0000-0000-0000-000000000003', '三', { en: 'Three' }),
+  ];
+  await server.publish(snapshot);
+  const hidden = await open('/view?langs=en');
+  assert.deepEqual(await blocks(hidden), [['One'], ['Three']]);
+  // With the original shown every sentence counts: the last two.
+  const shown = await open('/view?langs=en&original=top');
+  assert.deepEqual((await blocks(shown)).filter(Array.isArray), [['二'], ['三', 'Three']]);
+  await hidden.close();
+  await shown.close();
+  await server.publish(base);
+});
+
+test('an English sentence with the original shown is written once', async () => {
+  const snapshot = clone(base);
+  snapshot.entries = [entry('B0000000-0000-0000-0000-000000000001', 'Good morning.', { en: 'Good morning.', 'zh-Hans': '早上好。' },
+    { lang: 'en', label: 'EN', same: ['en'] })];
+  snapshot.partial = '';
+  await server.publish(snapshot);
+  const page = await open('/view?langs=en&original=1');
+  assert.deepEqual(await blocks(page), [['Good morning.']]);
+  await page.close();
+  await server.publish(base);
+});
+
+test('announcement, blackout and the pending line', async () => {
+  const page = await open('/view');
+  // The pending line follows the sentences at 55 % opacity.
+  const drawn = await blocks(page);
+  assert.equal(drawn[drawn.length - 1], '接下来');
+  assert.equal(await page.evaluate(() => document.getElementById('column').lastChild.style.opacity), '0.55');
+  // Hidden original: no pending line.
+  const english = await open('/view?langs=en');
+  assert.ok(!(await blocks(english)).includes('接下来'));
+  await english.close();
+
+  const announced = clone(base);
+  announced.announcement = '休息十分钟';
+  await server.publish(announced);
+  await until(page, () => document.getElementById('column').textContent.includes('休息十分钟'));
+  assert.deepEqual(await blocks(page), ['休息十分钟']);
+
+  const dark = clone(announced);
+  dark.blackout = true;
+  await server.publish(dark);
+  await until(page, () => document.getElementById('column').childElementCount === 0);
+  await page.close();
+  await server.publish(base);
+});
+
+test('the fit loop keeps the text inside the window at two sizes', async () => {
+  const snapshot = clone(base);
+  snapshot.style.maxEntries = 10;
+  snapshot.partial = '';
+  snapshot.entries = Array.from({ length: 10 }, (_, i) => entry(`C0000000-0000-0000-0000-00000000000${i}`,
+    `第${i}句：这是一句相当长的发言，用来检查字幕在窗口里能否完整显示而不会超出边界。`,
+    { en: `Sentence ${i}: a fairly long remark that checks whether the subtitles stay fully inside the window without running past its edges.` }));
+  await server.publish(snapshot);
+  for (const [width, height] of [[1280, 720], [480, 270]]) {
+    const page = await open('/view?transparent=0', { width, height });
+    assert.ok(await fits(page), `${width}×${height}`);
+    const sentences = (await blocks(page)).filter(Array.isArray);
+    assert.ok(sentences.length >= 1 && sentences.length < 10, `${width}×${height}: ${sentences.length} sentences`);
+    // The newest sentences stay.
+    assert.match(sentences[sentences.length - 1][1], /^Sentence 9:/);
+    await screenshot(page, `view-fit-${width}x${height}`);
+    await page.close();
+  }
+  await server.publish(base);
+});
+
+test('one sentence too long for full size shrinks along the ladder', async () => {
+  const ladder = [0.85, 0.72, 0.6, 0.5, 0.4].map((s) => 48 * s);
+  const long = Array.from({ length: 12 }, () => 'A remark long enough to need smaller letters.').join(' ');
+  const huge = Array.from({ length: 200 }, () => 'Far too much text for any window.').join(' ');
+  for (const [text, expectFit] of [[long, true], [huge, false]]) {
+    const snapshot = clone(base);
+    snapshot.partial = '';
+    snapshot.entries = [entry('D0000000-0000-0000-0000-000000000001', '长', { en: text })];
+    await server.publish(snapshot);
+    const page = await open('/view?langs=en');
+    const size = await page.evaluate(() => parseFloat(document.querySelector('#column .line').style.fontSize));
+    assert.ok(ladder.some((f) => Math.abs(f - size) < 0.01), `size ${size}`);
+    assert.equal(await fits(page), expectFit);
+    if (!expectFit) assert.ok(Math.abs(size - 48 * 0.4) < 0.01);
+    await screenshot(page, expectFit ? 'view-shrunk' : 'view-smallest');
+    await page.close();
+  }
+  await server.publish(base);
+});
+
+test('text size, fit factor and background', async () => {
+  const cases = [
+    { path: '/view?scale=0.1', size: 14, background: 'rgba(0, 0, 0, 0)' },
+    { path: '/view?scale=0', size: 48, background: 'rgba(0, 0, 0, 0)' },
+    { path: '/view?scale=x&transparent=0', size: 48, background: 'rgba(0, 0, 0, 0.85)' },
+    { path: '/view?fit=1&transparent', size: 48 * 0.5, width: 640, background: 'rgba(0, 0, 0, 0)' },
+    { path: '/view?fit=1&scale=2', size: 48 * 0.4 * 2, width: 320, background: 'rgba(0, 0, 0, 0)' },
+  ];
+  for (const c of cases) {
+    const page = await open(c.path + (c.path.includes('?') ? '&' : '?') + 'langs=en', { width: c.width || 1280 });
+    const found = await page.evaluate(() => ({
+      size: parseFloat(document.querySelector('#column .line').style.fontSize),
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.ok(Math.abs(found.size - c.size) < 0.01 || found.size < c.size, `${c.path}: ${found.size}`);
+    assert.equal(found.background, c.background, c.path);
+    await page.close();
+  }
+});
+
+test('speech that looks like markup is shown as text', async () => {
+  const snapshot = clone(base);
+  const payload = '<img src=x onerror="window.__hit=1">';
+  snapshot.entries = [entry('E0000000-0000-0000-0000-000000000001', payload, { en: payload + ' <b>bold</b>' })];
+  snapshot.partial = '<script>window.__hit=2</script>';
+  snapshot.labels.en = '<i>EN</i>';
+  snapshot.style.showLabels = true;
+  await server.publish(snapshot);
+  const page = await open('/view');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const found = await page.evaluate(() => ({
+    text: document.getElementById('column').textContent,
+    elements: document.querySelectorAll('#column img, #column b, #column i, #column script').length,
+    hit: window.__hit,
+  }));
+  assert.ok(found.text.includes(payload) && found.text.includes('<b>bold</b>') && found.text.includes('<i>EN</i>'));
+  assert.equal(found.elements, 0);
+  assert.equal(found.hit, undefined);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await server.publish(base);
+});
+
+test('the offline mark shows while the server is gone and the page comes back by itself', async () => {
+  const page = await open('/view?langs=en');
+  const quiet = await open('/view?langs=en&quiet');
+  await server.command('stop');
+  await until(page, () => document.getElementById('offline').style.display === 'block');
+  assert.equal(await page.$eval('#offline', (e) => e.textContent), 'Tavrino 未连接');
+  assert.equal(await quiet.$eval('#offline', (e) => e.style.display), 'none');
+  await server.command('start');
+  const next = clone(base);
+  next.entries[0].tr.en = 'Back on air.';
+  await server.publish(next);
+  await until(page, () => document.getElementById('column').textContent.includes('Back on air.'), undefined, 20000);
+  assert.equal(await page.$eval('#offline', (e) => e.style.display), 'none');
+  await page.close();
+  await quiet.close();
+  await server.publish(base);
+});

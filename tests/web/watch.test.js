@@ -1,0 +1,300 @@
+'use strict';
+// The phone watch page ("/watch") in headless Chromium against the real server.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+
+const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
+const base = fixture('pages-event.json');
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  await server.publish(base);
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// Each phone is a browser context of its own (own storage, own viewer id).
+async function phone(address, options = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(browser, { width: 390, height: 844, ...options, context });
+  const close = page.close.bind(page);
+  page.close = async () => { await close(); await context.close(); };
+  await page.goto(server.origin + address);
+  await until(page, () => document.getElementById('dot').classList.contains('on'));
+  return page;
+}
+
+function items(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#list .item')).map((item) => ({
+    main: item.querySelector('.main').textContent,
+    pending: item.querySelector('.main').classList.contains('pending'),
+    second: item.querySelector('.orig') ? item.querySelector('.orig').textContent : null,
+  })));
+}
+
+// The interests of the open watch streams.
+async function watchInterests() {
+  return (await server.audience()).filter((i) => i.page === 'watch');
+}
+
+async function untilAudience(predicate, what) {
+  for (let i = 0; i < 100; i++) {
+    const audience = await server.audience();
+    if (predicate(audience)) return audience;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('audience never showed ' + what + ': ' + JSON.stringify(await server.audience()));
+}
+
+test('the language is picked from the browser languages', async () => {
+  const cases = [
+    { languages: ['zh-TW', 'en'], targets: ['zh-Hans', 'en'], catalog: [], pick: 'zh-Hans' },
+    { languages: ['zh-HK'], targets: ['zh-Hant', 'zh-Hans'], catalog: [], pick: 'zh-Hant' },
+    { languages: ['pt-PT'], targets: ['pt-BR', 'en'], catalog: [], pick: 'pt-BR' },
+    { languages: ['EN-us'], targets: ['ja', 'en'], catalog: [], pick: 'en' },
+    // Not offered, but the viewer may request it.
+    { languages: ['fr-FR', 'en'], targets: ['zh-Hans', 'en'], catalog: ['zh-Hans', 'en', 'fr'], pick: 'en' },
+    { languages: ['fr-FR'], targets: ['zh-Hans', 'en'], catalog: ['zh-Hans', 'en', 'fr'], pick: 'fr', requested: true },
+    { languages: ['sv'], targets: ['ja', 'en'], catalog: [], pick: 'ja' },
+    { languages: ['sv'], targets: [], catalog: [], pick: 'orig' },
+  ];
+  for (const c of cases) {
+    const snapshot = clone(base);
+    snapshot.targets = c.targets;
+    snapshot.catalog = c.catalog;
+    await server.publish(snapshot);
+    const page = await phone('/watch', { languages: c.languages });
+    const label = `${c.languages} → ${c.pick}`;
+    assert.equal(await page.$eval('#language', (s) => s.value), c.pick, label);
+    const want = c.pick === 'orig' ? '' : c.pick;
+    await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === want), `want=${want}`);
+    const notice = await page.$eval('#notice', (n) => ({ shown: n.style.display === 'block', text: n.textContent }));
+    assert.equal(notice.shown, !!c.requested, label);
+    if (c.requested) {
+      assert.match(notice.text, /requested from the organizer/);
+      // The requestable language sits in the "More languages" group.
+      assert.equal(await page.$eval('#language optgroup', (g) => g.label), 'More languages');
+      // Originals in the pending colour until the language is turned on.
+      assert.ok((await items(page)).every((i) => i.pending && i.second === null));
+      await screenshot(page, 'watch-requested');
+    }
+    await page.close();
+  }
+  await server.publish(base);
+});
+
+test('a requested language appears once the operator turns it on', async () => {
+  const snapshot = clone(base);
+  snapshot.catalog = ['zh-Hans', 'en', 'fr'];
+  await server.publish(snapshot);
+  const page = await phone('/watch', { languages: ['fr'] });
+  assert.ok((await items(page)).every((i) => i.pending));
+  const on = clone(snapshot);
+  on.targets = ['zh-Hans', 'en', 'fr'];
+  on.feed.forEach((e, i) => { e.tr.fr = `Phrase ${i}`; });
+  await server.publish(on);
+  await until(page, () => document.getElementById('notice').style.display === 'none');
+  const shown = await items(page);
+  assert.deepEqual(shown.map((i) => i.main), ['Phrase 0', 'Phrase 1', 'Phrase 2']);
+  assert.equal(shown[0].second, '简  大家好，欢迎来到今天的发布会。');
+  await page.close();
+  await server.publish(base);
+});
+
+test('the scroll-back keeps at most 200 sentences in first-seen order', async () => {
+  const page = await phone('/watch?lang=en');
+  const sentence = (i, text) => entry(`F0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: text || `Line ${i}` });
+  // Feeds of 30 as the program sends them, 240 sentences in all.
+  for (let start = 0; start < 240; start += 30) {
+    const snapshot = clone(base);
+    snapshot.entries = [];
+    snapshot.feed = Array.from({ length: 30 }, (_, i) => sentence(start + i));
+    await server.publish(snapshot);
+    await until(page, (last) => document.getElementById('list').textContent.includes(last), `Line ${start + 29}`);
+  }
+  let shown = await items(page);
+  assert.equal(shown.length, 200);
+  assert.equal(shown[0].main, 'Line 40');
+  assert.equal(shown[199].main, 'Line 239');
+  // A sentence that comes back keeps its place and takes its new text.
+  const again = clone(base);
+  again.feed = [sentence(100, 'Line 100, corrected'), sentence(240)];
+  await server.publish(again);
+  await until(page, () => document.getElementById('list').textContent.includes('Line 240'));
+  shown = await items(page);
+  assert.equal(shown.length, 200);
+  assert.equal(shown[0].main, 'Line 41');
+  assert.equal(shown[59].main, 'Line 100, corrected');
+  assert.equal(shown[199].main, 'Line 240');
+  // Scrolled to the newest.
+  assert.ok(await page.evaluate(() => {
+    const s = document.scrollingElement;
+    return s.scrollHeight - s.scrollTop - window.innerHeight < 2;
+  }));
+  await screenshot(page, 'watch-list');
+  await page.close();
+  await server.publish(base);
+});
+
+test('the page reconnects after the server restarts', async () => {
+  const page = await phone('/watch?lang=en');
+  await server.command('stop');
+  await until(page, () => !document.getElementById('dot').classList.contains('on'));
+  await server.command('start');
+  const next = clone(base);
+  const added = entry('3B0D4F85-6EC0-4293-9D54-9F7081021324', '我们回来了。', { en: 'We are back.' });
+  next.feed.push(added);
+  await server.publish(next);
+  await until(page, () => document.getElementById('list').textContent.includes('We are back.'), undefined, 20000);
+  assert.ok(await page.$eval('#dot', (d) => d.classList.contains('on')));
+  await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === 'en'), 'the watch stream again');
+  await page.close();
+  await server.publish(base);
+});
+
+test('subtitle mode embeds the view and reports its own languages', async () => {
+  const page = await phone('/watch?lang=en');
+  await page.click('#subButton');
+  // Without a stored choice it follows the first display.
+  await until(page, () => document.getElementById('frame').getAttribute('src').startsWith('/view?display='));
+  await page.select('#content', 'mine');
+  const address = '/view?langs=en&original=0&transparent=0&quiet&fit=1&viewer=1&scale=1';
+  await until(page, (a) => document.getElementById('frame').getAttribute('src') === a, address);
+  assert.equal(await page.evaluate(() => localStorage.getItem('kt.sub')), '1');
+  await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === '')
+    && a.some((i) => i.page === 'view' && i.viewer === '1' && i.langs === 'en'), 'the embedded view');
+  const frame = page.frames().find((f) => f.url().includes('/view?'));
+  await until(frame, () => document.getElementById('column').textContent.includes('Please set your phones to silent.'));
+  await screenshot(page, 'watch-subtitles');
+
+  // Size and content change the embedded address.
+  await page.click('#larger');
+  await until(page, () => document.getElementById('frame').getAttribute('src').endsWith('&scale=1.15'));
+  await page.select('#content', 'mineOrig');
+  await until(page, () => document.getElementById('frame').getAttribute('src').startsWith('/view?langs=en&original=top&'));
+  assert.equal(await page.evaluate(() => localStorage.getItem('kt.content')), 'mineOrig');
+
+  await page.click('#exitButton');
+  await until(page, () => !document.getElementById('sub').classList.contains('on'));
+  assert.equal(await page.evaluate(() => localStorage.getItem('kt.sub')), '0');
+  await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === 'en')
+    && !a.some((i) => i.page === 'view' && i.viewer === '1'), 'the list again');
+  await page.close();
+});
+
+test('the home-screen address starts in subtitle mode following the first display', async () => {
+  for (const stored of [null, 'display:00000000-0000-0000-0000-000000000000']) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(browser, { context, languages: ['en'] });
+    if (stored) {
+      await page.goto(server.origin + '/state.json');
+      await page.evaluate((v) => localStorage.setItem('kt.content', v), stored);
+    }
+    await page.goto(server.origin + '/watch?mode=sub&k=');
+    const expected = `/view?display=${DISPLAY}&transparent=0&quiet&fit=1&viewer=1&scale=1`;
+    await until(page, (a) => document.getElementById('frame').getAttribute('src') === a, expected);
+    assert.equal(await page.$eval('#content', (s) => s.value), `display:${DISPLAY}`);
+    assert.equal(await page.$eval('#content option', (o) => o.textContent), 'Follow main screen：主屏幕');
+    await page.close();
+    await context.close();
+  }
+});
+
+test('list buttons: original line, text size', async () => {
+  const page = await phone('/watch?lang=en');
+  assert.equal((await items(page))[0].second, '简  大家好，欢迎来到今天的发布会。');
+  await page.click('#origButton');
+  assert.equal((await items(page))[0].second, null);
+  assert.equal(await page.evaluate(() => localStorage.getItem('kt.orig')), '0');
+  const sizes = [];
+  for (let i = 0; i < 5; i++) {
+    await page.click('#sizeButton');
+    sizes.push(await page.$eval('#list', (l) => l.style.fontSize));
+  }
+  assert.deepEqual(sizes, ['120%', '140%', '160%', '80%', '100%']);
+  // A reload keeps the choices.
+  await page.reload();
+  await until(page, () => document.querySelectorAll('#list .item').length === 3);
+  assert.equal((await items(page))[0].second, null);
+  assert.equal(await page.$eval('#list', (l) => l.style.fontSize), '100%');
+  await page.close();
+});
+
+test('brand bar: name, tagline by language, and only web links', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-brand-'));
+  const cases = [
+    { linkURL: 'https://example.org/event', link: 'Programme ›' },
+    { linkURL: 'HTTP://example.org/', link: 'Programme ›' },
+    { linkURL: 'javascript:window.__hit=1', link: null },
+    { linkURL: 'example.org', link: null },
+  ];
+  for (const c of cases) {
+    const file = path.join(folder, 'brand.json');
+    fs.writeFileSync(file, JSON.stringify({
+      appName: 'Tavrino', name: 'Expo <b>2026</b>', linkText: 'Programme', linkURL: c.linkURL,
+      tagline: { '*': 'Welcome', 'zh-Hans': '欢迎光临', en: 'Welcome in' }, accentColor: '#ff8800', viewerTitle: {},
+    }));
+    await server.command('brand ' + file);
+    const page = await phone('/watch?lang=zh-Hans');
+    await until(page, () => document.getElementById('brand').style.display === 'block');
+    const bar = await page.evaluate(() => ({
+      name: document.querySelector('#brand .name').textContent,
+      tagline: document.querySelector('#brand .tagline').textContent,
+      link: document.querySelector('#brand a').style.display === 'none' ? null : document.querySelector('#brand a').textContent,
+      href: document.querySelector('#brand a').getAttribute('href'),
+      bold: document.querySelectorAll('#brand b').length,
+      title: document.title,
+      header: document.getElementById('title').textContent,
+    }));
+    assert.equal(bar.name, 'Expo <b>2026</b>');
+    assert.equal(bar.tagline, '欢迎光临');
+    assert.equal(bar.link, c.link, c.linkURL);
+    assert.equal(bar.href, c.link ? c.linkURL : null);
+    assert.equal(bar.bold, 0);
+    assert.equal(bar.title, 'Expo <b>2026</b>');
+    assert.equal(bar.header, '');
+    await page.close();
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  await server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
+});
+
+test('speech that looks like markup is shown as text', async () => {
+  const snapshot = clone(base);
+  const payload = '<img src=x onerror="window.__hit=1">';
+  snapshot.feed = [entry('E0000000-0000-0000-0000-000000000001', payload, { en: payload + '<b>b</b>' }, { label: '<i>L</i>' })];
+  snapshot.livePartial = '<script>window.__hit=2</script>';
+  snapshot.announcement = '<img src=y onerror="window.__hit=3">';
+  snapshot.titles.en = '<u>English</u>';
+  await server.publish(snapshot);
+  const page = await phone('/watch?lang=en');
+  await until(page, () => document.getElementById('list').textContent.includes('<b>b</b>'));
+  const found = await page.evaluate(() => ({
+    list: document.getElementById('list').textContent,
+    elements: document.querySelectorAll('img, b, i, u, #partial script, #list script').length,
+    option: document.querySelector('#language option[value="en"]').textContent,
+    hit: window.__hit,
+  }));
+  assert.ok(found.list.includes(payload + '<b>b</b>') && found.list.includes('<i>L</i>  ' + payload));
+  assert.equal(found.option, '<u>English</u>');
+  assert.equal(found.elements, 0);
+  assert.equal(found.hit, undefined);
+  // The embedded view shows it as text too.
+  await page.click('#subButton');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const frame = page.frames().find((f) => f.url().includes('/view?'));
+  assert.ok(frame);
+  assert.equal(await frame.evaluate(() => window.__hit), undefined);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+  await server.publish(base);
+});
