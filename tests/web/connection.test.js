@@ -1,0 +1,167 @@
+'use strict';
+// What the view and watch pages share: viewer ids, the event stream query,
+// keep-alive reports and reconnection.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { startServer, launchBrowser, openPage, until, fixture } = require('./support');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  await server.publish(fixture('pages-event.json'));
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// A page in a fresh browser context that records the queries of its
+// "/events" and "/alive" requests.
+async function recorded(options = {}) {
+  const context = options.context || await browser.createBrowserContext();
+  const page = await openPage(browser, { ...options, context });
+  page.events = [];
+  page.alive = [];
+  page.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.pathname === '/events') page.events.push(Object.fromEntries(url.searchParams));
+    if (url.pathname === '/alive') page.alive.push(Object.fromEntries(url.searchParams));
+  });
+  page.context = context;
+  return page;
+}
+
+async function storeVid(page, value) {
+  await page.goto(server.origin + '/state.json');
+  await page.evaluate((v) => localStorage.setItem('kt.vid', v), value);
+}
+
+async function waitFor(check, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('timed out waiting for ' + what);
+}
+
+test('the page scripts share one connection block', () => {
+  const folder = process.env.TAVRINO_PAGES;
+  const block = (name) => {
+    const text = fs.readFileSync(path.join(folder, name), 'utf8');
+    const match = /\/\/ <shared-connection>[\s\S]*?\/\/ <\/shared-connection>/.exec(text);
+    assert.ok(match, name);
+    return match[0];
+  };
+  assert.equal(block('view.html'), block('watch.html'));
+});
+
+test('viewer ids: kept when valid, replaced otherwise, shared by tabs', async () => {
+  const generated = /^v[0-9a-z]+-[0-9a-z]{8}$/;
+  const cases = [
+    { stored: null, keep: false },
+    { stored: 'abcde', keep: false },
+    { stored: 'abc_def', keep: false },
+    { stored: 'x'.repeat(65), keep: false },
+    { stored: 'phone-123456', keep: true },
+    { stored: 'A'.repeat(64), keep: true },
+  ];
+  for (const c of cases) {
+    for (const address of ['/view?langs=en', '/watch']) {
+      const page = await recorded();
+      if (c.stored !== null) await storeVid(page, c.stored);
+      await page.goto(server.origin + address);
+      await waitFor(() => page.events.length > 0, 'the event stream');
+      const vid = page.events[0].vid;
+      if (c.keep) assert.equal(vid, c.stored);
+      else assert.match(vid, generated, `${c.stored} on ${address}`);
+      assert.equal(await page.evaluate(() => localStorage.getItem('kt.vid')), vid);
+      // A second tab of the same browser uses the same id.
+      const tab = await recorded({ context: page.context });
+      await tab.goto(server.origin + '/watch');
+      await waitFor(() => tab.events.length > 0, 'the second tab\'s stream');
+      assert.equal(tab.events[0].vid, vid);
+      await page.context.close();
+    }
+  }
+});
+
+test('the stream query carries the key, the page kind and the tablet hint', async () => {
+  const page = await recorded();
+  await page.setUserAgent('Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 Version/17.0 Safari/605.1.15');
+  await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'maxTouchPoints', { get: () => 5 }));
+  await page.goto(server.origin + '/view?k=a%20b&display=D1&langs=en,ja&viewer=1&top=3');
+  await waitFor(() => page.events.length > 0, 'the event stream');
+  const { vid, ...rest } = page.events[0];
+  assert.ok(vid);
+  assert.deepEqual(rest, { k: 'a b', page: 'view', dev: 'iPad', display: 'D1', langs: 'en,ja', viewer: '1' });
+
+  const plain = await recorded();
+  await plain.goto(server.origin + '/watch?lang=en');
+  await waitFor(() => plain.events.length > 0, 'the event stream');
+  assert.deepEqual(Object.keys(plain.events[0]).sort(), ['page', 'vid', 'want']);
+  await page.context.close();
+  await plain.context.close();
+});
+
+// Hides or shows the page as the browser would for another app or tab.
+async function setHidden(page, hidden) {
+  await page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden phone page holds no stream and comes back with an alive report', async () => {
+  const page = await recorded();
+  await page.goto(server.origin + '/watch?lang=en');
+  await waitFor(async () => (await server.audience()).some((i) => i.page === 'watch'), 'the watch stream');
+  // A browser source keeps its stream while hidden.
+  const source = await recorded();
+  await source.goto(server.origin + '/view?langs=ja');
+  await waitFor(async () => (await server.audience()).some((i) => i.langs === 'ja'), 'the view stream');
+
+  await setHidden(page, true);
+  await setHidden(source, true);
+  await waitFor(async () => !(await server.audience()).some((i) => i.page === 'watch'), 'the watch stream to close');
+  assert.ok((await server.audience()).some((i) => i.langs === 'ja'));
+  const opened = page.events.length;
+  const reported = page.alive.length;
+  await setHidden(page, false);
+  await waitFor(async () => (await server.audience()).some((i) => i.page === 'watch'), 'the watch stream again');
+  assert.equal(page.events.length, opened + 1);
+  assert.ok(page.alive.length > reported);
+  await page.context.close();
+  await source.context.close();
+});
+
+test('twenty seconds of silence make the page connect again', async () => {
+  const page = await recorded();
+  // No heartbeat reaches the page, and its clock can be moved on.
+  await page.evaluateOnNewDocument(() => {
+    const add = EventSource.prototype.addEventListener;
+    EventSource.prototype.addEventListener = function (type, ...rest) {
+      if (type !== 'ping') add.call(this, type, ...rest);
+    };
+    const now = Date.now;
+    window.__skip = 0;
+    Date.now = () => now() + window.__skip;
+  });
+  await page.goto(server.origin + '/view?langs=en');
+  await waitFor(() => page.events.length === 1, 'the event stream');
+  // 12 s on, plus the 5.5 s waited: still under 20 s of silence at every check.
+  const start = Date.now();
+  await page.evaluate(() => { window.__skip = 12000; });
+  await new Promise((resolve) => setTimeout(resolve, 5500));
+  assert.equal(page.events.length, 1, 'no new stream before 20 s of silence');
+  assert.ok(Date.now() - start < 6000);
+  await page.evaluate(() => { window.__skip = 21000; });
+  await waitFor(() => page.events.length === 2, 'a new stream within one check', 6000);
+  await page.context.close();
+});

@@ -1,0 +1,99 @@
+'use strict';
+// The address directory ("/") and the web-app manifest.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, launchBrowser, openPage, until, fixture, clone } = require('./support');
+
+const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  const snapshot = fixture('pages-event.json');
+  snapshot.targets = ['zh-Hans', 'en', 'xx'];
+  snapshot.displays['6C1D3E54-9F20-4D5B-8B68-3A2E4F7C8D91'] = {
+    ...snapshot.displays[DISPLAY], name: '<img src=x onerror="window.__hit=1">',
+  };
+  await server.publish(snapshot);
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+function rows(page, section) {
+  return page.$$eval(`#${section} .row`, (list) => list.map((row) => ({
+    name: row.querySelector('.name').textContent,
+    address: row.querySelector('.address').textContent,
+  })));
+}
+
+test('the directory lists every address, with the key when it has one', async () => {
+  for (const [query, suffix] of [['', ''], ['?k=a%20b%26c', 'k=a%20b%26c']]) {
+    const page = await openPage(browser);
+    await page.goto(server.origin + '/' + query);
+    await until(page, () => document.querySelectorAll('#languages .row').length > 0);
+    const o = server.origin;
+    const keyed = (p) => (suffix ? p + (p.includes('?') ? '&' : '?') + suffix : p);
+    assert.deepEqual(await rows(page, 'displays'), [
+      { name: '主屏幕', address: o + keyed(`/view?display=${DISPLAY}`) },
+      { name: '<img src=x onerror="window.__hit=1">', address: o + keyed('/view?display=6C1D3E54-9F20-4D5B-8B68-3A2E4F7C8D91') },
+    ]);
+    assert.deepEqual(await rows(page, 'languages'), [
+      { name: '简体中文', address: o + keyed('/view?langs=zh-Hans') },
+      { name: 'English', address: o + keyed('/view?langs=en') },
+      { name: 'xx', address: o + keyed('/view?langs=xx') },
+    ]);
+    assert.deepEqual(await rows(page, 'all'), [{ name: '聚合', address: o + keyed('/view') }]);
+    assert.deepEqual(await rows(page, 'watch'), [{ name: '观众页', address: o + keyed('/watch') }]);
+    assert.equal(await page.evaluate(() => window.__hit), undefined);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('main img').length), 0);
+    await page.close();
+  }
+});
+
+test('copy and preview', async () => {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await openPage(browser, { context });
+  await page.goto(server.origin + '/?k=key1');
+  await until(page, () => document.querySelectorAll('#displays .row').length > 0);
+  const copyButton = await page.$('#displays .row button');
+  await copyButton.click();
+  await until(page, () => document.querySelector('#displays .row button').textContent === '已复制');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+    `${server.origin}/view?display=${DISPLAY}&k=key1`);
+  await until(page, () => document.querySelector('#displays .row button').textContent === '复制', undefined, 3000);
+
+  const previews = [
+    ['#displays', `/view?display=${DISPLAY}&transparent=0&k=key1`],
+    ['#watch', '/watch?k=key1'],
+  ];
+  for (const [section, expected] of previews) {
+    const opened = browser.waitForTarget((t) => t.url().startsWith(server.origin + expected.split('?')[0] + '?'));
+    await page.click(`${section} .row button:nth-of-type(2)`);
+    const target = await opened;
+    assert.equal(target.url(), server.origin + expected);
+    const preview = await target.page();
+    if (preview) await preview.close();
+  }
+  await context.close();
+});
+
+test('the manifest opens the watch page full screen in subtitle mode', async () => {
+  const page = await openPage(browser);
+  await page.goto(server.origin + '/watch?k=abc');
+  const href = await until(page, () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return link && link.getAttribute('href');
+  });
+  assert.equal(href, '/manifest.json?k=abc');
+  const manifest = await page.evaluate(async (address) => (await fetch(address)).json(), href);
+  assert.deepEqual(manifest, {
+    name: 'Tavrino', short_name: 'Tavrino', start_url: '/watch?mode=sub&k=abc', display: 'fullscreen',
+    orientation: 'any', background_color: '#000000', theme_color: '#111111',
+  });
+  await page.close();
+});
