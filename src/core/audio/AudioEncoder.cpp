@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <climits>
@@ -150,7 +151,11 @@ std::optional<QByteArray> m4a(const std::vector<float>& samples, double sampleRa
         return std::nullopt;
     const int rate = int(sampleRate);
 
-    TemporaryFile temporary{QDir(QDir::tempPath()).filePath(
+    // The temporary folder must exist: an empty answer would mean the current folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    TemporaryFile temporary{QDir(folder).filePath(
         QStringLiteral("kt-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a"))};
     if (!writeAac(samples, rate, bitRate, QFile::encodeName(temporary.path)))
         return std::nullopt;
