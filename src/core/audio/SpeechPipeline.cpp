@@ -33,6 +33,7 @@ SpeechPipeline::SpeechPipeline(std::unique_ptr<VoiceDetector> vad, std::unique_p
       cap_(historyCapFor(options.maxSegment)),
       lastPartialTime_(-std::numeric_limits<double>::infinity())
 {
+    reserveHistory();
 }
 
 SpeechPipeline::SpeechPipeline(const ASRModelPaths& paths, const SpeechOptions& options, Clock* clock)
@@ -41,6 +42,7 @@ SpeechPipeline::SpeechPipeline(const ASRModelPaths& paths, const SpeechOptions& 
       cap_(historyCapFor(options.maxSegment)),
       lastPartialTime_(-std::numeric_limits<double>::infinity())
 {
+    reserveHistory();
     const QStringList missing = paths.missingFiles();
     if (!missing.isEmpty())
         throw EngineError(Localized::text("模型文件缺失：%1，请重新运行 install.sh", missing.first()));
@@ -114,6 +116,13 @@ void SpeechPipeline::takeFinishedSegments(std::vector<SpeechEvent>& events)
         for (SpeechEvent& e : emit(std::move(segment.samples)))
             events.push_back(std::move(e));
     }
+}
+
+void SpeechPipeline::reserveHistory()
+{
+    // Room for the bound plus a few capture buffers, so that the history does
+    // not grow past it by doubling.
+    recent_.reserve(2 * cap_ + 4 * 4096);
 }
 
 void SpeechPipeline::appendRecent(const float* samples, size_t count)

@@ -51,6 +51,7 @@ public:
     size_t historyCap() const { return cap_; }
 
 private:
+    void reserveHistory();
     void appendRecent(const float* samples, size_t count);
     std::vector<float> slice(int64_t a, int64_t b) const;
     std::optional<SpeechEvent> softSplit();

@@ -18,14 +18,13 @@ namespace SherpaOnnx {
 
 QString checkRuntime()
 {
-    static const QString answer = [] {
+    static const QString found = [] {
         const char* version = SherpaOnnxGetVersionStr();
-        const QString found = version ? QString::fromUtf8(version) : QString();
-        if (found == QLatin1String(expectedVersion))
-            return QString();
-        return Localized::text("语音运行库版本不符：%1（需要 %2）", found, expectedVersion);
+        return version ? QString::fromUtf8(version) : QString();
     }();
-    return answer;
+    if (found == QLatin1String(expectedVersion))
+        return QString();
+    return Localized::text("语音运行库版本不符：%1（需要 %2）", found, expectedVersion);
 }
 
 std::mutex& createMutex()

@@ -311,14 +311,15 @@ namespace SherpaOnnx {
 inline constexpr const char* expectedVersion = "1.13.8";
 
 // Empty when the loaded runtime is the expected version, else the user-facing
-// message. Checked once; later calls return the first answer.
+// message. The library's version is read once.
 QString checkRuntime();
 
 // The runtime ends the whole process (or aborts) on some malformed model
 // files, so a model file is first opened in a short-lived child process: `body`
 // runs there (an escaping exception counts as a failure) and its return value
-// becomes the child's exit status. The answer is that status, or -1 when the
-// child was killed, ended by the runtime's own exit, or ran past `timeoutMs`.
+// becomes the child's exit status. The answer is that status (255 when the
+// runtime ended the child itself), or -1 when the child was killed by a signal,
+// could not start or ran past `timeoutMs` (it is then killed).
 // The child never returns into the caller's code.
 int probeInChild(const std::function<int()>& body, int timeoutMs);
 
