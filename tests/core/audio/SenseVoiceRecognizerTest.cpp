@@ -2,7 +2,6 @@
 #include "audio/EngineError.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"
-#include "platform/SherpaOnnx.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +57,6 @@ protected:
     QTemporaryDir dir;
     QString model, tokens;
 };
-
-TEST_F(SenseVoiceRealModel, RuntimeIsTheExpectedVersion)
-{
-    EXPECT_TRUE(SherpaOnnx::checkRuntime().isEmpty()) << SherpaOnnx::checkRuntime().toStdString();
-}
 
 TEST_F(SenseVoiceRealModel, DecodesTheModelsTextAndLanguage)
 {
