@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,6 +39,9 @@ struct TemporaryFile {
 // Writes the samples as AAC into an MPEG-4 file; false on any failure.
 bool writeAac(const std::vector<float>& samples, int rate, int bitRate, const QByteArray& path)
 {
+    // The encoder's statistics lines are of no use to an operator.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec)
         return false;

@@ -391,15 +391,20 @@ protected:
                                                 std::make_unique<ScriptedDecoder>(silentDecoder), options);
     }
 
+    struct FeedState {
+        int64_t total;
+        bool speaking;   // an utterance still in progress after the feed
+    };
+
     static std::vector<SpeechEvent> run(SpeechPipeline& pipeline, const std::vector<float>& audio,
-                                        std::vector<int64_t>* feedTotals = nullptr)
+                                        std::vector<FeedState>* states = nullptr)
     {
         std::vector<SpeechEvent> out;
         for (size_t at = 0; at < audio.size(); at += 4096) {
             const size_t end = std::min(audio.size(), at + 4096);
             for (SpeechEvent& e : pipeline.feed({audio.begin() + ptrdiff_t(at), audio.begin() + ptrdiff_t(end)})) {
-                if (feedTotals)
-                    feedTotals->push_back(pipeline.total());
+                if (states)
+                    states->push_back({pipeline.total(), pipeline.onset().has_value()});
                 out.push_back(std::move(e));
             }
         }
@@ -462,13 +467,14 @@ TEST_F(SpeechPipelineRealVad, LongSpeechIsSplitSoftlyFromFiveSeconds)
     SpeechOptions options;
     options.recognizeLocally = false;
     auto pipeline = make(options);
-    std::vector<int64_t> totals;
-    const auto events = run(*pipeline, audio, &totals);
+    std::vector<FeedState> states;
+    const auto events = run(*pipeline, audio, &states);
     ASSERT_GE(events.size(), 2u);
-    // The first split comes only once 5 s of speech have gathered, and cuts at
-    // least 2 s into the utterance.
-    ASSERT_FALSE(totals.empty());
-    EXPECT_GE(totals[0], 8000 + 80000 - 5024);
+    // The first piece is cut while the speech goes on, only once 5 s of it have
+    // gathered, and at least 2 s into the utterance.
+    ASSERT_FALSE(states.empty());
+    EXPECT_TRUE(states[0].speaking);
+    EXPECT_GE(states[0].total, 8000 + 80000 - 5024);
     EXPECT_GE(events[0].duration, 2.0);
     for (const SpeechEvent& e : events) {
         EXPECT_EQ(e.kind, Kind::Final);
