@@ -15,5 +15,25 @@
         <source>粤语</source>
         <translation>Cantonese</translation>
     </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>All-in-one screen</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>Original above</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>Original below</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>Hide original</translation>
+    </message>
 </context>
 </TS>

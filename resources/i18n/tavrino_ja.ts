@@ -15,5 +15,25 @@
         <source>粤语</source>
         <translation>広東語</translation>
     </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>統合画面</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文を上に</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文を下に</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>原文を表示しない</translation>
+    </message>
 </context>
 </TS>

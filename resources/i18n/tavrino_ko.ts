@@ -15,5 +15,25 @@
         <source>粤语</source>
         <translation>광둥어</translation>
     </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>통합 화면</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>원문을 위에</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>원문을 아래에</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>원문 숨기기</translation>
+    </message>
 </context>
 </TS>
