@@ -118,6 +118,14 @@ Json::Value encode_tracks(const QList<InputTrack>& list)
 std::optional<QList<TargetLang>> decode_targets(const QJsonValue& v) { return TargetLang::listFromJson(v); }
 Json::Value encode_targets(const QList<TargetLang>& list) { return TargetLang::listToJson(list); }
 
+std::optional<Glossary> decode_glossary(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    return Glossary::fromJson(v.toObject());
+}
+Json::Value encode_glossary(const Glossary& g) { return g.toJson(); }
+
 
 std::optional<SubtitleStyle> decode_style(const QJsonValue& v) { return SubtitleStyle::fromJson(v); }
 Json::Value encode_style(const SubtitleStyle& s) { return s.toJson(); }
@@ -190,6 +198,14 @@ Json::Value encode_roomTemplates(const QMap<QString, QUuid>& map)
     return o;
 }
 
+std::optional<ViewerBrand> decode_viewerBrand(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    return ViewerBrand::fromJson(v.toObject());
+}
+Json::Value encode_viewerBrand(const ViewerBrand& b) { return b.toJson(); }
+
 } // namespace
 
 AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* parent)
@@ -229,6 +245,7 @@ void AppSettings::load()
     keepAwake_ = readFlag(*d_, QStringLiteral("keepAwake"), true);
     showInDock_ = readFlag(*d_, QStringLiteral("showInDock"), true);
     targets_ = readStructured(*d_, QStringLiteral("targets"), decode_targets, (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
+    glossary_ = readStructured(*d_, QStringLiteral("glossary"), decode_glossary, Glossary());
     enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), decode_strings, QStringList());
     onDemand_ = readFlag(*d_, QStringLiteral("onDemand"), true);
     viewerRequests_ = readFlag(*d_, QStringLiteral("viewerRequests"), true);
@@ -256,6 +273,7 @@ void AppSettings::load()
     cloudRooms_ = readStructured(*d_, QStringLiteral("cloudRooms"), decodeCloudRooms, QList<CloudRoom>());
     activeCloudRoomID_ = readText(*d_, QStringLiteral("activeCloudRoomID"));
     cloudRoomTemplates_ = readStructured(*d_, QStringLiteral("cloudRoomTemplates"), decode_roomTemplates, (QMap<QString, QUuid>()));
+    viewerBrand_ = readStructured(*d_, QStringLiteral("viewerBrand"), decode_viewerBrand, ViewerBrand());
     transcriptEnabled_ = d_->boolValue(QStringLiteral("transcriptEnabled"));
     transcriptFolder_ = readText(*d_, QStringLiteral("transcriptFolder")).value_or(defaultTranscriptFolder());
     transcriptSRT_ = d_->boolValue(QStringLiteral("transcriptSRT"));
@@ -318,7 +336,7 @@ QList<QUuid> AppSettings::displayIds(const QList<DisplayConfig>& displays)
 
 QString AppSettings::defaultTranscriptFolder()
 {
-    return Paths::defaultTranscriptFolder(QStringLiteral("Tavrino"));
+    return Paths::defaultTranscriptFolder();
 }
 
 const QList<AppSettings::UiLanguage>& AppSettings::uiLanguages()
@@ -568,6 +586,14 @@ void AppSettings::setTargets(const QList<TargetLang>& value)
     Q_EMIT changed();
 }
 
+void AppSettings::setGlossary(const Glossary& value)
+{
+    glossary_ = value;
+    d_->setValue(QStringLiteral("glossary"), encode_glossary(value).toQt());
+    Q_EMIT glossaryChanged(glossary_);
+    Q_EMIT changed();
+}
+
 void AppSettings::setEnabledPacks(const QStringList& value)
 {
     enabledPacks_ = value;
@@ -793,6 +819,14 @@ void AppSettings::setCloudRoomTemplates(const QMap<QString, QUuid>& value)
     cloudRoomTemplates_ = value;
     d_->setValue(QStringLiteral("cloudRoomTemplates"), encode_roomTemplates(value).toQt());
     Q_EMIT cloudRoomTemplatesChanged(cloudRoomTemplates_);
+    Q_EMIT changed();
+}
+
+void AppSettings::setViewerBrand(const ViewerBrand& value)
+{
+    viewerBrand_ = value;
+    d_->setValue(QStringLiteral("viewerBrand"), encode_viewerBrand(value).toQt());
+    Q_EMIT viewerBrandChanged(viewerBrand_);
     Q_EMIT changed();
 }
 

@@ -11,6 +11,8 @@
 #include "settings/SourceMode.h"
 #include "settings/SubtitleStyle.h"
 #include "settings/TargetLang.h"
+#include "settings/ViewerBrand.h"
+#include "text/Glossary.h"
 
 #include <QHash>
 #include <QList>
@@ -123,6 +125,9 @@ public:
     // "targets": enabled translation targets
     QList<TargetLang> targets() const { return targets_; }
     void setTargets(const QList<TargetLang>& value);
+    // "glossary": the operator's own glossary
+    Glossary glossary() const { return glossary_; }
+    void setGlossary(const Glossary& value);
     // "enabledPacks": identifiers of the enabled term packs
     QStringList enabledPacks() const { return enabledPacks_; }
     void setEnabledPacks(const QStringList& value);
@@ -204,6 +209,9 @@ public:
     // "cloudRoomTemplates": cloud room to the template its activation applies
     QMap<QString, QUuid> cloudRoomTemplates() const { return cloudRoomTemplates_; }
     void setCloudRoomTemplates(const QMap<QString, QUuid>& value);
+    // "viewerBrand": the operator's audience-page brand
+    ViewerBrand viewerBrand() const { return viewerBrand_; }
+    void setViewerBrand(const ViewerBrand& value);
     // "transcriptEnabled": write transcripts
     bool transcriptEnabled() const { return transcriptEnabled_; }
     void setTranscriptEnabled(bool value);
@@ -235,6 +243,7 @@ Q_SIGNALS:
     void keepAwakeChanged(bool value);
     void showInDockChanged(bool value);
     void targetsChanged(const QList<TargetLang>& value);
+    void glossaryChanged(const Glossary& value);
     void enabledPacksChanged(const QStringList& value);
     void onDemandChanged(bool value);
     void viewerRequestsChanged(bool value);
@@ -262,6 +271,7 @@ Q_SIGNALS:
     void cloudRoomsChanged(const QList<CloudRoom>& value);
     void activeCloudRoomIDChanged(const std::optional<QString>& value);
     void cloudRoomTemplatesChanged(const QMap<QString, QUuid>& value);
+    void viewerBrandChanged(const ViewerBrand& value);
     void transcriptEnabledChanged(bool value);
     void transcriptFolderChanged(const QString& value);
     void transcriptSRTChanged(bool value);
@@ -294,6 +304,7 @@ private:
     bool keepAwake_{};
     bool showInDock_{};
     QList<TargetLang> targets_{};
+    Glossary glossary_{};
     QStringList enabledPacks_{};
     bool onDemand_{};
     bool viewerRequests_{};
@@ -321,6 +332,7 @@ private:
     QList<CloudRoom> cloudRooms_{};
     std::optional<QString> activeCloudRoomID_{};
     QMap<QString, QUuid> cloudRoomTemplates_{};
+    ViewerBrand viewerBrand_{};
     bool transcriptEnabled_{};
     QString transcriptFolder_{};
     bool transcriptSRT_{};

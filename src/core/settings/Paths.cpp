@@ -1,5 +1,7 @@
 #include "settings/Paths.h"
 
+#include "settings/Brand.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,11 @@ QString defaultTranscriptFolder(const QString& appName)
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + appName
         + QStringLiteral(" 字幕记录");
+}
+
+QString defaultTranscriptFolder()
+{
+    return defaultTranscriptFolder(Brand::current().appName);
 }
 
 } // namespace Paths

@@ -25,7 +25,9 @@ bool hasModelFiles(const QString& folder);
 // folder), when there is one.
 std::optional<QString> resources();
 
-// The Documents folder with "<appName> 字幕记录" appended (not localised).
+// The Documents folder with "<appName> 字幕记录" appended (not localised);
+// without an argument the branding configuration's `appName`.
+QString defaultTranscriptFolder();
 QString defaultTranscriptFolder(const QString& appName);
 
 } // namespace Paths
