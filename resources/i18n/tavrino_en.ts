@@ -26,6 +26,36 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>Only 16-bit PCM WAV is supported</translation>
+        <source>自动识别</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>All-in-one screen</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>Original above</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>Original below</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>Hide original</translation>
     </message>
 </context>
 </TS>

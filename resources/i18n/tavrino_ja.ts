@@ -26,6 +26,36 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>16-bit PCM WAV のみ対応しています</translation>
+        <source>自动识别</source>
+        <translation>自動認識</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中国語（標準語）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>広東語</translation>
+    </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>統合画面</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文を上に</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文を下に</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>原文を表示しない</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,36 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>16-bit PCM WAV만 지원합니다</translation>
+        <source>自动识别</source>
+        <translation>자동 인식</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>중국어(표준어)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>광둥어</translation>
+    </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>통합 화면</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>원문을 위에</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>원문을 아래에</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>원문 숨기기</translation>
     </message>
 </context>
 </TS>

@@ -26,6 +26,36 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>只支援 16-bit PCM WAV</translation>
+        <source>自动识别</source>
+        <translation>自動識別</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中文（普通話）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>粵語</translation>
+    </message>
+    <message>
+        <source>聚合屏幕</source>
+        <translation>聚合螢幕</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文在上</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文在下</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>不顯示原文</translation>
     </message>
 </context>
 </TS>
