@@ -3,10 +3,11 @@
 //   SpeechReplay FILE.wav [MODELS_FOLDER] [--realtime]
 //
 // MODELS_FOLDER holds sense-voice/model.int8.onnx (or model.onnx), tokens.txt
-// and silero_vad.onnx; by default the folder that scripts/setup fills.
+// and silero_vad.onnx; by default the application's models folder.
 
 #include "audio/SpeechEngine.h"
 #include "audio/WavFile.h"
+#include "settings/Paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: SpeechReplay FILE.wav [MODELS_FOLDER] [--realtime]\n");
         return 2;
     }
-    const QString models = args.size() > 1 ? args[1] : QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models");
+    const QString models = args.size() > 1 ? args[1] : Paths::models();
 
     std::vector<float> samples;
     try {
