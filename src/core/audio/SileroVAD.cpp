@@ -6,7 +6,9 @@
 
 #include <QFile>
 
-SileroVAD::SileroVAD(const QString& model, float threshold, float minSilence, float minSpeech, float maxSpeech)
+SileroVAD::SileroVAD(const QString& model, float threshold, float minSilence, float minSpeech, float maxSpeech,
+                     int64_t restartAfter)
+    : restartAfter_(restartAfter)
 {
     std::lock_guard lock(SherpaOnnx::createMutex());
     if (const QString problem = SherpaOnnx::checkRuntime(); !problem.isEmpty())
@@ -50,7 +52,10 @@ SileroVAD::~SileroVAD()
 
 void SileroVAD::accept(const float* samples, int count)
 {
+    if (fed_ >= restartAfter_ && isEmpty() && !isSpeechDetected())
+        reset();
     SherpaOnnxVoiceActivityDetectorAcceptWaveform(handle_, samples, count);
+    fed_ += count;
 }
 
 bool SileroVAD::isEmpty() const
@@ -69,7 +74,7 @@ VoiceSegment SileroVAD::popFront()
     const SherpaOnnxSpeechSegment* front = SherpaOnnxVoiceActivityDetectorFront(handle_);
     if (!front)
         return segment;
-    segment.start = front->start;
+    segment.start = base_ + front->start;
     if (front->samples && front->n > 0)
         segment.samples.assign(front->samples, front->samples + front->n);
     SherpaOnnxDestroySpeechSegment(front);
@@ -85,4 +90,6 @@ void SileroVAD::flush()
 void SileroVAD::reset()
 {
     SherpaOnnxVoiceActivityDetectorReset(handle_);
+    base_ += fed_;
+    fed_ = 0;
 }

@@ -482,3 +482,39 @@ TEST_F(SpeechPipelineRealVad, LongSpeechIsSplitSoftlyFromFiveSeconds)
         EXPECT_LE(e.duration, 8.0 + 4096.0 / 16000.0);
     }
 }
+
+TEST(SileroVADRestart, PositionsKeepCountingAcrossRestartsInPauses)
+{
+    // Three utterances; the detector restarted every 3 s of input (in pauses
+    // only) must report the same segments as one that never restarts.
+    std::vector<float> audio = silence(1.0);
+    for (const char* text : {"first we check the sound", "then we start the talk", "and finally questions"}) {
+        const std::vector<float> s = speak(QString::fromUtf8(text));
+        ASSERT_FALSE(s.empty());
+        audio.insert(audio.end(), s.begin(), s.end());
+        const auto gap = silence(4.0);
+        audio.insert(audio.end(), gap.begin(), gap.end());
+    }
+    auto segmentsOf = [&](int64_t restartAfter) {
+        SileroVAD vad(vadModelPath(), 0.5f, 0.5f, 0.25f, 15.0f, restartAfter);
+        std::vector<std::pair<int64_t, size_t>> out;
+        for (size_t at = 0; at + 512 <= audio.size(); at += 512) {
+            vad.accept(audio.data() + at, 512);
+            while (!vad.isEmpty()) {
+                const VoiceSegment s = vad.popFront();
+                out.emplace_back(s.start, s.samples.size());
+            }
+        }
+        return out;
+    };
+    const auto plain = segmentsOf(SileroVAD::defaultRestartAfter);
+    const auto restarted = segmentsOf(16000 * 3);
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(restarted.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(double(restarted[i].first), double(plain[i].first), 1024.0) << i;
+        EXPECT_NEAR(double(restarted[i].second), double(plain[i].second), 1024.0) << i;
+    }
+    // The later utterances lie where they were spoken, far past the restart limit.
+    EXPECT_GT(restarted[2].first, 16000 * 10);
+}
