@@ -81,6 +81,8 @@ bool writeAac(const std::vector<float>& samples, int rate, int bitRate, const QB
         encoder->time_base = AVRational{1, rate};
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        // The fast coder takes a fifth of the default one's time for a few per cent more bytes.
+        av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
         if (avcodec_open2(encoder, codec, nullptr) < 0)
             break;
 
