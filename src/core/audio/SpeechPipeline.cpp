@@ -122,7 +122,9 @@ void SpeechPipeline::reserveHistory()
 {
     // Room for the bound plus a few capture buffers, so that the history does
     // not grow past it by doubling.
-    recent_.reserve(2 * cap_ + 4 * 4096);
+    // Odd settings with a huge cap grow on demand instead.
+    constexpr size_t largestReserve = size_t(16000) * 60 * 10;
+    recent_.reserve(std::min(2 * cap_ + 4 * 4096, largestReserve));
 }
 
 void SpeechPipeline::appendRecent(const float* samples, size_t count)
