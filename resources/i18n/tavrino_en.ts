@@ -3,5 +3,17 @@
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>Tavrino</name>
+    <message>
+        <source>自动识别</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
+    </message>
 </context>
 </TS>

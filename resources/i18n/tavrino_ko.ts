@@ -3,5 +3,17 @@
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
     <name>Tavrino</name>
+    <message>
+        <source>自动识别</source>
+        <translation>자동 인식</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>중국어(표준어)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>광둥어</translation>
+    </message>
 </context>
 </TS>

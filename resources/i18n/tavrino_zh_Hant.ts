@@ -3,5 +3,17 @@
 <TS version="2.1" language="zh_Hant" sourcelanguage="zh_CN">
 <context>
     <name>Tavrino</name>
+    <message>
+        <source>自动识别</source>
+        <translation>自動識別</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中文（普通話）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>粵語</translation>
+    </message>
 </context>
 </TS>
