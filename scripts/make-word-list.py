@@ -13,8 +13,10 @@ or U+4E00-U+9FFF (the only words the sound-alike checks ever look up).
 Lines are UTF-8, sorted by code point within each group, joined by line feeds,
 and compressed as one raw DEFLATE stream (zlib, window bits -15, level 9).
 
-Usage: scripts/make-word-list.py [--dict PATH] [--out PATH]
-The output is deterministic for a given dictionary.
+Usage: scripts/make-word-list.py [--dict PATH] [--out PATH] [--check]
+The output is deterministic for a given dictionary. With --check nothing is
+written: the exit status says whether --out already holds that output (0), differs
+(1), or the dictionary is missing (77).
 """
 import argparse
 import re
@@ -61,11 +63,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dict", type=Path, default=DEFAULT_DICT)
     parser.add_argument("--out", type=Path, default=DEFAULT_OUT)
+    parser.add_argument("--check", action="store_true", help="compare with --out instead of writing it")
     args = parser.parse_args()
     if not args.dict.is_file():
-        sys.exit(f"make-word-list: {args.dict} not found (install python3-jieba)")
+        print(f"make-word-list: {args.dict} not found (install python3-jieba)", file=sys.stderr)
+        sys.exit(77)
     core, rare = make_list(read_frequencies(args.dict))
     data = compress(core, rare)
+    if args.check:
+        current = args.out.read_bytes() if args.out.is_file() else b""
+        if current != data:
+            print(f"make-word-list: {args.out} is not what the script makes; rerun it", file=sys.stderr)
+            sys.exit(1)
+        print(f"{args.out}: up to date (core {len(core)}, full {len(core) + len(rare)})")
+        return
     args.out.parent.mkdir(parents=True, exist_ok=True)
     args.out.write_bytes(data)
     print(f"{args.out}: core {len(core)} words, full {len(core) + len(rare)} words, {len(data)} bytes")
