@@ -5,6 +5,7 @@
 
 #include "text/GlossaryIndex.h"
 #include "text/PhoneticCorrector.h"
+#include "text/TermSuggest.h"
 #include "text/Words.h"
 
 #include <QCoreApplication>
@@ -130,6 +131,39 @@ void BM_Relevant(benchmark::State& state)
     state.counters["terms_per_sentence"] = double(found) / double(state.iterations() * sentences().size());
 }
 BENCHMARK(BM_Relevant)->Arg(30)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The correction editor's lists for one keystroke: 40 relevant terms, their
+// forms checked for fixes, and the 9 terms said most in the last 200 sentences.
+void BM_EditorSuggestions(benchmark::State& state)
+{
+    const GlossaryIndex& i = index();
+    const QList<GlossaryTerm> terms = glossaryTerms();
+    QStringList recent;
+    while (recent.size() < 200)
+        recent += sentences();
+    recent = recent.mid(0, 200);
+    const QString edit = sentences().first();
+    for (auto _ : state) {
+        QStringList forms;
+        for (const GlossaryTerm& t : i.relevant(edit, 40))
+            forms += t.forms();
+        forms += TermSuggest::frequent(terms, recent, 9);
+        benchmark::DoNotOptimize(TermSuggest::replacements(edit, forms, 4));
+    }
+}
+BENCHMARK(BM_EditorSuggestions)->Unit(benchmark::kMillisecond);
+
+void BM_Frequent5000x200(benchmark::State& state)
+{
+    const QList<GlossaryTerm> terms = glossaryTerms();
+    QStringList recent;
+    while (recent.size() < 200)
+        recent += sentences();
+    recent = recent.mid(0, 200);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TermSuggest::frequent(terms, recent, 9));
+}
+BENCHMARK(BM_Frequent5000x200)->Unit(benchmark::kMillisecond);
 
 void BM_SentenceSound(benchmark::State& state)
 {

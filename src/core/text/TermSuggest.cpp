@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace TermSuggest {
 namespace {
@@ -202,17 +205,24 @@ QStringList frequent(const QList<GlossaryTerm>& terms, const QStringList& recent
 {
     if (limit < 1 || terms.isEmpty())
         return {};
-    QStringList texts;
-    texts.reserve(recent.size());
-    for (const QString& text : recent)
-        texts.append(Text::lower(text));
 
     struct Ranked {
         QString source;
-        qsizetype count;
+        qsizetype count = 0;
     };
     QList<Ranked> ranked;
+    ranked.reserve(terms.size());
     QSet<QString> seen;
+    seen.reserve(terms.size());
+    // Every counted form (lower-cased, 2 or more characters) with the terms it
+    // belongs to. Occurrences are found by looking up each substring of each
+    // recent text of a form's length, instead of searching every text for every
+    // form: the cost follows the length of the texts, not the glossary's size.
+    QStringList forms;
+    std::unordered_map<std::u16string_view, qsizetype> formIndex;
+    formIndex.reserve(size_t(terms.size()) * 2);
+    QList<QList<qsizetype>> owners;
+    std::set<qsizetype> lengths;
     for (const GlossaryTerm& term : terms) {
         const QString source = TextSpace::trimHorizontal(term.source);
         if (source.isEmpty())
@@ -221,18 +231,55 @@ QStringList frequent(const QList<GlossaryTerm>& terms, const QStringList& recent
         if (seen.contains(lowered))
             continue;
         seen.insert(lowered);
-        qsizetype count = 0;
+        const qsizetype rank = ranked.size();
+        ranked.append({source, 0});
         for (const QString& form : term.forms()) {
             const QString needle = Text::lower(form);
-            if (Text::graphemeCount(needle) < 2)
+            if (Graphemes::boundaries(needle).size() - 1 < 2)
                 continue;
-            for (const QString& text : std::as_const(texts)) {
-                for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.size()))
-                    ++count;
+            const std::u16string_view key(reinterpret_cast<const char16_t*>(needle.utf16()), size_t(needle.size()));
+            auto it = formIndex.find(key);
+            if (it == formIndex.end()) {
+                // The view keys point into `forms`, whose strings keep their
+                // character buffers when the list grows.
+                forms.append(needle);
+                const QString& stored = forms.last();
+                const std::u16string_view storedKey(reinterpret_cast<const char16_t*>(stored.utf16()),
+                                                    size_t(stored.size()));
+                it = formIndex.emplace(storedKey, owners.size()).first;
+                owners.append(QList<qsizetype>());
+                lengths.insert(needle.size());
+            }
+            owners[it->second].append(rank);
+        }
+    }
+
+    if (!formIndex.empty()) {
+        // Non-overlapping occurrences: scanning left to right, an occurrence
+        // counts when it starts at or after the end of the last one counted
+        // for the same form in the same text.
+        QList<qsizetype> lastEnd(owners.size(), 0);
+        QList<qsizetype> stamp(owners.size(), -1);
+        for (qsizetype t = 0; t < recent.size(); ++t) {
+            const QString text = Text::lower(recent[t]);
+            const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+            for (const qsizetype length : lengths) {
+                for (qsizetype at = 0; at + length <= text.size(); ++at) {
+                    const auto it = formIndex.find(view.substr(size_t(at), size_t(length)));
+                    if (it == formIndex.end())
+                        continue;
+                    const qsizetype f = it->second;
+                    if (stamp[f] == t && at < lastEnd[f])
+                        continue;
+                    stamp[f] = t;
+                    lastEnd[f] = at + length;
+                    for (const qsizetype rank : std::as_const(owners[f]))
+                        ++ranked[rank].count;
+                }
             }
         }
-        ranked.append({source, count});
     }
+
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.count > b.count; });
     QStringList out;
     for (qsizetype i = 0; i < ranked.size() && out.size() < limit; ++i)

@@ -112,16 +112,21 @@ TEST(TermSuggest, FrequentRanksByCountThenGlossaryOrder)
         GlossaryTerm(QStringLiteral("x")),       // one character: never counted
         GlossaryTerm(QStringLiteral("\t")),      // empty once trimmed
         GlossaryTerm(QStringLiteral("never")),
+        GlossaryTerm(QStringLiteral("蘋果"), {{QStringLiteral("en"), QStringLiteral("apple")}}),  // shares «apple»
     };
     const QStringList recent{QStringLiteral("abab and APPLE"), QStringLiteral("aba x x x 苹果"),
                              QStringLiteral("kubernetes")};
-    // « ab »: 2 + 1 = 3; 苹果: Apple 1 + 苹果 1 = 2; Kubernetes 1; x 0; never 0.
+    // « ab »: 2 + 1 = 3; 苹果: Apple 1 + 苹果 1 = 2; Kubernetes 1; 蘋果: apple 1; x 0; never 0.
     EXPECT_EQ(TermSuggest::frequent(terms, recent, 9),
               QStringList({QStringLiteral("ab"), QStringLiteral("苹果"), QStringLiteral("Kubernetes"),
-                           QStringLiteral("x"), QStringLiteral("never")}));
+                           QStringLiteral("蘋果"), QStringLiteral("x"), QStringLiteral("never")}));
     EXPECT_EQ(TermSuggest::frequent(terms, recent, 2), QStringList({QStringLiteral("ab"), QStringLiteral("苹果")}));
     EXPECT_EQ(TermSuggest::frequent(terms, {}, 3),
               QStringList({QStringLiteral("Kubernetes"), QStringLiteral("ab"), QStringLiteral("苹果")}));
+    // Occurrences do not overlap: «aa» is said once in «aaa».
+    EXPECT_EQ(TermSuggest::frequent({GlossaryTerm(QStringLiteral("aa")), GlossaryTerm(QStringLiteral("bb"))},
+                                    {QStringLiteral("aaa"), QStringLiteral("bb bb")}, 2),
+              QStringList({QStringLiteral("bb"), QStringLiteral("aa")}));
     EXPECT_TRUE(TermSuggest::frequent(terms, recent, 0).isEmpty());
     EXPECT_TRUE(TermSuggest::frequent({}, recent, 9).isEmpty());
 }
