@@ -159,6 +159,10 @@ TEST(PhoneticCorrector, BadInputNeverBreaksText)
         {"mixed scripts", {u"苹果", u"Tesla"}, u"平果とテスラ和tesler", u"苹果とTesla和Tesla"},
         {"empty and blank terms", {u"", u"  ", u"\n"}, u"平果", u"平果"},
     }, noWords());
+    // A damaged word list vetoes nothing; real English words still stay.
+    const Words damaged = Words::fromCompressed(QByteArray("not a word list"));
+    runCases({{"damaged word list", {u"苹果", u"Fotor"}, u"平果的photo", u"苹果的photo"}}, damaged);
+
     const PhoneticCorrector corrector(list({u"苹果", u"Tesla"}), {}, &noWords());
     EXPECT_EQ(corrector.correct(lone + QStringLiteral("平果") + lone, true), lone + QStringLiteral("苹果") + lone);
 }

@@ -40,8 +40,9 @@ TEST(PhoneticKey, NonHanCharactersNeverReachTheCache)
 
 TEST(PhoneticKey, UnreadableHanCharacterIsRememberedOnce)
 {
-    // U+3402 has no Mandarin reading in the transliteration tables.
-    const QString unreadable = QString(QChar(0x3402));
+    // U+3403 has no Mandarin reading in the transliteration tables (and no
+    // other test here asks for it).
+    const QString unreadable = QString(QChar(0x3403));
     const CacheSize before = cacheSize();
     EXPECT_FALSE(pinyin(unreadable));
     const CacheSize once = cacheSize();
