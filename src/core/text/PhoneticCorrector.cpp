@@ -79,8 +79,17 @@ PhoneticCorrector::PhoneticCorrector(const QStringList& terms, const QStringList
                 m_bySecond[keys[1]].append(index);
         } else if (isLatinTerm(term)) {
             const QString key = PhoneticKey::latinKey(term);
-            if (key.size() >= 3)
+            if (key.size() >= 3) {
+                const int index = int(m_latin.size());
                 m_latin.append({term, key, PhoneticKey::skeleton(key)});
+                const QString folded = term.toCaseFolded();
+                if (!m_latinByText.contains(folded))
+                    m_latinByText.insert(folded, index);
+                if (!m_latinByKey.contains(key))
+                    m_latinByKey.insert(key, index);
+                m_latinByInitial[key[0]].append(index);
+                m_latinBySkeleton[m_latin.last().skeleton].append(index);
+            }
         }
     }
     for (const QString& word : protectedWords) {
@@ -374,10 +383,8 @@ bool PhoneticCorrector::insideURL(const QString& sentence, const QList<qsizetype
 std::optional<QString> PhoneticCorrector::matchLatin(const QString& span, const QList<Token>& tokens,
                                                      const QString& sentence) const
 {
-    for (const LatinEntry& entry : m_latin) {
-        if (entry.text.compare(span, Qt::CaseInsensitive) == 0)
-            return entry.text;
-    }
+    if (const auto it = m_latinByText.constFind(span.toCaseFolded()); it != m_latinByText.constEnd())
+        return m_latin[*it].text;
     if (m_protected.contains(span))
         return std::nullopt;
     const QString key = PhoneticKey::latinKey(span);
@@ -397,13 +404,19 @@ std::optional<QString> PhoneticCorrector::matchLatin(const QString& span, const 
     if (english && tokens.size() == 1)
         return std::nullopt;
 
-    for (const LatinEntry& entry : m_latin) {
-        if (!english) {
-            if (PhoneticKey::similar(key, entry.key))
-                return entry.text;
-        } else if (key.size() >= 5 && wordsLongEnough && key == entry.key) {
-            return entry.text;
+    if (english) {
+        // Two or three real English words: only an exact key of 5 or more
+        // letters, every word at least 3 letters long.
+        if (key.size() >= 5 && wordsLongEnough) {
+            if (const auto it = m_latinByKey.constFind(key); it != m_latinByKey.constEnd())
+                return m_latin[*it].text;
         }
+        return std::nullopt;
+    }
+    // Similar keys share their first letter.
+    for (const int index : m_latinByInitial.value(key[0])) {
+        if (PhoneticKey::similar(key, m_latin[index].key))
+            return m_latin[index].text;
     }
     return std::nullopt;
 }
@@ -422,9 +435,9 @@ std::optional<std::pair<int, QString>> PhoneticCorrector::matchKana(const QStrin
         const QString shape = PhoneticKey::skeleton(key);
         if (shape.size() <= 2)
             continue;
-        for (const LatinEntry& entry : m_latin) {
-            if (entry.skeleton == shape && PhoneticKey::similar(key, entry.key))
-                return std::pair{int(Graphemes::boundaries(candidate).size() - 1), entry.text};
+        for (const int index : m_latinBySkeleton.value(shape)) {
+            if (PhoneticKey::similar(key, m_latin[index].key))
+                return std::pair{int(Graphemes::boundaries(candidate).size() - 1), m_latin[index].text};
         }
     }
     return std::nullopt;

@@ -74,6 +74,12 @@ private:
     QHash<QString, QList<int>> m_byFirst;   // first syllable key → entries
     QHash<QString, QList<int>> m_bySecond;  // second syllable key → entries of 4+ characters
     QList<LatinEntry> m_latin;
+    // Lookups into m_latin that keep its order: the first entry by case-folded
+    // text and by key, and the entries by first key letter and by skeleton.
+    QHash<QString, int> m_latinByText;
+    QHash<QString, int> m_latinByKey;
+    QHash<QChar, QList<int>> m_latinByInitial;
+    QHash<QString, QList<int>> m_latinBySkeleton;
     QSet<QString> m_protected;
     const Words* m_words = nullptr;
 };

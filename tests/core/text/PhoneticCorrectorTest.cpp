@@ -108,6 +108,8 @@ TEST(PhoneticCorrector, LatinTermsReplaceSoundAlikes)
     runCases({
         {"case restored", {u"eBook"}, u"I read an ebook daily", u"I read an eBook daily"},
         {"unknown word", {u"Tesla"}, u"I like tesler cars", u"I like Tesla cars"},
+        {"first similar term wins", {u"Teslo", u"Tesla"}, u"I like tesler cars", u"I like Teslo cars"},
+        {"first spelling wins the case", {u"TESLA", u"Tesla"}, u"my tesla", u"my TESLA"},
         {"two words joined", {u"Tesla"}, u"I like tess la cars", u"I like Tesla cars"},
         {"real English word stays", {u"Fotor"}, u"a photo of me", u"a photo of me"},
         {"unknown word with the same key", {u"Fotor"}, u"I use fotto daily", u"I use Fotor daily"},
