@@ -6,6 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 // Picks the glossary terms likely to matter to one sentence: terms written in
 // it first, then terms whose Latin sound occurs in the sentence's sound (so a
 // term written with other characters of the same sound is found too). An
@@ -35,5 +41,21 @@ private:
         QStringList lowers;  // the term's forms, lower-cased
         QStringList sounds;  // the sound key of each form
     };
+    // Text (a lowered form or a sound key) → the entries that have it, in
+    // order; and the lengths of those texts. A query looks up each substring of
+    // the sentence of those lengths instead of testing every entry.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    using Lookup = std::unordered_map<std::u16string, std::vector<int>, TextHash, std::equal_to<>>;
+    static void add(Lookup& lookup, std::set<qsizetype>& lengths, const QString& text, int entry);
+    static std::vector<bool> matches(const Lookup& lookup, const std::set<qsizetype>& lengths, const QString& text,
+                                     qsizetype entries);
+
     QList<Entry> m_entries;
+    Lookup m_forms;
+    std::set<qsizetype> m_formLengths;
+    Lookup m_sounds;  // sound keys of 4 or more letters only
+    std::set<qsizetype> m_soundLengths;
 };
