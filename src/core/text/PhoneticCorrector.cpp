@@ -38,11 +38,6 @@ bool isHangulSyllable(char32_t c)
     return c >= 0xAC00 && c <= 0xD7AF;
 }
 
-bool isLetter(char32_t c)
-{
-    return QChar::isLetter(c);
-}
-
 } // namespace
 
 PhoneticCorrector::PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words)
@@ -116,7 +111,7 @@ bool PhoneticCorrector::isLatinTerm(const QString& text)
             return false;
         if (c < 0x80 && isAsciiLetter(QChar(c)))
             ++asciiLetters;
-        else if (isLetter(c))
+        else if (QChar::isLetter(c))
             return false;
     }
     return asciiLetters >= 4;

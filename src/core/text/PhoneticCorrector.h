@@ -22,8 +22,9 @@ public:
     PhoneticCorrector() = default;
     // `terms`: every form of every glossary term, in glossary order.
     // `protectedWords`: texts never replaced (the right side of every
-    // correction). `words`: the common-word list that vetoes replacements; by
-    // default the shared list, which is read on first use.
+    // correction). `words`: the common-word list that vetoes replacements
+    // (it must outlive the corrector); by default the shared list, which is
+    // read on first use.
     PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words = nullptr);
 
     bool isEmpty() const { return m_entries.isEmpty() && m_latin.isEmpty(); }
