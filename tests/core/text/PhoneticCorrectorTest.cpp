@@ -132,6 +132,8 @@ TEST(PhoneticCorrector, AddressesAreLeftAlone)
         {"path", {u"Tesla"}, u"open /home/tesler/notes", u"open /home/tesler/notes"},
         {"scheme", {u"Tesla"}, u"see https://tesler.example", u"see https://tesler.example"},
         {"snake case", {u"Tesla"}, u"call tesler_x", u"call tesler_x"},
+        {"after a colon", {u"Tesla"}, u"mailto:tesler", u"mailto:tesler"},
+        {"before a hyphen", {u"Tesla"}, u"tesler-like", u"tesler-like"},
         {"full stop ends the sentence", {u"Tesla"}, u"I like tesler.", u"I like Tesla."},
         {"full stop and space", {u"Tesla"}, u"tesler. Next", u"Tesla. Next"},
     }, noWords());
