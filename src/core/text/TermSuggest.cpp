@@ -86,10 +86,10 @@ std::optional<QString> latinMatch(const QString& term, const QString& sentence)
     const QString key = lettersAndDigits(term);
     if (key.size() < 3)
         return std::nullopt;
-    const QStringList pieces = sentence.split(u' ', Qt::SkipEmptyParts);
-    for (qsizetype size = 1; size <= 3 && size <= pieces.size(); ++size) {
-        for (qsizetype start = 0; start + size <= pieces.size(); ++start) {
-            const QString candidate = trimPunctuation(pieces.mid(start, size).join(u' '));
+    const QStringList chunks = sentence.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype size = 1; size <= 3 && size <= chunks.size(); ++size) {
+        for (qsizetype start = 0; start + size <= chunks.size(); ++start) {
+            const QString candidate = trimPunctuation(chunks.mid(start, size).join(u' '));
             if (candidate != term && lettersAndDigits(candidate) == key)
                 return candidate;
         }

@@ -28,7 +28,7 @@ size_t qHash(const Replacement& replacement, size_t seed = 0);
 
 // Up to `limit` fixes for glossary terms that the sentence holds in a
 // misheard or mistyped form: Han terms by the sound of each character, Latin
-// terms by their letters and digits across 1 to 3 space-separated pieces. Each
+// terms by their letters and digits across 1 to 3 space-separated chunks. Each
 // wrong text is used once; earlier terms win.
 QList<Replacement> replacements(const QString& sentence, const QStringList& terms, int limit);
 

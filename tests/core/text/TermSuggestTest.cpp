@@ -55,7 +55,7 @@ TEST(TermSuggest, ReplacementsFollowTheSoundAndLetterRules)
         {"Latin, hyphen and comma", u"my E-Book, please", {u"eBook"}, 4, fixes({{u"E-Book", u"eBook"}})},
         {"Latin, written right", u"my eBook", {u"eBook"}, 4, {}},
         {"Latin, lower case differs", u"my ebook", {u"eBook"}, 4, fixes({{u"ebook", u"eBook"}})},
-        {"Latin, three pieces", u"the i phone x is here", {u"iPhoneX"}, 4, fixes({{u"i phone x", u"iPhoneX"}})},
+        {"Latin, three chunks", u"the i phone x is here", {u"iPhoneX"}, 4, fixes({{u"i phone x", u"iPhoneX"}})},
         {"Latin term of two letters", u"a i", {u"AI"}, 4, {}},
         {"accented term", u"cafe", {u"Café"}, 4, {}},
         {"mixed term", u"平果X", {u"苹果X"}, 4, {}},
