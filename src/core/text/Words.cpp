@@ -14,7 +14,6 @@
 #include <zlib.h>
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 
 namespace {
@@ -63,19 +62,20 @@ bool inflateRaw(const QByteArray& in, QByteArray& out, QString* error)
     return true;
 }
 
+// Never destroyed: a background load may still run while the process exits.
 std::once_flag sharedOnce;
-std::unique_ptr<Words> sharedWords;
+const Words* sharedWords = nullptr;
 std::atomic<bool> sharedDone{false};
 
 void loadShared()
 {
     std::call_once(sharedOnce, [] {
         QString error;
-        auto words = std::make_unique<Words>(Words::load(Words::resourcePath(), &error));
+        const Words* words = new Words(Words::load(Words::resourcePath(), &error));
         if (!error.isEmpty())
             qWarning("Common-word list unavailable (%s): sound-alike corrections run without common-word checks.",
                      qUtf8Printable(error));
-        sharedWords = std::move(words);
+        sharedWords = words;
         sharedDone.store(true);
     });
 }
