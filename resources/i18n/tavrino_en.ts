@@ -15,5 +15,13 @@
         <source>粤语</source>
         <translation>Cantonese</translation>
     </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>Cannot write to the transcript folder: %1</translation>
+    </message>
 </context>
 </TS>

@@ -15,5 +15,13 @@
         <source>粤语</source>
         <translation>広東語</translation>
     </message>
+    <message>
+        <source>已暂停</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>記録フォルダに書き込めません：%1</translation>
+    </message>
 </context>
 </TS>

@@ -15,5 +15,13 @@
         <source>粤语</source>
         <translation>광둥어</translation>
     </message>
+    <message>
+        <source>已暂停</source>
+        <translation>일시 정지됨</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
+    </message>
 </context>
 </TS>

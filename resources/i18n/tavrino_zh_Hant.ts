@@ -15,5 +15,13 @@
         <source>粤语</source>
         <translation>粵語</translation>
     </message>
+    <message>
+        <source>已暂停</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>無法寫入記錄資料夾：%1</translation>
+    </message>
 </context>
 </TS>
