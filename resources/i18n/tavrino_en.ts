@@ -22,6 +22,24 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>Cannot write to the transcript folder: %1</translation>
+        <source>聚合屏幕</source>
+        <translation>All-in-one screen</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>Original above</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>Original below</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>Hide original</translation>
     </message>
 </context>
 </TS>

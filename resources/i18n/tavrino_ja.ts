@@ -22,6 +22,24 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>記録フォルダに書き込めません：%1</translation>
+        <source>聚合屏幕</source>
+        <translation>統合画面</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文を上に</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文を下に</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>原文を表示しない</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,24 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
+        <source>聚合屏幕</source>
+        <translation>통합 화면</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>원문을 위에</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>원문을 아래에</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>원문 숨기기</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,24 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>無法寫入記錄資料夾：%1</translation>
+        <source>聚合屏幕</source>
+        <translation>聚合螢幕</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文在上</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文在下</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>不顯示原文</translation>
     </message>
 </context>
 </TS>

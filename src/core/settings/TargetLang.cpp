@@ -76,6 +76,20 @@ constexpr Row kRows[] = {
     {"az", "Azərbaycanca", "AZ", false, false, false},
 };
 
+QString normalized(const QString& code)
+{
+    QString s = code;
+    s.replace(u'_', u'-');
+    return Text::lower(s);
+}
+
+// The first non-empty part between "-" signs; the text itself when it has none.
+QString baseOf(const QString& s)
+{
+    const QStringList parts = s.split(u'-', Qt::SkipEmptyParts);
+    return parts.isEmpty() ? s : parts.first();
+}
+
 // Built once on first use (thread-safe static initialisation), immutable after.
 struct Tables {
     QList<LangInfo> catalog;
@@ -83,6 +97,9 @@ struct Tables {
     QList<TargetLang> allCases;
     QList<TargetLang> allKnown;
     QList<TargetLang> speechLanguages;
+    // Lower-cased codes and their bases, parallel to catalog, for matching.
+    QStringList lowerCodes;
+    QStringList lowerBases;
 
     Tables()
     {
@@ -91,6 +108,8 @@ struct Tables {
                           r.rtl, r.speech, r.listed};
             index.insert(info.code, catalog.size());
             catalog.append(info);
+            lowerCodes.append(Text::lower(info.code));
+            lowerBases.append(baseOf(lowerCodes.last()));
         }
         for (const LangInfo& info : catalog) {
             allKnown.append(TargetLang(info.code));
@@ -115,34 +134,24 @@ const Tables& tables()
     return t;
 }
 
-QString normalized(const QString& code)
+// The first row (listed rows only when `listedOnly`) whose lower-cased code equals s.
+std::optional<TargetLang> firstWithCode(const QString& s, bool listedOnly)
 {
-    QString s = code;
-    s.replace(u'_', u'-');
-    return Text::lower(s);
-}
-
-// The first non-empty part between "-" signs; the text itself when it has none.
-QString baseOf(const QString& s)
-{
-    const QStringList parts = s.split(u'-', Qt::SkipEmptyParts);
-    return parts.isEmpty() ? s : parts.first();
-}
-
-std::optional<TargetLang> firstWithCode(const QList<TargetLang>& list, const QString& s)
-{
-    for (const TargetLang& lang : list)
-        if (Text::lower(lang.rawValue()) == s)
-            return lang;
+    const Tables& t = tables();
+    for (qsizetype i = 0; i < t.catalog.size(); ++i)
+        if ((!listedOnly || t.catalog[i].listed) && t.lowerCodes[i] == s)
+            return TargetLang(t.catalog[i].code);
     return std::nullopt;
 }
 
-std::optional<TargetLang> firstWithBase(const QList<TargetLang>& list, const QString& s)
+// The first row whose lower-cased code has the same base as s.
+std::optional<TargetLang> firstWithBase(const QString& s, bool listedOnly)
 {
+    const Tables& t = tables();
     const QString base = baseOf(s);
-    for (const TargetLang& lang : list)
-        if (baseOf(Text::lower(lang.rawValue())) == base)
-            return lang;
+    for (qsizetype i = 0; i < t.catalog.size(); ++i)
+        if ((!listedOnly || t.catalog[i].listed) && t.lowerBases[i] == base)
+            return TargetLang(t.catalog[i].code);
     return std::nullopt;
 }
 
@@ -221,9 +230,9 @@ std::optional<TargetLang> TargetLang::match(const QString& code)
         const bool traditional = s.contains(u"hant") || s.endsWith(u"-tw") || s.endsWith(u"-hk") || s.endsWith(u"-mo");
         return traditional ? zhHant : zhHans;
     }
-    if (auto exact = firstWithCode(allCases(), s))
+    if (auto exact = firstWithCode(s, true))
         return exact;
-    return firstWithBase(allCases(), s);
+    return firstWithBase(s, true);
 }
 
 std::optional<TargetLang> TargetLang::matchAny(const QString& code)
@@ -235,9 +244,9 @@ std::optional<TargetLang> TargetLang::matchAny(const QString& code)
         s = QStringLiteral("fil");
     else if (s == u"no")
         s = QStringLiteral("nb");
-    if (auto exact = firstWithCode(allKnown(), s))
+    if (auto exact = firstWithCode(s, false))
         return exact;
-    return firstWithBase(allKnown(), s);
+    return firstWithBase(s, false);
 }
 
 std::optional<QString> TargetLang::sourceLanguage(const QString& source)
