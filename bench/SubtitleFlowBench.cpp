@@ -64,17 +64,26 @@ void SnapshotBuild(benchmark::State& state)
 }
 BENCHMARK(SnapshotBuild)->Unit(benchmark::kMicrosecond);
 
-// One sentence: added with 8 targets (two filled at once, six pending), the six
-// results arrive, the entry settles and is handed on; the list stays at 60.
+// One sentence through the hub: added with 8 targets, the pending results
+// arrive, the entry settles and is handed on; the list stays at 60.
+// Mandarin: zh-Hans is the text itself and zh-Hant its conversion (an ICU
+// transform of the sentence), six results pending. English: en is the text
+// itself, seven results pending, no conversion.
 void AddFinalToSettled(benchmark::State& state)
 {
+    const bool mandarin = state.range(0) == 0;
+    const QString lang = mandarin ? QStringLiteral("zh") : QStringLiteral("en");
     Setup s;
     int handed = 0;
     s.hub.onEntryComplete = [&handed](const SubtitleEntry&) { ++handed; };
-    const QList<TargetLang> pending = eightTargets().mid(2);
+    QList<TargetLang> pending;
+    for (const TargetLang& t : eightTargets())
+        if (!t.isIdentity(lang) && !(mandarin && t == TargetLang::zhHant))
+            pending.append(t);
     qint64 n = 0;
     for (auto _ : state) {
-        const SubtitleEntry e = s.hub.addFinal(QStringLiteral("zh"), kSentence, 3.0, eightTargets(), std::nullopt);
+        const SubtitleEntry e = s.hub.addFinal(lang, mandarin ? kSentence : kTranslation, 3.0, eightTargets(),
+                                               std::nullopt);
         for (const TargetLang& t : pending)
             s.hub.setTranslation(e.id, t, kTranslation);
         if (++n % 64 == 0) {
@@ -83,10 +92,11 @@ void AddFinalToSettled(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    state.SetLabel(mandarin ? "Mandarin" : "English");
     state.counters["handed"] = double(handed);
     state.counters["kept"] = double(s.hub.entries().size());
 }
-BENCHMARK(AddFinalToSettled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AddFinalToSettled)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -15,7 +15,7 @@
 // never shared. Translations and pending targets are keyed by target code.
 struct SubtitleEntry {
     QUuid id;
-    QDateTime time;                    // when the sentence reached the hub
+    QDateTime time;                    // when the sentence reached the hub (UTC)
     QString lang;                      // speaking-language code ("zh", "yue", "en", …)
     QString original;                  // the sentence as recognised and cleaned
     double duration = 0;               // seconds of speech

@@ -34,7 +34,7 @@ SubtitleHub::SubtitleHub(Clock& clock, QObject* parent)
 SubtitleHub::SubtitleHub(Clock& clock, const QDateTime& wallAnchor, QObject* parent)
     : QObject(parent),
       clock_(clock),
-      wallAnchor_(wallAnchor),
+      wallAnchorMs_(wallAnchor.toMSecsSinceEpoch()),
       clockAnchorMs_(clock.nowMs()),
       visibleSince_(distantPast()),
       status_(Localized::text("已暂停"))
@@ -49,7 +49,7 @@ SubtitleHub::~SubtitleHub()
 
 QDateTime SubtitleHub::now() const
 {
-    return wallAnchor_.addMSecs(clock_.nowMs() - clockAnchorMs_);
+    return QDateTime::fromMSecsSinceEpoch(wallAnchorMs_ + (clock_.nowMs() - clockAnchorMs_), Qt::UTC);
 }
 
 // ---- Entries and settling ---------------------------------------------------

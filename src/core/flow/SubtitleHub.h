@@ -38,6 +38,8 @@ public:
     // `wallAnchor` is the date that corresponds to the clock's present
     // reading; entry times and the screen moments are derived from it, so
     // they move with the clock (tests pass a ManualClock and a fixed date).
+    // now() and every time the hub sets are in UTC (cheap to compare; show
+    // them with toLocalTime()).
     explicit SubtitleHub(Clock& clock = Clock::system(), QObject* parent = nullptr);
     SubtitleHub(Clock& clock, const QDateTime& wallAnchor, QObject* parent = nullptr);
     ~SubtitleHub() override;
@@ -188,7 +190,7 @@ private:
     void trim();
 
     Clock& clock_;
-    QDateTime wallAnchor_;
+    qint64 wallAnchorMs_;
     qint64 clockAnchorMs_;
 
     QList<SubtitleEntry> entries_;

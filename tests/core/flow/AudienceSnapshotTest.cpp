@@ -233,6 +233,7 @@ TEST(AudienceSnapshot, EmptyHubAndCatalogueWithoutViewerRequests)
     for (const char* key : {"partial", "livePartial", "announcement"})
         EXPECT_EQ(s[key], "") << key;
     // The default settings: one display, transparent pages.
+    ASSERT_EQ(rig.settings.displays().size(), 1);
     EXPECT_EQ(s["transparent"], true);
     EXPECT_EQ(s["displays"].toObject().size(), rig.settings.displays().size());
     for (const DisplayConfig& d : rig.settings.displays())
@@ -314,4 +315,23 @@ TEST(AudienceSnapshot, NonFiniteNumbersNeverReachTheJson)
     const QJsonObject display = s["displays"][Json::uuidText(displays.first().id)].toObject();
     EXPECT_EQ(display["topMargin"], 0);
     EXPECT_EQ(display["bottomMargin"], 0);
+}
+
+// Screens are keyed by identifier: a later screen with the same one wins.
+TEST(AudienceSnapshot, LaterScreenWithTheSameIdentifierWins)
+{
+    SnapshotRig rig;
+    DisplayConfig first;
+    first.id = kMain;
+    first.name = QStringLiteral("first");
+    DisplayConfig other;
+    other.id = kSide;
+    other.name = QStringLiteral("other");
+    DisplayConfig again = first;
+    again.name = QStringLiteral("again");
+    rig.settings.setDisplays({first, other, again});
+    const QJsonObject displays = rig.snapshot()["displays"].toObject();
+    EXPECT_EQ(displays.size(), 2);
+    EXPECT_EQ(displays[Json::uuidText(kMain)]["name"], "again");
+    EXPECT_EQ(displays[Json::uuidText(kSide)]["name"], "other");
 }
