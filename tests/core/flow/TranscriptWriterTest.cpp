@@ -270,3 +270,21 @@ TEST(TranscriptWriter, WriteFailuresAreReported)
         EXPECT_EQ(rig.failures, QStringList{*md});
     }
 }
+
+// Writes queued when the writer goes away are carried out, not lost.
+TEST(TranscriptWriter, DestructionFinishesQueuedWrites)
+{
+    QTemporaryDir dir;
+    std::optional<QString> md;
+    {
+        TranscriptWriter writer([] { return anchor(); });
+        md = writer.begin(dir.path(), "# h\n");
+        ASSERT_TRUE(md);
+        for (int i = 0; i < 200; ++i)
+            writer.append(QStringLiteral("line %1\n").arg(i), {{"en", QString::number(i)}}, anchor(), 1);
+    }
+    const QByteArray text = contents(*md);
+    EXPECT_TRUE(text.startsWith("# h\nline 0\n"));
+    EXPECT_TRUE(text.endsWith("line 199\n"));
+    EXPECT_TRUE(contents(dir.filePath(kBase + ".en.srt")).endsWith("200\n00:00:00,000 --> 00:00:01,200\n199\n\n"));
+}
