@@ -38,6 +38,12 @@
         <translation>Cantonese</translation>
     </message>
     <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>Cannot write to the transcript folder: %1</translation>
         <source>聚合屏幕</source>
         <translation>All-in-one screen</translation>
     </message>

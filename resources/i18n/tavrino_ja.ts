@@ -38,6 +38,12 @@
         <translation>広東語</translation>
     </message>
     <message>
+        <source>已暂停</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>記録フォルダに書き込めません：%1</translation>
         <source>聚合屏幕</source>
         <translation>統合画面</translation>
     </message>

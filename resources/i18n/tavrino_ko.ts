@@ -38,6 +38,12 @@
         <translation>광둥어</translation>
     </message>
     <message>
+        <source>已暂停</source>
+        <translation>일시 정지됨</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
         <source>聚合屏幕</source>
         <translation>통합 화면</translation>
     </message>

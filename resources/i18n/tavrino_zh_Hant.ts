@@ -38,6 +38,12 @@
         <translation>粵語</translation>
     </message>
     <message>
+        <source>已暂停</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>無法寫入記錄資料夾：%1</translation>
         <source>聚合屏幕</source>
         <translation>聚合螢幕</translation>
     </message>

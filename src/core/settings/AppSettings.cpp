@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -96,7 +97,31 @@ T readStructured(const DefaultsStore& d, const QString& key, Decode decode, T fa
     return decoded ? std::move(*decoded) : std::move(fallback);
 }
 
-std::optional<QStringList> decode_strings(const QJsonValue& v)
+// Stores a structured value; one without a JSON form (a number that is not
+// finite) is not stored, and the key keeps its previous value.
+bool allFinite(const Json::Value& v)
+{
+    switch (v.type()) {
+    case Json::Value::Type::Double:
+        return std::isfinite(v.toDouble());
+    case Json::Value::Type::Array:
+        return std::all_of(v.items()->begin(), v.items()->end(),
+                           [](const Json::Value& item) { return allFinite(item); });
+    case Json::Value::Type::Object:
+        return std::all_of(v.members()->begin(), v.members()->end(),
+                           [](const Json::Value::Member& m) { return allFinite(m.second); });
+    default:
+        return true;
+    }
+}
+
+void storeJson(DefaultsStore& d, const QString& key, const Json::Value& value)
+{
+    if (allFinite(value))
+        d.setValue(key, value.toQt());
+}
+
+std::optional<QStringList> decodeStrings(const QJsonValue& v)
 {
     return ValueJson::decodeList<QString>(v, [](const QJsonValue& item) -> std::optional<QString> {
         if (!item.isString())
@@ -104,42 +129,41 @@ std::optional<QStringList> decode_strings(const QJsonValue& v)
         return item.toString();
     });
 }
-Json::Value encode_strings(const QStringList& list) { return Json::Value(list); }
+Json::Value encodeStrings(const QStringList& list) { return Json::Value(list); }
 
-std::optional<QList<InputTrack>> decode_tracks(const QJsonValue& v)
+std::optional<QList<InputTrack>> decodeTracks(const QJsonValue& v)
 {
     return ValueJson::decodeList<InputTrack>(v, InputTrack::fromJson);
 }
-Json::Value encode_tracks(const QList<InputTrack>& list)
+Json::Value encodeTracks(const QList<InputTrack>& list)
 {
     return ValueJson::encodeList(list, [](const InputTrack& t) { return t.toJson(); });
 }
 
-std::optional<QList<TargetLang>> decode_targets(const QJsonValue& v) { return TargetLang::listFromJson(v); }
-Json::Value encode_targets(const QList<TargetLang>& list) { return TargetLang::listToJson(list); }
+std::optional<QList<TargetLang>> decodeTargets(const QJsonValue& v) { return TargetLang::listFromJson(v); }
+Json::Value encodeTargets(const QList<TargetLang>& list) { return TargetLang::listToJson(list); }
 
-std::optional<Glossary> decode_glossary(const QJsonValue& v)
+std::optional<Glossary> decodeGlossary(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::nullopt;
     return Glossary::fromJson(v.toObject());
 }
-Json::Value encode_glossary(const Glossary& g) { return g.toJson(); }
+Json::Value encodeGlossary(const Glossary& g) { return g.toJson(); }
 
+std::optional<SubtitleStyle> decodeStyle(const QJsonValue& v) { return SubtitleStyle::fromJson(v); }
+Json::Value encodeStyle(const SubtitleStyle& s) { return s.toJson(); }
 
-std::optional<SubtitleStyle> decode_style(const QJsonValue& v) { return SubtitleStyle::fromJson(v); }
-Json::Value encode_style(const SubtitleStyle& s) { return s.toJson(); }
-
-std::optional<QList<DisplayConfig>> decode_displays(const QJsonValue& v)
+std::optional<QList<DisplayConfig>> decodeDisplays(const QJsonValue& v)
 {
     return ValueJson::decodeList<DisplayConfig>(v, DisplayConfig::fromJson);
 }
-Json::Value encode_displays(const QList<DisplayConfig>& list)
+Json::Value encodeDisplays(const QList<DisplayConfig>& list)
 {
     return ValueJson::encodeList(list, [](const DisplayConfig& d) { return d.toJson(); });
 }
 
-std::optional<QList<QUuid>> decode_uuids(const QJsonValue& v)
+std::optional<QList<QUuid>> decodeUuids(const QJsonValue& v)
 {
     return ValueJson::decodeList<QUuid>(v, [](const QJsonValue& item) -> std::optional<QUuid> {
         const QUuid id = item.isString() ? Json::parseUuid(item.toString()) : QUuid();
@@ -148,25 +172,25 @@ std::optional<QList<QUuid>> decode_uuids(const QJsonValue& v)
         return id;
     });
 }
-Json::Value encode_uuids(const QList<QUuid>& list)
+Json::Value encodeUuids(const QList<QUuid>& list)
 {
     return ValueJson::encodeList(list, [](const QUuid& id) { return Json::Value(Json::uuidText(id)); });
 }
 
-std::optional<QList<ProTemplate>> decode_templates(const QJsonValue& v)
+std::optional<QList<ProTemplate>> decodeTemplates(const QJsonValue& v)
 {
     return ValueJson::decodeList<ProTemplate>(v, [](const QJsonValue& item) { return ProTemplate::fromJson(item); });
 }
-Json::Value encode_templates(const QList<ProTemplate>& list)
+Json::Value encodeTemplates(const QList<ProTemplate>& list)
 {
     return ValueJson::encodeList(list, [](const ProTemplate& t) { return t.toJson(); });
 }
 
-std::optional<QList<LiveRoom>> decode_rooms(const QJsonValue& v)
+std::optional<QList<LiveRoom>> decodeRooms(const QJsonValue& v)
 {
     return ValueJson::decodeList<LiveRoom>(v, LiveRoom::fromJson);
 }
-Json::Value encode_rooms(const QList<LiveRoom>& list)
+Json::Value encodeRooms(const QList<LiveRoom>& list)
 {
     return ValueJson::encodeList(list, [](const LiveRoom& r) { return r.toJson(); });
 }
@@ -176,7 +200,7 @@ std::optional<QList<CloudRoom>> decodeCloudRooms(const QJsonValue& v)
     return ValueJson::decodeList<CloudRoom>(v, CloudRoom::fromJson);
 }
 
-std::optional<QMap<QString, QUuid>> decode_roomTemplates(const QJsonValue& v)
+std::optional<QMap<QString, QUuid>> decodeRoomTemplates(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::nullopt;
@@ -190,7 +214,7 @@ std::optional<QMap<QString, QUuid>> decode_roomTemplates(const QJsonValue& v)
     }
     return out;
 }
-Json::Value encode_roomTemplates(const QMap<QString, QUuid>& map)
+Json::Value encodeRoomTemplates(const QMap<QString, QUuid>& map)
 {
     Json::Value o = Json::Value::object();
     for (auto it = map.begin(); it != map.end(); ++it)
@@ -198,13 +222,13 @@ Json::Value encode_roomTemplates(const QMap<QString, QUuid>& map)
     return o;
 }
 
-std::optional<ViewerBrand> decode_viewerBrand(const QJsonValue& v)
+std::optional<ViewerBrand> decodeViewerBrand(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::nullopt;
     return ViewerBrand::fromJson(v.toObject());
 }
-Json::Value encode_viewerBrand(const ViewerBrand& b) { return b.toJson(); }
+Json::Value encodeViewerBrand(const ViewerBrand& b) { return b.toJson(); }
 
 } // namespace
 
@@ -231,12 +255,13 @@ void AppSettings::load()
 {
     inputDeviceUID_ = readText(*d_, QStringLiteral("inputDeviceUID"));
     lowPower_ = d_->boolValue(QStringLiteral("lowPower"));
-    sourceMode_ = SourceMode::fromRawValue(readText(*d_, QStringLiteral("sourceMode")).value_or(QString())).value_or(SourceMode::auto_);
+    sourceMode_ = SourceMode::fromRawValue(readText(*d_, QStringLiteral("sourceMode")).value_or(QString()))
+                      .value_or(SourceMode::auto_);
     sourceExtended_ = readText(*d_, QStringLiteral("sourceExtended")).value_or(QString());
     inputChannel_ = int(std::clamp<qint64>(d_->integerValue(QStringLiteral("inputChannel")), INT_MIN, INT_MAX));
     mainTrackName_ = readText(*d_, QStringLiteral("mainTrackName")).value_or(QString());
-    extraTracks_ = readStructured(*d_, QStringLiteral("extraTracks"), decode_tracks, QList<InputTrack>());
-    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), decode_strings, QStringList());
+    extraTracks_ = readStructured(*d_, QStringLiteral("extraTracks"), decodeTracks, QList<InputTrack>());
+    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), decodeStrings, QStringList());
     cleanSpoken_ = readFlag(*d_, QStringLiteral("cleanSpoken"), true);
     softSegment_ = readNumber(*d_, QStringLiteral("softSegment"), 5.0);
     vadSensitivity_ = readNumber(*d_, QStringLiteral("vadSensitivity"), 0.5);
@@ -244,9 +269,10 @@ void AppSettings::load()
     learnFromEdits_ = readFlag(*d_, QStringLiteral("learnFromEdits"), true);
     keepAwake_ = readFlag(*d_, QStringLiteral("keepAwake"), true);
     showInDock_ = readFlag(*d_, QStringLiteral("showInDock"), true);
-    targets_ = readStructured(*d_, QStringLiteral("targets"), decode_targets, (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
-    glossary_ = readStructured(*d_, QStringLiteral("glossary"), decode_glossary, Glossary());
-    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), decode_strings, QStringList());
+    targets_ = readStructured(*d_, QStringLiteral("targets"), decodeTargets,
+                              QList<TargetLang>{TargetLang::zhHans, TargetLang::en});
+    glossary_ = readStructured(*d_, QStringLiteral("glossary"), decodeGlossary, Glossary());
+    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), decodeStrings, QStringList());
     onDemand_ = readFlag(*d_, QStringLiteral("onDemand"), true);
     viewerRequests_ = readFlag(*d_, QStringLiteral("viewerRequests"), true);
     autoEnableRequested_ = readFlag(*d_, QStringLiteral("autoEnableRequested"), true);
@@ -255,10 +281,10 @@ void AppSettings::load()
     cloudCustomURL_ = readText(*d_, QStringLiteral("cloudCustomURL")).value_or(QString());
     appearance_ = readText(*d_, QStringLiteral("appearance")).value_or(QStringLiteral("system"));
     cloudASR_ = d_->boolValue(QStringLiteral("cloudASR"));
-    style_ = readStructured(*d_, QStringLiteral("style.v2"), decode_style, SubtitleStyle());
-    displays_ = readStructured(*d_, QStringLiteral("displays"), decode_displays, defaultDisplays());
-    openDisplays_ = readStructured(*d_, QStringLiteral("openDisplays"), decode_uuids, displayIds(displays_));
-    templates_ = readStructured(*d_, QStringLiteral("templates"), decode_templates, QList<ProTemplate>());
+    style_ = readStructured(*d_, QStringLiteral("style.v2"), decodeStyle, SubtitleStyle());
+    displays_ = readStructured(*d_, QStringLiteral("displays"), decodeDisplays, defaultDisplays());
+    openDisplays_ = readStructured(*d_, QStringLiteral("openDisplays"), decodeUuids, displayIds(displays_));
+    templates_ = readStructured(*d_, QStringLiteral("templates"), decodeTemplates, QList<ProTemplate>());
     obsEnabled_ = readFlag(*d_, QStringLiteral("obsEnabled"), true);
     obsPort_ = readInteger(*d_, QStringLiteral("obsPort"), 8765);
     obsAllowLAN_ = d_->boolValue(QStringLiteral("obsAllowLAN"));
@@ -268,12 +294,13 @@ void AppSettings::load()
     publicHostname_ = readText(*d_, QStringLiteral("publicHostname")).value_or(QString());
     officialToken_ = readSecret(*secrets_, QStringLiteral("officialToken"));
     accessKey_ = readText(*d_, QStringLiteral("accessKey")).value_or(randomKey());
-    rooms_ = readStructured(*d_, QStringLiteral("rooms"), decode_rooms, QList<LiveRoom>());
+    rooms_ = readStructured(*d_, QStringLiteral("rooms"), decodeRooms, QList<LiveRoom>());
     activeRoomID_ = readUuid(*d_, QStringLiteral("activeRoomID"));
     cloudRooms_ = readStructured(*d_, QStringLiteral("cloudRooms"), decodeCloudRooms, QList<CloudRoom>());
     activeCloudRoomID_ = readText(*d_, QStringLiteral("activeCloudRoomID"));
-    cloudRoomTemplates_ = readStructured(*d_, QStringLiteral("cloudRoomTemplates"), decode_roomTemplates, (QMap<QString, QUuid>()));
-    viewerBrand_ = readStructured(*d_, QStringLiteral("viewerBrand"), decode_viewerBrand, ViewerBrand());
+    cloudRoomTemplates_ =
+        readStructured(*d_, QStringLiteral("cloudRoomTemplates"), decodeRoomTemplates, QMap<QString, QUuid>());
+    viewerBrand_ = readStructured(*d_, QStringLiteral("viewerBrand"), decodeViewerBrand, ViewerBrand());
     transcriptEnabled_ = d_->boolValue(QStringLiteral("transcriptEnabled"));
     transcriptFolder_ = readText(*d_, QStringLiteral("transcriptFolder")).value_or(defaultTranscriptFolder());
     transcriptSRT_ = d_->boolValue(QStringLiteral("transcriptSRT"));
@@ -295,7 +322,7 @@ void AppSettings::migrate()
         return;
     if (style_.clearAfter == 15) {
         style_.clearAfter = 0;
-        d_->setValue(QStringLiteral("style.v2"), style_.toJson().toQt());
+        storeJson(*d_, QStringLiteral("style.v2"), style_.toJson());
     }
     d_->setBool(kMigratedClearAfter, true);
 }
@@ -509,7 +536,7 @@ void AppSettings::setMainTrackName(const QString& value)
 void AppSettings::setExtraTracks(const QList<InputTrack>& value)
 {
     extraTracks_ = value;
-    d_->setValue(QStringLiteral("extraTracks"), encode_tracks(value).toQt());
+    storeJson(*d_, QStringLiteral("extraTracks"), encodeTracks(value));
     Q_EMIT extraTracksChanged(extraTracks_);
     Q_EMIT changed();
 }
@@ -517,7 +544,7 @@ void AppSettings::setExtraTracks(const QList<InputTrack>& value)
 void AppSettings::setPrimaryLangs(const QStringList& value)
 {
     primaryLangs_ = value;
-    d_->setValue(QStringLiteral("primaryLangs"), encode_strings(value).toQt());
+    storeJson(*d_, QStringLiteral("primaryLangs"), encodeStrings(value));
     Q_EMIT primaryLangsChanged(primaryLangs_);
     Q_EMIT changed();
 }
@@ -581,7 +608,7 @@ void AppSettings::setShowInDock(bool value)
 void AppSettings::setTargets(const QList<TargetLang>& value)
 {
     targets_ = value;
-    d_->setValue(QStringLiteral("targets"), encode_targets(value).toQt());
+    storeJson(*d_, QStringLiteral("targets"), encodeTargets(value));
     Q_EMIT targetsChanged(targets_);
     Q_EMIT changed();
 }
@@ -589,7 +616,7 @@ void AppSettings::setTargets(const QList<TargetLang>& value)
 void AppSettings::setGlossary(const Glossary& value)
 {
     glossary_ = value;
-    d_->setValue(QStringLiteral("glossary"), encode_glossary(value).toQt());
+    storeJson(*d_, QStringLiteral("glossary"), encodeGlossary(value));
     Q_EMIT glossaryChanged(glossary_);
     Q_EMIT changed();
 }
@@ -597,7 +624,7 @@ void AppSettings::setGlossary(const Glossary& value)
 void AppSettings::setEnabledPacks(const QStringList& value)
 {
     enabledPacks_ = value;
-    d_->setValue(QStringLiteral("enabledPacks"), encode_strings(value).toQt());
+    storeJson(*d_, QStringLiteral("enabledPacks"), encodeStrings(value));
     Q_EMIT enabledPacksChanged(enabledPacks_);
     Q_EMIT changed();
 }
@@ -669,7 +696,7 @@ void AppSettings::setCloudASR(bool value)
 void AppSettings::setStyle(const SubtitleStyle& value)
 {
     style_ = value;
-    d_->setValue(QStringLiteral("style.v2"), encode_style(value).toQt());
+    storeJson(*d_, QStringLiteral("style.v2"), encodeStyle(value));
     Q_EMIT styleChanged(style_);
     Q_EMIT changed();
 }
@@ -677,7 +704,7 @@ void AppSettings::setStyle(const SubtitleStyle& value)
 void AppSettings::setDisplays(const QList<DisplayConfig>& value)
 {
     displays_ = value;
-    d_->setValue(QStringLiteral("displays"), encode_displays(value).toQt());
+    storeJson(*d_, QStringLiteral("displays"), encodeDisplays(value));
     Q_EMIT displaysChanged(displays_);
     Q_EMIT changed();
 }
@@ -685,7 +712,7 @@ void AppSettings::setDisplays(const QList<DisplayConfig>& value)
 void AppSettings::setOpenDisplays(const QList<QUuid>& value)
 {
     openDisplays_ = value;
-    d_->setValue(QStringLiteral("openDisplays"), encode_uuids(value).toQt());
+    storeJson(*d_, QStringLiteral("openDisplays"), encodeUuids(value));
     Q_EMIT openDisplaysChanged(openDisplays_);
     Q_EMIT changed();
 }
@@ -693,7 +720,7 @@ void AppSettings::setOpenDisplays(const QList<QUuid>& value)
 void AppSettings::setTemplates(const QList<ProTemplate>& value)
 {
     templates_ = value;
-    d_->setValue(QStringLiteral("templates"), encode_templates(value).toQt());
+    storeJson(*d_, QStringLiteral("templates"), encodeTemplates(value));
     Q_EMIT templatesChanged(templates_);
     Q_EMIT changed();
 }
@@ -779,7 +806,7 @@ void AppSettings::setAccessKey(const QString& value)
 void AppSettings::setRooms(const QList<LiveRoom>& value)
 {
     rooms_ = value;
-    d_->setValue(QStringLiteral("rooms"), encode_rooms(value).toQt());
+    storeJson(*d_, QStringLiteral("rooms"), encodeRooms(value));
     Q_EMIT roomsChanged(rooms_);
     Q_EMIT changed();
 }
@@ -817,7 +844,7 @@ void AppSettings::setActiveCloudRoomID(const std::optional<QString>& value)
 void AppSettings::setCloudRoomTemplates(const QMap<QString, QUuid>& value)
 {
     cloudRoomTemplates_ = value;
-    d_->setValue(QStringLiteral("cloudRoomTemplates"), encode_roomTemplates(value).toQt());
+    storeJson(*d_, QStringLiteral("cloudRoomTemplates"), encodeRoomTemplates(value));
     Q_EMIT cloudRoomTemplatesChanged(cloudRoomTemplates_);
     Q_EMIT changed();
 }
@@ -825,7 +852,7 @@ void AppSettings::setCloudRoomTemplates(const QMap<QString, QUuid>& value)
 void AppSettings::setViewerBrand(const ViewerBrand& value)
 {
     viewerBrand_ = value;
-    d_->setValue(QStringLiteral("viewerBrand"), encode_viewerBrand(value).toQt());
+    storeJson(*d_, QStringLiteral("viewerBrand"), encodeViewerBrand(value));
     Q_EMIT viewerBrandChanged(viewerBrand_);
     Q_EMIT changed();
 }

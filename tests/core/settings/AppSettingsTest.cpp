@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -387,6 +388,20 @@ TEST_F(SettingsTest, EveryAssignmentWritesAndSignalsEvenWhenUnchanged)
     EXPECT_EQ(fileContent().value("style.v2").toObject().value("fontSize").toDouble(), 60);
     EXPECT_EQ(any.count(), 3);
     EXPECT_EQ(port.count(), 1);   // other properties' signals stay quiet
+}
+
+TEST_F(SettingsTest, ValueWithoutAJsonFormLeavesTheStoredOneAlone)
+{
+    AppSettings& s = settings();
+    SubtitleStyle style;
+    style.fontSize = 30;
+    s.setStyle(style);
+    style.fontSize = std::numeric_limits<double>::infinity();
+    s.setStyle(style);
+    s.setVadSensitivity(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(fileContent().value("style.v2").toObject().value("fontSize").toDouble(), 30);
+    EXPECT_FALSE(fileContent().contains("vadSensitivity"));
+    EXPECT_EQ(relaunch().style().fontSize, 30);
 }
 
 TEST_F(SettingsTest, MainLanguage)
