@@ -3,5 +3,17 @@
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
     <name>Tavrino</name>
+    <message>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 字幕サービス：ポート %1 は無効です</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 字幕サービスを起動できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 字幕サービスを起動できませんでした（ポート %1 は使用中の可能性があります）：%2</translation>
+    </message>
 </context>
 </TS>

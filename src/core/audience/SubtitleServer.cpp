@@ -435,10 +435,11 @@ bool SubtitleServer::Worker::send(QTcpSocket* socket, const QByteArray& bytes)
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return false;
-    if (socket->write(bytes) != bytes.size())
+    // A viewer that stops reading is not allowed to pile up frames: once what
+    // it has not taken yet passes the bound, it is dropped.
+    if (socket->bytesToWrite() > opt_.maxUnsentBytes)
         return false;
-    // A viewer that stops reading is not allowed to pile up frames.
-    return socket->bytesToWrite() <= opt_.maxUnsentBytes;
+    return socket->write(bytes) == bytes.size();
 }
 
 void SubtitleServer::Worker::drop(QTcpSocket* socket)
