@@ -13,7 +13,10 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -422,6 +425,7 @@ void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest inte
     }
 
     prelude += SubtitleServer::frame(latest_);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     streams_[socket] = Stream{std::move(interest), vid, clock_.nowMs(), tunnel, peer};
     reportClients();
     if (!send(socket, prelude)) {
@@ -437,9 +441,24 @@ bool SubtitleServer::Worker::send(QTcpSocket* socket, const QByteArray& bytes)
         return false;
     // A viewer that stops reading is not allowed to pile up frames: once what
     // it has not taken yet passes the bound, it is dropped.
-    if (socket->bytesToWrite() > opt_.maxUnsentBytes)
+    const qint64 queued = socket->bytesToWrite();
+    if (queued > opt_.maxUnsentBytes)
         return false;
-    return socket->write(bytes) == bytes.size();
+    qsizetype sent = 0;
+    if (queued == 0) {
+        // Straight into the kernel's buffer when nothing waits before it: with
+        // a thousand streams this saves a round through the event loop per
+        // stream and publish. Only the rest, if any, goes through Qt's buffer.
+        const ssize_t n = ::send(int(socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        sent = n > 0 ? qsizetype(n) : 0;
+        if (sent == bytes.size())
+            return true;
+    }
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(sent);
+    return socket->write(rest.data(), rest.size()) == rest.size();
 }
 
 void SubtitleServer::Worker::drop(QTcpSocket* socket)
