@@ -14,6 +14,16 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS subtitle service failed to start (port %1 may be in use): %2</translation>
+        <source>自动识别</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
     </message>
 </context>
 </TS>
