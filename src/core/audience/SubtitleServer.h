@@ -2,6 +2,7 @@
 
 #include "LANAddress.h"
 #include "base/Clock.h"
+#include "settings/Brand.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,9 +43,9 @@ public:
         // Listen on the loopback address even with LAN access allowed.
         bool loopbackOnly = false;
         // The packaged brand: payload at "/brand.json", logo PNG and name.
-        QByteArray brandJSON = QByteArrayLiteral("{}");
-        std::optional<QByteArray> logo;
-        QString brandName = QStringLiteral("Tavrino");
+        QByteArray brandJSON = Brand::current().webJSON();
+        std::optional<QByteArray> logo = Brand::logoPNG();
+        QString brandName = Brand::current().appName;
         // Page and manifest texts by resource name; default: the ":/web/" resources.
         std::function<std::optional<QByteArray>(const QString&)> pages;
     };

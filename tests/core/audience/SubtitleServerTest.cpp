@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "base/Clock.h"
+#include "settings/Brand.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -75,6 +76,10 @@ protected:
     {
         server.reset();
         options.clock = &clock;
+        // A plain brand, so that replies can be compared byte for byte.
+        options.brandJSON = "{}";
+        options.logo = std::nullopt;
+        options.brandName = "Tavrino";
         if (!options.pages)
             options.pages = [](const QString& name) -> std::optional<QByteArray> {
                 if (name == "index.html")
@@ -199,6 +204,22 @@ TEST_F(SubtitleServerTest, BrandAndLogo)
     EXPECT_TRUE(get("/logo.png").endsWith("no logo"));
 }
 
+TEST(SubtitleServerBrand, PackagedBrandUntilTheOwnerSetsOne)
+{
+    SubtitleServer server;
+    const quint16 port = freePort();
+    server.start(port, false);
+    server.sync();
+    auto fetch = [&](const QByteArray& target) {
+        Client c(port);
+        c.send("GET " + target + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(c.waitClosed());
+        return c.body();
+    };
+    EXPECT_EQ(fetch("/brand.json"), Brand::current().webJSON());
+    EXPECT_EQ(fetch("/logo.png"), Brand::logoPNG().value_or("no logo"));
+}
+
 TEST_F(SubtitleServerTest, OnlyGet)
 {
     start();
@@ -315,7 +336,7 @@ TEST_F(SubtitleServerTest, TunnelGateAndProof)
 TEST_F(SubtitleServerTest, EventStreamDeliversSnapshotsAndPings)
 {
     start();
-    auto stream = openStream("vid=abcdef&page=watch&want=en&k=x&dev=iPad");
+    auto stream = openStream("vid=abcdef&page=watch&want=de&k=x&dev=iPad&want=en");
     EXPECT_EQ(stream->received,
               "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n"
               "Cache-Control: no-cache, no-store, no-transform\r\nX-Accel-Buffering: no\r\nConnection: keep-alive\r\n"
