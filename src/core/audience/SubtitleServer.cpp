@@ -87,6 +87,7 @@ private:
     void startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid, bool tunnel,
                      const QByteArray& extra);
     bool send(QTcpSocket* socket, const QByteArray& bytes);
+    bool writeNow(QTcpSocket* socket, const QByteArray& bytes);
     void drop(QTcpSocket* socket);
     void dropAll(const std::vector<QTcpSocket*>& sockets);
     void startHeartbeat();
@@ -350,7 +351,7 @@ void SubtitleServer::Worker::respond(QTcpSocket* socket, const char* status, con
     reply += extraHeaders;
     reply += "Connection: close\r\n\r\n";
     reply += body;
-    socket->write(reply);
+    writeNow(socket, reply);   // a send error is ignored: the connection closes either way
     // Closes once the reply has been written (or at once when the peer is gone).
     socket->disconnectFromHost();
 }
@@ -441,11 +442,15 @@ bool SubtitleServer::Worker::send(QTcpSocket* socket, const QByteArray& bytes)
         return false;
     // A viewer that stops reading is not allowed to pile up frames: once what
     // it has not taken yet passes the bound, it is dropped.
-    const qint64 queued = socket->bytesToWrite();
-    if (queued > opt_.maxUnsentBytes)
+    if (socket->bytesToWrite() > opt_.maxUnsentBytes)
         return false;
+    return writeNow(socket, bytes);
+}
+
+bool SubtitleServer::Worker::writeNow(QTcpSocket* socket, const QByteArray& bytes)
+{
     qsizetype sent = 0;
-    if (queued == 0) {
+    if (socket->bytesToWrite() == 0) {
         // Straight into the kernel's buffer when nothing waits before it: with
         // a thousand streams this saves a round through the event loop per
         // stream and publish. Only the rest, if any, goes through Qt's buffer.
