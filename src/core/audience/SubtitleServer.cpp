@@ -93,6 +93,7 @@ private:
     void startHeartbeat();
     void tick(quint64 generation);
     void reportClients();
+    void reportNow();
 
     SubtitleServer* owner_;
     SubtitleServer::Options opt_;
@@ -103,6 +104,7 @@ private:
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
     quint64 heartbeatGeneration_ = 0;
+    bool reportQueued_ = false;
     Clock::TimerId heartbeatTimer_ = 0;
 
     QByteArray latest_ = QByteArrayLiteral("{}");
@@ -382,9 +384,11 @@ void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest inte
         interest.contains(u"page"_qs) ? std::optional(interest.value(u"page"_qs)) : std::nullopt;
     std::vector<QTcpSocket*> replaced;
     for (auto& [s, stream] : streams_) {
+        if (stream.vid != vid)
+            continue;
         const std::optional<QString> other = stream.interest.contains(u"page"_qs)
             ? std::optional(stream.interest.value(u"page"_qs)) : std::nullopt;
-        if (stream.vid == vid && other == page)
+        if (other == page)
             replaced.push_back(s);
     }
 
@@ -522,6 +526,20 @@ void SubtitleServer::Worker::tick(quint64 generation)
 }
 
 void SubtitleServer::Worker::reportClients()
+{
+    // Changes made in one turn of the server's event loop (a burst of viewers
+    // reconnecting after a restart, a publish that drops several streams) are
+    // reported once, with the registry as it stands after them.
+    if (reportQueued_)
+        return;
+    reportQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        reportQueued_ = false;
+        reportNow();
+    }, Qt::QueuedConnection);
+}
+
+void SubtitleServer::Worker::reportNow()
 {
     QSet<QString> vids;
     QList<ViewerInterest> audience;
