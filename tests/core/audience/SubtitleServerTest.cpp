@@ -528,4 +528,17 @@ TEST_F(SubtitleServerTest, WithCurl)
     events.kill();
     events.waitForFinished(3000);
     EXPECT_TRUE(waitUntil([&] { return clients == 0; }));
+
+    // Through the tunnel without the key: the expired-link page, with the proof.
+    server->setAccessKey("K1");
+    server->setProofKeys({{"room.example.com", "s3cret-proof"}});
+    QProcess refused;
+    refused.start("curl", {"-si", "-H", "CF-Ray: 8a1", "-H", "X-Mervane-Guard: guard-1", "-H",
+                           "Host: room.example.com", base + "/events?vid=curl-viewer"});
+    ASSERT_TRUE(refused.waitForFinished(5000));
+    const QByteArray out = refused.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith("HTTP/1.1 403 Forbidden\r\n")) << out.left(200).data();
+    EXPECT_TRUE(out.contains(
+        "\r\nX-Mervane-Proof: c8eb8bb474f652703f8bcdfeb1801f135f49c78dde68883bbc86c55530060a73\r\n"));
+    EXPECT_TRUE(out.endsWith("Link expired. Please scan the QR code again.</p>"));
 }
