@@ -324,6 +324,13 @@ int main(int argc, char** argv)
         setrlimit(RLIMIT_NOFILE, &lim);
     }
     std::printf("open-file limit %lu\n", (unsigned long)lim.rlim_cur);
+    // Figures move with the machine's load: print it beside them.
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, f))
+            std::printf("load average at start: %s", line);
+        std::fclose(f);
+    }
 
     const int counts[] = {1, 100, 1000};
     const int publishes = quick ? 10 : 40;
