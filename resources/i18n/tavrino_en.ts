@@ -26,6 +26,16 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>Only 16-bit PCM WAV is supported</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS subtitle service: port %1 is invalid</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS subtitle service failed to start: %1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS subtitle service failed to start (port %1 may be in use): %2</translation>
         <source>自动识别</source>
         <translation>Auto detect</translation>
     </message>

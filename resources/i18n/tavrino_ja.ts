@@ -26,6 +26,16 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>16-bit PCM WAV のみ対応しています</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 字幕サービス：ポート %1 は無効です</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 字幕サービスを起動できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 字幕サービスを起動できませんでした（ポート %1 は使用中の可能性があります）：%2</translation>
         <source>自动识别</source>
         <translation>自動認識</translation>
     </message>

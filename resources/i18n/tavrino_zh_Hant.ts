@@ -26,6 +26,16 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>只支援 16-bit PCM WAV</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 字幕服務：連接埠 %1 無效</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 字幕服務啟動失敗：%1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 字幕服務啟動失敗（連接埠 %1 可能被佔用）：%2</translation>
         <source>自动识别</source>
         <translation>自動識別</translation>
     </message>
