@@ -97,3 +97,29 @@ test('the manifest opens the watch page full screen in subtitle mode', async () 
   });
   await page.close();
 });
+
+test('the brand name reaches every page title as text', async () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-brand-'));
+  const file = path.join(folder, 'brand.json');
+  const name = 'Expo & "Co" <b>';
+  fs.writeFileSync(file, JSON.stringify({ appName: 'Tavrino', name }));
+  await server.command('brand ' + file);
+  const page = await openPage(browser);
+  for (const address of ['/', '/view', '/watch']) {
+    await page.goto(server.origin + address);
+    const found = await page.evaluate(() => ({
+      title: document.title,
+      og: document.querySelector('meta[property="og:title"]').getAttribute('content'),
+      site: document.querySelector('meta[property="og:site_name"]').getAttribute('content'),
+      bold: document.querySelectorAll('head b, body b').length,
+    }));
+    assert.deepEqual(found, { title: name, og: name, site: name, bold: 0 }, address);
+  }
+  assert.equal(await page.$eval('meta[name="apple-mobile-web-app-title"]', (m) => m.getAttribute('content')), name);
+  await page.close();
+  fs.rmSync(folder, { recursive: true, force: true });
+  await server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
+});

@@ -209,6 +209,25 @@ test('the home-screen address starts in subtitle mode following the first displa
   }
 });
 
+test('subtitle-mode toolbar: fades after the last tap, full-screen hint when refused', async () => {
+  const page = await phone('/watch?mode=sub&lang=ja', { languages: ['ja'] });
+  await until(page, () => !!document.getElementById('frame').getAttribute('src'));
+  assert.ok(!(await page.$eval('#toolbar', (t) => t.classList.contains('hidden'))));
+  await until(page, () => document.getElementById('toolbar').classList.contains('hidden'), undefined, 6000);
+  await page.mouse.click(200, 400);
+  assert.ok(!(await page.$eval('#toolbar', (t) => t.classList.contains('hidden'))));
+  // A browser that refuses full screen gets the hint, in the page's language.
+  await page.evaluate(() => {
+    document.documentElement.requestFullscreen = () => Promise.reject(new Error('refused'));
+  });
+  await page.click('#fullButton');
+  await until(page, () => document.getElementById('tip').style.display === 'block');
+  assert.equal(await page.$eval('#tip', (t) => t.textContent),
+    'iPhone で全画面にするには、Safari の「共有」→「ホーム画面に追加」から開いてください。横向きにするとより多く表示できます。');
+  assert.equal(await page.$eval('#fullButton', (b) => b.title), '全画面');
+  await page.close();
+});
+
 test('list buttons: original line, text size', async () => {
   const page = await phone('/watch?lang=en');
   assert.equal((await items(page))[0].second, '简  大家好，欢迎来到今天的发布会。');
