@@ -36,7 +36,7 @@ async function open(path, options = {}) {
   const close = page.close.bind(page);
   page.close = async () => { await close(); await context.close(); };
   await page.goto(server.origin + path);
-  await until(page, () => document.body.style.background !== '');
+  await until(page, () => document.getElementById('stage').style.paddingTop !== '');
   return page;
 }
 
