@@ -145,6 +145,22 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   await server.publish(base);
 });
 
+test('blackout, a cleared screen and an announcement leave the list alone', async () => {
+  const page = await phone('/watch?lang=en');
+  const dark = clone(base);
+  dark.blackout = true;
+  dark.entries = [];
+  dark.partial = '';
+  dark.announcement = '稍后继续';
+  await server.publish(dark);
+  await until(page, () => document.getElementById('announcement').style.display === 'block');
+  assert.equal(await page.$eval('#announcement', (a) => a.textContent), '稍后继续');
+  assert.deepEqual((await items(page)).map((i) => i.main), base.feed.map((e) => e.tr.en));
+  assert.equal(await page.$eval('#partial', (p) => p.textContent), '接下来');
+  await page.close();
+  await server.publish(base);
+});
+
 test('the page reconnects after the server restarts', async () => {
   const page = await phone('/watch?lang=en');
   await server.command('stop');
