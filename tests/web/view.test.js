@@ -1,6 +1,6 @@
 'use strict';
 // The subtitle view page ("/view") in headless Chromium against the real server.
-const { test, before, after } = require('node:test');
+const { test, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry } = require('./support');
 
@@ -13,6 +13,10 @@ before(async () => {
   server = await startServer();
   await server.publish(base);
   browser = await launchBrowser();
+});
+// Every test starts from the fixture snapshot, also after a failed one.
+beforeEach(async () => {
+  await server.publish(base);
 });
 after(async () => {
   if (browser) await browser.close();
@@ -34,7 +38,12 @@ async function open(path, options = {}) {
   const context = await browser.createBrowserContext();
   const page = await openPage(browser, { ...options, context });
   const close = page.close.bind(page);
-  page.close = async () => { await close(); await context.close(); };
+  page.close = async () => {
+    // No script error on the way.
+    assert.deepEqual(page.problems, []);
+    await close();
+    await context.close();
+  };
   await page.goto(server.origin + path);
   await until(page, () => document.getElementById('stage').style.paddingTop !== '');
   return page;

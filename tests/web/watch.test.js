@@ -1,6 +1,6 @@
 'use strict';
 // The phone watch page ("/watch") in headless Chromium against the real server.
-const { test, before, after } = require('node:test');
+const { test, before, after, beforeEach } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -17,6 +17,10 @@ before(async () => {
   await server.publish(base);
   browser = await launchBrowser();
 });
+// Every test starts from the fixture snapshot, also after a failed one.
+beforeEach(async () => {
+  await server.publish(base);
+});
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
@@ -27,7 +31,12 @@ async function phone(address, options = {}) {
   const context = await browser.createBrowserContext();
   const page = await openPage(browser, { width: 390, height: 844, ...options, context });
   const close = page.close.bind(page);
-  page.close = async () => { await close(); await context.close(); };
+  page.close = async () => {
+    // No script error on the way.
+    assert.deepEqual(page.problems, []);
+    await close();
+    await context.close();
+  };
   await page.goto(server.origin + address);
   await until(page, () => document.getElementById('dot').classList.contains('on'));
   return page;
