@@ -166,16 +166,19 @@ test('the fit loop keeps the text inside the window at two sizes', async () => {
     `第${i}句：这是一句相当长的发言，用来检查字幕在窗口里能否完整显示而不会超出边界。`,
     { en: `Sentence ${i}: a fairly long remark that checks whether the subtitles stay fully inside the window without running past its edges.` }));
   await server.publish(snapshot);
+  // Opened at the first size, then resized: the page fits again on resize.
+  const page = await open('/view?transparent=0', { width: 1280, height: 720 });
   for (const [width, height] of [[1280, 720], [480, 270]]) {
-    const page = await open('/view?transparent=0', { width, height });
+    await page.setViewport({ width, height });
+    await until(page, (w) => window.innerWidth === w, width);
     assert.ok(await fits(page), `${width}×${height}`);
     const sentences = (await blocks(page)).filter(Array.isArray);
     assert.ok(sentences.length >= 1 && sentences.length < 10, `${width}×${height}: ${sentences.length} sentences`);
     // The newest sentences stay.
     assert.match(sentences[sentences.length - 1][1], /^Sentence 9:/);
     await screenshot(page, `view-fit-${width}x${height}`);
-    await page.close();
   }
+  await page.close();
   await server.publish(base);
 });
 
