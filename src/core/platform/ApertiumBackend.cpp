@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <deque>
 
@@ -194,7 +195,10 @@ public:
             return;
         }
         pending_.push_back(std::move(done));
+        // The trailing blank lets the analyser finish the last word before the
+        // flush (it otherwise holds a final full stop back for more input).
         QByteArray input = escape(text);
+        input.append(' ');
         input.append('\0');
         processes_.first()->write(input);
     }
@@ -204,10 +208,18 @@ private:
 
     bool start()
     {
+        // Some stages (lt-proc -b) buffer their output even with -z; stdbuf
+        // makes every stage write through so each sentence comes out at its NUL.
+        static const QString stdbuf = QStandardPaths::findExecutable(QStringLiteral("stdbuf"));
         for (const QStringList& stage : stages_) {
             auto* process = new QProcess(this);
-            process->setProgram(stage.first());
-            process->setArguments(stage.mid(1));
+            if (stdbuf.isEmpty()) {
+                process->setProgram(stage.first());
+                process->setArguments(stage.mid(1));
+            } else {
+                process->setProgram(stdbuf);
+                process->setArguments(QStringList{QStringLiteral("-o0")} + stage);
+            }
             process->setStandardErrorFile(QProcess::nullDevice());
             if (!processes_.isEmpty())
                 processes_.last()->setStandardOutputProcess(process);

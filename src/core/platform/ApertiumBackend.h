@@ -17,7 +17,8 @@
 //
 // Each pair runs as one persistent pipeline: the stages of its mode file
 // started as a chain of processes (argument vectors, never a shell), each with
-// -z so that a NUL after a sentence flushes it through. Sessions of a pair
+// -z so that a NUL after a sentence flushes it through (under `stdbuf -o0`,
+// since some stages still hold their output back). Sessions of a pair
 // share the pipeline; a new session for a pair whose pipeline still has a
 // text in flight (stuck or superseded) gets a fresh pipeline. Main thread only.
 class ApertiumBackend final : public QObject, public TranslationBackend {
