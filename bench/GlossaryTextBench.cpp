@@ -113,10 +113,12 @@ void ProtectRestore(benchmark::State& state)
 BENCHMARK(ProtectRestore)->Unit(benchmark::kMicrosecond);
 
 // A new glossary version: the corrections and the terms of one target are
-// prepared again on the first sentence.
+// prepared again on the first sentence. Argument 0: French; 1: Traditional
+// Chinese, where every Han term is converted once.
 void FirstSentenceAfterGlossaryChange(benchmark::State& state)
 {
     const Fixture& f = fixture();
+    const TargetLang target = state.range(0) ? TargetLang::zhHant : kTarget;
     QList<Correction> corrections = f.corrections;
     QList<GlossaryTerm> terms = f.terms;
     int version = 0;
@@ -126,11 +128,11 @@ void FirstSentenceAfterGlossaryChange(benchmark::State& state)
         terms[0].source = QString::number(version);
         state.ResumeTiming();
         QString text = GlossaryEngine::correct(f.sentences[0], corrections);
-        const ProtectedText p = GlossaryEngine::protect(text, terms, kTarget);
+        const ProtectedText p = GlossaryEngine::protect(text, terms, target);
         benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
     }
 }
-BENCHMARK(FirstSentenceAfterGlossaryChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSentenceAfterGlossaryChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void LongSentence100KB(benchmark::State& state)
 {

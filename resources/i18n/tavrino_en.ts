@@ -4,6 +4,38 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>Speech runtime version mismatch: %1 (%2 required)</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>Model file missing: %1. Please run install.sh again</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>Failed to load the recognition model: %1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>Failed to load the voice activity model: %1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>Not a WAV file: %1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>Only 16-bit PCM WAV is supported</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS subtitle service: port %1 is invalid</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS subtitle service failed to start: %1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS subtitle service failed to start (port %1 may be in use): %2</translation>
         <source>自动识别</source>
         <translation>Auto detect</translation>
     </message>
@@ -46,6 +78,30 @@
     <message>
         <source>还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文</source>
         <translation>%1 offline translation packs are not downloaded (%2 and others); no translations will show for these directions</translation>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>Cannot write to the transcript folder: %1</translation>
+        <source>聚合屏幕</source>
+        <translation>All-in-one screen</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>Original above</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>Original below</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>Hide original</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,38 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>音声ランタイムのバージョンが一致しません：%1（%2 が必要）</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>モデルファイルがありません：%1。install.sh を再実行してください</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>認識モデルの読み込みに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>区切り検出モデルの読み込みに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>WAV ファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>16-bit PCM WAV のみ対応しています</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 字幕サービス：ポート %1 は無効です</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 字幕サービスを起動できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 字幕サービスを起動できませんでした（ポート %1 は使用中の可能性があります）：%2</translation>
         <source>自动识别</source>
         <translation>自動認識</translation>
     </message>
@@ -46,6 +78,30 @@
     <message>
         <source>还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文</source>
         <translation>%1 個のオフライン翻訳言語パックがダウンロードされていません（%2 など）。これらの方向の訳文は表示されません</translation>
+        <source>已暂停</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>記録フォルダに書き込めません：%1</translation>
+        <source>聚合屏幕</source>
+        <translation>統合画面</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文を上に</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文を下に</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>原文を表示しない</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,38 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>음성 런타임 버전이 맞지 않습니다: %1(%2 필요)</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>모델 파일이 없습니다: %1. install.sh를 다시 실행하세요</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>인식 모델을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>음성 구간 모델을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>WAV 파일이 아닙니다: %1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>16-bit PCM WAV만 지원합니다</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 자막 서비스: 포트 %1이(가) 잘못되었습니다</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 자막 서비스를 시작하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 자막 서비스를 시작하지 못했습니다(포트 %1이(가) 사용 중일 수 있음): %2</translation>
         <source>自动识别</source>
         <translation>자동 인식</translation>
     </message>
@@ -46,6 +78,30 @@
     <message>
         <source>还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文</source>
         <translation>오프라인 번역 언어 팩 %1개가 다운로드되지 않았습니다(%2 등). 이 방향들의 번역은 표시되지 않습니다</translation>
+        <source>已暂停</source>
+        <translation>일시 정지됨</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
+        <source>聚合屏幕</source>
+        <translation>통합 화면</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>원문을 위에</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>원문을 아래에</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>원문 숨기기</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,38 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>語音執行庫版本不符：%1（需要 %2）</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>模型檔案缺失：%1，請重新執行 install.sh</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>辨識模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>斷句模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>不是 WAV 檔案：%1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>只支援 16-bit PCM WAV</translation>
+        <source>OBS 字幕服务：端口 %1 无效</source>
+        <translation>OBS 字幕服務：連接埠 %1 無效</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败：%1</source>
+        <translation>OBS 字幕服務啟動失敗：%1</translation>
+    </message>
+    <message>
+        <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
+        <translation>OBS 字幕服務啟動失敗（連接埠 %1 可能被佔用）：%2</translation>
         <source>自动识别</source>
         <translation>自動識別</translation>
     </message>
@@ -46,6 +78,30 @@
     <message>
         <source>还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文</source>
         <translation>還有 %1 個離線翻譯語言包沒下載（%2 等），這些方向不會顯示譯文</translation>
+        <source>已暂停</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>无法写入记录文件夹：%1</source>
+        <translation>無法寫入記錄資料夾：%1</translation>
+        <source>聚合屏幕</source>
+        <translation>聚合螢幕</translation>
+    </message>
+    <message>
+        <source>屏幕</source>
+        <translation>螢幕</translation>
+    </message>
+    <message>
+        <source>原文在上</source>
+        <translation>原文在上</translation>
+    </message>
+    <message>
+        <source>原文在下</source>
+        <translation>原文在下</translation>
+    </message>
+    <message>
+        <source>不显示原文</source>
+        <translation>不顯示原文</translation>
     </message>
 </context>
 </TS>

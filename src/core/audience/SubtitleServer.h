@@ -1,0 +1,96 @@
+#pragma once
+
+#include "LANAddress.h"
+#include "base/Clock.h"
+#include "settings/Brand.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The request of one open event stream: those of the keys "display", "langs",
+// "want", "page" and "viewer" that its "/events" query carried, with their
+// decoded values ("" for a key without a value).
+using ViewerInterest = QMap<QString, QString>;
+
+// The audience HTTP server: serves the audience pages, the newest snapshot and
+// the brand, and keeps "/events" streams open to push every published snapshot
+// and a ping every 8 s. All its state lives on its own thread
+// ("tavrino.http"); the public operations only queue work there and return at
+// once, in call order. Reports reach the owner on the thread that created the
+// server (the main thread) through the callbacks below.
+class SubtitleServer final : public QObject {
+    Q_OBJECT
+public:
+    // Bounds and seams. The defaults are what the application runs with.
+    struct Options {
+        Clock* clock = &Clock::system();
+        qint64 headTimeoutMs = 10'000;        // a request head must arrive within this
+        int maxStreams = 4000;                 // open event streams in all
+        int maxStreamsPerPeer = 32;            // open streams per other machine's address
+        qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
+        // Which peers count as this machine (accepted while LAN access is off).
+        std::function<bool(const QHostAddress&)> isLocalPeer;   // default: isLoopback
+        // Listen on the loopback address even with LAN access allowed.
+        bool loopbackOnly = false;
+        // The packaged brand: payload at "/brand.json", logo PNG and name.
+        QByteArray brandJSON = Brand::current().webJSON();
+        std::optional<QByteArray> logo = Brand::logoPNG();
+        QString brandName = Brand::current().appName;
+        // Page and manifest texts by resource name; default: the ":/web/" resources.
+        std::function<std::optional<QByteArray>(const QString&)> pages;
+    };
+
+    SubtitleServer();
+    explicit SubtitleServer(Options options, QObject* parent = nullptr);
+    ~SubtitleServer() override;
+
+    // Callbacks, set once by the owner before start; called on the owner's thread.
+    std::function<void(const std::optional<QString>&)> onStatus;   // nil: listening normally
+    std::function<void(int)> onClients;                            // distinct viewers
+    std::function<void(const QList<ViewerInterest>&)> onAudience;  // one per open stream
+
+    void start(quint16 port, bool allowLAN);
+    void stop();
+    void publish(const QByteArray& snapshot);
+    void setAccessKey(const QString& key);
+    void setBrand(const QByteArray& json, const std::optional<QByteArray>& logo);
+    void setProofKeys(const QHash<QString, QString>& hostKeys);
+
+    // Runs `fn` on the server thread and waits for it and for everything
+    // queued before it. For tests and shutdown; never call it from the server thread.
+    void sync(const std::function<void()>& fn = {});
+
+    // A stored port brought into 1…65535; the owner clamps once and uses
+    // the result everywhere the port is shown and for start().
+    static quint16 clampedPort(qint64 stored);
+
+    // "data: ", the snapshot, two line feeds.
+    static QByteArray frame(const QByteArray& json);
+
+    static std::vector<LANAddress> lanAddresses();
+    static std::optional<QString> lanAddress();
+    static bool isPrivate(const QString& ip);
+    static bool isLoopback(const QHostAddress& address);
+    static std::optional<QString> cleanVid(const std::optional<QString>& vid);
+
+private:
+    class Worker;
+    friend class Worker;
+
+    void deliverStatus(const std::optional<QString>& status);
+    void deliverAudience(int count, const QList<ViewerInterest>& audience);
+
+    QString packagedName_;
+    QThread thread_;
+    Worker* worker_ = nullptr;
+};

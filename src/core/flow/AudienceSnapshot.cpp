@@ -1,0 +1,186 @@
+#include "flow/AudienceSnapshot.h"
+
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+#include "settings/TargetLang.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace AudienceSnapshot {
+namespace {
+
+// The catalogue parts are the same in every snapshot: built once.
+struct Catalogue {
+    Json::Value codes;
+    Json::Value titles;
+    Json::Value labels;
+
+    Catalogue()
+    {
+        std::vector<Json::Value> list;
+        std::vector<Json::Value::Member> title;
+        std::vector<Json::Value::Member> label;
+        for (const TargetLang& lang : TargetLang::allKnown()) {
+            list.emplace_back(lang.rawValue());
+            title.emplace_back(lang.rawValue(), lang.title());
+            label.emplace_back(lang.rawValue(), lang.shortLabel());
+        }
+        codes = Json::Value::array(std::move(list));
+        titles = Json::Value::object(std::move(title));
+        labels = Json::Value::object(std::move(label));
+    }
+};
+
+const Catalogue& catalogue()
+{
+    static const Catalogue c;
+    return c;
+}
+
+// The catalogue codes a speaking language is identical to, per language.
+Json::Value sameFor(const QString& lang)
+{
+    thread_local QHash<QString, Json::Value> cache;
+    const auto it = cache.constFind(lang);
+    if (it != cache.constEnd())
+        return *it;
+    QStringList same;
+    for (const TargetLang& target : TargetLang::allKnown())
+        if (target.isIdentity(lang))
+            same.append(target.rawValue());
+    if (cache.size() > 256)
+        cache.clear();
+    return *cache.insert(lang, Json::Value(same));
+}
+
+// A number that is not finite has no JSON form; the page gets the usual value.
+double finite(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+QStringList codes(const QList<TargetLang>& langs)
+{
+    QStringList out;
+    out.reserve(langs.size());
+    for (const TargetLang& l : langs)
+        out.append(l.rawValue());
+    return out;
+}
+
+Json::Value styleJSON(const SubtitleStyle& style)
+{
+    static const SubtitleStyle standard;
+    return Json::Value::object({
+        {"fontFamily", style.fontFamily},
+        {"fontSize", finite(style.fontSize, standard.fontSize)},
+        {"bold", style.bold},
+        {"textColor", style.textColor.css()},
+        {"originalColor", style.originalColor.css()},
+        {"originalScale", finite(style.originalScale, standard.originalScale)},
+        {"bgColor", style.bgColor.css()},
+        {"outline", style.outline},
+        {"outlineColor", style.outlineColor.css()},
+        {"alignment", style.alignment},
+        {"vertical", style.vertical},
+        {"maxEntries", style.maxEntries},
+        {"showLabels", style.showLabels},
+    });
+}
+
+Json::Value displayJSON(const AppSettings& settings, const DisplayConfig& display, const SubtitleStyle& style)
+{
+    return Json::Value::object({
+        {"name", display.name},
+        {"langs", codes(settings.effectiveLangs(display))},
+        {"original", OriginalPositions::rawValue(display.originalPosition)},
+        {"alignment", display.alignment.value_or(style.alignment)},
+        {"vertical", display.vertical.value_or(style.vertical)},
+        {"maxEntries", display.maxEntries.value_or(style.maxEntries)},
+        {"newestOnTop", display.newestOnTop},
+        {"topMargin", finite(display.topMargin, 0)},
+        {"bottomMargin", finite(display.bottomMargin, 0)},
+    });
+}
+
+} // namespace
+
+Json::Value entryJSON(const SubtitleEntry& entry)
+{
+    std::vector<Json::Value::Member> tr;
+    tr.reserve(size_t(entry.translations.size()));
+    for (auto it = entry.translations.constBegin(); it != entry.translations.constEnd(); ++it)
+        tr.emplace_back(it.key(), it.value());
+    return Json::Value::object({
+        {"id", Json::uuidText(entry.id)},
+        {"lang", entry.lang},
+        {"label", sourceLabel(entry.lang)},
+        {"original", entry.original},
+        {"tr", Json::Value::object(std::move(tr))},
+        {"same", sameFor(entry.lang)},
+    });
+}
+
+Json::Value build(const AppSettings& settings, const SubtitleHub& hub)
+{
+    const SubtitleStyle style = settings.style();
+    const Catalogue& cat = catalogue();
+
+    Json::Value displays = Json::Value::object();
+    for (const DisplayConfig& display : settings.displays())
+        displays.insert(Json::uuidText(display.id), displayJSON(settings, display, style));
+
+    // The newest on-screen entries and the newest settled ones, oldest first.
+    const QList<SubtitleEntry> onScreen = hub.screenEntries();
+    std::vector<const SubtitleEntry*> screen;
+    for (qsizetype i = std::max<qsizetype>(onScreen.size() - screenEntryCount, 0); i < onScreen.size(); ++i)
+        screen.push_back(&onScreen[i]);
+    std::vector<const SubtitleEntry*> feed;
+    const QList<SubtitleEntry>& all = hub.entries();
+    for (auto it = all.crbegin(); it != all.crend() && feed.size() < size_t(feedEntryCount); ++it)
+        if (it->settled)
+            feed.push_back(&*it);
+    std::reverse(feed.begin(), feed.end());
+
+    const auto toArray = [](const std::vector<const SubtitleEntry*>& list) {
+        std::vector<Json::Value> items;
+        items.reserve(list.size());
+        for (const SubtitleEntry* e : list)
+            items.push_back(entryJSON(*e));
+        return Json::Value::array(std::move(items));
+    };
+
+    return Json::Value::object({
+        {"style", styleJSON(style)},
+        {"transparent", settings.obsTransparent()},
+        {"targets", codes(settings.targets())},
+        {"catalog", settings.viewerRequests() ? cat.codes : Json::Value::array()},
+        {"titles", cat.titles},
+        {"labels", cat.labels},
+        {"displays", displays},
+        {"entries", toArray(screen)},
+        {"partial", hub.screenPartial().value_or(QString())},
+        {"feed", toArray(feed)},
+        {"livePartial", hub.partial().value_or(QString())},
+        {"blackout", hub.blackout()},
+        {"announcement", hub.announcement().value_or(QString())},
+    });
+}
+
+QByteArray bytes(const AppSettings& settings, const SubtitleHub& hub)
+{
+    return Json::write(build(settings, hub));
+}
+
+std::optional<QByteArray> publish(const AppSettings& settings, SubtitleHub& hub)
+{
+    hub.setClearAfter(settings.style().clearAfter);
+    if (!settings.obsEnabled())
+        return std::nullopt;
+    return bytes(settings, hub);
+}
+
+} // namespace AudienceSnapshot

@@ -1,0 +1,220 @@
+#include "settings/DefaultsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+const QString kBytesKey = QStringLiteral("$bytes");
+
+bool allFinite(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Double:
+        return std::isfinite(v.toDouble());
+    case QJsonValue::Array:
+        for (const QJsonValue& item : v.toArray())
+            if (!allFinite(item))
+                return false;
+        return true;
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!allFinite(it.value()))
+                return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool textIsTrue(const QString& s)
+{
+    for (QChar c : s) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+    }
+    return false;
+}
+
+} // namespace
+
+DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent) : QObject(parent), path_(filePath)
+{
+    load();
+}
+
+QString DefaultsStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tavrino/defaults.json");
+}
+
+void DefaultsStore::load()
+{
+    QFile file(path_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        loadError_ = file.errorString();
+        qWarning().noquote() << "defaults: cannot read" << path_ << ":" << loadError_;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        loadError_ = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
+        // Keep the damaged file: the next write would replace it.
+        const QString aside = path_ + QStringLiteral(".bad");
+        QFile::remove(aside);
+        QFile::copy(path_, aside);
+        qWarning().noquote() << "defaults:" << path_ << "is damaged (" << loadError_ << "); kept as" << aside
+                             << "and starting from the defaults";
+        return;
+    }
+    values_ = doc.object();
+}
+
+void DefaultsStore::save()
+{
+    const QFileInfo info(path_);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(path_);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
+        // A short write shows only in flush(): commit() alone would replace
+        // the file with a truncated one.
+        if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            error = file.errorString();
+        }
+    }
+    if (error.isEmpty()) {
+        writeError_.clear();
+        return;
+    }
+    const bool first = writeError_.isEmpty();
+    writeError_ = QStringLiteral("%1: %2").arg(path_, error.isEmpty() ? QStringLiteral("write failed") : error);
+    if (first) {
+        qWarning().noquote() << "defaults: cannot write" << writeError_;
+        Q_EMIT writeFailed(writeError_);
+    }
+}
+
+std::optional<QJsonValue> DefaultsStore::value(const QString& key) const
+{
+    const auto it = values_.constFind(key);
+    if (it == values_.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+bool DefaultsStore::boolValue(const QString& key) const
+{
+    const QJsonValue v = values_.value(key);
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool();
+    case QJsonValue::Double:
+        return v.toDouble() != 0;
+    case QJsonValue::String:
+        return textIsTrue(v.toString());
+    default:
+        return false;
+    }
+}
+
+qint64 DefaultsStore::integerValue(const QString& key) const
+{
+    const QJsonValue v = values_.value(key);
+    switch (v.type()) {
+    case QJsonValue::Bool:
+        return v.toBool() ? 1 : 0;
+    case QJsonValue::Double: {
+        const double d = std::trunc(v.toDouble());
+        if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18)
+            return 0;
+        return qint64(d);
+    }
+    case QJsonValue::String: {
+        const QString s = v.toString().trimmed();
+        qsizetype end = 0;
+        if (end < s.size() && (s[end] == u'-' || s[end] == u'+'))
+            ++end;
+        while (end < s.size() && s[end].isDigit() && s[end].unicode() < 128)
+            ++end;
+        bool ok = false;
+        const qint64 n = s.left(end).toLongLong(&ok);
+        return ok ? n : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+std::optional<QByteArray> DefaultsStore::bytes(const QString& key) const
+{
+    const QJsonValue v = values_.value(key);
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    if (o.size() != 1 || !o.value(kBytesKey).isString())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(o.value(kBytesKey).toString().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+bool DefaultsStore::setDouble(const QString& key, double v)
+{
+    return setValue(key, QJsonValue(v));
+}
+
+void DefaultsStore::setStringList(const QString& key, const QStringList& v)
+{
+    setValue(key, QJsonArray::fromStringList(v));
+}
+
+void DefaultsStore::setBytes(const QString& key, const QByteArray& v)
+{
+    setValue(key, QJsonObject{{kBytesKey, QString::fromLatin1(v.toBase64())}});
+}
+
+bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
+{
+    if (!allFinite(v))
+        return false;
+    if (v.isUndefined()) {
+        remove(key);
+        return true;
+    }
+    values_.insert(key, v);
+    save();
+    return true;
+}
+
+void DefaultsStore::remove(const QString& key)
+{
+    values_.remove(key);
+    save();
+}

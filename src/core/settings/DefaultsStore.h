@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The user-defaults store: typed values under text keys, kept as one JSON
+// document (by default `Tavrino/defaults.json` in the XDG config folder).
+//
+// Booleans, numbers, texts, lists and objects are stored as their JSON forms,
+// so their types survive a round trip; bytes are stored as an object
+// {"$bytes": "<base64>"}. Every assignment rewrites the whole file at once,
+// atomically (QSaveFile) and readable by the owner only.
+//
+// A file that cannot be read or parsed loads as an empty store; the damaged
+// file is first copied aside (`<name>.bad`) so that the next write does not
+// destroy what was in it. A file that cannot be written keeps its previous
+// content; the failure is reported once through `writeFailed` (again only
+// after a write has succeeded in between).
+class DefaultsStore : public QObject {
+    Q_OBJECT
+public:
+    explicit DefaultsStore(const QString& filePath, QObject* parent = nullptr);
+
+    // `Tavrino/defaults.json` below the user's XDG config folder.
+    static QString defaultFilePath();
+
+    QString filePath() const { return path_; }
+    // Why the file could not be loaded (empty when it loaded or did not exist).
+    QString loadError() const { return loadError_; }
+    // The message of the last failed write while writes keep failing; empty once one succeeds.
+    QString writeError() const { return writeError_; }
+
+    QStringList keys() const { return values_.keys(); }
+    bool contains(const QString& key) const { return values_.contains(key); }
+
+    // The stored object as it is, or nullopt when the key is absent.
+    std::optional<QJsonValue> value(const QString& key) const;
+
+    // Coercing reads, as a user-defaults store answers them: a Boolean is
+    // itself, a number is true when not zero, a text is true when it starts
+    // (after spaces) with Y, y, T, t or a digit 1-9; anything else, and an
+    // absent key, is false.
+    bool boolValue(const QString& key) const;
+    // A number truncated towards zero, a Boolean as 0/1, a text that starts
+    // with an integer; anything else 0.
+    qint64 integerValue(const QString& key) const;
+    // The bytes stored by setBytes, or nullopt for an absent key or any other value.
+    std::optional<QByteArray> bytes(const QString& key) const;
+
+    void setBool(const QString& key, bool v) { setValue(key, QJsonValue(v)); }
+    void setInteger(const QString& key, qint64 v) { setValue(key, QJsonValue(v)); }
+    // A number that is not finite has no stored form: the key keeps its
+    // previous value and the call returns false.
+    bool setDouble(const QString& key, double v);
+    void setString(const QString& key, const QString& v) { setValue(key, QJsonValue(v)); }
+    void setStringList(const QString& key, const QStringList& v);
+    void setBytes(const QString& key, const QByteArray& v);
+    // Any JSON value (lists and objects of structured settings). A value
+    // holding a number that is not finite is refused like setDouble's.
+    bool setValue(const QString& key, const QJsonValue& v);
+    void remove(const QString& key);
+
+Q_SIGNALS:
+    void writeFailed(const QString& message);
+
+private:
+    void load();
+    void save();
+
+    QString path_;
+    QJsonObject values_;
+    QString loadError_;
+    QString writeError_;
+};

@@ -1,0 +1,128 @@
+#include "settings/ProTemplate.h"
+
+#include "settings/ValueJson.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC in seconds since 1970.
+constexpr qint64 kReferenceEpoch = 978307200;
+
+Json::Value dateJson(const QDateTime& date, ProTemplate::DateForm form)
+{
+    if (form == ProTemplate::DateForm::Iso8601)
+        return date.toUTC().toString(Qt::ISODate);
+    return double(date.toMSecsSinceEpoch() - kReferenceEpoch * 1000) / 1000.0;
+}
+
+std::optional<QDateTime> dateFrom(const QJsonValue& v, ProTemplate::DateForm form)
+{
+    if (form == ProTemplate::DateForm::Iso8601) {
+        if (!v.isString())
+            return std::nullopt;
+        QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (!d.isValid())
+            return std::nullopt;
+        return d.toUTC();
+    }
+    if (!v.isDouble())
+        return std::nullopt;
+    const double seconds = v.toDouble();
+    // Within about ±100 000 years, as far as QDateTime and a double's milliseconds go.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 3e12)
+        return std::nullopt;
+    const qint64 ms = qint64(std::llround(seconds * 1000.0)) + kReferenceEpoch * 1000;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+std::optional<QStringList> stringList(const QJsonValue& v)
+{
+    return ValueJson::decodeList<QString>(v, [](const QJsonValue& item) -> std::optional<QString> {
+        if (!item.isString())
+            return std::nullopt;
+        return item.toString();
+    });
+}
+
+} // namespace
+
+Json::Value ProTemplate::toJson(DateForm dates) const
+{
+    Json::Value o = Json::Value::object({
+        {"id", Json::uuidText(id)},
+        {"name", name},
+        {"savedAt", dateJson(savedAt, dates)},
+        {"sourceMode", sourceMode.toJson()},
+        {"targets", TargetLang::listToJson(targets)},
+        {"style", style.toJson()},
+        {"displays", ValueJson::encodeList(displays, [](const DisplayConfig& d) { return d.toJson(); })},
+        {"enabledPacks", Json::Value(enabledPacks)},
+    });
+    if (language)
+        o.insert("language", *language);
+    if (extraTracks)
+        o.insert("extraTracks", ValueJson::encodeList(*extraTracks, [](const InputTrack& t) { return t.toJson(); }));
+    return o;
+}
+
+std::optional<ProTemplate> ProTemplate::fromJson(const QJsonValue& value, DateForm dates)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    Json::Reader in(object);
+    ProTemplate t;
+    t.id = Json::parseUuid(in.string(u"id"));
+    t.name = in.string(u"name");
+    t.language = in.optString(u"language");
+    if (!in.ok() || t.id.isNull())
+        return std::nullopt;
+
+    auto savedAt = dateFrom(object.value(u"savedAt"), dates);
+    auto sourceMode = SourceMode::fromJson(object.value(u"sourceMode"));
+    auto targets = TargetLang::listFromJson(object.value(u"targets"));
+    auto style = SubtitleStyle::fromJson(object.value(u"style"));
+    auto displays = ValueJson::decodeList<DisplayConfig>(object.value(u"displays"), DisplayConfig::fromJson);
+    auto packs = stringList(object.value(u"enabledPacks"));
+    if (!savedAt || !sourceMode || !targets || !style || !displays || !packs)
+        return std::nullopt;
+    t.savedAt = *savedAt;
+    t.sourceMode = *sourceMode;
+    t.targets = *targets;
+    t.style = *style;
+    t.displays = *displays;
+    t.enabledPacks = *packs;
+
+    const QJsonValue tracks = object.value(u"extraTracks");
+    if (!tracks.isUndefined() && !tracks.isNull()) {
+        auto decoded = ValueJson::decodeList<InputTrack>(tracks, InputTrack::fromJson);
+        if (!decoded)
+            return std::nullopt;
+        t.extraTracks = *decoded;
+    }
+    return t;
+}
+
+QByteArray ProTemplate::fileData() const
+{
+    return Json::write(toJson(DateForm::Iso8601), Json::Format::Pretty, true);
+}
+
+std::optional<ProTemplate> ProTemplate::fromFileData(const QByteArray& data, QString* reason)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (reason)
+            *reason = error.errorString();
+        return std::nullopt;
+    }
+    auto t = fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), DateForm::Iso8601);
+    if (!t && reason)
+        *reason = QStringLiteral("missing or invalid template fields");
+    return t;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Json.h"
+#include "settings/DisplayConfig.h"
+#include "settings/InputTrack.h"
+#include "settings/SourceMode.h"
+#include "settings/SubtitleStyle.h"
+#include "settings/TargetLang.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// A saved set-up that can be applied again or exchanged as a file. Every key
+// but "language" and "extraTracks" is required when read back.
+struct ProTemplate {
+    // How `savedAt` is written: in the settings store as seconds since
+    // 2001-01-01 00:00 UTC (a number), in template files as ISO 8601 text.
+    enum class DateForm { SecondsSince2001, Iso8601 };
+
+    QUuid id = QUuid::createUuid();
+    QString name;
+    QDateTime savedAt;
+    SourceMode sourceMode;
+    QList<TargetLang> targets;
+    SubtitleStyle style;
+    QList<DisplayConfig> displays;
+    QStringList enabledPacks;
+    std::optional<QString> language;
+    std::optional<QList<InputTrack>> extraTracks;
+
+    Json::Value toJson(DateForm dates = DateForm::SecondsSince2001) const;
+    static std::optional<ProTemplate> fromJson(const QJsonValue& value,
+                                               DateForm dates = DateForm::SecondsSince2001);
+
+    // A set-up template file: pretty-printed JSON with sorted keys and ISO 8601 dates.
+    QByteArray fileData() const;
+    // Reads a template file; on failure `reason` says what is wrong.
+    static std::optional<ProTemplate> fromFileData(const QByteArray& data, QString* reason = nullptr);
+
+    bool operator==(const ProTemplate&) const = default;
+};

@@ -1,0 +1,544 @@
+#include "audience/SubtitleServer.h"
+
+#include "TestSupport.h"
+#include "base/Clock.h"
+#include "settings/Brand.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using TestSupport::waitUntil;
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+const QByteArray indexPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino · 地址目录</title></head></html>";
+const QByteArray viewPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino</title></head>view</html>";
+const QByteArray manifestText =
+    "{\"name\":\"Tavrino\",\"short_name\":\"Subtitles\",\"start_url\":\"/watch?mode=sub\"}";
+
+// A raw client: sends bytes, collects everything until the server closes.
+struct Client {
+    QTcpSocket socket;
+    QByteArray received;
+
+    explicit Client(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.waitForConnected(3000);
+    }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    bool waitFor(const QByteArray& needle, int ms = 5000)
+    {
+        return waitUntil([&] { return received.contains(needle); }, ms);
+    }
+    bool waitClosed(int ms = 5000)
+    {
+        return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    }
+    bool stillOpen(int ms = 150)
+    {
+        return !waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+    }
+    QByteArray body() const { return received.mid(received.indexOf("\r\n\r\n") + 4); }
+    QByteArray statusLine() const { return received.left(received.indexOf("\r\n")); }
+    QByteArray header(const QByteArray& name) const
+    {
+        for (const QByteArray& line : received.left(received.indexOf("\r\n\r\n")).split('\n'))
+            if (line.startsWith(name + ": "))
+                return line.mid(name.size() + 2).trimmed();
+        return {};
+    }
+};
+
+class SubtitleServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { make({}); }
+
+    void make(SubtitleServer::Options options)
+    {
+        server.reset();
+        options.clock = &clock;
+        // A plain brand, so that replies can be compared byte for byte.
+        options.brandJSON = "{}";
+        options.logo = std::nullopt;
+        options.brandName = "Tavrino";
+        if (!options.pages)
+            options.pages = [](const QString& name) -> std::optional<QByteArray> {
+                if (name == "index.html")
+                    return indexPage;
+                if (name == "view.html")
+                    return viewPage;
+                if (name == "manifest.json")
+                    return manifestText;
+                return std::nullopt;   // the watch page is missing
+            };
+        server = std::make_unique<SubtitleServer>(std::move(options));
+        server->onStatus = [this](const std::optional<QString>& s) {
+            status = s;
+            ++statusReports;
+        };
+        server->onClients = [this](int n) {
+            clients = n;
+            onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+        };
+        server->onAudience = [this](const QList<ViewerInterest>& a) {
+            audience = a;
+            ++audienceReports;
+        };
+    }
+
+    void start(bool allowLAN = false)
+    {
+        port = freePort();
+        server->start(port, allowLAN);
+        server->sync();
+        ASSERT_TRUE(waitUntil([&] { return statusReports > 0; }));
+        ASSERT_FALSE(status.has_value()) << status->toStdString();
+    }
+
+    QByteArray get(const QByteArray& target, const QByteArray& headers = {})
+    {
+        Client c(port);
+        c.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
+        EXPECT_TRUE(c.waitClosed()) << target.data();
+        return c.received;
+    }
+
+    // Runs the clock on the server thread, where every timer of the server lives.
+    void advance(qint64 ms)
+    {
+        server->sync([&] { clock.advance(ms); });
+    }
+
+    std::unique_ptr<Client> openStream(const QByteArray& query, const QByteArray& headers = {})
+    {
+        auto c = std::make_unique<Client>(port);
+        c->send("GET /events?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
+        EXPECT_TRUE(c->waitFor("retry: 2000\n\n")) << query.data();
+        return c;
+    }
+
+    ManualClock clock;
+    std::unique_ptr<SubtitleServer> server;
+    quint16 port = 0;
+    std::optional<QString> status;
+    int statusReports = 0;
+    int clients = -1;
+    int audienceReports = 0;
+    bool onMainThread = true;
+    QList<ViewerInterest> audience;
+};
+
+} // namespace
+
+TEST_F(SubtitleServerTest, Routes)
+{
+    start();
+    const struct { QByteArray target, status, type, body; } cases[] = {
+        {"/state.json", "200 OK", "application/json; charset=utf-8", "{}"},
+        {"/brand.json", "200 OK", "application/json; charset=utf-8", "{}"},
+        {"/view/", "404 Not Found", "text/plain; charset=utf-8", "not found"},
+        {"/Index.html", "404 Not Found", "text/plain; charset=utf-8", "not found"},
+        {"/nothing", "404 Not Found", "text/plain; charset=utf-8", "not found"},
+        {"/favicon.ico", "404 Not Found", "text/plain; charset=utf-8", "no logo"},
+        {"/watch", "404 Not Found", "text/plain; charset=utf-8", "not found"},   // page resource missing
+        {"/alive?vid=unknown-viewer", "204 No Content", "text/plain; charset=utf-8", ""},
+        {"/events?vid=abcde", "204 No Content", "text/plain; charset=utf-8", ""},
+        {"/manifest.json", "200 OK", "application/manifest+json; charset=utf-8",
+         "{\"name\":\"Tavrino\",\"short_name\":\"Tavrino\",\"start_url\":\"/watch?mode=sub\"}"},
+        {"/manifest.json?k=", "200 OK", "application/manifest+json; charset=utf-8",
+         "{\"name\":\"Tavrino\",\"short_name\":\"Tavrino\",\"start_url\":\"/watch?mode=sub\"}"},
+        {"/manifest.json?k=K%201", "200 OK", "application/manifest+json; charset=utf-8",
+         "{\"name\":\"Tavrino\",\"short_name\":\"Tavrino\",\"start_url\":\"/watch?mode=sub&k=K 1\"}"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray reply = get(c.target);
+        const QByteArray expected = "HTTP/1.1 " + c.status + "\r\nContent-Type: " + c.type
+            + "\r\nContent-Length: " + QByteArray::number(c.body.size())
+            + "\r\nCache-Control: no-cache\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n" + c.body;
+        EXPECT_EQ(reply, expected) << c.target.data();
+    }
+    // Index with a query, and a target that is not an address: the index page.
+    for (const QByteArray target : {"/", "/index.html?x=1", "/%zz"}) {
+        const QByteArray reply = get(target);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n")) << target.data();
+        EXPECT_TRUE(reply.contains("<title>Tavrino</title>")) << target.data();
+        EXPECT_TRUE(reply.contains("og:site_name")) << target.data();
+    }
+}
+
+TEST_F(SubtitleServerTest, BrandAndLogo)
+{
+    start();
+    server->setBrand("{\"name\":\"A&B <C> \\\"D\\\"\"}", QByteArray("\x89PNG-bytes"));
+    const QByteArray view = get("/view");
+    EXPECT_TRUE(view.contains("<title>A&amp;B &lt;C&gt; &quot;D&quot;</title>"));
+    EXPECT_TRUE(get("/manifest.json").endsWith(
+        "{\"name\":\"A&B <C> \\\"D\\\"\",\"short_name\":\"A&B <C> \\\"D\\\"\",\"start_url\":\"/watch?mode=sub\"}"));
+    EXPECT_TRUE(get("/apple-touch-icon.png").endsWith("Content-Type: image/png\r\nContent-Length: 10\r\n"
+                                                      "Cache-Control: no-cache\r\nAccess-Control-Allow-Origin: *\r\n"
+                                                      "Connection: close\r\n\r\n\x89PNG-bytes"));
+    EXPECT_TRUE(get("/brand.json").endsWith("\r\n\r\n{\"name\":\"A&B <C> \\\"D\\\"\"}"));
+    // A payload without a usable name still replaces the brand; titles use the packaged name.
+    server->setBrand("[1]", std::nullopt);
+    EXPECT_TRUE(get("/view").contains("<title>Tavrino</title>"));
+    EXPECT_TRUE(get("/brand.json").endsWith("\r\n\r\n[1]"));
+    EXPECT_TRUE(get("/logo.png").endsWith("no logo"));
+}
+
+TEST(SubtitleServerBrand, PackagedBrandUntilTheOwnerSetsOne)
+{
+    SubtitleServer server;
+    const quint16 port = freePort();
+    server.start(port, false);
+    server.sync();
+    auto fetch = [&](const QByteArray& target) {
+        Client c(port);
+        c.send("GET " + target + " HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(c.waitClosed());
+        return c.body();
+    };
+    EXPECT_EQ(fetch("/brand.json"), Brand::current().webJSON());
+    EXPECT_EQ(fetch("/logo.png"), Brand::logoPNG().value_or("no logo"));
+}
+
+TEST_F(SubtitleServerTest, OnlyGet)
+{
+    start();
+    for (const QByteArray line : {"POST / HTTP/1.1", "GET", "get / HTTP/1.1", "DELETE /state.json HTTP/1.1"}) {
+        Client c(port);
+        c.send(line + "\r\nHost: x\r\n\r\n");
+        ASSERT_TRUE(c.waitClosed()) << line.data();
+        EXPECT_EQ(c.statusLine(), "HTTP/1.1 405 Method Not Allowed") << line.data();
+        EXPECT_EQ(c.body(), "only GET") << line.data();
+    }
+}
+
+TEST_F(SubtitleServerTest, HeadArrivingInManyReads)
+{
+    start();
+    server->publish("{\"n\":1}");
+    Client c(port);
+    const QByteArray request = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + QByteArray(3000, 'x')
+        + "\r\n\r\n";
+    for (qsizetype i = 0; i < request.size(); i += 97) {
+        ASSERT_TRUE(c.stillOpen(i + 97 >= request.size() ? 0 : 2)) << i;
+        c.send(request.mid(i, 97));
+    }
+    ASSERT_TRUE(c.waitClosed());
+    EXPECT_EQ(c.body(), "{\"n\":1}");
+}
+
+TEST_F(SubtitleServerTest, OversizedOrSlowHeadsAreCutWithoutReply)
+{
+    start();
+    Client big(port);
+    big.send("GET /state.json HTTP/1.1\r\nX: " + QByteArray(20000, 'a'));
+    EXPECT_TRUE(big.waitClosed());
+    EXPECT_TRUE(big.received.isEmpty());
+
+    Client slow(port);
+    slow.send("GET /state.json HTTP/1.1\r\n");
+    ASSERT_TRUE(slow.stillOpen());
+    advance(9999);
+    EXPECT_TRUE(slow.stillOpen());
+    advance(1);
+    EXPECT_TRUE(slow.waitClosed());
+    EXPECT_TRUE(slow.received.isEmpty());
+
+    // A head completed in time is answered, and its timer does no harm later.
+    Client prompt(port);
+    prompt.send("GET /state.json HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(prompt.waitClosed());
+    advance(20000);
+    EXPECT_EQ(prompt.body(), "{}");
+}
+
+TEST_F(SubtitleServerTest, OtherMachinesOnlyWithLanAccess)
+{
+    SubtitleServer::Options options;
+    options.isLocalPeer = [](const QHostAddress&) { return false; };   // every peer counts as another machine
+    options.loopbackOnly = true;
+    make(options);
+    start(false);
+    Client refused(port);
+    refused.send("GET /state.json HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(refused.waitClosed());
+    EXPECT_TRUE(refused.received.isEmpty());
+
+    server->start(port, true);
+    server->sync();
+    EXPECT_TRUE(get("/state.json").endsWith("\r\n\r\n{}"));
+}
+
+TEST_F(SubtitleServerTest, TunnelGateAndProof)
+{
+    start();
+    server->setAccessKey("K1");
+    server->setProofKeys({{"Room.Example.COM", "s3cret-proof"}});
+    const QByteArray forbidden = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/html; charset=utf-8\r\n";
+    const QByteArray expiredPage =
+        "<meta name=viewport content='width=device-width'><p style='font:18px sans-serif;padding:24px'>"
+        "链接无效或已过期，请重新扫描现场的二维码。<br>Link expired. Please scan the QR code again.</p>";
+
+    // Local requests need no key; tunnel requests do, except for the icons.
+    EXPECT_TRUE(get("/state.json").endsWith("\r\n\r\n{}"));
+    const QByteArray noKey = get("/state.json", "CF-Ray: 8a1\r\n");
+    EXPECT_TRUE(noKey.startsWith(forbidden));
+    EXPECT_TRUE(noKey.endsWith("\r\n\r\n" + expiredPage));
+    EXPECT_TRUE(get("/events?vid=abcdef", "cf-connecting-ip: 1.2.3.4\r\n").startsWith(forbidden));
+    EXPECT_TRUE(get("/state.json?k=K1", "CF-Ray: 8a1\r\n").endsWith("\r\n\r\n{}"));
+    EXPECT_TRUE(get("/favicon.ico", "CF-Ray: 8a1\r\n").startsWith("HTTP/1.1 404 Not Found"));
+
+    // A guarded request of a known host carries the proof, on a refusal too.
+    const QByteArray guard = "X-Mervane-Guard: guard-1\r\n";
+    const QByteArray proof =
+        "X-Mervane-Proof: c8eb8bb474f652703f8bcdfeb1801f135f49c78dde68883bbc86c55530060a73\r\n";
+    const QByteArray refused = get("/events?vid=abcdef", "Host: ROOM.example.com:443\r\n" + guard);
+    EXPECT_TRUE(refused.startsWith(forbidden));
+    EXPECT_TRUE(refused.contains("Access-Control-Allow-Origin: *\r\n" + proof + "Connection: close\r\n\r\n"));
+
+    auto stream = std::make_unique<Client>(port);
+    stream->send("GET /events?vid=abcdef&k=K1 HTTP/1.1\r\nHost: room.example.com\r\n" + guard + "\r\n");
+    ASSERT_TRUE(stream->waitFor("data: {}\n\n"));
+    EXPECT_TRUE(stream->received.startsWith(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n"
+        "Cache-Control: no-cache, no-store, no-transform\r\nX-Accel-Buffering: no\r\nConnection: keep-alive\r\n"
+        "Access-Control-Allow-Origin: *\r\n" + proof + "\r\n:" + QByteArray(2048, ' ') + "\n\nretry: 2000\n\n"
+        "data: {}\n\n"));
+
+    // The next request without a guard has no proof; no keys, no proofs.
+    EXPECT_FALSE(get("/state.json").contains("X-Mervane-Proof"));
+    server->setProofKeys({});
+    EXPECT_FALSE(get("/state.json?k=K1", "Host: room.example.com\r\n" + guard).contains("X-Mervane-Proof"));
+    server->setAccessKey("");
+    EXPECT_TRUE(get("/state.json", "CF-Ray: 8a1\r\n").endsWith("\r\n\r\n{}"));
+}
+
+TEST_F(SubtitleServerTest, EventStreamDeliversSnapshotsAndPings)
+{
+    start();
+    auto stream = openStream("vid=abcdef&page=watch&want=de&k=x&dev=iPad&want=en");
+    EXPECT_EQ(stream->received,
+              "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n"
+              "Cache-Control: no-cache, no-store, no-transform\r\nX-Accel-Buffering: no\r\nConnection: keep-alive\r\n"
+              "Access-Control-Allow-Origin: *\r\n\r\nretry: 2000\n\ndata: {}\n\n");
+    server->publish("{\"seq\":1}");
+    ASSERT_TRUE(stream->waitFor("data: {\"seq\":1}\n\n"));
+    EXPECT_TRUE(stream->received.endsWith("data: {}\n\ndata: {\"seq\":1}\n\n"));
+    stream->send("ignored bytes from the page");
+    advance(8000);
+    ASSERT_TRUE(stream->waitFor("event: ping\ndata: 1\n\n"));
+    EXPECT_TRUE(stream->stillOpen());
+
+    // The viewer count and the interests arrive on the main thread.
+    ASSERT_TRUE(waitUntil([&] { return clients == 1 && audience.size() == 1; }));
+    EXPECT_EQ(audience.front(), (ViewerInterest{{"page", "watch"}, {"want", "en"}}));
+    EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(SubtitleServerTest, ViewerRegistry)
+{
+    start();
+    auto watch1 = openStream("vid=viewer-1&page=watch&want=");
+    auto view1 = openStream("vid=viewer-1&page=view&viewer=1&langs=en,ja");
+    ASSERT_TRUE(waitUntil([&] { return audience.size() == 2; }));
+    EXPECT_EQ(clients, 1);
+
+    // A second watch stream of the same viewer replaces the first.
+    auto watch2 = openStream("vid=viewer-1&page=watch&want=ja");
+    EXPECT_TRUE(watch1->waitClosed());
+    EXPECT_TRUE(view1->stillOpen());
+    ASSERT_TRUE(waitUntil([&] {
+        return audience.contains(ViewerInterest{{"page", "watch"}, {"want", "ja"}}) && audience.size() == 2;
+    }));
+
+    // Another viewer with the same interest counts again; streams without "page" replace each other.
+    auto other = openStream("vid=viewer-2&page=view&viewer=1&langs=en,ja");
+    auto bare1 = openStream("vid=viewer-3&display=ABC");
+    auto bare2 = openStream("vid=viewer-3&display=DEF");
+    EXPECT_TRUE(bare1->waitClosed());
+    ASSERT_TRUE(waitUntil([&] { return clients == 3 && audience.size() == 4; }));
+    EXPECT_EQ(audience.count(ViewerInterest{{"page", "view"}, {"viewer", "1"}, {"langs", "en,ja"}}), 2);
+
+    // A page that closes is noticed at once.
+    other->socket.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return clients == 2 && audience.size() == 3; }));
+
+    // Stopping disconnects everyone and reports an empty audience.
+    server->stop();
+    EXPECT_TRUE(watch2->waitClosed());
+    EXPECT_TRUE(view1->waitClosed());
+    ASSERT_TRUE(waitUntil([&] { return clients == 0 && audience.isEmpty(); }));
+}
+
+TEST_F(SubtitleServerTest, SilentViewersGoStale)
+{
+    start();
+    auto local = openStream("vid=local-viewer&page=watch");
+    auto kept = openStream("vid=kept-viewer&page=watch");
+    auto tunnel = openStream("vid=tunnel-viewer&page=watch", "CF-Ray: 1\r\n");
+    // Ticks at 8, 16, 24 s: nobody is stale yet; the kept viewer reports every 8 s.
+    for (int i = 0; i < 3; ++i) {
+        advance(8000);
+        get("/alive?vid=kept-viewer");
+    }
+    EXPECT_TRUE(local->stillOpen());
+    advance(8000);   // 32 s: more than 25 s of silence
+    EXPECT_TRUE(local->waitClosed());
+    EXPECT_TRUE(kept->stillOpen());
+    EXPECT_TRUE(tunnel->stillOpen());
+    for (int i = 0; i < 5; ++i) {   // up to 72 s
+        get("/alive?vid=kept-viewer");
+        advance(8000);
+    }
+    EXPECT_TRUE(tunnel->stillOpen());
+    advance(8000);   // 80 s
+    EXPECT_TRUE(tunnel->waitClosed());
+    EXPECT_TRUE(kept->stillOpen());
+    ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
+}
+
+TEST_F(SubtitleServerTest, StreamBounds)
+{
+    SubtitleServer::Options options;
+    options.maxStreams = 3;
+    options.maxStreamsPerPeer = 2;
+    options.maxUnsentBytes = 256 * 1024;
+    options.isLocalPeer = [](const QHostAddress&) { return false; };
+    options.loopbackOnly = true;
+    make(options);
+    start(true);
+    auto a = openStream("vid=viewer-a&page=watch");
+    auto b = openStream("vid=viewer-b&page=watch");
+    // The same address may not open a third stream, but may replace one of its own.
+    EXPECT_TRUE(get("/events?vid=viewer-c&page=watch").startsWith("HTTP/1.1 503 Service Unavailable"));
+    auto b2 = openStream("vid=viewer-b&page=watch");
+    EXPECT_TRUE(b->waitClosed());
+
+    // A viewer that stops reading is dropped once it falls far behind; the others keep up.
+    a->socket.setReadBufferSize(1);
+    QObject::disconnect(&a->socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    const QByteArray big = "{\"pad\":\"" + QByteArray(64 * 1024, 'p') + "\"}";
+    ASSERT_TRUE(waitUntil([&] { return clients == 2; }));
+    for (int i = 0; i < 400 && clients == 2; ++i) {
+        server->publish(big);
+        server->sync();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
+    EXPECT_EQ(audience.size(), 1);
+    // The reader that kept up is still served, up to the latest snapshot.
+    server->publish("{\"last\":1}");
+    EXPECT_TRUE(b2->waitFor("data: {\"last\":1}\n\n", 10000));
+}
+
+TEST_F(SubtitleServerTest, GlobalStreamCap)
+{
+    SubtitleServer::Options options;
+    options.maxStreams = 2;
+    make(options);
+    start();
+    auto a = openStream("vid=viewer-a&page=watch");
+    auto b = openStream("vid=viewer-b&page=watch");
+    const QByteArray refused = get("/events?vid=viewer-c&page=watch");
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 Service Unavailable"));
+    EXPECT_TRUE(refused.endsWith("too many streams"));
+    EXPECT_TRUE(a->stillOpen() && b->stillOpen());
+}
+
+TEST_F(SubtitleServerTest, PortStatusAndRetry)
+{
+    server->start(0, false);
+    ASSERT_TRUE(waitUntil([&] { return statusReports == 1; }));
+    EXPECT_EQ(status, QString("OBS 字幕服务：端口 0 无效"));
+
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, 0));
+    port = holder->serverPort();
+    server->start(port, false);
+    ASSERT_TRUE(waitUntil([&] { return statusReports == 2; }));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
+        << status->toStdString();
+    advance(1000);   // still taken: tried again, same status
+    ASSERT_TRUE(waitUntil([&] { return statusReports == 3; }));
+    EXPECT_TRUE(status.has_value());
+
+    holder.reset();
+    advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return statusReports == 4; }));
+    EXPECT_FALSE(status.has_value());
+    EXPECT_TRUE(get("/state.json").endsWith("{}"));
+
+    // Stopping ends the retries.
+    server->stop();
+    auto again = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(again->listen(QHostAddress::LocalHost, 0));
+    server->start(again->serverPort(), false);
+    ASSERT_TRUE(waitUntil([&] { return statusReports == 5; }));
+    server->stop();
+    again.reset();
+    advance(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statusReports, 5);
+}
+
+TEST_F(SubtitleServerTest, WithCurl)
+{
+    if (!TestSupport::haveProgram("curl"))
+        GTEST_SKIP() << "curl is not installed";
+    start();
+    server->publish("{\"entries\":[\"你好\"]}");
+    const QString base = QString("http://127.0.0.1:%1").arg(port);
+    QProcess state;
+    state.start("curl", {"-s", base + "/state.json"});
+    ASSERT_TRUE(state.waitForFinished(5000));
+    EXPECT_EQ(state.readAllStandardOutput(), "{\"entries\":[\"你好\"]}");
+
+    QProcess events;
+    QByteArray seen;
+    QObject::connect(&events, &QProcess::readyReadStandardOutput, [&] { seen += events.readAllStandardOutput(); });
+    events.start("curl", {"-sN", "--max-time", "20", base + "/events?vid=curl-viewer&page=view"});
+    ASSERT_TRUE(waitUntil([&] { return seen.contains("data: {\"entries\":[\"你好\"]}\n\n"); }));
+    EXPECT_TRUE(seen.startsWith("retry: 2000\n\n"));
+    server->publish("{\"entries\":[]}");
+    ASSERT_TRUE(waitUntil([&] { return seen.contains("data: {\"entries\":[]}\n\n"); }));
+    advance(8000);
+    ASSERT_TRUE(waitUntil([&] { return seen.endsWith("event: ping\ndata: 1\n\n"); }));
+    ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
+    events.kill();
+    events.waitForFinished(3000);
+    EXPECT_TRUE(waitUntil([&] { return clients == 0; }));
+
+    // Through the tunnel without the key: the expired-link page, with the proof.
+    server->setAccessKey("K1");
+    server->setProofKeys({{"room.example.com", "s3cret-proof"}});
+    QProcess refused;
+    refused.start("curl", {"-si", "-H", "CF-Ray: 8a1", "-H", "X-Mervane-Guard: guard-1", "-H",
+                           "Host: room.example.com", base + "/events?vid=curl-viewer"});
+    ASSERT_TRUE(refused.waitForFinished(5000));
+    const QByteArray out = refused.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith("HTTP/1.1 403 Forbidden\r\n")) << out.left(200).data();
+    EXPECT_TRUE(out.contains(
+        "\r\nX-Mervane-Proof: c8eb8bb474f652703f8bcdfeb1801f135f49c78dde68883bbc86c55530060a73\r\n"));
+    EXPECT_TRUE(out.endsWith("Link expired. Please scan the QR code again.</p>"));
+}

@@ -1,0 +1,290 @@
+#include "flow/TranscriptWriter.h"
+
+#include "base/Localized.h"
+#include "FlowTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace FlowTest;
+
+namespace {
+
+const QString kBase = QStringLiteral("字幕记录 2025-03-08 14.05.09");
+
+QString header()
+{
+    return QStringLiteral("# Tavrino 字幕记录\n\n- 开始时间：2025-03-08 14:05:09\n- 输入设备：USB 麦克风\n"
+                          "- 说话语言：中文（普通话）\n- 翻译语言：中文（简体）、English\n\n---\n\n\n");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QByteArray contents(const QString& path) { return TestSupport::readFile(path); }
+
+// A writer whose clock stands still at `time`.
+struct WriterRig {
+    QTemporaryDir dir;
+    QDateTime time = anchor();
+    TranscriptWriter writer{[this] { return time; }};
+    QStringList failures;
+
+    WriterRig()
+    {
+        writer.onFailure = [this](const QString& path) { failures << path; };
+    }
+    QString folder() const { return dir.path(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Waits for the queue, then lets the failure reports arrive.
+    void settle()
+    {
+        writer.drain();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(TranscriptWriter, TimeText)
+{
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "00:00:00,000"},
+        {3725.5, "01:02:05,500"},
+        {17.6, "00:00:17,600"},
+        {0.0005, "00:00:00,001"},
+        {59.9996, "00:01:00,000"},
+        {360000, "100:00:00,000"},
+        {-1, "00:00:00,000"},
+        {std::nan(""), "00:00:00,000"},
+        {HUGE_VAL, "00:00:00,000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TranscriptWriter::ts(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST(TranscriptWriter, CueTimes)
+{
+    struct Case {
+        double sinceStart, duration, start, end;
+    };
+    const Case cases[] = {
+        {21.4, 3.2, 17.6, 22.0},     // the ordinary case
+        {0.4, 0.3, 0.0, 1.2},        // less than 0.6 s after the start
+        {10.0, 0.3, 8.6, 10.6},      // a short sentence still gets 2 s
+        {1.0, 3.0, 0.0, 1.6},        // clipped at the start
+        {5.0, std::nan(""), 3.6, 5.6},
+        {std::nan(""), 1.0, 0.0, 1.2},
+    };
+    for (const Case& c : cases) {
+        const auto cue = TranscriptWriter::cueTimes(c.sinceStart, c.duration);
+        EXPECT_NEAR(cue.start, c.start, 1e-9) << c.sinceStart << " " << c.duration;
+        EXPECT_NEAR(cue.end, c.end, 1e-9) << c.sinceStart << " " << c.duration;
+    }
+}
+
+// A whole transcript, compared byte for byte with the files in the fixtures.
+TEST(TranscriptWriter, WritesTheGoldenTranscript)
+{
+    WriterRig rig;
+    const auto md = rig.writer.begin(rig.folder(), header());
+    ASSERT_TRUE(md);
+    EXPECT_EQ(*md, rig.path(kBase + ".md"));
+
+    const QDateTime start = anchor();
+    const QString original = QStringLiteral("原文");
+    rig.writer.append(QStringLiteral("**14:05:09**　［中］大家好。\n- English：Hello, everyone.\n\n"),
+                      {{original, "大家好。"}, {"zh-Hans", "大家好。"}, {"en", "Hello, everyone."}},
+                      start.addMSecs(400), 0.3);
+    rig.writer.append(QStringLiteral("**14:05:30**　主持人　［中］今天我们讨论“发布计划”。\n"
+                                     "- English：Today we discuss the \"release plan\".\n\n"),
+                      {{original, "今天我们讨论“发布计划”。"},
+                       {"zh-Hans", "今天我们讨论“发布计划”。"},
+                       {"en", "Today we discuss the \"release plan\"."}},
+                      start.addMSecs(21'400), 3.2);
+    // No English for this one: the English file continues without a gap.
+    rig.writer.append(QStringLiteral("**14:05:34**　［中］稍等一下。\n\n"),
+                      {{original, "稍等一下。"}, {"zh-Hans", "稍等一下。"}}, start.addMSecs(25'000), 0.3);
+    rig.writer.append(QStringLiteral("**15:07:15**　［EN］Thank you.\n- 中文（简体）：谢谢。\n\n"),
+                      {{original, "Thank you."}, {"zh-Hans", "谢谢。"}, {"en", "Thank you."}},
+                      start.addMSecs(3'726'100), 2.0);
+    rig.writer.end();
+    // After end() nothing is written, not even a cue.
+    rig.writer.append(QStringLiteral("**15:08:00**　［中］不应出现。\n\n"), {{original, "不应出现。"}, {"fr", "x"}},
+                      start.addSecs(3800), 1.0);
+    rig.settle();
+
+    const QString golden = TestSupport::fixturePath(QStringLiteral("flow/transcript"));
+    EXPECT_EQ(filesIn(rig.folder()), filesIn(golden));
+    for (const QString& name : filesIn(golden))
+        EXPECT_EQ(contents(rig.path(name)), contents(golden + u'/' + name)) << name.toStdString();
+    EXPECT_TRUE(rig.failures.isEmpty());
+}
+
+TEST(TranscriptWriter, AppendsBeforeBeginGoToTheOldFiles)
+{
+    WriterRig rig;
+    rig.writer.append("lost\n", {{"en", "lost"}}, rig.time, 1);   // nothing open yet
+    ASSERT_TRUE(rig.writer.begin(rig.folder(), "# first\n"));
+    rig.writer.append("one\n", {{"en", "one"}}, rig.time.addSecs(5), 1);
+    rig.time = rig.time.addSecs(60);
+    const auto second = rig.writer.begin(rig.folder(), "# second\n");
+    ASSERT_TRUE(second);
+    // Timed from the second start, numbered from 1 again.
+    rig.writer.append("two\n", {{"en", "two"}}, rig.time.addSecs(5), 1);
+    rig.settle();
+
+    const QString secondBase = QStringLiteral("字幕记录 2025-03-08 14.06.09");
+    EXPECT_EQ(filesIn(rig.folder()),
+              (QStringList{kBase + ".en.srt", kBase + ".md", secondBase + ".en.srt", secondBase + ".md"}));
+    EXPECT_EQ(contents(rig.path(kBase + ".md")), "# first\none\n");
+    EXPECT_EQ(contents(*second), "# second\ntwo\n");
+    EXPECT_EQ(contents(rig.path(secondBase + ".en.srt")), "1\n00:00:03,400 --> 00:00:05,600\ntwo\n\n");
+}
+
+// Two transcripts begun within one second (or any file already holding the
+// name) never destroy what is there: the new one gets a counter.
+TEST(TranscriptWriter, ExistingNamesAreNeverOverwritten)
+{
+    WriterRig rig;
+    ASSERT_TRUE(rig.writer.begin(rig.folder(), "# one\n"));
+    rig.writer.append("first\n", {{"en", "first"}}, rig.time, 1);
+    rig.settle();
+
+    const auto second = rig.writer.begin(rig.folder(), "# two\n");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, rig.path(kBase + " (2).md"));
+    rig.writer.append("second\n", {{"en", "second"}}, rig.time, 1);
+
+    // A stray SRT file of the next name makes that name taken too.
+    QFile stray(rig.path(kBase + " (3).en.srt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("keep me");
+    stray.close();
+    const auto third = rig.writer.begin(rig.folder(), "# three\n");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(*third, rig.path(kBase + " (4).md"));
+    rig.settle();
+
+    EXPECT_EQ(contents(rig.path(kBase + ".md")), "# one\nfirst\n");
+    EXPECT_EQ(contents(rig.path(kBase + ".en.srt")), "1\n00:00:00,000 --> 00:00:01,200\nfirst\n\n");
+    EXPECT_EQ(contents(*second), "# two\nsecond\n");
+    EXPECT_EQ(contents(rig.path(kBase + " (2).en.srt")), "1\n00:00:00,000 --> 00:00:01,200\nsecond\n\n");
+    EXPECT_EQ(contents(rig.path(kBase + " (3).en.srt")), "keep me");
+    EXPECT_EQ(contents(*third), "# three\n");
+}
+
+TEST(TranscriptWriter, FolderThatCannotBeMade)
+{
+    WriterRig rig;
+    ASSERT_TRUE(rig.writer.begin(rig.folder(), "# open\n"));
+    QFile blocker(rig.path("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_FALSE(rig.writer.begin(rig.path("not-a-folder/sub"), "# never\n"));
+    EXPECT_FALSE(rig.writer.begin(QString(), "# never\n"));
+    // The previous transcript stays open.
+    rig.writer.append("still here\n", {}, rig.time, 1);
+    rig.settle();
+    EXPECT_EQ(contents(rig.path(kBase + ".md")), "# open\nstill here\n");
+
+    // A missing folder is created with its parents.
+    const auto nested = rig.writer.begin(rig.path("a/b/c"), "# nested\n");
+    ASSERT_TRUE(nested);
+    EXPECT_TRUE(QFile::exists(*nested));
+    EXPECT_EQ(TranscriptWriter::failureHint("/x"), Localized::text("无法写入记录文件夹：%1", "/x"));
+}
+
+// An SRT file that cannot be created skips its cue (the number is not used),
+// is reported, and is tried again with the next entry.
+TEST(TranscriptWriter, SrtFileThatCannotBeCreated)
+{
+    WriterRig rig;
+    ASSERT_TRUE(rig.writer.begin(rig.folder(), "# t\n"));
+    const QString enPath = rig.path(kBase + ".en.srt");
+    ASSERT_TRUE(QDir().mkdir(enPath));   // something else took the name after begin
+    rig.writer.append("a\n", {{"原文", "甲"}, {"en", "A"}}, rig.time, 1);
+    rig.writer.append("b\n", {{"en", "B"}}, rig.time, 1);
+    rig.settle();
+    EXPECT_EQ(rig.failures, QStringList{enPath}) << "reported once";
+    ASSERT_TRUE(QDir().rmdir(enPath));
+
+    rig.writer.append("c\n", {{"原文", "丙"}, {"en", "C"}}, rig.time, 1);
+    rig.settle();
+    EXPECT_EQ(contents(enPath), "1\n00:00:00,000 --> 00:00:01,200\nC\n\n");
+    EXPECT_EQ(contents(rig.path(kBase + ".原文.srt")),
+              "1\n00:00:00,000 --> 00:00:01,200\n甲\n\n2\n00:00:00,000 --> 00:00:01,200\n丙\n\n");
+    EXPECT_EQ(contents(rig.path(kBase + ".md")), "# t\na\nb\nc\n");
+}
+
+// A write that fails (here: beyond the process's file-size limit) is reported
+// instead of passing silently; a header that cannot be written starts nothing.
+TEST(TranscriptWriter, WriteFailuresAreReported)
+{
+    struct LimitGuard {
+        rlimit saved{};
+        void (*oldHandler)(int);
+        explicit LimitGuard(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &saved);
+            oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved;
+            small.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~LimitGuard()
+        {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+    };
+
+    WriterRig rig;
+    {
+        LimitGuard limit(64);
+        EXPECT_FALSE(rig.writer.begin(rig.folder(), QString(100, u'#')));
+        EXPECT_TRUE(filesIn(rig.folder()).isEmpty()) << "the partial file is removed";
+
+        const auto md = rig.writer.begin(rig.folder(), "# short\n");
+        ASSERT_TRUE(md);
+        rig.writer.append(QString(100, u'x'), {}, rig.time, 1);
+        rig.writer.append(QString(100, u'y'), {}, rig.time, 1);
+        rig.settle();
+        EXPECT_EQ(rig.failures, QStringList{*md});
+    }
+}
+
+// Writes queued when the writer goes away are carried out, not lost.
+TEST(TranscriptWriter, DestructionFinishesQueuedWrites)
+{
+    QTemporaryDir dir;
+    std::optional<QString> md;
+    {
+        TranscriptWriter writer([] { return anchor(); });
+        md = writer.begin(dir.path(), "# h\n");
+        ASSERT_TRUE(md);
+        for (int i = 0; i < 200; ++i)
+            writer.append(QStringLiteral("line %1\n").arg(i), {{"en", QString::number(i)}}, anchor(), 1);
+    }
+    const QByteArray text = contents(*md);
+    EXPECT_TRUE(text.startsWith("# h\nline 0\n"));
+    EXPECT_TRUE(text.endsWith("line 199\n"));
+    EXPECT_TRUE(contents(dir.filePath(kBase + ".en.srt")).endsWith("200\n00:00:00,000 --> 00:00:01,200\n199\n\n"));
+}

@@ -1,0 +1,571 @@
+#include "base/Localized.h"
+#include "settings/AppSettings.h"
+#include "settings/Brand.h"
+#include "settings/Paths.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// A defaults file in a temporary folder, a secret store in memory, and
+// settings built over them (again and again, as separate launches would).
+class SettingsTest : public ::testing::Test {
+protected:
+    QString path() const { return dir_.filePath("Tavrino/defaults.json"); }
+
+    DefaultsStore& store()
+    {
+        if (!store_)
+            store_ = std::make_unique<DefaultsStore>(path());
+        return *store_;
+    }
+
+    // Writes raw stored values before the settings are built.
+    void stored(const QString& key, const QJsonValue& value) { store().setValue(key, value); }
+
+    AppSettings& settings()
+    {
+        if (!settings_)
+            settings_ = std::make_unique<AppSettings>(&store(), &secrets_);
+        return *settings_;
+    }
+
+    // A fresh launch over the same file and secrets.
+    AppSettings& relaunch()
+    {
+        settings_.reset();
+        store_.reset();
+        return settings();
+    }
+
+    QJsonObject fileContent() const
+    {
+        QFile f(path());
+        f.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+    QTemporaryDir dir_;
+    MemorySecretStore secrets_;
+    std::unique_ptr<DefaultsStore> store_;
+    std::unique_ptr<AppSettings> settings_;
+};
+
+bool onlyKeyAlphabet(const QString& key)
+{
+    for (QChar c : key)
+        if (!QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789").contains(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, FreshStoreYieldsEveryDefault)
+{
+    AppSettings& s = settings();
+    EXPECT_FALSE(s.inputDeviceUID());
+    EXPECT_FALSE(s.lowPower());
+    EXPECT_EQ(s.sourceMode(), SourceMode::auto_);
+    EXPECT_EQ(s.sourceExtended(), QString());
+    EXPECT_EQ(s.inputChannel(), 0);
+    EXPECT_EQ(s.mainTrackName(), QString());
+    EXPECT_TRUE(s.extraTracks().isEmpty());
+    EXPECT_TRUE(s.primaryLangs().isEmpty());
+    EXPECT_TRUE(s.cleanSpoken());
+    EXPECT_EQ(s.softSegment(), 5.0);
+    EXPECT_EQ(s.vadSensitivity(), 0.5);
+    EXPECT_FALSE(s.voiceProcessing());
+    EXPECT_TRUE(s.learnFromEdits());
+    EXPECT_TRUE(s.keepAwake());
+    EXPECT_TRUE(s.showInDock());
+    EXPECT_EQ(s.targets(), (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
+    EXPECT_EQ(s.glossary(), Glossary());
+    EXPECT_TRUE(s.enabledPacks().isEmpty());
+    EXPECT_TRUE(s.onDemand());
+    EXPECT_TRUE(s.viewerRequests());
+    EXPECT_TRUE(s.autoEnableRequested());
+    EXPECT_FALSE(s.onlineMode());
+    EXPECT_EQ(s.cloudRegionID(), QString("auto"));
+    EXPECT_EQ(s.cloudCustomURL(), QString());
+    EXPECT_EQ(s.appearance(), QString("system"));
+    EXPECT_FALSE(s.cloudASR());
+    EXPECT_EQ(s.style(), SubtitleStyle());
+    ASSERT_EQ(s.displays().size(), 1);
+    const DisplayConfig& display = s.displays().first();
+    EXPECT_EQ(display.name, Localized::text("聚合屏幕"));
+    EXPECT_EQ(display.langs, (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
+    EXPECT_EQ(display.originalPosition, OriginalPosition::top);
+    EXPECT_FALSE(display.alignment || display.vertical || display.maxEntries);
+    EXPECT_FALSE(display.newestOnTop);
+    EXPECT_EQ(s.openDisplays(), QList<QUuid>{display.id});
+    EXPECT_TRUE(s.templates().isEmpty());
+    EXPECT_TRUE(s.obsEnabled());
+    EXPECT_EQ(s.obsPort(), 8765);
+    EXPECT_FALSE(s.obsAllowLAN());
+    EXPECT_TRUE(s.obsTransparent());
+    EXPECT_EQ(s.publicMode(), PublicMode::official);
+    EXPECT_EQ(s.tunnelToken(), QString());
+    EXPECT_EQ(s.publicHostname(), QString());
+    EXPECT_EQ(s.officialToken(), QString());
+    EXPECT_EQ(s.accessKey().size(), 10);
+    EXPECT_TRUE(onlyKeyAlphabet(s.accessKey()));
+    EXPECT_TRUE(s.rooms().isEmpty());
+    EXPECT_FALSE(s.activeRoomID());
+    EXPECT_TRUE(s.cloudRooms().isEmpty());
+    EXPECT_FALSE(s.activeCloudRoomID());
+    EXPECT_TRUE(s.cloudRoomTemplates().isEmpty());
+    EXPECT_EQ(s.viewerBrand(), ViewerBrand());
+    EXPECT_FALSE(s.transcriptEnabled());
+    EXPECT_EQ(s.transcriptFolder(), Paths::defaultTranscriptFolder());
+    EXPECT_TRUE(s.transcriptFolder().endsWith(Brand::current().appName + QStringLiteral(" 字幕记录")));
+    EXPECT_FALSE(s.transcriptSRT());
+    EXPECT_EQ(s.uiLanguage(), QString());
+
+    // Only the new access key and the migration flag are written at construction.
+    const QJsonObject file = fileContent();
+    EXPECT_EQ(file.keys(), (QStringList{"accessKey", "migrated.clearAfter.v31"}));
+    EXPECT_EQ(file.value("accessKey").toString(), s.accessKey());
+    EXPECT_EQ(file.value("migrated.clearAfter.v31"), QJsonValue(true));
+
+    // The next launch keeps the key and reopens the same display.
+    const QString key = s.accessKey();
+    const QUuid displayId = display.id;
+    AppSettings& again = relaunch();
+    EXPECT_EQ(again.accessKey(), key);
+    EXPECT_NE(again.displays().first().id, displayId);   // the default display is not stored…
+    EXPECT_EQ(again.openDisplays(), QList<QUuid>{again.displays().first().id});   // …but counts as open
+}
+
+TEST_F(SettingsTest, ValuesRoundTripThroughTheFile)
+{
+    AppSettings& s = settings();
+    InputTrack track;
+    track.name = "Guest";
+    track.deviceUID = "usb";
+    DisplayConfig display;
+    display.name = "Stage";
+    display.langs = {TargetLang::ja};
+    display.maxEntries = 4;
+    ProTemplate preset;
+    preset.name = "Conference";
+    preset.savedAt = QDateTime::fromMSecsSinceEpoch(1715688000250, Qt::UTC);
+    preset.displays = {display};
+    preset.extraTracks = QList<InputTrack>{track};
+    LiveRoom room{QUuid::createUuid(), "Hall", AppSettings::randomKey(), "note", std::nullopt};
+    CloudRoom cloud{"r1", "Room", "", "r1.example.net", "key", "https://r1.example.net", "2026-01-01T00:00:00Z",
+                    "2026-01-02T00:00:00Z", std::nullopt};
+    Glossary glossary({GlossaryTerm("苹果", {{"en", "Apple"}})}, {Correction("平果", "苹果")});
+    ViewerBrand brand{"Name", "Tag", "Site", "https://example.org", "/tmp/logo.png"};
+    SubtitleStyle style;
+    style.clearAfter = 15;   // not touched once the migration has run
+    style.outline = true;
+
+    s.setInputDeviceUID(QString("alsa:mic"));
+    s.setLowPower(true);
+    s.setSourceMode(SourceMode::ja);
+    s.setInputChannel(2);
+    s.setExtraTracks({track});
+    s.setPrimaryLangs({"zh", "en"});
+    s.setCleanSpoken(false);
+    s.setSoftSegment(0);
+    s.setVadSensitivity(0.8);
+    s.setTargets({TargetLang::ko, TargetLang::zhHant});
+    s.setGlossary(glossary);
+    s.setEnabledPacks({"medical"});
+    s.setOnDemand(false);
+    s.setCloudRegionID("eu");
+    s.setAppearance("dark");
+    s.setStyle(style);
+    s.setDisplays({display});
+    s.setOpenDisplays({});
+    s.setTemplates({preset});
+    s.setObsPort(0);
+    s.setPublicMode(PublicMode::off);
+    s.setRooms({room});
+    s.setActiveRoomID(room.id);
+    s.setCloudRooms({cloud});
+    s.setActiveCloudRoomID(QString("r1"));
+    s.setCloudRoomTemplates({{"r1", preset.id}});
+    s.setViewerBrand(brand);
+    s.setTranscriptEnabled(true);
+    s.setTranscriptFolder("/srv/transcripts");
+
+    AppSettings& r = relaunch();
+    EXPECT_EQ(r.inputDeviceUID(), QString("alsa:mic"));
+    EXPECT_TRUE(r.lowPower());
+    EXPECT_EQ(r.sourceMode(), SourceMode::ja);
+    EXPECT_EQ(r.inputChannel(), 2);
+    EXPECT_EQ(r.extraTracks(), QList<InputTrack>{track});
+    EXPECT_EQ(r.primaryLangs(), (QStringList{"zh", "en"}));
+    EXPECT_FALSE(r.cleanSpoken());
+    EXPECT_EQ(r.softSegment(), 0);
+    EXPECT_EQ(r.vadSensitivity(), 0.8);
+    EXPECT_EQ(r.targets(), (QList<TargetLang>{TargetLang::ko, TargetLang::zhHant}));
+    EXPECT_EQ(r.glossary(), glossary);
+    EXPECT_EQ(r.enabledPacks(), QStringList{"medical"});
+    EXPECT_FALSE(r.onDemand());
+    EXPECT_EQ(r.cloudRegionID(), QString("eu"));
+    EXPECT_EQ(r.appearance(), QString("dark"));
+    EXPECT_EQ(r.style(), style);
+    EXPECT_EQ(r.displays(), QList<DisplayConfig>{display});
+    EXPECT_TRUE(r.openDisplays().isEmpty());   // an empty stored list is not the default
+    EXPECT_EQ(r.templates(), QList<ProTemplate>{preset});
+    EXPECT_EQ(r.obsPort(), 0);
+    EXPECT_EQ(r.publicMode(), PublicMode::off);
+    EXPECT_EQ(r.rooms(), QList<LiveRoom>{room});
+    EXPECT_EQ(r.activeRoomID(), room.id);
+    EXPECT_EQ(r.cloudRooms(), QList<CloudRoom>{cloud});
+    EXPECT_EQ(r.activeCloudRoomID(), QString("r1"));
+    EXPECT_EQ(r.cloudRoomTemplates().value("r1"), preset.id);
+    EXPECT_EQ(r.viewerBrand(), brand);
+    EXPECT_TRUE(r.transcriptEnabled());
+    EXPECT_EQ(r.transcriptFolder(), QString("/srv/transcripts"));
+
+    // Clearing optional values removes their keys.
+    r.setInputDeviceUID(std::nullopt);
+    r.setActiveRoomID(std::nullopt);
+    EXPECT_FALSE(fileContent().contains("inputDeviceUID"));
+    EXPECT_FALSE(fileContent().contains("activeRoomID"));
+    EXPECT_EQ(fileContent().value("activeCloudRoomID").toString(), QString("r1"));
+}
+
+TEST_F(SettingsTest, ValuesSurviveARoundTripThroughASecondProcess)
+{
+    // Written by another process, read here.
+    ASSERT_EQ(QProcess::execute(TAVRINO_SETTINGS_HELPER, {"write", path()}), 0);
+    AppSettings& s = settings();
+    EXPECT_TRUE(s.lowPower());
+    EXPECT_EQ(s.inputChannel(), 3);
+    EXPECT_EQ(s.softSegment(), 2.5);
+    EXPECT_EQ(s.obsPort(), 9123);
+    EXPECT_EQ(s.publicMode(), PublicMode::named);
+    EXPECT_EQ(s.inputDeviceUID(), QString("usb-mixer"));
+    EXPECT_EQ(s.mainLanguage(), QString("sv"));
+    EXPECT_EQ(s.targets(), (QList<TargetLang>{TargetLang::en, TargetLang::ja}));
+    EXPECT_EQ(s.style().fontSize, 72);
+    EXPECT_EQ(s.style().textColor, (RGBA{0.25, 0.5, 0.75, 0.9}));
+    ASSERT_EQ(s.extraTracks().size(), 1);
+    EXPECT_EQ(s.extraTracks().first().name, QString("嘉宾"));
+    EXPECT_EQ(s.accessKey(), QString("abcdefghjk"));
+
+    // Written here, read by another process.
+    s.setObsPort(8800);
+    s.setSourceMode(SourceMode::fr);
+    s.setMainLanguage("de");
+    QProcess dump;
+    dump.start(TAVRINO_SETTINGS_HELPER, {"dump", path()});
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    const QJsonObject seen = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    EXPECT_EQ(seen.value("obsPort").toInt(), 8800);
+    EXPECT_EQ(seen.value("mainLanguage").toString(), QString("de"));
+    EXPECT_EQ(seen.value("publicMode").toString(), QString("named"));
+    EXPECT_EQ(seen.value("style").toObject().value("fontSize").toDouble(), 72);
+    EXPECT_EQ(seen.value("accessKey").toString(), QString("abcdefghjk"));
+    EXPECT_EQ(seen.value("extraTracks").toArray().at(0).toObject().value("name").toString(), QString("嘉宾"));
+}
+
+TEST_F(SettingsTest, UnreadableValuesFallBackWithoutLosingTheOthers)
+{
+    QJsonObject style13 = SubtitleStyle().toJson().toQt().toObject();
+    style13.remove("clearAfter");
+    QJsonObject brand4 = ViewerBrand{"a", "b", "c", "d", "e"}.toJson().toQt().toObject();
+    brand4.remove("logoPath");
+    stored("targets", QJsonArray{"zh-Hans", "tlh"});
+    stored("style.v2", style13);
+    stored("viewerBrand", brand4);
+    stored("publicMode", "quick");
+    stored("sourceMode", "klingon");
+    stored("activeRoomID", "not a uuid");
+    stored("cleanSpoken", "no");                  // a flag with default true: only a Boolean counts
+    stored("keepAwake", 0);
+    stored("obsPort", "8000");
+    stored("softSegment", "5");
+    stored("inputChannel", 2.7);                   // read like an integer read
+    stored("displays", QJsonArray{QJsonObject{{"name", "ok"}}, QJsonObject{{"langs", QJsonArray{"xx"}}}});
+    stored("extraTracks", "garbage");
+    stored("glossary", QJsonObject{{"terms", QJsonArray{}}});   // "corrections" missing
+    stored("cloudRoomTemplates", QJsonObject{{"r1", "nope"}});
+    stored("mainTrackName", 42);
+    stored("lowPower", true);                      // a good value among the bad ones
+    stored("cloudRegionID", "eu");
+
+    AppSettings& s = settings();
+    EXPECT_EQ(s.targets(), (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
+    EXPECT_EQ(s.style(), SubtitleStyle());
+    EXPECT_EQ(s.viewerBrand(), ViewerBrand());
+    EXPECT_EQ(s.publicMode(), PublicMode::official);
+    EXPECT_EQ(s.sourceMode(), SourceMode::auto_);
+    EXPECT_FALSE(s.activeRoomID());
+    EXPECT_TRUE(s.cleanSpoken());
+    EXPECT_TRUE(s.keepAwake());
+    EXPECT_EQ(s.obsPort(), 8765);
+    EXPECT_EQ(s.softSegment(), 5.0);
+    EXPECT_EQ(s.inputChannel(), 2);
+    ASSERT_EQ(s.displays().size(), 1);
+    EXPECT_EQ(s.displays().first().name, Localized::text("聚合屏幕"));
+    EXPECT_TRUE(s.extraTracks().isEmpty());
+    EXPECT_EQ(s.glossary(), Glossary());
+    EXPECT_TRUE(s.cloudRoomTemplates().isEmpty());
+    EXPECT_EQ(s.mainTrackName(), QString());
+    EXPECT_TRUE(s.lowPower());
+    EXPECT_EQ(s.cloudRegionID(), QString("eu"));
+
+    // Nothing is written back on a fallback: the damaged values stay stored.
+    EXPECT_EQ(fileContent().value("publicMode").toString(), QString("quick"));
+    EXPECT_EQ(fileContent().value("targets").toArray().size(), 2);
+
+    struct Mode {
+        QJsonValue stored;
+        PublicMode read;
+    };
+    for (const Mode& m : {Mode{"off", PublicMode::off}, Mode{"named", PublicMode::named},
+                          Mode{"", PublicMode::official}, Mode{QJsonValue(3), PublicMode::official}}) {
+        stored("publicMode", m.stored);
+        EXPECT_EQ(relaunch().publicMode(), m.read);
+    }
+    store().remove("publicMode");
+    EXPECT_EQ(relaunch().publicMode(), PublicMode::official);
+    stored("obsPort", 8765.5);
+    EXPECT_EQ(relaunch().obsPort(), 8765);
+}
+
+TEST_F(SettingsTest, ClearAfterMigrationRunsOnce)
+{
+    struct Case {
+        double stored;
+        double after;
+    };
+    for (const Case c : {Case{15, 0}, Case{10, 10}, Case{0, 0}}) {
+        SubtitleStyle style;
+        style.clearAfter = c.stored;
+        stored("style.v2", style.toJson().toQt());
+        store().remove("migrated.clearAfter.v31");
+        AppSettings& s = relaunch();
+        EXPECT_EQ(s.style().clearAfter, c.after) << c.stored;
+        EXPECT_EQ(fileContent().value("style.v2").toObject().value("clearAfter").toDouble(), c.after);
+        EXPECT_EQ(fileContent().value("migrated.clearAfter.v31"), QJsonValue(true));
+    }
+    // Once the flag is set a stored 15 stays.
+    SubtitleStyle fifteen;
+    fifteen.clearAfter = 15;
+    stored("style.v2", fifteen.toJson().toQt());
+    EXPECT_EQ(relaunch().style().clearAfter, 15);
+}
+
+TEST_F(SettingsTest, EveryAssignmentWritesAndSignalsEvenWhenUnchanged)
+{
+    AppSettings& s = settings();
+    QSignalSpy any(&s, &AppSettings::changed);
+    QSignalSpy port(&s, &AppSettings::obsPortChanged);
+    QSignalSpy style(&s, &AppSettings::styleChanged);
+
+    store().remove("obsPort");
+    s.setObsPort(s.obsPort());   // same value
+    EXPECT_EQ(fileContent().value("obsPort").toInt(), 8765);
+    ASSERT_EQ(port.count(), 1);
+    EXPECT_EQ(port.first().first().toInt(), 8765);
+
+    SubtitleStyle bigger = s.style();
+    bigger.fontSize = 60;
+    s.setStyle(bigger);
+    s.setStyle(bigger);
+    EXPECT_EQ(style.count(), 2);
+    EXPECT_EQ(fileContent().value("style.v2").toObject().value("fontSize").toDouble(), 60);
+    EXPECT_EQ(any.count(), 3);
+    EXPECT_EQ(port.count(), 1);   // other properties' signals stay quiet
+}
+
+TEST_F(SettingsTest, ValueWithoutAJsonFormLeavesTheStoredOneAlone)
+{
+    AppSettings& s = settings();
+    SubtitleStyle style;
+    style.fontSize = 30;
+    s.setStyle(style);
+    style.fontSize = std::numeric_limits<double>::infinity();
+    s.setStyle(style);
+    s.setVadSensitivity(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(fileContent().value("style.v2").toObject().value("fontSize").toDouble(), 30);
+    EXPECT_FALSE(fileContent().contains("vadSensitivity"));
+    EXPECT_EQ(relaunch().style().fontSize, 30);
+}
+
+TEST_F(SettingsTest, MainLanguage)
+{
+    AppSettings& s = settings();
+    s.setSourceExtended("xx");
+    s.setMainLanguage("de");
+    EXPECT_EQ(s.sourceMode(), SourceMode::de);
+    EXPECT_EQ(s.sourceExtended(), QString());
+    EXPECT_EQ(s.mainLanguage(), QString("de"));
+    s.setMainLanguage("sv");
+    EXPECT_EQ(s.sourceExtended(), QString("sv"));
+    EXPECT_EQ(s.sourceMode(), SourceMode::de);
+    EXPECT_EQ(s.mainLanguage(), QString("sv"));
+    EXPECT_EQ(fileContent().value("sourceExtended").toString(), QString("sv"));
+    EXPECT_EQ(fileContent().value("sourceMode").toString(), QString("de"));
+    s.setMainLanguage("auto");
+    EXPECT_EQ(s.mainLanguage(), QString("auto"));
+}
+
+TEST_F(SettingsTest, DisplaysTracksAndLanguages)
+{
+    AppSettings& s = settings();
+    DisplayConfig a, b;
+    a.langs = {TargetLang::en, TargetLang::ja, TargetLang::zhHans};
+    s.setDisplays({a, b});
+    s.setOpenDisplays({a.id, b.id, a.id});
+    EXPECT_EQ(s.effectiveLangs(a), (QList<TargetLang>{TargetLang::en, TargetLang::zhHans}));
+    EXPECT_TRUE(s.effectiveLangs(b).isEmpty());
+    EXPECT_EQ(s.display(b.id), b);
+    EXPECT_FALSE(s.display(QUuid::createUuid()));
+
+    QSignalSpy displays(&s, &AppSettings::displaysChanged);
+    QSignalSpy open(&s, &AppSettings::openDisplaysChanged);
+    store().remove("displays");
+    store().remove("openDisplays");
+    s.removeDisplay(QUuid::createUuid());   // no match: both keys are still written
+    EXPECT_EQ(displays.count(), 1);
+    EXPECT_EQ(open.count(), 1);
+    EXPECT_EQ(fileContent().value("displays").toArray().size(), 2);
+    EXPECT_EQ(fileContent().value("openDisplays").toArray().size(), 3);
+
+    s.removeDisplay(a.id);
+    EXPECT_EQ(s.displays(), QList<DisplayConfig>{b});
+    EXPECT_EQ(s.openDisplays(), QList<QUuid>{b.id});
+    EXPECT_EQ(relaunch().openDisplays(), QList<QUuid>{b.id});
+
+    InputTrack on, off;
+    off.enabled = false;
+    settings().setExtraTracks({off, on});
+    EXPECT_EQ(settings().activeExtraTracks(), QList<InputTrack>{on});
+}
+
+TEST_F(SettingsTest, InterfaceLanguage)
+{
+    AppSettings& s = settings();
+    QSignalSpy spy(&s, &AppSettings::uiLanguageChanged);
+    s.setUiLanguage("ja");
+    EXPECT_EQ(s.uiLanguage(), QString("ja"));
+    EXPECT_EQ(fileContent().value("AppleLanguages").toArray(), QJsonArray{"ja"});
+    s.setUiLanguage("");
+    EXPECT_EQ(fileContent().value("uiLanguage").toString(), QString(""));
+    EXPECT_FALSE(fileContent().contains("AppleLanguages"));
+    EXPECT_EQ(spy.count(), 2);
+
+    QStringList codes;
+    for (const auto& row : AppSettings::uiLanguages())
+        codes << row.code;
+    EXPECT_EQ(codes, (QStringList{"zh-Hans", "zh-Hant", "en", "ja", "ko"}));
+
+    struct Case {
+        const char* code;
+        const char* preferred;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"ko", "en", "한국어"},
+        {"zh-Hant", "en", "繁體中文"},
+        {"", "zh-HK", "简体中文"},
+        {"", "zh-Hant-TW", "繁體中文"},
+        {"", "en-GB", "English"},
+        {"", "fr", "English"},
+        {"", "ja-JP", "日本語"},
+        {"de", "ko-KR", "한국어"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AppSettings::interfaceLanguageName(c.code, QString(c.preferred)), QString::fromUtf8(c.name))
+            << c.code << " / " << c.preferred;
+}
+
+TEST(AppSettingsStatic, RandomKeysUseTheWholeAlphabetOnly)
+{
+    QSet<QString> keys;
+    QSet<QChar> seen;
+    for (int i = 0; i < 400; ++i) {
+        const QString key = AppSettings::randomKey();
+        ASSERT_EQ(key.size(), 10);
+        ASSERT_TRUE(onlyKeyAlphabet(key)) << key.toStdString();
+        keys.insert(key);
+        for (QChar c : key)
+            seen.insert(c);
+    }
+    EXPECT_EQ(keys.size(), 400);
+    EXPECT_EQ(seen.size(), 31);   // 4000 draws reach every character
+}
+
+TEST(AppSettingsStatic, AppearanceModes)
+{
+    EXPECT_EQ(AppAppearance::mode("light"), AppAppearance::Mode::light);
+    EXPECT_EQ(AppAppearance::mode("dark"), AppAppearance::Mode::dark);
+    EXPECT_EQ(AppAppearance::mode("system"), AppAppearance::Mode::system);
+    EXPECT_EQ(AppAppearance::mode("Dark"), AppAppearance::Mode::system);
+}
+
+TEST_F(SettingsTest, SecretsStayOutOfTheDefaultsFile)
+{
+    AppSettings& s = settings();
+    s.setTunnelToken("tunnel-secret");
+    s.setOfficialToken("official-secret");
+    CloudRoom room{"r1", "Room", "", "h", "k", "u", "s", "e", QString("proof-secret")};
+    s.setCloudRooms({room});
+
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char* secret : {"tunnel-secret", "official-secret", "proof-secret", "tunnelToken", "officialToken"})
+        EXPECT_FALSE(bytes.contains(secret)) << secret;
+    EXPECT_EQ(secrets_.items().value("tunnelToken"), QString("tunnel-secret"));
+    EXPECT_EQ(secrets_.items().value("officialToken"), QString("official-secret"));
+    EXPECT_EQ(secrets_.items().value("cloudRoom.r1.proofKey"), QString("proof-secret"));
+
+    AppSettings& again = relaunch();
+    EXPECT_EQ(again.tunnelToken(), QString("tunnel-secret"));
+    EXPECT_EQ(again.officialToken(), QString("official-secret"));
+    ASSERT_EQ(again.cloudRooms().size(), 1);
+    EXPECT_EQ(again.cloudRooms().first().proofKey, QString("proof-secret"));
+
+    // Emptied tokens and dropped rooms leave nothing behind.
+    again.setTunnelToken("");
+    again.setCloudRooms({});
+    EXPECT_FALSE(secrets_.items().contains("tunnelToken"));
+    EXPECT_FALSE(secrets_.items().contains("cloudRoom.r1.proofKey"));
+    EXPECT_EQ(relaunch().tunnelToken(), QString());
+}
+
+TEST_F(SettingsTest, ProofKeyFoundInTheDefaultsFileMovesToTheSecretStore)
+{
+    CloudRoom room{"r2", "Room", "", "h", "k", "u", "s", "e", QString("old-proof")};
+    stored("cloudRooms", QJsonArray{room.toJson().toQt()});
+    AppSettings& s = settings();
+    EXPECT_EQ(s.cloudRooms().first().proofKey, QString("old-proof"));
+    s.setCloudRooms(s.cloudRooms());
+    EXPECT_FALSE(QJsonDocument(fileContent()).toJson().contains("old-proof"));
+    EXPECT_EQ(secrets_.items().value("cloudRoom.r2.proofKey"), QString("old-proof"));
+}
+
+TEST_F(SettingsTest, StorageFailuresAreReported)
+{
+    AppSettings& s = settings();
+    QSignalSpy failures(&s, &AppSettings::storageFailed);
+    secrets_.setAvailable(false);
+    s.setOfficialToken("t");
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(s.officialToken(), QString("t"));   // kept for this run
+    secrets_.setAvailable(true);
+    EXPECT_EQ(relaunch().officialToken(), QString());
+}

@@ -1,0 +1,201 @@
+#include "settings/DefaultsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(DefaultsStore, TypesSurviveAReload)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nested/Tavrino/defaults.json");
+    {
+        DefaultsStore store(path);
+        store.setBool("flag", true);
+        store.setInteger("port", 8765);
+        store.setDouble("ratio", 0.65);
+        store.setString("text", "字幕 \"quoted\"");
+        store.setStringList("list", {"zh-Hans", "en"});
+        store.setBytes("blob", QByteArray("\x00\xff\x10", 3));
+        store.setValue("object", QJsonObject{{"a", 1}, {"b", QJsonArray{true, "x"}}});
+        store.setString("gone", "x");
+        store.remove("gone");
+    }
+    DefaultsStore again(path);
+    EXPECT_TRUE(again.loadError().isEmpty());
+    ASSERT_TRUE(again.value("flag"));
+    EXPECT_TRUE(again.value("flag")->isBool());
+    EXPECT_TRUE(again.value("flag")->toBool());
+    EXPECT_EQ(again.value("port")->toInteger(), 8765);
+    EXPECT_DOUBLE_EQ(again.value("ratio")->toDouble(), 0.65);
+    EXPECT_EQ(again.value("text")->toString(), QString("字幕 \"quoted\""));
+    EXPECT_EQ(again.value("list")->toArray(), (QJsonArray{"zh-Hans", "en"}));
+    EXPECT_EQ(again.bytes("blob"), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(again.value("object")->toObject().value("b").toArray().at(1).toString(), QString("x"));
+    EXPECT_FALSE(again.contains("gone"));
+    EXPECT_FALSE(again.bytes("text"));
+}
+
+TEST(DefaultsStore, FileIsOwnerOnlyAndWrittenAtEveryAssignment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    DefaultsStore store(path);
+    EXPECT_FALSE(QFileInfo::exists(path));   // nothing written before the first assignment
+    store.setInteger("n", 1);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                               | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
+    store.setInteger("n", 2);
+    EXPECT_EQ(DefaultsStore(path).value("n")->toInteger(), 2);
+}
+
+TEST(DefaultsStore, NonFiniteNumbersAreRefusedAndKeepThePreviousValue)
+{
+    QTemporaryDir dir;
+    DefaultsStore store(dir.filePath("defaults.json"));
+    store.setDouble("x", 1.5);
+    EXPECT_FALSE(store.setDouble("x", std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(store.setValue("x", QJsonObject{{"deep", QJsonArray{std::numeric_limits<double>::infinity()}}}));
+    EXPECT_DOUBLE_EQ(store.value("x")->toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(DefaultsStore(dir.filePath("defaults.json")).value("x")->toDouble(), 1.5);
+}
+
+TEST(DefaultsStore, CoercingReads)
+{
+    QTemporaryDir dir;
+    DefaultsStore store(dir.filePath("defaults.json"));
+    struct Case {
+        QJsonValue stored;
+        bool asBool;
+        qint64 asInteger;
+    };
+    const Case cases[] = {
+        {QJsonValue(true), true, 1},
+        {QJsonValue(false), false, 0},
+        {QJsonValue(0), false, 0},
+        {QJsonValue(2.9), true, 2},
+        {QJsonValue(-2.9), true, -2},
+        {QJsonValue("YES"), true, 0},
+        {QJsonValue("  true"), true, 0},
+        {QJsonValue("42abc"), true, 42},
+        {QJsonValue("no"), false, 0},
+        {QJsonValue(""), false, 0},
+        {QJsonValue(QJsonArray{1}), false, 0},
+        {QJsonValue(1e300), true, 0},
+    };
+    for (const Case& c : cases) {
+        store.setValue("k", c.stored);
+        EXPECT_EQ(store.boolValue("k"), c.asBool) << QJsonValue(c.stored).toVariant().toString().toStdString();
+        EXPECT_EQ(store.integerValue("k"), c.asInteger) << QJsonValue(c.stored).toVariant().toString().toStdString();
+    }
+    EXPECT_FALSE(store.boolValue("absent"));
+    EXPECT_EQ(store.integerValue("absent"), 0);
+}
+
+TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
+{
+    const QByteArray damaged[] = {
+        QByteArray(R"({"a": 1, "b": [tru)"),   // truncated
+        QByteArray("[1, 2]"),                  // not an object
+        QByteArray("\xff\xfe garbage"),
+    };
+    for (const QByteArray& bytes : damaged) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("defaults.json");
+        writeAll(path, bytes);
+        DefaultsStore store(path);
+        EXPECT_TRUE(store.keys().isEmpty());
+        EXPECT_FALSE(store.loadError().isEmpty());
+        EXPECT_EQ(readAll(path + ".bad"), bytes);
+        store.setInteger("fresh", 1);
+        EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
+        EXPECT_EQ(readAll(path + ".bad"), bytes);   // the copy survives the rewrite
+    }
+}
+
+// Writes fail through a file-size limit, which binds the super-user too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    DefaultsStore store(path);
+    store.setString("kept", "before");
+    const QByteArray before = readAll(path);
+    const QString big(4096, u'x');
+
+    QSignalSpy failures(&store, &DefaultsStore::writeFailed);
+    {
+        FileSizeLimit limit(256);
+        store.setString("kept", big);
+        store.setString("other", big);
+    }
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_FALSE(store.writeError().isEmpty());
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(store.value("other")->toString(), big);   // memory keeps the values
+
+    store.setString("kept", "after");
+    EXPECT_TRUE(store.writeError().isEmpty());
+    EXPECT_EQ(DefaultsStore(path).value("kept")->toString(), QString("after"));
+    EXPECT_EQ(DefaultsStore(path).value("other")->toString(), big);
+    {
+        FileSizeLimit limit(256);
+        store.setString("kept", big);
+    }
+    EXPECT_EQ(failures.count(), 2);   // a new run of failures is reported again
+}
+
+TEST(DefaultsStore, DefaultPathIsUnderTheConfigFolder)
+{
+    EXPECT_TRUE(DefaultsStore::defaultFilePath().endsWith("/Tavrino/defaults.json"));
+}
