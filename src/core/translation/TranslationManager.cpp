@@ -1,6 +1,7 @@
 #include "translation/TranslationManager.h"
 
 #include "base/Localized.h"
+#include "settings/AppSettings.h"
 #include "translation/LocaleLanguage.h"
 
 #include <memory>
@@ -426,4 +427,19 @@ void TranslationManager::checkTranslationPacks(PackCheck check)
         if (notice && hooks->canShow && hooks->canShow() && hooks->show)
             hooks->show(*notice);
     });
+}
+
+QStringList TranslationManager::likelySources(const AppSettings& settings)
+{
+    QStringList tracks;
+    for (const InputTrack& track : settings.activeExtraTracks())
+        tracks.append(track.language);
+    return likelySources(settings.mainLanguage(), settings.primaryLangs(), tracks);
+}
+
+void TranslationManager::checkTranslationPacks(const AppSettings& settings, QObject* context,
+                                               std::function<bool()> canShow, std::function<void(const QString&)> show)
+{
+    checkTranslationPacks(PackCheck{context, settings.onlineMode(), settings.targets(), settings.mainLanguage(),
+                                    std::move(canShow), std::move(show)});
 }

@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class AppSettings;
+
 // A source language the system expects to translate from, with its label.
 struct TranslationSource {
     QString language;   // locale language identifier
@@ -113,6 +115,10 @@ public:
     static QStringList likelySources(const QString& mainLanguage, const QStringList& primaryLangs,
                                      const QStringList& extraTrackLanguages);
 
+    // The same from the settings: `mainLanguage`, `primaryLangs` and the
+    // languages of `activeExtraTracks`.
+    static QStringList likelySources(const AppSettings& settings);
+
     // The notice for missing packs at the start of recognition, naming the
     // first two; nothing when none is missing.
     static std::optional<QString> missingPackNotice(const QList<LangPair>& missing);
@@ -129,6 +135,9 @@ public:
         std::function<void(const QString&)> show;   // shows the hint with the translation tab
     };
     void checkTranslationPacks(PackCheck check);
+    // The same with `onlineMode`, `targets` and `mainLanguage` read from the settings.
+    void checkTranslationPacks(const AppSettings& settings, QObject* context, std::function<bool()> canShow,
+                               std::function<void(const QString&)> show);
 
 Q_SIGNALS:
     void lanesChanged();

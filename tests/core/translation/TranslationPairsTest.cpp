@@ -1,12 +1,16 @@
 #include "FakeTranslationBackend.h"
 
 #include "base/Clock.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
 #include "translation/LocaleLanguage.h"
 #include "translation/TranslationManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -196,6 +200,24 @@ TEST(TranslationPairs, LikelySources)
         EXPECT_EQ(TranslationManager::likelySources(QString::fromLatin1(c.main), c.primary, c.tracks), c.expected)
             << c.main;
     }
+}
+
+TEST(TranslationPairs, LikelySourcesFromTheSettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
+    MemorySecretStore secrets;
+    AppSettings settings(&store, &secrets);
+    settings.setMainLanguage(QStringLiteral("auto"));
+    settings.setPrimaryLangs({QStringLiteral("ja")});
+    InputTrack on;
+    on.language = QStringLiteral("fr");
+    InputTrack off;
+    off.language = QStringLiteral("de");
+    off.enabled = false;
+    settings.setExtraTracks({on, off});
+    EXPECT_EQ(TranslationManager::likelySources(settings), (QStringList{"ja", "fr"}));
 }
 
 } // namespace
