@@ -1,6 +1,7 @@
 // Translation figures:
 //  1. per-sentence latency of the apertium English→Spanish pipeline
-//     (p50/p95 over 100 sentences, one after another, plus the first one);
+//     (p50/p95 over 100 sentences, one after another, plus the first one),
+//     beside a process spawned per sentence;
 //  2. what the manager and its lanes add per sentence and target, with eight
 //     targets over the scripted backend that answers at once.
 // Run by hand: build/bench/TranslationBench
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,6 +75,27 @@ void apertiumLatency()
                 first, percentile(ms, 0.5), percentile(ms, 0.95), ms.size(), failures);
 }
 
+// For comparison: one `apertium eng-spa` process per sentence.
+void spawnedLatency()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("apertium")).isEmpty()
+        || !QFile::exists(ApertiumBackend::defaultModesDir() + QStringLiteral("/eng-spa.mode")))
+        return;
+    std::vector<double> ms;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(QStringLiteral("apertium"), {QStringLiteral("eng-spa")});
+        process.write(kSentences[i]);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("apertium en→es, one process per sentence: p50 %.1f ms, p95 %.1f ms over %zu sentences\n",
+                percentile(ms, 0.5), percentile(ms, 0.95), ms.size());
+}
+
 void managerOverhead()
 {
     FakeTranslationBackend backend;
@@ -119,6 +143,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     apertiumLatency();
+    spawnedLatency();
     managerOverhead();
     return 0;
 }

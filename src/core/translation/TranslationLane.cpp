@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -54,7 +55,10 @@ void TranslationLane::enqueue(const QUuid& id, const QString& text, const QStrin
 
 void TranslationLane::pump()
 {
-    if (busy_ && clock_.nowMs() - busySinceMs_ < stuckAfterMs)
+    // Stuck means no progress for 8 s: measured from the arming or from the
+    // start of the job in flight, whichever is later, so a long run of quick
+    // jobs is never cut short.
+    if (busy_ && clock_.nowMs() - std::max(busySinceMs_, lastProgressMs_) < stuckAfterMs)
         return;
     if (jobs_.isEmpty()) {
         busy_ = false;

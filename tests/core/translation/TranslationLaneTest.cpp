@@ -192,8 +192,12 @@ TEST(TranslationLane, LongRunOfQuickJobsIsNotTakenForStuck)
     for (int i = 0; i < 4; ++i) {
         f.clock.advance(5000);   // 20 s in all, 5 s per job
         f.backend.answer(i, QStringLiteral("t%1").arg(i));
+        if (i == 1)   // 10 s after the arming, 0 s into the third job
+            f.lane.enqueue(QUuid::createUuid(), QStringLiteral("late"), QStringLiteral("en"));
     }
-    ASSERT_EQ(f.results.size(), 4);
+    f.clock.advance(5000);
+    f.backend.answer(4, QStringLiteral("t4"));
+    ASSERT_EQ(f.results.size(), 5);
     for (const Outcome& outcome : f.results)
         EXPECT_TRUE(outcome.text.has_value());
     EXPECT_EQ(f.configurationChanges, 1);
