@@ -26,6 +26,8 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>Only 16-bit PCM WAV is supported</translation>
+    </message>
+    <message>
         <source>OBS 字幕服务：端口 %1 无效</source>
         <translation>OBS subtitle service: port %1 is invalid</translation>
     </message>
@@ -36,6 +38,8 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS subtitle service failed to start (port %1 may be in use): %2</translation>
+    </message>
+    <message>
         <source>自动识别</source>
         <translation>Auto detect</translation>
     </message>
@@ -54,6 +58,8 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>Cannot write to the transcript folder: %1</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>All-in-one screen</translation>
     </message>

@@ -26,6 +26,8 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>16-bit PCM WAV のみ対応しています</translation>
+    </message>
+    <message>
         <source>OBS 字幕服务：端口 %1 无效</source>
         <translation>OBS 字幕サービス：ポート %1 は無効です</translation>
     </message>
@@ -36,6 +38,8 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS 字幕サービスを起動できませんでした（ポート %1 は使用中の可能性があります）：%2</translation>
+    </message>
+    <message>
         <source>自动识别</source>
         <translation>自動認識</translation>
     </message>
@@ -54,6 +58,8 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>記録フォルダに書き込めません：%1</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>統合画面</translation>
     </message>

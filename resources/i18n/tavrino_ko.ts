@@ -26,6 +26,8 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>16-bit PCM WAV만 지원합니다</translation>
+    </message>
+    <message>
         <source>OBS 字幕服务：端口 %1 无效</source>
         <translation>OBS 자막 서비스: 포트 %1이(가) 잘못되었습니다</translation>
     </message>
@@ -36,6 +38,8 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS 자막 서비스를 시작하지 못했습니다(포트 %1이(가) 사용 중일 수 있음): %2</translation>
+    </message>
+    <message>
         <source>自动识别</source>
         <translation>자동 인식</translation>
     </message>
@@ -54,6 +58,8 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>통합 화면</translation>
     </message>

@@ -26,6 +26,8 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>只支援 16-bit PCM WAV</translation>
+    </message>
+    <message>
         <source>OBS 字幕服务：端口 %1 无效</source>
         <translation>OBS 字幕服務：連接埠 %1 無效</translation>
     </message>
@@ -36,6 +38,8 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS 字幕服務啟動失敗（連接埠 %1 可能被佔用）：%2</translation>
+    </message>
+    <message>
         <source>自动识别</source>
         <translation>自動識別</translation>
     </message>
@@ -54,6 +58,8 @@
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>無法寫入記錄資料夾：%1</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>聚合螢幕</translation>
     </message>
