@@ -5,6 +5,10 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 std::string str(const QString& s) { return s.toStdString(); }
@@ -210,4 +214,23 @@ TEST(TargetLang, HashingAndOrderFollowTheCode)
     QSet<TargetLang> set{TargetLang::en, TargetLang(QStringLiteral("en")), TargetLang::ja};
     EXPECT_EQ(set.size(), 2);
     EXPECT_LT(TargetLang::en, TargetLang::ja);
+}
+
+// Each test runs in its own process, so this is the tables' first use: every
+// thread must see the complete catalogue.
+TEST(TargetLang, FirstUseFromManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&wrong] {
+            for (int n = 0; n < 200; ++n) {
+                if (matched(TargetLang::match("pt-PT")) != u"pt-BR" || !TargetLang::fromRawValue("az")
+                    || TargetLang::allCases().size() != 20 || TargetLang::zhHant.engineTarget() != TargetLang::zhHans)
+                    ++wrong;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
