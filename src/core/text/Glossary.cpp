@@ -11,7 +11,6 @@
 namespace {
 
 const QString kZhHans = QStringLiteral("zh-Hans");
-const QString kZhHant = QStringLiteral("zh-Hant");
 const QString kEn = QStringLiteral("en");
 
 // Transforms never fail an operation: an empty result keeps the input.
@@ -41,14 +40,12 @@ bool startsWithUpperCaseLetter(const QString& text)
 }
 
 // Targets for which a term without its own translation imposes nothing:
-// scripts that would show a foreign spelling badly, and right-to-left languages.
-bool imposesNothing(const QString& target)
+// Chinese, Japanese, Thai, Korean and the right-to-left languages.
+bool imposesNothing(const TargetLang& target)
 {
-    static const QSet<QString> codes = {
-        kZhHans, kZhHant, QStringLiteral("ja"), QStringLiteral("th"), QStringLiteral("ko"),
-        QStringLiteral("ar"), QStringLiteral("he"), QStringLiteral("fa"), QStringLiteral("ur"),
-    };
-    return codes.contains(target);
+    static const QSet<QString> codes = {kZhHans, QStringLiteral("zh-Hant"), QStringLiteral("ja"),
+                                        QStringLiteral("th"), QStringLiteral("ko")};
+    return codes.contains(target.rawValue()) || target.isRTL();
 }
 
 void setError(QString* error, const QString& message)
@@ -81,12 +78,12 @@ GlossaryTerm::GlossaryTerm(const QString& source, const Translations& translatio
 {
 }
 
-std::optional<QString> GlossaryTerm::translation(const QString& target) const
+std::optional<QString> GlossaryTerm::translation(const TargetLang& target) const
 {
-    const QString own = translations.value(target);
+    const QString own = translations.value(target.rawValue());
     if (!own.isEmpty())
         return own;
-    if (target == kZhHant) {
+    if (target == TargetLang::zhHant) {
         const QString simplified = translations.value(kZhHans);
         if (!simplified.isEmpty())
             return transformed(QStringLiteral("Hans-Hant"), simplified);
@@ -126,7 +123,7 @@ bool GlossaryTerm::isLatinScript(const QString& text)
     return letter;
 }
 
-std::optional<QString> GlossaryTerm::output(const QString& target) const
+std::optional<QString> GlossaryTerm::output(const TargetLang& target) const
 {
     if (auto own = translation(target))
         return own;
@@ -136,11 +133,11 @@ std::optional<QString> GlossaryTerm::output(const QString& target) const
     if (isLatinScript(src))
         return src;
     if (isHanOnly(src)) {
-        if (target == kZhHans)
+        if (target == TargetLang::zhHans)
             return transformed(QStringLiteral("Hant-Hans"), src);
-        if (target == kZhHant)
+        if (target == TargetLang::zhHant)
             return transformed(QStringLiteral("Hans-Hant"), src);
-        if (target == QLatin1String("ja") && startsWithUpperCaseLetter(translations.value(kEn)))
+        if (target == TargetLang::ja && startsWithUpperCaseLetter(translations.value(kEn)))
             return src;
     }
     if (imposesNothing(target))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
+#include "settings/TargetLang.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,8 +13,7 @@
 #include <optional>
 
 // One domain term of the glossary: the operator's spelling plus its texts in
-// other languages. Target languages are passed as their language codes
-// ("zh-Hans", "en", "pt-BR", ...).
+// other languages.
 class GlossaryTerm {
 public:
     // Language code to the term's text in that language. Keys are not
@@ -30,7 +30,8 @@ public:
 
     // The term's own non-empty text for `target`; "zh-Hant" falls back to the
     // "zh-Hans" entry converted to Traditional characters. Nothing otherwise.
-    std::optional<QString> translation(const QString& target) const;
+    std::optional<QString> translation(const TargetLang& target) const;
+    std::optional<QString> translation(const QString& targetCode) const { return translation(TargetLang(targetCode)); }
 
     // Every distinct spelling: the source, then the translations by ascending
     // language code; trimmed of horizontal space, empty ones and case-blind
@@ -39,7 +40,8 @@ public:
 
     // What a translation into `target` must show for this term, or nothing
     // when the glossary has nothing to impose.
-    std::optional<QString> output(const QString& target) const;
+    std::optional<QString> output(const TargetLang& target) const;
+    std::optional<QString> output(const QString& targetCode) const { return output(TargetLang(targetCode)); }
 
     // At least one letter and no scalar above U+024F.
     static bool isLatinScript(const QString& text);

@@ -1,0 +1,230 @@
+#include "text/GlossaryEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<Correction> corrections(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    QList<Correction> list;
+    for (const auto& [wrong, right] : pairs)
+        list.append(Correction(QString::fromUtf8(wrong), QString::fromUtf8(right)));
+    return list;
+}
+
+GlossaryTerm term(const char* source, GlossaryTerm::Translations translations = {})
+{
+    return GlossaryTerm(QString::fromUtf8(source), translations);
+}
+
+std::string show(const std::optional<QString>& s)
+{
+    return s ? "«" + s->toStdString() + "»" : std::string("nothing");
+}
+
+const TargetLang de(QStringLiteral("de"));
+
+} // namespace
+
+void PrintTo(const ProtectedText::Token& t, std::ostream* os)
+{
+    *os << t.token << "=«" << t.replacement.toStdString() << "»";
+}
+
+TEST(GlossaryEngine, CorrectAppliesLongestFirstWithAsciiBoundaries)
+{
+    struct Case {
+        QList<Correction> corrections;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {corrections({{"ai", "AI"}}), "say ai now, rain", "say AI now, rain"},
+        {corrections({{"ai", "AI"}}), "RAIN AI2 Ai-powered (ai)", "RAIN AI2 AI-powered (AI)"},
+        {corrections({{"a.m.", "AM"}}), "at 9 A.M. sharp", "at 9 AM sharp"},
+        {corrections({{"a.m.", "AM"}}), "9a.m.x", "9AMx"},                         // "." disables boundaries
+        {corrections({{"abc", "X"}, {"abcd", "Y"}}), "abcd abc", "Y X"},
+        {corrections({{"new york", "New York"}}), "new yorker in NEW YORK", "new yorker in New York"},
+        {corrections({{"3d", "3D"}}), "3ds 3d, x3d", "3ds 3D, x3d"},
+        {corrections({{"人工", "AI"}}), "这是人工智能", "这是AI智能"},
+        {corrections({{"嗯", ""}}), "好嗯的嗯", "好的"},                             // empty right deletes
+        {corrections({{"", "X"}}), "unchanged", "unchanged"},                        // empty wrong ignored
+        {corrections({{"éclair", "Éclair"}}), "ÉCLAIRS", "ÉclairS"},                 // non-ASCII: no boundaries
+        // cascade: a longer correction's result is rewritten by a later, shorter one
+        {corrections({{"model", "Modell"}, {"chat gpt", "ChatGPT model"}}), "i use chat gpt", "i use ChatGPT Modell"},
+        // glossary text is literal on both sides
+        {corrections({{"c++", "C++"}}), "I like c++ and cpp", "I like C++ and cpp"},
+        {corrections({{"a|b", "x"}}), "a b a|b", "a b x"},
+        {corrections({{".*", "?"}}), "abc .* def", "abc ? def"},
+        {corrections({{"(x)", "$1\\1$0\\"}}), "f(x) = 1", "f$1\\1$0\\ = 1"},
+        {corrections({{"[", "("}, {"\\d", "digit"}}), "[1] \\d 9", "(1] digit 9"},
+        {{}, "no corrections", "no corrections"},
+        {corrections({{"x", "y"}}), "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GlossaryEngine::correct(QString::fromUtf8(c.text), c.corrections).toStdString(), c.expected)
+            << "text: " << c.text;
+    }
+}
+
+TEST(GlossaryEngine, CorrectSeesAChangedListAndLeavesInputsAlone)
+{
+    QList<Correction> list = corrections({{"foo", "bar"}});
+    const QList<Correction> before = list;
+    const QString text = QStringLiteral("foo baz");
+    EXPECT_EQ(GlossaryEngine::correct(text, list), QStringLiteral("bar baz"));
+    EXPECT_EQ(text, QStringLiteral("foo baz"));
+    EXPECT_EQ(list, before);
+
+    // Same list edited in place and a new list with equal ids: each call follows its own content.
+    list[0].right = QStringLiteral("qux");
+    EXPECT_EQ(GlossaryEngine::correct(text, list), QStringLiteral("qux baz"));
+    list.append(Correction(QStringLiteral("baz"), QStringLiteral("B")));
+    EXPECT_EQ(GlossaryEngine::correct(text, list), QStringLiteral("qux B"));
+    EXPECT_EQ(GlossaryEngine::correct(text, before), QStringLiteral("bar baz"));
+}
+
+TEST(GlossaryEngine, ProtectNumbersDistinctOutputsLongestFormFirst)
+{
+    struct Case {
+        QList<GlossaryTerm> terms;
+        const char* text;
+        const char* expectedText;
+        QList<ProtectedText::Token> expectedTokens;
+    };
+    const GlossaryTerm gpt4 = term("GPT-4", {{"de", "GPT-4 (de)"}});
+    const GlossaryTerm gpt = term("GPT", {{"de", "GPT (de)"}});
+    const Case cases[] = {
+        {{term("Kubernetes")}, "我们用 Kubernetes 部署", "我们用 [T1] 部署", {{1, "Kubernetes"}}},
+        {{term("Kubernetes")}, "kubernetes!", "[T1] !", {{1, "Kubernetes"}}},
+        // the glossary lists the shorter term first, the longer form is still shielded first
+        {{gpt, gpt4}, "GPT-4 beats GPT", "[T1] beats [T2]", {{1, "GPT-4 (de)"}, {2, "GPT (de)"}}},
+        {{gpt, gpt4}, "GPT-4 rocks", "[T1] rocks", {{1, "GPT-4 (de)"}}},
+        // every spelling of a term, and terms with the same output, share one number
+        {{term("苹果", {{"en", "Apple"}, {"ja", "りんご"}})}, "苹果和りんご和苹果", "[T1] 和 [T1] 和 [T1]",
+         {{1, "Apple"}}},
+        {{term("Kubernetes"), term("库伯", {{"de", "Kubernetes"}})}, "库伯 or Kubernetes", "[T1] or [T1]",
+         {{1, "Kubernetes"}}},
+        // single letters never, single Han characters always
+        {{term("R"), term("道", {{"de", "Tao"}})}, "R 和道", "R 和 [T1]", {{1, "Tao"}}},
+        // boundaries: ASCII forms do not fire inside words
+        {{term("Go")}, "Google and go.", "Google and [T1] .", {{1, "Go"}}},
+        // no term: double spaces collapse in one pass, ends trimmed
+        {{term("Kubernetes")}, "\u3000 a  b   c \t", "a b  c", {}},
+        {{}, "  x  ", "x", {}},
+        // a term only of spaces has no forms; metacharacters are literal
+        {{term("   "), term("C++"), term("$HOME", {{"de", "\\1$0"}})}, "c++ in $home", "[T2] in [T1]",
+         {{1, "\\1$0"}, {2, "C++"}}},
+    };
+    for (const Case& c : cases) {
+        const ProtectedText p = GlossaryEngine::protect(QString::fromUtf8(c.text), c.terms, de);
+        EXPECT_EQ(p.text.toStdString(), c.expectedText) << "text: " << c.text;
+        EXPECT_EQ(p.tokens, c.expectedTokens) << "text: " << c.text;
+        EXPECT_EQ(p.isProtected(), !c.expectedTokens.isEmpty());
+    }
+}
+
+TEST(GlossaryEngine, ProtectSkipsTermsWithNothingToImposeForTheTarget)
+{
+    const QList<GlossaryTerm> terms = {term("苹果", {{"en", "apple"}})};
+    const QString text = QStringLiteral("我喜欢苹果");
+    EXPECT_FALSE(GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("ja"))).isProtected());
+    EXPECT_FALSE(GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("ko"))).isProtected());
+    const ProtectedText fr = GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("fr")));
+    EXPECT_EQ(fr.text, QStringLiteral("我喜欢 [T1]"));
+    EXPECT_EQ(fr.tokens, (QList<ProtectedText::Token>{{1, "apple"}}));
+    const ProtectedText hant = GlossaryEngine::protect(text, terms, TargetLang(QStringLiteral("zh-Hant")));
+    EXPECT_EQ(hant.tokens, (QList<ProtectedText::Token>{{1, "蘋果"}}));
+}
+
+TEST(GlossaryEngine, InlineWritesOutputsWithoutTidying)
+{
+    const QList<GlossaryTerm> terms = {term("苹果", {{"en", "Apple"}}), term("Kubernetes"), term("R")};
+    EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("我用 kubernetes  和苹果 R "), terms, TargetLang(QStringLiteral("fr"))),
+              QStringLiteral("我用 Kubernetes  和Apple R "));
+    EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("kein Treffer"), terms, de), QStringLiteral("kein Treffer"));
+    EXPECT_EQ(GlossaryEngine::inlineTerms(QStringLiteral("x"), {}, de), QStringLiteral("x"));
+}
+
+TEST(GlossaryEngine, RestoreToleratesDamagedPlaceholders)
+{
+    const ProtectedText one{QStringLiteral("我们用 [T1] 部署"), {{1, QStringLiteral("Kubernetes")}}};
+    struct Case {
+        const char* translated;
+        bool compact;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"Wir deployen mit [T1].", false, QStringLiteral("Wir deployen mit Kubernetes.")},
+        {"Wir deployen mit T1.", false, std::nullopt},
+        {"我们用 [T1] 部署", true, QStringLiteral("我们用Kubernetes部署")},
+        {"mit  [T1] .", false, QStringLiteral("mit  Kubernetes .")},
+        {"mit  [T1] .", true, QStringLiteral("mitKubernetes.")},
+        {"mit \t[T1]\t .", true, QStringLiteral("mitKubernetes.")},
+        {"a (T1] b", false, QStringLiteral("a Kubernetes b")},
+        {"a 【 t 1 】 b", false, QStringLiteral("a Kubernetes b")},
+        {"a ［T1］ b （T1） c 〔T1) d", false, QStringLiteral("a Kubernetes b Kubernetes c Kubernetes d")},
+        {"a [\u3000T\u00a01 ] b", false, QStringLiteral("a Kubernetes b")},     // Unicode spaces inside
+        {"a [T12] b", false, std::nullopt},
+        {"a [T01] b", false, std::nullopt},
+        {"a {T1} b", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(show(GlossaryEngine::restore(QString::fromUtf8(c.translated), one, c.compact)), show(c.expected))
+            << c.translated << (c.compact ? " (compact)" : "");
+    }
+
+    const ProtectedText two{QStringLiteral("[T1] x [T2]"), {{1, QStringLiteral("A$1")}, {2, QStringLiteral("\\0B")}}};
+    EXPECT_EQ(show(GlossaryEngine::restore(QStringLiteral("[T2] y [T1]"), two, false)), show(QStringLiteral("\\0B y A$1")));
+    EXPECT_EQ(GlossaryEngine::restore(QStringLiteral("[T1] y"), two, false), std::nullopt);
+    EXPECT_EQ(GlossaryEngine::restore(QStringLiteral("[T2] y"), two, false), std::nullopt);
+
+    const ProtectedText none{QStringLiteral("plain"), {}};
+    EXPECT_EQ(show(GlossaryEngine::restore(QStringLiteral("[T1] untouched"), none, true)),
+              show(QStringLiteral("[T1] untouched")));
+}
+
+TEST(GlossaryEngine, ShieldedTermsSurviveATranslationRoundTrip)
+{
+    const QList<GlossaryTerm> terms = {term("GPT-4"), term("深度学习", {{"en", "Deep Learning"}, {"ja", "ディープラーニング"}})};
+    const ProtectedText p = GlossaryEngine::protect(QStringLiteral("GPT-4 使用深度学习。"), terms, TargetLang(QStringLiteral("ja")));
+    ASSERT_EQ(p.tokens.size(), 2);
+    // a translator that keeps the placeholders but changes their brackets and spacing
+    QString translated = p.text;
+    translated.replace(QStringLiteral("[T1]"), QStringLiteral("【T1】")).replace(QStringLiteral("[T2]"), QStringLiteral("（T 2）"));
+    EXPECT_EQ(show(GlossaryEngine::restore(translated, p, true)), show(QStringLiteral("GPT-4使用ディープラーニング。")));
+}
+
+TEST(GlossaryEngine, BadInputGivesAResult)
+{
+    // lone surrogates, a 100 KB sentence and a large glossary
+    const QString broken = QStringLiteral("ai ") + QChar(0xD800) + QStringLiteral(" ai");
+    const QString corrected = GlossaryEngine::correct(broken, corrections({{"ai", "AI"}}));
+    EXPECT_EQ(corrected, QStringLiteral("AI \uFFFD AI"));
+    // a glossary text with a lone surrogate cannot be matched and is passed over
+    QList<Correction> withBroken = corrections({{"ai", "AI"}});
+    withBroken.prepend(Correction(QStringLiteral("x") + QChar(0xDC01) + QStringLiteral("y"), QStringLiteral("z")));
+    EXPECT_EQ(GlossaryEngine::correct(QStringLiteral("ai x"), withBroken), QStringLiteral("AI x"));
+    const QList<GlossaryTerm> brokenTerms = {GlossaryTerm(QString(QChar(0xD801)) + QStringLiteral("ab")), GlossaryTerm(QStringLiteral("ab"))};
+    EXPECT_EQ(GlossaryEngine::protect(QStringLiteral("ab"), brokenTerms, de).tokens,
+              (QList<ProtectedText::Token>{{1, "ab"}}));
+
+    QList<Correction> many;
+    QList<GlossaryTerm> terms;
+    for (int i = 0; i < 2000; ++i) {
+        many.append(Correction(QStringLiteral("wrong%1").arg(i), QStringLiteral("right%1").arg(i)));
+        terms.append(GlossaryTerm(QStringLiteral("Term%1").arg(i)));
+    }
+    QString longText;
+    while (longText.size() < 100 * 1024)
+        longText += QStringLiteral("wrong7 and term12 in a long sentence, ");
+    const QString fixedText = GlossaryEngine::correct(longText, many);
+    EXPECT_EQ(fixedText.count(QStringLiteral("right7 ")), longText.count(QStringLiteral("wrong7 ")));
+    EXPECT_FALSE(fixedText.contains(QStringLiteral("wrong7")));
+
+    const ProtectedText p = GlossaryEngine::protect(longText, terms, de);
+    EXPECT_EQ(p.tokens, (QList<ProtectedText::Token>{{1, "Term12"}}));
+    const auto back = GlossaryEngine::restore(p.text, p, false);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->count(QStringLiteral("Term12")), longText.count(QStringLiteral("term12")));
+}
