@@ -1,5 +1,7 @@
 #include "settings/DefaultsStore.h"
 
+#include "base/Json.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,11 +86,42 @@ void DefaultsStore::load()
                              << "and starting from the defaults";
         return;
     }
-    values_ = doc.object();
+    values_ = doc.object();   // encoded at the first write
+}
+
+QByteArray DefaultsStore::encode(const QJsonValue& value)
+{
+    return Json::write(Json::Value::fromQt(value));
+}
+
+QByteArray DefaultsStore::document() const
+{
+    // One line per key, in key order; each value's text is kept from its
+    // assignment, so a change of one key does not encode the others again.
+    QByteArray out("{");
+    qsizetype size = 2;
+    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it)
+        size += it.key().size() + it.value().size() + 8;
+    out.reserve(size);
+    bool first = true;
+    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += Json::quoted(it.key());
+        out += ": ";
+        out += it.value();
+    }
+    out += "\n}\n";
+    return out;
 }
 
 void DefaultsStore::save()
 {
+    if (encoded_.size() != values_.size()) {
+        for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+            if (!encoded_.contains(it.key()))
+                encoded_.insert(it.key(), encode(it.value()));
+    }
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path_);
@@ -97,7 +130,7 @@ void DefaultsStore::save()
         error = file.errorString();
     } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
+        const QByteArray bytes = document();
         // A short write shows only in flush(): commit() alone would replace
         // the file with a truncated one.
         if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
@@ -209,6 +242,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         return true;
     }
     values_.insert(key, v);
+    encoded_.insert(key, encode(v));
     save();
     return true;
 }
@@ -216,5 +250,6 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
 void DefaultsStore::remove(const QString& key)
 {
     values_.remove(key);
+    encoded_.remove(key);
     save();
 }

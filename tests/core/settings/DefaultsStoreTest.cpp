@@ -61,6 +61,13 @@ TEST(DefaultsStore, TypesSurviveAReload)
     EXPECT_EQ(again.value("object")->toObject().value("b").toArray().at(1).toString(), QString("x"));
     EXPECT_FALSE(again.contains("gone"));
     EXPECT_FALSE(again.bytes("text"));
+
+    // A write after loading keeps every key that was loaded.
+    again.setBool("flag", false);
+    DefaultsStore third(path);
+    EXPECT_EQ(third.keys(), again.keys());
+    for (const QString& key : again.keys())
+        EXPECT_EQ(third.value(key), again.value(key)) << key.toStdString();
 }
 
 TEST(DefaultsStore, FileIsOwnerOnlyAndWrittenAtEveryAssignment)
