@@ -68,8 +68,17 @@ void DefaultsStore::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        loadError_ = file.errorString();
-        qWarning().noquote() << "defaults: cannot read" << path_ << ":" << loadError_;
+        loadError_ = file.errorString().isEmpty() ? QStringLiteral("cannot be opened") : file.errorString();
+        // It cannot be copied either: move it aside whole so the next write does not replace it.
+        const QString aside = path_ + QStringLiteral(".bad");
+        if (QFileInfo(aside).isDir())
+            QDir(aside).removeRecursively();
+        else
+            QFile::remove(aside);
+        const bool moved = QFile::rename(path_, aside) || QDir().rename(path_, aside);
+        qWarning().noquote() << "defaults: cannot read" << path_ << "(" << loadError_ << ");"
+                             << (moved ? "moved aside as " + aside : QStringLiteral("left in place"))
+                             << "and starting from the defaults";
         return;
     }
     const QByteArray bytes = file.readAll();

@@ -149,6 +149,21 @@ TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
     }
 }
 
+TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    QDir().mkpath(path);   // something in the way that cannot be read as a file
+    writeAll(path + "/inside", "keep me");
+    DefaultsStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_FALSE(store.loadError().isEmpty());
+    EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
+    store.setInteger("fresh", 1);
+    EXPECT_TRUE(store.writeError().isEmpty());
+    EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
+}
+
 // Writes fail through a file-size limit, which binds the super-user too.
 class FileSizeLimit {
 public:
