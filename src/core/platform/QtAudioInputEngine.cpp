@@ -8,11 +8,14 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
 
 namespace {
+
+constexpr int devicePollMs = 250;
 
 // Device ids: small numbers handed out per persistent device id, stable for
 // the run of the process.
@@ -364,6 +367,14 @@ void QtAudioInputEngine::observeConfigurationChanges(std::function<void()> handl
     QMetaObject::invokeMethod(watcher, [watcher, watch = in->watch] {
         auto* devices = new QMediaDevices(watcher);
         QObject::connect(devices, &QMediaDevices::audioInputsChanged, watcher, [watch] { watch->checkDevices(); });
+        // Qt 6.4's PulseAudio layer keeps its device list current but does not
+        // always signal the change (a source that goes away, for one), and the
+        // server quietly moves the stream to another source; so the list is
+        // also looked at a few times a second (a cached list, no server call).
+        auto* poll = new QTimer(watcher);
+        poll->setInterval(devicePollMs);
+        QObject::connect(poll, &QTimer::timeout, watcher, [watch] { watch->checkDevices(); });
+        poll->start();
     }, Qt::QueuedConnection);
 }
 

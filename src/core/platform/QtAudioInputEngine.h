@@ -25,6 +25,8 @@ class QObject;
 // Configuration changes: the device list changing so that the device in use
 // is gone, its rate or channels changed or (when following the system
 // default) the default input switched, and the input stopping with an error.
+// The device list is watched through its change signal and a poll of Qt's
+// cached list every 250 ms.
 // The first change is reported once; a broken input reports nothing further.
 class QtAudioInputEngine : public AudioInputEngine {
 public:
