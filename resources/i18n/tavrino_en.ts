@@ -42,6 +42,16 @@
     <message>
         <source>系统默认输入</source>
         <translation>System default input</translation>
+        <source>自动识别</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,16 @@
     <message>
         <source>系统默认输入</source>
         <translation>システムのデフォルト入力</translation>
+        <source>自动识别</source>
+        <translation>自動認識</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中国語（標準語）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>広東語</translation>
     </message>
 </context>
 </TS>

@@ -42,6 +42,16 @@
     <message>
         <source>系统默认输入</source>
         <translation>시스템 기본 입력</translation>
+        <source>自动识别</source>
+        <translation>자동 인식</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>중국어(표준어)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>광둥어</translation>
     </message>
 </context>
 </TS>

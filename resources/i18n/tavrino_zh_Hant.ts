@@ -42,6 +42,16 @@
     <message>
         <source>系统默认输入</source>
         <translation>系統預設輸入</translation>
+        <source>自动识别</source>
+        <translation>自動識別</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中文（普通話）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>粵語</translation>
     </message>
 </context>
 </TS>
