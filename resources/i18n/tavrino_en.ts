@@ -52,6 +52,28 @@
     <message>
         <source>粤语</source>
         <translation>Cantonese</translation>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>Speech runtime version mismatch: %1 (%2 required)</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>Model file missing: %1. Please run install.sh again</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>Failed to load the recognition model: %1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>Failed to load the voice activity model: %1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>Not a WAV file: %1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>Only 16-bit PCM WAV is supported</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,28 @@
     <message>
         <source>粤语</source>
         <translation>粵語</translation>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>語音執行庫版本不符：%1（需要 %2）</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>模型檔案缺失：%1，請重新執行 install.sh</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>辨識模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>斷句模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>不是 WAV 檔案：%1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>只支援 16-bit PCM WAV</translation>
     </message>
 </context>
 </TS>

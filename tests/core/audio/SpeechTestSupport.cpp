@@ -1,0 +1,125 @@
+#include "SpeechTestSupport.h"
+
+#include "TestSupport.h"
+#include "audio/AudioEncoder.h"
+#include "audio/WavFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace SpeechTest {
+
+ScriptedDetector::ScriptedDetector(std::vector<Interval> speech, std::shared_ptr<Log> log)
+    : speech_(std::move(speech)), log_(std::move(log))
+{
+}
+
+void ScriptedDetector::accept(const float* samples, int count)
+{
+    if (log_)
+        log_->windowSizes.push_back(count);
+    audio_.insert(audio_.end(), samples, samples + count);
+    const int64_t pos = int64_t(audio_.size());
+    while (next_ < speech_.size() && pos >= speech_[next_].to) {
+        const Interval& i = speech_[next_];
+        const auto [a, b] = i.reported.first >= 0 ? i.reported : std::pair{i.from, i.to};
+        queue_.push_back({a, std::vector<float>(audio_.begin() + a, audio_.begin() + b)});
+        ++next_;
+    }
+}
+
+bool ScriptedDetector::isSpeechDetected() const
+{
+    const int64_t pos = int64_t(audio_.size());
+    return next_ < speech_.size() && speech_[next_].from < pos && pos < speech_[next_].to;
+}
+
+VoiceSegment ScriptedDetector::popFront()
+{
+    if (queue_.empty())
+        return {};
+    VoiceSegment front = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    return front;
+}
+
+void ScriptedDetector::flush()
+{
+    if (log_)
+        ++log_->flushes;
+    if (!isSpeechDetected())
+        return;
+    const int64_t a = speech_[next_].from;
+    queue_.push_back({a, std::vector<float>(audio_.begin() + a, audio_.end())});
+    ++next_;
+}
+
+Recognition ScriptedDecoder::decode(const std::vector<float>& samples)
+{
+    if (log_)
+        log_->decodedSizes.push_back(samples.size());
+    if (clock_)
+        clock_->advance(costMs_);
+    return answer_(samples.size());
+}
+
+Recognition fixed(const QString& lang, const QString& text)
+{
+    return Recognition{lang, text};
+}
+
+std::vector<float> speak(const QString& text, const QString& voice, int wordsPerMinute)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("speech.wav"));
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), voice, QStringLiteral("-s"),
+                                               QString::number(wordsPerMinute), QStringLiteral("-w"), wav, text});
+    const bool done = espeak.waitForFinished(60000) && espeak.exitStatus() == QProcess::NormalExit
+                      && espeak.exitCode() == 0;
+    EXPECT_TRUE(done) << "espeak-ng failed: " << espeak.readAllStandardError().toStdString();
+    if (!done)
+        return {};
+    return WavFile::read16k(wav);
+}
+
+std::vector<float> silence(double seconds)
+{
+    return std::vector<float>(size_t(seconds * 16000), 0.0f);
+}
+
+void writeWav(const QString& path, const std::vector<float>& samples)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AudioEncoder::wav(samples, 16000));
+}
+
+QString depsDir()
+{
+    const QString env = qEnvironmentVariable("TAVRINO_DEPS_DIR");
+    return env.isEmpty() ? QStringLiteral(TAVRINO_DEPS_DIR) : env;
+}
+
+QString vadModelPath()
+{
+    return QDir(depsDir()).filePath(QStringLiteral("models/silero_vad.onnx"));
+}
+
+bool makeModelsFolder(const QString& modelsDir)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {TestSupport::fixturePath(QStringLiteral("audio/make_sense_voice_model.py")),
+                  QDir(modelsDir).filePath(QStringLiteral("sense-voice"))});
+    const bool made = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit
+                      && python.exitCode() == 0;
+    EXPECT_TRUE(made) << "model generator failed: " << python.readAllStandardError().toStdString();
+    const bool copied = QFile::copy(vadModelPath(), QDir(modelsDir).filePath(QStringLiteral("silero_vad.onnx")));
+    EXPECT_TRUE(copied) << "no detector model at " << vadModelPath().toStdString();
+    return made && copied;
+}
+
+} // namespace SpeechTest
