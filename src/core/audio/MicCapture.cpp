@@ -5,6 +5,7 @@
 #include "audio/ChannelSplitter.h"
 #include "audio/Resampler.h"
 #include "platform/QtAudioInputEngine.h"
+#include "settings/Brand.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,16 +13,6 @@
 
 #include <atomic>
 #include <mutex>
-
-namespace {
-
-QString productName()
-{
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Tavrino") : name;
-}
-
-} // namespace
 
 QString CaptureStart::errorDescription() const
 {
@@ -83,7 +74,7 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
             return {{}, CaptureError::cannotOpenInput(), {}};
 
         if (!engine->requestPermission())
-            return {{}, CaptureError::permissionDenied(productName()), {}};
+            return {{}, CaptureError::permissionDenied(Brand::current().appName), {}};
 
         QString name = AudioDevices::name(std::nullopt, {}, engine->defaultInput());
 

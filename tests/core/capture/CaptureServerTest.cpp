@@ -9,6 +9,8 @@
 #include "audio/ChannelSplitter.h"
 #include "audio/MicCapture.h"
 #include "audio/Resampler.h"
+#include "audio/SileroVAD.h"
+#include "platform/AudioInputEngine.h"
 
 #include "TestSupport.h"
 
@@ -22,6 +24,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -234,38 +237,134 @@ TEST(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
     EXPECT_EQ(interruptions, 0);
 }
 
+// The voice-activity model that scripts/setup puts into the registry folder.
+QString vadModelPath()
+{
+    const QString deps = qEnvironmentVariable("TAVRINO_DEPS_DIR", QStringLiteral(TAVRINO_DEPS_DIR));
+    return deps + QStringLiteral("/models/silero_vad.onnx");
+}
+
+// The raw 48 kHz float frames of a recording, as the device would deliver them.
+std::vector<float> rawFrames(const QString& recording)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {recording, QStringLiteral("-t"), QStringLiteral("f32"), QStringLiteral("-")});
+    if (!sox.waitForFinished(20000))
+        return {};
+    const QByteArray raw = sox.readAllStandardOutput();
+    std::vector<float> out(std::size_t(raw.size()) / sizeof(float));
+    std::memcpy(out.data(), raw.constData(), out.size() * sizeof(float));
+    return out;
+}
+
+// An input that plays a recording into the capture's tap in 4096-frame buffers.
+class RecordingInput : public AudioInputEngine {
+public:
+    Tap tap;
+    bool requestPermission() override { return true; }
+    bool enableVoiceProcessing() override { return false; }
+    std::vector<AudioDevice> inputs() override { return {}; }
+    std::optional<AudioDevice> defaultInput() override { return std::nullopt; }
+    bool hasInputUnit() override { return true; }
+    int selectDevice(const AudioDevice&) override { return 0; }
+    AudioFormat inputFormat() override { return AudioFormat{SoundServer::rate, SoundServer::channels, true}; }
+    void installTap(int, Tap t) override { tap = std::move(t); }
+    void removeTap() override { tap = nullptr; }
+    void observeConfigurationChanges(std::function<void()>) override {}
+    void removeObservation() override {}
+    std::optional<AudioEngineError> start() override { return std::nullopt; }
+    void stop() override {}
+    std::optional<AudioDevice> currentDevice() override { return std::nullopt; }
+
+    void play(const std::vector<float>& frames)
+    {
+        const int channels = SoundServer::channels;
+        const std::size_t total = frames.size() / std::size_t(channels);
+        for (std::size_t at = 0; at < total && tap; at += MicCapture::bufferFrames) {
+            const int n = int(std::min<std::size_t>(MicCapture::bufferFrames, total - at));
+            tap(AudioBuffer{AudioFormat{SoundServer::rate, channels, true}, n,
+                            std::vector<float>(frames.begin() + long(at * channels),
+                                               frames.begin() + long((at + n) * channels))});
+        }
+    }
+};
+
+// Channel `channel` of a 48 kHz 4-channel recording through a capture: its 16 kHz samples.
+std::vector<float> captured(const std::vector<float>& frames, int channel)
+{
+    auto input = std::make_unique<RecordingInput>();
+    RecordingInput* in = input.get();
+    MicCapture capture(std::move(input));
+    capture.setPrimary(false);
+    std::vector<float> out;
+    capture.setOnSamples([&](std::vector<float> s) { out.insert(out.end(), s.begin(), s.end()); });
+    EXPECT_TRUE(capture.startNow(std::nullopt, channel, false).ok());
+    in->play(frames);
+    capture.stop();
+    return out;
+}
+
 TEST(CaptureServer, AConvertedRecordingKeepsItsLength)
 {
     REQUIRE_SERVER();
     const QString recording = server->speechRecording(3);
     ASSERT_FALSE(recording.isEmpty());
-    // The recording's raw 48 kHz float frames, as the device would deliver them.
-    QProcess sox;
-    sox.start(QStringLiteral("sox"), {recording, QStringLiteral("-t"), QStringLiteral("f32"), QStringLiteral("-")});
-    ASSERT_TRUE(sox.waitForFinished(20000));
-    const QByteArray raw = sox.readAllStandardOutput();
-    const int channels = SoundServer::channels;
-    const long frames = long(raw.size() / sizeof(float)) / channels;
-    ASSERT_GT(frames, 48000);
-    const auto* data = reinterpret_cast<const float*>(raw.constData());
+    const std::vector<float> frames = rawFrames(recording);
+    const double frameCount = double(frames.size()) / SoundServer::channels;
+    ASSERT_GT(frameCount, 48000);
 
-    Resampler resampler;
-    std::vector<float> out;
-    for (long at = 0; at < frames; at += MicCapture::bufferFrames) {
-        const int n = int(std::min<long>(MicCapture::bufferFrames, frames - at));
-        AudioBuffer buffer{AudioFormat{double(SoundServer::rate), channels, true}, n,
-                           std::vector<float>(data + at * channels, data + (at + n) * channels)};
-        const auto mono = ChannelSplitter::mono(buffer, 2);
-        ASSERT_TRUE(mono);
-        const std::vector<float> part = resampler.convert(*mono);
-        out.insert(out.end(), part.begin(), part.end());
+    for (int channel : {3, 0}) {
+        SCOPED_TRACE(channel);
+        const std::vector<float> out = captured(frames, channel);
+        EXPECT_NEAR(double(out.size()), frameCount * 16000.0 / SoundServer::rate,
+                    MicCapture::bufferFrames * 16000.0 / SoundServer::rate);
+        float peak = 0;
+        for (float v : out)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, channel == 3 ? 0.1f : 0.025f) << "the voice survives the conversion";
     }
-    const double expected = double(frames) * 16000.0 / SoundServer::rate;
-    EXPECT_NEAR(double(out.size()), expected, MicCapture::bufferFrames * 16000.0 / SoundServer::rate);
-    float peak = 0;
-    for (float v : out)
-        peak = std::max(peak, std::fabs(v));
-    EXPECT_GT(peak, 0.1f) << "the voice survives the conversion";
+}
+
+TEST(CaptureServer, CapturedSpeechStillSegmentsWithTheRealDetector)
+{
+    REQUIRE_SERVER();
+    if (!QFile::exists(vadModelPath()))
+        GTEST_FAIL() << "no detector model at " << qPrintable(vadModelPath()) << " (run scripts/setup)";
+    // Two sentences with a pause of 1.5 s between them, on channel 3.
+    const QString dir = server->folder();
+    const QString first = dir + "/first.wav", second = dir + "/second.wav", pause = dir + "/pause.wav",
+                  both = dir + "/both.wav";
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(run("espeak-ng", {"-w", first, "Good evening and welcome to the conference."}));
+    ASSERT_TRUE(run("espeak-ng", {"-w", second, "Our first speaker comes from the harbour museum."}));
+    ASSERT_TRUE(run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", pause, "trim", "0", "1.5"}));
+    ASSERT_TRUE(run("sox", {first, pause, second, pause, "-r", "48000", "-e", "floating-point", "-b", "32", both,
+                            "remix", "0", "0", "1", "0"}));
+
+    const std::vector<float> samples = captured(rawFrames(both), 3);
+    ASSERT_GT(samples.size(), 16000u * 4);
+    SileroVAD vad(vadModelPath(), 0.5f, 0.5f, 0.25f, 15.0f);
+    std::vector<VoiceSegment> segments;
+    for (std::size_t at = 0; at + SileroVAD::windowSize <= samples.size(); at += SileroVAD::windowSize) {
+        vad.accept(samples.data() + at, SileroVAD::windowSize);
+        while (!vad.isEmpty())
+            segments.push_back(vad.popFront());
+    }
+    vad.flush();
+    while (!vad.isEmpty())
+        segments.push_back(vad.popFront());
+
+    ASSERT_EQ(segments.size(), 2u);
+    // The pause lies between the two segments.
+    const double firstEnd = double(segments[0].start + long(segments[0].samples.size())) / 16000.0;
+    const double secondStart = double(segments[1].start) / 16000.0;
+    EXPECT_GT(secondStart - firstEnd, 0.7);
+    EXPECT_GT(segments[0].samples.size(), 16000u);
+    EXPECT_GT(segments[1].samples.size(), 16000u);
 }
 
 } // namespace
