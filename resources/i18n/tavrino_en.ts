@@ -4,6 +4,42 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>自动识别</source>
+        <translation>Auto detect</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>Speech runtime version mismatch: %1 (%2 required)</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>Model file missing: %1. Please run install.sh again</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>Failed to load the recognition model: %1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>Failed to load the voice activity model: %1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>Not a WAV file: %1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>Only 16-bit PCM WAV is supported</translation>
+    </message>
+    <message>
         <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
         <translation>No microphone access: open System Settings › Privacy &amp; Security › Microphone and turn on %1</translation>
     </message>
@@ -42,38 +78,6 @@
     <message>
         <source>系统默认输入</source>
         <translation>System default input</translation>
-        <source>自动识别</source>
-        <translation>Auto detect</translation>
-    </message>
-    <message>
-        <source>中文（普通话）</source>
-        <translation>Chinese (Mandarin)</translation>
-    </message>
-    <message>
-        <source>粤语</source>
-        <translation>Cantonese</translation>
-        <source>语音运行库版本不符：%1（需要 %2）</source>
-        <translation>Speech runtime version mismatch: %1 (%2 required)</translation>
-    </message>
-    <message>
-        <source>模型文件缺失：%1，请重新运行 install.sh</source>
-        <translation>Model file missing: %1. Please run install.sh again</translation>
-    </message>
-    <message>
-        <source>识别模型加载失败：%1</source>
-        <translation>Failed to load the recognition model: %1</translation>
-    </message>
-    <message>
-        <source>断句模型加载失败：%1</source>
-        <translation>Failed to load the voice activity model: %1</translation>
-    </message>
-    <message>
-        <source>不是 WAV 文件：%1</source>
-        <translation>Not a WAV file: %1</translation>
-    </message>
-    <message>
-        <source>只支持 16-bit PCM WAV</source>
-        <translation>Only 16-bit PCM WAV is supported</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,42 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>自动识别</source>
+        <translation>自動認識</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中国語（標準語）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>広東語</translation>
+    </message>
+    <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>音声ランタイムのバージョンが一致しません：%1（%2 が必要）</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>モデルファイルがありません：%1。install.sh を再実行してください</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>認識モデルの読み込みに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>区切り検出モデルの読み込みに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>WAV ファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>16-bit PCM WAV のみ対応しています</translation>
+    </message>
+    <message>
         <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
         <translation>マイクへのアクセス権がありません：システム設定 › プライバシーとセキュリティ › マイク で %1 をオンにしてください</translation>
     </message>
@@ -42,38 +78,6 @@
     <message>
         <source>系统默认输入</source>
         <translation>システムのデフォルト入力</translation>
-        <source>自动识别</source>
-        <translation>自動認識</translation>
-    </message>
-    <message>
-        <source>中文（普通话）</source>
-        <translation>中国語（標準語）</translation>
-    </message>
-    <message>
-        <source>粤语</source>
-        <translation>広東語</translation>
-        <source>语音运行库版本不符：%1（需要 %2）</source>
-        <translation>音声ランタイムのバージョンが一致しません：%1（%2 が必要）</translation>
-    </message>
-    <message>
-        <source>模型文件缺失：%1，请重新运行 install.sh</source>
-        <translation>モデルファイルがありません：%1。install.sh を再実行してください</translation>
-    </message>
-    <message>
-        <source>识别模型加载失败：%1</source>
-        <translation>認識モデルの読み込みに失敗しました：%1</translation>
-    </message>
-    <message>
-        <source>断句模型加载失败：%1</source>
-        <translation>区切り検出モデルの読み込みに失敗しました：%1</translation>
-    </message>
-    <message>
-        <source>不是 WAV 文件：%1</source>
-        <translation>WAV ファイルではありません：%1</translation>
-    </message>
-    <message>
-        <source>只支持 16-bit PCM WAV</source>
-        <translation>16-bit PCM WAV のみ対応しています</translation>
     </message>
 </context>
 </TS>

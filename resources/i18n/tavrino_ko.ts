@@ -4,6 +4,42 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>自动识别</source>
+        <translation>자동 인식</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>중국어(표준어)</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>광둥어</translation>
+    </message>
+    <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>음성 런타임 버전이 맞지 않습니다: %1(%2 필요)</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>모델 파일이 없습니다: %1. install.sh를 다시 실행하세요</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>인식 모델을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>음성 구간 모델을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>WAV 파일이 아닙니다: %1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>16-bit PCM WAV만 지원합니다</translation>
+    </message>
+    <message>
         <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
         <translation>마이크 권한이 없습니다: 시스템 설정 › 개인정보 보호 및 보안 › 마이크에서 %1을(를) 켜세요</translation>
     </message>
@@ -42,38 +78,6 @@
     <message>
         <source>系统默认输入</source>
         <translation>시스템 기본 입력</translation>
-        <source>自动识别</source>
-        <translation>자동 인식</translation>
-    </message>
-    <message>
-        <source>中文（普通话）</source>
-        <translation>중국어(표준어)</translation>
-    </message>
-    <message>
-        <source>粤语</source>
-        <translation>광둥어</translation>
-        <source>语音运行库版本不符：%1（需要 %2）</source>
-        <translation>음성 런타임 버전이 맞지 않습니다: %1(%2 필요)</translation>
-    </message>
-    <message>
-        <source>模型文件缺失：%1，请重新运行 install.sh</source>
-        <translation>모델 파일이 없습니다: %1. install.sh를 다시 실행하세요</translation>
-    </message>
-    <message>
-        <source>识别模型加载失败：%1</source>
-        <translation>인식 모델을 불러오지 못했습니다: %1</translation>
-    </message>
-    <message>
-        <source>断句模型加载失败：%1</source>
-        <translation>음성 구간 모델을 불러오지 못했습니다: %1</translation>
-    </message>
-    <message>
-        <source>不是 WAV 文件：%1</source>
-        <translation>WAV 파일이 아닙니다: %1</translation>
-    </message>
-    <message>
-        <source>只支持 16-bit PCM WAV</source>
-        <translation>16-bit PCM WAV만 지원합니다</translation>
     </message>
 </context>
 </TS>

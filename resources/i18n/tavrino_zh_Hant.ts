@@ -4,6 +4,42 @@
 <context>
     <name>Tavrino</name>
     <message>
+        <source>自动识别</source>
+        <translation>自動識別</translation>
+    </message>
+    <message>
+        <source>中文（普通话）</source>
+        <translation>中文（普通話）</translation>
+    </message>
+    <message>
+        <source>粤语</source>
+        <translation>粵語</translation>
+    </message>
+    <message>
+        <source>语音运行库版本不符：%1（需要 %2）</source>
+        <translation>語音執行庫版本不符：%1（需要 %2）</translation>
+    </message>
+    <message>
+        <source>模型文件缺失：%1，请重新运行 install.sh</source>
+        <translation>模型檔案缺失：%1，請重新執行 install.sh</translation>
+    </message>
+    <message>
+        <source>识别模型加载失败：%1</source>
+        <translation>辨識模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>断句模型加载失败：%1</source>
+        <translation>斷句模型載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>不是 WAV 文件：%1</source>
+        <translation>不是 WAV 檔案：%1</translation>
+    </message>
+    <message>
+        <source>只支持 16-bit PCM WAV</source>
+        <translation>只支援 16-bit PCM WAV</translation>
+    </message>
+    <message>
         <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
         <translation>沒有麥克風權限：系統設定 › 隱私權與安全性 › 麥克風，打開 %1</translation>
     </message>
@@ -42,38 +78,6 @@
     <message>
         <source>系统默认输入</source>
         <translation>系統預設輸入</translation>
-        <source>自动识别</source>
-        <translation>自動識別</translation>
-    </message>
-    <message>
-        <source>中文（普通话）</source>
-        <translation>中文（普通話）</translation>
-    </message>
-    <message>
-        <source>粤语</source>
-        <translation>粵語</translation>
-        <source>语音运行库版本不符：%1（需要 %2）</source>
-        <translation>語音執行庫版本不符：%1（需要 %2）</translation>
-    </message>
-    <message>
-        <source>模型文件缺失：%1，请重新运行 install.sh</source>
-        <translation>模型檔案缺失：%1，請重新執行 install.sh</translation>
-    </message>
-    <message>
-        <source>识别模型加载失败：%1</source>
-        <translation>辨識模型載入失敗：%1</translation>
-    </message>
-    <message>
-        <source>断句模型加载失败：%1</source>
-        <translation>斷句模型載入失敗：%1</translation>
-    </message>
-    <message>
-        <source>不是 WAV 文件：%1</source>
-        <translation>不是 WAV 檔案：%1</translation>
-    </message>
-    <message>
-        <source>只支持 16-bit PCM WAV</source>
-        <translation>只支援 16-bit PCM WAV</translation>
     </message>
 </context>
 </TS>
