@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,37 @@ TEST(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
     runFor(800);
     EXPECT_EQ(meter.samples, atStop);
     EXPECT_EQ(interruptions, 0);
+}
+
+TEST(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
+{
+    REQUIRE_SERVER();
+    for (int round = 0; round < 8; ++round) {
+        auto capture = std::make_unique<MicCapture>();
+        capture->setOnSamples([](std::vector<float>) {});
+        if (round % 2 == 0) {
+            // Dropped while its start may still be under way.
+            capture->start(QString(SoundServer::sourceName), 1, false, [](CaptureStart) {});
+        } else {
+            ASSERT_TRUE(capture->startNow(std::nullopt, 0, false).ok());
+            runFor(50);
+        }
+        capture.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    // Recording streams of clients (the remapped source's own stream on the
+    // sink's monitor belongs to the server); a closed one may linger briefly.
+    QStringList clientStreams;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        const auto outputs = server->pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+        if (!outputs)
+            return false;
+        clientStreams.clear();
+        for (const QString& line : outputs->split(u'\n', Qt::SkipEmptyParts))
+            if (!line.contains(QStringLiteral("module-remap-source")))
+                clientStreams << line;
+        return clientStreams.isEmpty();
+    }, 5000)) << qPrintable(clientStreams.join(u'\n'));
 }
 
 // The voice-activity model that scripts/setup puts into the registry folder.
