@@ -4,3 +4,6 @@
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 target_link_libraries(TavrinoCore PUBLIC Qt6::Multimedia PkgConfig::SOXR)
+# The sound server's default input is read from the server itself.
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+target_link_libraries(TavrinoCore PUBLIC PkgConfig::PULSE)

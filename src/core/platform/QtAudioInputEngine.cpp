@@ -1,5 +1,7 @@
 #include "platform/QtAudioInputEngine.h"
 
+#include "platform/PulseDefaultInput.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
@@ -54,6 +56,18 @@ QAudioDevice findInput(const QString& uid)
         if (device.id() == id)
             return device;
     return {};
+}
+
+// The system default input: the sound server's own default source when Qt
+// lists it, else Qt's idea of the default.
+QAudioDevice defaultInputDevice()
+{
+    if (const auto name = PulseDefaultInput::name()) {
+        const QAudioDevice device = findInput(*name);
+        if (!device.isNull())
+            return device;
+    }
+    return QMediaDevices::defaultAudioInput();
 }
 
 // The format an input is opened with: the device's rate and all its channels,
@@ -203,7 +217,7 @@ struct Watch {
                 changed = format.sampleRate() != sampleRate || format.channelCount() != channels;
             }
             if (!changed && followsDefault)
-                changed = QString::fromUtf8(QMediaDevices::defaultAudioInput().id()) != defaultUid;
+                changed = QString::fromUtf8(defaultInputDevice().id()) != defaultUid;
             if (!changed)
                 return;
         }
@@ -278,7 +292,7 @@ std::vector<AudioDevice> QtAudioInputEngine::listInputs()
 
 std::optional<AudioDevice> QtAudioInputEngine::systemDefaultInput()
 {
-    return toAudioDevice(QMediaDevices::defaultAudioInput());
+    return toAudioDevice(defaultInputDevice());
 }
 
 bool QtAudioInputEngine::requestPermission()
@@ -322,7 +336,7 @@ AudioFormat QtAudioInputEngine::inputFormat()
     Input* in = input_.get();
     in->onAudioThread([in, &device] { device = in->selected; });
     if (device.isNull())
-        device = QMediaDevices::defaultAudioInput();
+        device = defaultInputDevice();
     const QAudioFormat format = openFormat(device);
     if (!format.isValid())
         return {};
@@ -398,7 +412,7 @@ std::optional<AudioEngineError> QtAudioInputEngine::start()
     in->onAudioThread([in, &error] {
         if (in->source)
             return;
-        QAudioDevice device = in->selected.isNull() ? QMediaDevices::defaultAudioInput() : in->selected;
+        QAudioDevice device = in->selected.isNull() ? defaultInputDevice() : in->selected;
         const QAudioFormat format = openFormat(device);
         if (device.isNull() || !format.isValid()) {
             error = AudioEngineError{describe(QAudio::OpenError)};
@@ -429,7 +443,7 @@ std::optional<AudioEngineError> QtAudioInputEngine::start()
         in->watch->started = true;
         in->watch->uid = QString::fromUtf8(device.id());
         in->watch->followsDefault = in->selected.isNull();
-        in->watch->defaultUid = QString::fromUtf8(QMediaDevices::defaultAudioInput().id());
+        in->watch->defaultUid = QString::fromUtf8(defaultInputDevice().id());
         in->watch->sampleRate = device.preferredFormat().sampleRate();
         in->watch->channels = device.preferredFormat().channelCount();
     });

@@ -18,6 +18,9 @@ class QObject;
 // preferred rate and all its channels are opened, as 32-bit float when the
 // device offers it, else as integers converted to float.
 //
+// The system default input is the sound server's default source, followed
+// through the server's own change events (Qt 6.4 reads it once).
+//
 // What the platform lacks here has a stand-in: there is no microphone
 // permission to ask for (always granted), no voice processing (never
 // available) and no Continuity devices.

@@ -220,6 +220,35 @@ TEST(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
     EXPECT_EQ(interruptions, 1);
 }
 
+TEST(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsIt)
+{
+    REQUIRE_SERVER();
+    MicCapture followsDefault, chosen;
+    int defaultInterruptions = 0, chosenInterruptions = 0;
+    followsDefault.setOnInterrupted([&] { ++defaultInterruptions; });
+    chosen.setOnInterrupted([&] { ++chosenInterruptions; });
+    ASSERT_TRUE(followsDefault.startNow(std::nullopt, 0, false).ok());
+    ASSERT_TRUE(chosen.startNow(QString(SoundServer::sourceName), 1, false).ok());
+    runFor(300);
+
+    // A second input appears and becomes the default.
+    ASSERT_TRUE(server->pactl({"load-module", "module-remap-source", "master=tavrino_sink.monitor",
+                               "source_name=tavrino_second", "source_properties=device.description=Second"}));
+    ASSERT_TRUE(server->pactl({"set-default-source", "tavrino_second"}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return defaultInterruptions > 0; }, 10000));
+    runFor(800);
+    EXPECT_EQ(defaultInterruptions, 1);
+    EXPECT_EQ(chosenInterruptions, 0) << "the chosen device is still there and unchanged";
+
+    // The restart that follows opens the new default.
+    followsDefault.stop();
+    MicCapture restarted;
+    const CaptureStart result = restarted.startNow(std::nullopt, 0, false);
+    ASSERT_TRUE(result.ok()) << qPrintable(result.errorDescription());
+    EXPECT_EQ(result.deviceName, "Second");
+    EXPECT_EQ(AudioDevices::name(std::nullopt), "Second");
+}
+
 TEST(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
 {
     REQUIRE_SERVER();
