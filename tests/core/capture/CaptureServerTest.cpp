@@ -202,7 +202,10 @@ TEST(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
         ++interruptions;
         onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     });
-    ASSERT_TRUE(capture.startNow(QString(SoundServer::sourceName), 2, false).ok());
+    std::optional<CaptureStart> started;
+    capture.start(QString(SoundServer::sourceName), 2, false, [&](CaptureStart r) { started = std::move(r); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.has_value(); }, 10000));
+    ASSERT_TRUE(started->ok()) << qPrintable(started->errorDescription());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.samples > 0; }));
 
     ASSERT_TRUE(server->unloadSource());
