@@ -274,11 +274,11 @@ QtAudioInputEngine::~QtAudioInputEngine()
     in->onAudioThread([in] {
         delete in->sink;
         in->sink = nullptr;
-        delete in->worker;
-        in->worker = nullptr;
     });
     in->thread.quit();
     in->thread.wait();
+    delete in->worker; // its thread has ended
+    in->worker = nullptr;
 }
 
 std::vector<AudioDevice> QtAudioInputEngine::listInputs()
