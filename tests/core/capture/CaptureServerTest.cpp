@@ -50,7 +50,20 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundServerEnvironment);
 
-#define REQUIRE_SERVER() ASSERT_TRUE(server && server->error().isEmpty()) << qPrintable(server ? server->error() : QString())
+// Every test starts from the server's first state: one 4-channel input, the default.
+class CaptureServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server && server->error().isEmpty()) << qPrintable(server ? server->error() : QString());
+        ASSERT_TRUE(server->restoreSource());
+        ASSERT_TRUE(TestSupport::waitUntil([] {
+            const std::vector<AudioDevice> inputs = AudioDevices::inputs();
+            return inputs.size() == 1 && inputs.front().uid == SoundServer::sourceName
+                && AudioDevices::name(std::nullopt) == inputs.front().name;
+        }, 10000)) << "the server's input did not come back";
+    }
+};
 
 // Loudest converted sample seen in each phase of a test, from the audio thread.
 struct Meter {
@@ -82,9 +95,8 @@ void runFor(int ms)
     TestSupport::waitUntil([] { return false; }, ms);
 }
 
-TEST(CaptureServer, ListsTheFourChannelSource)
+TEST_F(CaptureServer, ListsTheFourChannelSource)
 {
-    REQUIRE_SERVER();
     const std::vector<AudioDevice> inputs = AudioDevices::inputs();
     const auto it = std::find_if(inputs.begin(), inputs.end(),
                                  [](const AudioDevice& d) { return d.uid == SoundServer::sourceName; });
@@ -97,9 +109,8 @@ TEST(CaptureServer, ListsTheFourChannelSource)
     EXPECT_EQ(AudioDevices::name(std::nullopt), it->name) << "the server's default source";
 }
 
-TEST(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
+TEST_F(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
 {
-    REQUIRE_SERVER();
     const QString recording = server->speechRecording(3);
     ASSERT_FALSE(recording.isEmpty());
 
@@ -163,9 +174,8 @@ TEST(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
     EXPECT_EQ(third.level(), 0.0f);
 }
 
-TEST(CaptureServer, BadChoicesFailWithTheirTexts)
+TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
 {
-    REQUIRE_SERVER();
     const QString name = AudioDevices::name(QString(SoundServer::sourceName));
     const struct {
         const char* what;
@@ -190,9 +200,8 @@ TEST(CaptureServer, BadChoicesFailWithTheirTexts)
     }
 }
 
-TEST(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
+TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
 {
-    REQUIRE_SERVER();
     MicCapture capture;
     Meter meter;
     capture.setOnSamples(meter.handler());
@@ -223,9 +232,8 @@ TEST(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
     EXPECT_EQ(interruptions, 1);
 }
 
-TEST(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsIt)
+TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsIt)
 {
-    REQUIRE_SERVER();
     MicCapture followsDefault, chosen;
     int defaultInterruptions = 0, chosenInterruptions = 0;
     followsDefault.setOnInterrupted([&] { ++defaultInterruptions; });
@@ -252,9 +260,8 @@ TEST(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsI
     EXPECT_EQ(AudioDevices::name(std::nullopt), "Second");
 }
 
-TEST(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
+TEST_F(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
 {
-    REQUIRE_SERVER();
     MicCapture capture;
     Meter meter;
     int interruptions = 0;
@@ -270,9 +277,8 @@ TEST(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
     EXPECT_EQ(interruptions, 0);
 }
 
-TEST(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
+TEST_F(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
 {
-    REQUIRE_SERVER();
     for (int round = 0; round < 8; ++round) {
         auto capture = std::make_unique<MicCapture>();
         capture->setOnSamples([](std::vector<float>) {});
@@ -368,9 +374,8 @@ std::vector<float> captured(const std::vector<float>& frames, int channel)
     return out;
 }
 
-TEST(CaptureServer, AConvertedRecordingKeepsItsLength)
+TEST_F(CaptureServer, AConvertedRecordingKeepsItsLength)
 {
-    REQUIRE_SERVER();
     const QString recording = server->speechRecording(3);
     ASSERT_FALSE(recording.isEmpty());
     const std::vector<float> frames = rawFrames(recording);
@@ -389,9 +394,8 @@ TEST(CaptureServer, AConvertedRecordingKeepsItsLength)
     }
 }
 
-TEST(CaptureServer, CapturedSpeechStillSegmentsWithTheRealDetector)
+TEST_F(CaptureServer, CapturedSpeechStillSegmentsWithTheRealDetector)
 {
-    REQUIRE_SERVER();
     if (!QFile::exists(vadModelPath()))
         GTEST_FAIL() << "no detector model at " << qPrintable(vadModelPath()) << " (run scripts/setup)";
     // Two sentences with a pause of 1.5 s between them, on channel 3.

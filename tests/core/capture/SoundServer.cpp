@@ -31,12 +31,10 @@ bool SoundServer::start()
     const QString map = QStringLiteral("front-left,front-right,rear-left,rear-right");
     config.write(QStringLiteral(
         "load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
-        "load-module module-null-sink sink_name=%2 format=float32le rate=%3 channels=%4 channel_map=%5\n"
-        "load-module module-remap-source master=%2.monitor source_name=%6 channels=%4 channel_map=%5 "
-        "master_channel_map=%5 remix=no\n"
-        "set-default-source %6\n")
-        .arg(socket, QString::fromLatin1(sinkName)).arg(rate).arg(channels)
-        .arg(map, QString::fromLatin1(sourceName)).toUtf8());
+        "load-module module-null-sink sink_name=%2 format=float32le rate=%3 channels=%4 channel_map=%5\n")
+        .arg(socket, QString::fromLatin1(sinkName)).arg(rate).arg(channels).arg(map).toUtf8());
+    config.write((QStringLiteral("load-module module-remap-source ") + sourceArguments().join(u' ')
+                  + QStringLiteral("\nset-default-source %1\n").arg(QString::fromLatin1(sourceName))).toUtf8());
     config.close();
 
     QFile client(root + QStringLiteral("/client.conf"));
@@ -132,6 +130,31 @@ QStringList SoundServer::playArguments(const QString& file)
             QStringLiteral("--channel-map=front-left,front-right,rear-left,rear-right"), file};
 }
 
+
+QStringList SoundServer::sourceArguments()
+{
+    const QString map = QStringLiteral("front-left,front-right,rear-left,rear-right");
+    return {QStringLiteral("master=%1.monitor").arg(QString::fromLatin1(sinkName)),
+            QStringLiteral("source_name=%1").arg(QString::fromLatin1(sourceName)),
+            QStringLiteral("channels=%1").arg(channels), QStringLiteral("channel_map=") + map,
+            QStringLiteral("master_channel_map=") + map, QStringLiteral("remix=no")};
+}
+
+bool SoundServer::restoreSource()
+{
+    const auto modules = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
+    if (!modules)
+        return false;
+    const int remaps = int(modules->count(QStringLiteral("module-remap-source")));
+    const bool ours = modules->contains(QStringLiteral("source_name=%1").arg(QString::fromLatin1(sourceName)));
+    if (remaps != 1 || !ours) {
+        if (remaps > 0)
+            unloadSource();
+        if (!pactl(QStringList{QStringLiteral("load-module"), QStringLiteral("module-remap-source")} + sourceArguments()))
+            return false;
+    }
+    return pactl({QStringLiteral("set-default-source"), QString::fromLatin1(sourceName)}).has_value();
+}
 
 bool SoundServer::unloadSource()
 {

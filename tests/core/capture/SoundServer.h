@@ -36,12 +36,15 @@ public:
     static QStringList playArguments(const QString& file);
     // Unloads the remapped source, as when a device is unplugged.
     bool unloadSource();
+    // Back to one remapped source, the default, after a test changed the inputs.
+    bool restoreSource();
 
     // A 48 kHz 4-channel recording of spoken English with the voice only on
     // `channel` (1-based), made with espeak-ng and sox; empty on failure.
     QString speechRecording(int channel);
 
 private:
+    static QStringList sourceArguments();
     bool runTool(const QString& program, const QStringList& arguments, QString* output = nullptr, int timeoutMs = 20000);
 
     QTemporaryDir dir_;
