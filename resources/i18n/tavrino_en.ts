@@ -79,5 +79,45 @@
         <source>不显示原文</source>
         <translation>Hide original</translation>
     </message>
+    <message>
+        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
+        <translation>No microphone access: open System Settings › Privacy &amp; Security › Microphone and turn on %1</translation>
+    </message>
+    <message>
+        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
+        <translation>This input device does not support voice enhancement; turn it off in Settings › Recognition</translation>
+    </message>
+    <message>
+        <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
+        <translation>The selected input device cannot be found; choose it again in Settings › Recognition</translation>
+    </message>
+    <message>
+        <source>无法打开音频输入</source>
+        <translation>Cannot open the audio input</translation>
+    </message>
+    <message>
+        <source>无法切换到输入设备「%1」（错误 %2）</source>
+        <translation>Cannot switch to the input device “%1” (error %2)</translation>
+    </message>
+    <message>
+        <source>输入设备「%1」不可用</source>
+        <translation>The input device “%1” is not available</translation>
+    </message>
+    <message>
+        <source>输入设备「%1」只有 %2 个声道，选不了第 %3 声道</source>
+        <translation>The input device “%1” has only %2 channels; channel %3 cannot be chosen</translation>
+    </message>
+    <message>
+        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
+        <translation>You chose “%1”, but the system is using “%2”. Turn off Settings › Recognition › Voice enhancement, or set System Settings › Sound › Input to “%1”</translation>
+    </message>
+    <message>
+        <source>（iPhone · 连续互通）</source>
+        <translation> (iPhone · Continuity)</translation>
+    </message>
+    <message>
+        <source>系统默认输入</source>
+        <translation>System default input</translation>
+    </message>
 </context>
 </TS>
