@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <deque>
 
@@ -187,6 +189,10 @@ public:
     ~Pipeline() override { stop(QStringLiteral("翻译进程已关闭")); }
 
     bool busy() const { return !pending_.empty(); }
+    bool isRunning() const { return running(); }
+    // Milliseconds since the last text went in or came out.
+    qint64 idleMs() const { return lastUse_.isValid() ? lastUse_.elapsed() : 0; }
+    void close() { stop(QStringLiteral("翻译进程已关闭")); }
 
     void submit(const QString& text, Done done)
     {
@@ -195,6 +201,7 @@ public:
             return;
         }
         pending_.push_back(std::move(done));
+        lastUse_.start();
         // The trailing blank lets the analyser finish the last word before the
         // flush (it otherwise holds a final full stop back for more input).
         QByteArray input = escape(text);
@@ -262,6 +269,7 @@ private:
                 continue;   // a flush nobody waits for
             Done done = std::move(pending_.front());
             pending_.pop_front();
+            lastUse_.start();
             done(TranslationOutcome::success(unescape(chunk)));
         }
     }
@@ -295,6 +303,7 @@ private:
     std::deque<Done> pending_;
     QByteArray buffer_;
     QString error_;
+    QElapsedTimer lastUse_;
 };
 
 namespace {
@@ -333,7 +342,32 @@ void ApertiumSession::translate(const QString& text, std::function<void(Translat
 ApertiumBackend::ApertiumBackend(QString modesDir, QObject* parent)
     : QObject(parent)
     , modesDir_(std::move(modesDir))
+    , sweep_(new QTimer(this))
 {
+    sweep_->setInterval(60'000);
+    connect(sweep_, &QTimer::timeout, this, [this] { closeIdle(300'000); });
+    sweep_->start();
+}
+
+void ApertiumBackend::closeIdle(qint64 idleMs)
+{
+    for (auto it = pipelines_.begin(); it != pipelines_.end();) {
+        const std::shared_ptr<Pipeline>& pipeline = *it;
+        if (pipeline.use_count() == 1 && !pipeline->busy() && pipeline->idleMs() >= idleMs) {
+            pipeline->close();
+            it = pipelines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int ApertiumBackend::runningPipelines() const
+{
+    int count = 0;
+    for (const auto& pipeline : pipelines_)
+        count += pipeline->isRunning() ? 1 : 0;
+    return count;
 }
 
 ApertiumBackend::~ApertiumBackend() = default;

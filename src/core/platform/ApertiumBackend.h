@@ -21,6 +21,8 @@
 // since some stages still hold their output back). Sessions of a pair
 // share the pipeline; a new session for a pair whose pipeline still has a
 // text in flight (stuck or superseded) gets a fresh pipeline. Main thread only.
+class QTimer;
+
 class ApertiumBackend final : public QObject, public TranslationBackend {
     Q_OBJECT
 
@@ -51,9 +53,17 @@ public:
     static QByteArray escape(const QString& text);
     static QString unescape(const QByteArray& stream);
 
+    // Ends the pipelines that no session holds and that have had nothing to
+    // do for `idleMs`. The backend calls it every minute for pipelines idle
+    // five minutes or more.
+    void closeIdle(qint64 idleMs);
+    // Pipelines whose processes are running.
+    int runningPipelines() const;
+
     class Pipeline;
 
 private:
     QString modesDir_;
     QHash<QString, std::shared_ptr<Pipeline>> pipelines_;
+    QTimer* sweep_;
 };

@@ -125,6 +125,14 @@ TEST(ApertiumBackend, PipelineTranslatesSentenceAfterSentence)
         ->translate(QStringLiteral("a/b <c> [d]"), [&](TranslationOutcome o) { third = o.text.value_or("!"); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return third.has_value(); }, 20000));
     EXPECT_NE(*third, QStringLiteral("!"));
+    EXPECT_EQ(backend.runningPipelines(), 1);
+
+    // A pipeline that a session still holds stays; once released it can close.
+    backend.closeIdle(0);
+    EXPECT_EQ(backend.runningPipelines(), 1);
+    session.reset();
+    backend.closeIdle(0);
+    EXPECT_EQ(backend.runningPipelines(), 0);
 }
 
 TEST(ApertiumBackend, GlossaryTermSurvivesTranslationThroughTheManager)
