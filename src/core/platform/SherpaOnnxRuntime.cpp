@@ -72,7 +72,7 @@ ModelCheckResult runModelChecker(const QString& program, const QStringList& argu
         return ModelCheckResult::CheckerFailed;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
-        process.waitForFinished(-1);
+        process.waitForFinished(10'000);
         return ModelCheckResult::Rejected;
     }
     if (process.exitStatus() == QProcess::CrashExit)

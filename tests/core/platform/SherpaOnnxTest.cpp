@@ -106,6 +106,11 @@ TEST_F(ModelChecker, JudgesModelFilesInItsOwnProcess)
         return ModelCheck::arguments(
             RecognizerSetup{QFile::encodeName(model).toStdString(), QFile::encodeName(tokens).toStdString(), "auto", 1});
     };
+    const QString unusualName = dir.filePath(QStringLiteral("断句 模型.onnx"));
+    ASSERT_TRUE(QFile::copy(detectorModel(), unusualName));
+    DetectorSetup outOfRange;
+    outOfRange.model = QFile::encodeName(detectorModel()).toStdString();
+    outOfRange.threshold = 1.5f;
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -113,6 +118,9 @@ TEST_F(ModelChecker, JudgesModelFilesInItsOwnProcess)
     };
     const std::vector<Case> cases = {
         {"good detector model", detectorArguments(detectorModel()), ModelCheckResult::Passed},
+        {"path with a space and Chinese letters", detectorArguments(unusualName), ModelCheckResult::Passed},
+        // The checker builds the detector from every value it is given.
+        {"threshold out of range", ModelCheck::arguments(outOfRange), ModelCheckResult::Rejected},
         // The runtime throws through its C API on a file that is not a model.
         {"random bytes as detector", detectorArguments(write("random.onnx", random)), ModelCheckResult::Rejected},
         {"missing detector model", detectorArguments(dir.filePath("absent.onnx")), ModelCheckResult::Rejected},
