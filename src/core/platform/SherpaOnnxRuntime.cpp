@@ -102,20 +102,22 @@ void checkModelFiles(const QStringList& files, const std::vector<std::string>& a
     }
     if (passed.count(key))
         return;
+    const auto checkerFailed = [](const QString& shown) {
+        return EngineError(Localized::text("模型检查程序无法运行：%1", shown));
+    };
+    if (program.isEmpty())
+        throw checkerFailed(QString::fromLatin1(ModelCheck::programName));
     QStringList programArguments;
     for (const std::string& argument : arguments)
         programArguments << QFile::decodeName(QByteArray::fromStdString(argument));
-    const QString shownProgram = program.isEmpty() ? QString::fromLatin1(ModelCheck::programName) : program;
-    const ModelCheckResult result =
-        program.isEmpty() ? ModelCheckResult::CheckerFailed : runModelChecker(program, programArguments, modelCheckTimeoutMs);
-    switch (result) {
+    switch (runModelChecker(program, programArguments, modelCheckTimeoutMs)) {
     case ModelCheckResult::Passed:
         passed.insert(key);
         return;
     case ModelCheckResult::Rejected:
         throw EngineError(rejectedMessage);
     case ModelCheckResult::CheckerFailed:
-        throw EngineError(Localized::text("模型检查程序无法运行：%1", shownProgram));
+        throw checkerFailed(program);
     }
 }
 
