@@ -151,5 +151,9 @@
         <source>系统默认输入</source>
         <translation>System default input</translation>
     </message>
+    <message>
+        <source>模型检查程序无法运行：%1</source>
+        <translation>The model check program cannot run: %1</translation>
+    </message>
 </context>
 </TS>

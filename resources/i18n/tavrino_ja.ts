@@ -151,5 +151,9 @@
         <source>系统默认输入</source>
         <translation>システムのデフォルト入力</translation>
     </message>
+    <message>
+        <source>模型检查程序无法运行：%1</source>
+        <translation>モデル検査プログラムを実行できません：%1</translation>
+    </message>
 </context>
 </TS>

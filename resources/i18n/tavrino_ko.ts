@@ -151,5 +151,9 @@
         <source>系统默认输入</source>
         <translation>시스템 기본 입력</translation>
     </message>
+    <message>
+        <source>模型检查程序无法运行：%1</source>
+        <translation>모델 검사 프로그램을 실행할 수 없습니다: %1</translation>
+    </message>
 </context>
 </TS>

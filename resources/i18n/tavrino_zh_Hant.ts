@@ -151,5 +151,9 @@
         <source>系统默认输入</source>
         <translation>系統預設輸入</translation>
     </message>
+    <message>
+        <source>模型检查程序无法运行：%1</source>
+        <translation>模型檢查程式無法執行：%1</translation>
+    </message>
 </context>
 </TS>
