@@ -7,7 +7,8 @@ find_library(TAVRINO_SHERPA_LIBRARY NAMES sherpa-onnx-c-api PATHS "${TAVRINO_SHE
 if(NOT TAVRINO_SHERPA_LIBRARY)
   message(FATAL_ERROR "The speech runtime is missing from ${TAVRINO_SHERPA_DIR}: run scripts/setup")
 endif()
-add_library(Tavrino::SherpaOnnx SHARED IMPORTED)
+# Global: the model checker in src/tools links it too.
+add_library(Tavrino::SherpaOnnx SHARED IMPORTED GLOBAL)
 set_target_properties(Tavrino::SherpaOnnx PROPERTIES IMPORTED_LOCATION "${TAVRINO_SHERPA_LIBRARY}")
 target_link_libraries(TavrinoCore PUBLIC Tavrino::SherpaOnnx)
 # Where tests and benchmarks find the detector model.

@@ -26,6 +26,8 @@
     <message>
         <source>只支持 16-bit PCM WAV</source>
         <translation>Only 16-bit PCM WAV is supported</translation>
+    </message>
+    <message>
         <source>OBS 字幕服务：端口 %1 无效</source>
         <translation>OBS subtitle service: port %1 is invalid</translation>
     </message>
@@ -36,6 +38,8 @@
     <message>
         <source>OBS 字幕服务启动失败（端口 %1 可能被占用）：%2</source>
         <translation>OBS subtitle service failed to start (port %1 may be in use): %2</translation>
+    </message>
+    <message>
         <source>自动识别</source>
         <translation>Auto detect</translation>
     </message>
@@ -48,12 +52,46 @@
         <translation>Cantonese</translation>
     </message>
     <message>
+        <source>缺少离线语言包（%1），请在 设置 › 翻译 里下载</source>
+        <translation>Offline language pack missing (%1). Download it in Settings › Translation</translation>
+    </message>
+    <message>
+        <source>系统不支持这个翻译方向（%1）</source>
+        <translation>This translation direction is not supported (%1)</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英语</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>日语</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>韩语</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>离线翻译语言包还没下载（%1），这个方向不会显示译文</source>
+        <translation>Offline translation packs not downloaded yet (%1); no translations will show for these directions</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文</source>
+        <translation>%1 offline translation packs are not downloaded (%2 and others); no translations will show for these directions</translation>
+    </message>
+    <message>
         <source>已暂停</source>
         <translation>Paused</translation>
     </message>
     <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>Cannot write to the transcript folder: %1</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>All-in-one screen</translation>
     </message>
@@ -72,6 +110,50 @@
     <message>
         <source>不显示原文</source>
         <translation>Hide original</translation>
+    </message>
+    <message>
+        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
+        <translation>No microphone access: open System Settings › Privacy &amp; Security › Microphone and turn on %1</translation>
+    </message>
+    <message>
+        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
+        <translation>This input device does not support voice enhancement; turn it off in Settings › Recognition</translation>
+    </message>
+    <message>
+        <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
+        <translation>The selected input device cannot be found; choose it again in Settings › Recognition</translation>
+    </message>
+    <message>
+        <source>无法打开音频输入</source>
+        <translation>Cannot open the audio input</translation>
+    </message>
+    <message>
+        <source>无法切换到输入设备「%1」（错误 %2）</source>
+        <translation>Cannot switch to the input device “%1” (error %2)</translation>
+    </message>
+    <message>
+        <source>输入设备「%1」不可用</source>
+        <translation>The input device “%1” is not available</translation>
+    </message>
+    <message>
+        <source>输入设备「%1」只有 %2 个声道，选不了第 %3 声道</source>
+        <translation>The input device “%1” has only %2 channels; channel %3 cannot be chosen</translation>
+    </message>
+    <message>
+        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
+        <translation>You chose “%1”, but the system is using “%2”. Turn off Settings › Recognition › Voice enhancement, or set System Settings › Sound › Input to “%1”</translation>
+    </message>
+    <message>
+        <source>（iPhone · 连续互通）</source>
+        <translation> (iPhone · Continuity)</translation>
+    </message>
+    <message>
+        <source>系统默认输入</source>
+        <translation>System default input</translation>
+    </message>
+    <message>
+        <source>模型检查程序无法运行：%1</source>
+        <translation>The model check program cannot run: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,8 @@
 
 #include "EngineError.h"
 #include "base/Localized.h"
-#include "platform/SherpaOnnx.h"
+#include "platform/SherpaOnnxConfig.h"
+#include "platform/SherpaOnnxRuntime.h"
 
 #include <QFile>
 
@@ -20,42 +21,18 @@ SenseVoiceRecognizer::SenseVoiceRecognizer(const QString& model, const QString& 
     if (const QString problem = SherpaOnnx::checkRuntime(); !problem.isEmpty())
         throw EngineError(problem);
 
-    const QByteArray modelPath = QFile::encodeName(model);
-    const QByteArray tokensPath = QFile::encodeName(tokens);
-    const QByteArray languageText = language.toUtf8();
-    const QByteArray provider("cpu");
-    const QByteArray decoding("greedy_search");
-    SherpaOnnxOfflineRecognizerConfig config{};
-    config.feat_config.sample_rate = 16000;
-    config.feat_config.feature_dim = 80;
-    config.model_config.tokens = tokensPath.constData();
-    config.model_config.num_threads = threads;
-    config.model_config.debug = 0;
-    config.model_config.provider = provider.constData();
-    config.model_config.sense_voice.model = modelPath.constData();
-    config.model_config.sense_voice.language = languageText.constData();
-    config.model_config.sense_voice.use_itn = 1;
-    config.decoding_method = decoding.constData();
+    SherpaOnnx::RecognizerSetup setup;
+    setup.model = QFile::encodeName(model).toStdString();
+    setup.tokens = QFile::encodeName(tokens).toStdString();
+    setup.language = language.toStdString();
+    setup.threads = threads;
+    const QString failed = Localized::text("识别模型加载失败：%1", model);
+    SherpaOnnx::checkModelFiles({model, tokens}, SherpaOnnx::ModelCheck::arguments(setup), failed);
 
-    const bool safe = SherpaOnnx::probeFilesOnce({model, tokens}, [&] {
-        const auto* probe = SherpaOnnxCreateOfflineRecognizer(&config);
-        if (!probe)
-            return 1;
-        // One decode of a short silence shows that the model runs and that
-        // every id it can emit has a token.
-        const std::vector<float> silence(8000, 0.0f);
-        const auto* stream = SherpaOnnxCreateOfflineStream(probe);
-        SherpaOnnxAcceptWaveformOffline(stream, 16000, silence.data(), int32_t(silence.size()));
-        SherpaOnnxDecodeOfflineStream(probe, stream);
-        SherpaOnnxDestroyOfflineRecognizerResult(SherpaOnnxGetOfflineStreamResult(stream));
-        SherpaOnnxDestroyOfflineStream(stream);
-        SherpaOnnxDestroyOfflineRecognizer(probe);
-        return 0;
-    });
-    if (safe)
-        handle_ = SherpaOnnxCreateOfflineRecognizer(&config);
+    const SherpaOnnxOfflineRecognizerConfig config = SherpaOnnx::recognizerConfig(setup);
+    handle_ = SherpaOnnxCreateOfflineRecognizer(&config);
     if (!handle_)
-        throw EngineError(Localized::text("识别模型加载失败：%1", model));
+        throw EngineError(failed);
 }
 
 SenseVoiceRecognizer::~SenseVoiceRecognizer()

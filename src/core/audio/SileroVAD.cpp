@@ -2,9 +2,12 @@
 
 #include "EngineError.h"
 #include "base/Localized.h"
-#include "platform/SherpaOnnx.h"
+#include "platform/SherpaOnnxConfig.h"
+#include "platform/SherpaOnnxRuntime.h"
 
 #include <QFile>
+
+static_assert(SileroVAD::windowSize == SherpaOnnx::detectorWindowSize);
 
 SileroVAD::SileroVAD(const QString& model, float threshold, float minSilence, float minSpeech, float maxSpeech,
                      int64_t restartAfter)
@@ -14,35 +17,19 @@ SileroVAD::SileroVAD(const QString& model, float threshold, float minSilence, fl
     if (const QString problem = SherpaOnnx::checkRuntime(); !problem.isEmpty())
         throw EngineError(problem);
 
-    const QByteArray modelPath = QFile::encodeName(model);
-    const QByteArray provider("cpu");
-    SherpaOnnxVadModelConfig config{};
-    config.silero_vad.model = modelPath.constData();
-    config.silero_vad.threshold = threshold;
-    config.silero_vad.min_silence_duration = minSilence;
-    config.silero_vad.min_speech_duration = minSpeech;
-    config.silero_vad.window_size = windowSize;
-    config.silero_vad.max_speech_duration = maxSpeech;
-    config.sample_rate = 16000;
-    config.num_threads = 1;
-    config.provider = provider.constData();
-    config.debug = 0;
-    constexpr float bufferSeconds = 30.0f;
+    SherpaOnnx::DetectorSetup setup;
+    setup.model = QFile::encodeName(model).toStdString();
+    setup.threshold = threshold;
+    setup.minSilence = minSilence;
+    setup.minSpeech = minSpeech;
+    setup.maxSpeech = maxSpeech;
+    const QString failed = Localized::text("断句模型加载失败：%1", model);
+    SherpaOnnx::checkModelFiles({model}, SherpaOnnx::ModelCheck::arguments(setup), failed);
 
-    const bool safe = SherpaOnnx::probeFilesOnce({model}, [&] {
-        const auto* probe = SherpaOnnxCreateVoiceActivityDetector(&config, bufferSeconds);
-        if (!probe)
-            return 1;
-        // One window through the model shows that it runs.
-        const std::vector<float> silence(windowSize, 0.0f);
-        SherpaOnnxVoiceActivityDetectorAcceptWaveform(probe, silence.data(), windowSize);
-        SherpaOnnxDestroyVoiceActivityDetector(probe);
-        return 0;
-    });
-    if (safe)
-        handle_ = SherpaOnnxCreateVoiceActivityDetector(&config, bufferSeconds);
+    const SherpaOnnxVadModelConfig config = SherpaOnnx::detectorConfig(setup);
+    handle_ = SherpaOnnxCreateVoiceActivityDetector(&config, SherpaOnnx::detectorBufferSeconds);
     if (!handle_)
-        throw EngineError(Localized::text("断句模型加载失败：%1", model));
+        throw EngineError(failed);
 }
 
 SileroVAD::~SileroVAD()

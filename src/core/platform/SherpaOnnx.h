@@ -4,18 +4,15 @@
 // x86_64 Linux). The library has no versioned symbols and its records change
 // between releases, so these layouts hold for exactly that version: the
 // static_asserts below pin every record size and the offsets we rely on, and
-// SherpaOnnx::checkRuntime() compares the library's version string before any
-// record is handed over.
+// SherpaOnnx::checkRuntime() (SherpaOnnxRuntime.h) and the model checker compare
+// the library's version string before any record is handed over.
 //
 // Records are plain C structs: zero-fill them (T x{}) and set only what is used.
-
-#include <QString>
-#include <QStringList>
+// This header needs nothing but the C++ standard library: the model checker
+// program includes it too.
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 
 extern "C" {
 
@@ -304,31 +301,9 @@ static_assert(offsetof(SherpaOnnxSileroVadModelConfig, max_speech_duration) == 2
 static_assert(offsetof(SherpaOnnxSpeechSegment, samples) == 8);
 static_assert(offsetof(SherpaOnnxSpeechSegment, n) == 16);
 
-// What the application needs around the raw calls.
 namespace SherpaOnnx {
 
 // The runtime version these declarations describe.
 inline constexpr const char* expectedVersion = "1.13.8";
-
-// Empty when the loaded runtime is the expected version, else the user-facing
-// message. The library's version is read once.
-QString checkRuntime();
-
-// The runtime ends the whole process (or aborts) on some malformed model
-// files, so a model file is first opened in a short-lived child process: `body`
-// runs there (an escaping exception counts as a failure) and its return value
-// becomes the child's exit status. The answer is that status (255 when the
-// runtime ended the child itself), or -1 when the child was killed by a signal,
-// could not start or ran past `timeoutMs` (it is then killed).
-// The child never returns into the caller's code.
-int probeInChild(const std::function<int()>& body, int timeoutMs);
-
-// Serialises the runtime's create calls and the probes: a probe forks, and no
-// other create call may hold the runtime's locks at that moment.
-std::mutex& createMutex();
-
-// True when `files` passed `body` in a child before (same paths, sizes and
-// modification times) or pass it now (status 0). Call with createMutex() held.
-bool probeFilesOnce(const QStringList& files, const std::function<int()>& body);
 
 } // namespace SherpaOnnx

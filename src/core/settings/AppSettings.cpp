@@ -5,6 +5,7 @@
 #include "settings/Paths.h"
 #include "settings/ValueJson.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -247,7 +248,14 @@ AppSettings& AppSettings::shared()
 {
     static DefaultsStore* store = new DefaultsStore(DefaultsStore::defaultFilePath());
     static SecretStore* secrets = new KeychainSecretStore(QStringLiteral("Tavrino.settings"));
-    static AppSettings* instance = new AppSettings(store, secrets);
+    static AppSettings* instance = [] {
+        auto* settings = new AppSettings(store, secrets);
+        // Keychain writes run in the background: let those given last reach it before quitting.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, settings,
+                             [] { secrets->waitForPendingWrites(3000); });
+        return settings;
+    }();
     return *instance;
 }
 

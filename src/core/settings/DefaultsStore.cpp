@@ -1,5 +1,7 @@
 #include "settings/DefaultsStore.h"
 
+#include "base/Json.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,8 +68,17 @@ void DefaultsStore::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        loadError_ = file.errorString();
-        qWarning().noquote() << "defaults: cannot read" << path_ << ":" << loadError_;
+        loadError_ = file.errorString().isEmpty() ? QStringLiteral("cannot be opened") : file.errorString();
+        // It cannot be copied either: move it aside whole so the next write does not replace it.
+        const QString aside = path_ + QStringLiteral(".bad");
+        if (QFileInfo(aside).isDir())
+            QDir(aside).removeRecursively();
+        else
+            QFile::remove(aside);
+        const bool moved = QFile::rename(path_, aside) || QDir().rename(path_, aside);
+        qWarning().noquote() << "defaults: cannot read" << path_ << "(" << loadError_ << ");"
+                             << (moved ? "moved aside as " + aside : QStringLiteral("left in place"))
+                             << "and starting from the defaults";
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -84,11 +95,42 @@ void DefaultsStore::load()
                              << "and starting from the defaults";
         return;
     }
-    values_ = doc.object();
+    values_ = doc.object();   // encoded at the first write
+}
+
+QByteArray DefaultsStore::encode(const QJsonValue& value)
+{
+    return Json::write(Json::Value::fromQt(value));
+}
+
+QByteArray DefaultsStore::document() const
+{
+    // One line per key, in key order; each value's text is kept from its
+    // assignment, so a change of one key does not encode the others again.
+    QByteArray out("{");
+    qsizetype size = 2;
+    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it)
+        size += it.key().size() + it.value().size() + 8;
+    out.reserve(size);
+    bool first = true;
+    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += Json::quoted(it.key());
+        out += ": ";
+        out += it.value();
+    }
+    out += "\n}\n";
+    return out;
 }
 
 void DefaultsStore::save()
 {
+    if (encoded_.size() != values_.size()) {
+        for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+            if (!encoded_.contains(it.key()))
+                encoded_.insert(it.key(), encode(it.value()));
+    }
     const QFileInfo info(path_);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path_);
@@ -97,7 +139,7 @@ void DefaultsStore::save()
         error = file.errorString();
     } else {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
+        const QByteArray bytes = document();
         // A short write shows only in flush(): commit() alone would replace
         // the file with a truncated one.
         if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
@@ -209,6 +251,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         return true;
     }
     values_.insert(key, v);
+    encoded_.insert(key, encode(v));
     save();
     return true;
 }
@@ -216,5 +259,6 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
 void DefaultsStore::remove(const QString& key)
 {
     values_.remove(key);
+    encoded_.remove(key);
     save();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -72,9 +73,12 @@ Q_SIGNALS:
 private:
     void load();
     void save();
+    QByteArray document() const;
+    static QByteArray encode(const QJsonValue& value);
 
     QString path_;
     QJsonObject values_;
+    QMap<QString, QByteArray> encoded_;   // each value's compact JSON text, by key
     QString loadError_;
     QString writeError_;
 };

@@ -69,39 +69,60 @@ Json::Value ProTemplate::toJson(DateForm dates) const
     return o;
 }
 
-std::optional<ProTemplate> ProTemplate::fromJson(const QJsonValue& value, DateForm dates)
+std::optional<ProTemplate> ProTemplate::fromJson(const QJsonValue& value, DateForm dates, QString* error)
 {
+    auto fail = [error](const char* what) -> std::optional<ProTemplate> {
+        if (error)
+            *error = QString::fromUtf8(what);
+        return std::nullopt;
+    };
     if (!value.isObject())
-        return std::nullopt;
+        return fail("not a JSON object");
     const QJsonObject object = value.toObject();
-    Json::Reader in(object);
     ProTemplate t;
-    t.id = Json::parseUuid(in.string(u"id"));
-    t.name = in.string(u"name");
-    t.language = in.optString(u"language");
-    if (!in.ok() || t.id.isNull())
-        return std::nullopt;
 
+    const QJsonValue id = object.value(u"id");
+    t.id = id.isString() ? Json::parseUuid(id.toString()) : QUuid();
+    if (t.id.isNull())
+        return fail("id");
+    if (!object.value(u"name").isString())
+        return fail("name");
+    t.name = object.value(u"name").toString();
     auto savedAt = dateFrom(object.value(u"savedAt"), dates);
-    auto sourceMode = SourceMode::fromJson(object.value(u"sourceMode"));
-    auto targets = TargetLang::listFromJson(object.value(u"targets"));
-    auto style = SubtitleStyle::fromJson(object.value(u"style"));
-    auto displays = ValueJson::decodeList<DisplayConfig>(object.value(u"displays"), DisplayConfig::fromJson);
-    auto packs = stringList(object.value(u"enabledPacks"));
-    if (!savedAt || !sourceMode || !targets || !style || !displays || !packs)
-        return std::nullopt;
+    if (!savedAt)
+        return fail("savedAt");
     t.savedAt = *savedAt;
+    auto sourceMode = SourceMode::fromJson(object.value(u"sourceMode"));
+    if (!sourceMode)
+        return fail("sourceMode");
     t.sourceMode = *sourceMode;
+    auto targets = TargetLang::listFromJson(object.value(u"targets"));
+    if (!targets)
+        return fail("targets");
     t.targets = *targets;
+    auto style = SubtitleStyle::fromJson(object.value(u"style"));
+    if (!style)
+        return fail("style");
     t.style = *style;
+    auto displays = ValueJson::decodeList<DisplayConfig>(object.value(u"displays"), DisplayConfig::fromJson);
+    if (!displays)
+        return fail("displays");
     t.displays = *displays;
+    auto packs = stringList(object.value(u"enabledPacks"));
+    if (!packs)
+        return fail("enabledPacks");
     t.enabledPacks = *packs;
 
+    const QJsonValue language = object.value(u"language");
+    if (language.isString())
+        t.language = language.toString();
+    else if (!language.isUndefined() && !language.isNull())
+        return fail("language");
     const QJsonValue tracks = object.value(u"extraTracks");
     if (!tracks.isUndefined() && !tracks.isNull()) {
         auto decoded = ValueJson::decodeList<InputTrack>(tracks, InputTrack::fromJson);
         if (!decoded)
-            return std::nullopt;
+            return fail("extraTracks");
         t.extraTracks = *decoded;
     }
     return t;
@@ -121,8 +142,5 @@ std::optional<ProTemplate> ProTemplate::fromFileData(const QByteArray& data, QSt
             *reason = error.errorString();
         return std::nullopt;
     }
-    auto t = fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), DateForm::Iso8601);
-    if (!t && reason)
-        *reason = QStringLiteral("missing or invalid template fields");
-    return t;
+    return fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), DateForm::Iso8601, reason);
 }

@@ -36,12 +36,15 @@ struct ProTemplate {
     std::optional<QList<InputTrack>> extraTracks;
 
     Json::Value toJson(DateForm dates = DateForm::SecondsSince2001) const;
+    // On failure `error` names the first key that is missing or bad.
     static std::optional<ProTemplate> fromJson(const QJsonValue& value,
-                                               DateForm dates = DateForm::SecondsSince2001);
+                                               DateForm dates = DateForm::SecondsSince2001,
+                                               QString* error = nullptr);
 
     // A set-up template file: pretty-printed JSON with sorted keys and ISO 8601 dates.
     QByteArray fileData() const;
-    // Reads a template file; on failure `reason` says what is wrong.
+    // Reads a template file; on failure `reason` says what is wrong (the
+    // syntax error, or the first key that is missing or bad).
     static std::optional<ProTemplate> fromFileData(const QByteArray& data, QString* reason = nullptr);
 
     bool operator==(const ProTemplate&) const = default;

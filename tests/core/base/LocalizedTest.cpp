@@ -68,12 +68,23 @@ TEST(Localized, StringTablesAreComplete)
         QXmlStreamReader xml(&file);
         QSet<QString> translated;
         QString source;
+        int sources = 0, translations = 0;
         while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+            if (xml.isEndElement() && xml.name() == u"message") {
+                // A message holds exactly one pair; a bad merge can run two together.
+                EXPECT_TRUE(sources == 1 && translations == 1) << lang << " has a malformed message near: "
+                                                               << source.toStdString();
+                continue;
+            }
             if (!xml.isStartElement())
                 continue;
-            if (xml.name() == u"source") {
+            if (xml.name() == u"message") {
+                sources = translations = 0;
+            } else if (xml.name() == u"source") {
+                ++sources;
                 source = xml.readElementText();
             } else if (xml.name() == u"translation") {
+                ++translations;
                 const QString t = xml.readElementText();
                 EXPECT_FALSE(translated.contains(source)) << lang << " has a duplicate: " << source.toStdString();
                 if (!t.isEmpty())

@@ -61,6 +61,13 @@ TEST(DefaultsStore, TypesSurviveAReload)
     EXPECT_EQ(again.value("object")->toObject().value("b").toArray().at(1).toString(), QString("x"));
     EXPECT_FALSE(again.contains("gone"));
     EXPECT_FALSE(again.bytes("text"));
+
+    // A write after loading keeps every key that was loaded.
+    again.setBool("flag", false);
+    DefaultsStore third(path);
+    EXPECT_EQ(third.keys(), again.keys());
+    for (const QString& key : again.keys())
+        EXPECT_EQ(third.value(key), again.value(key)) << key.toStdString();
 }
 
 TEST(DefaultsStore, FileIsOwnerOnlyAndWrittenAtEveryAssignment)
@@ -140,6 +147,21 @@ TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
         EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
         EXPECT_EQ(readAll(path + ".bad"), bytes);   // the copy survives the rewrite
     }
+}
+
+TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    QDir().mkpath(path);   // something in the way that cannot be read as a file
+    writeAll(path + "/inside", "keep me");
+    DefaultsStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_FALSE(store.loadError().isEmpty());
+    EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
+    store.setInteger("fresh", 1);
+    EXPECT_TRUE(store.writeError().isEmpty());
+    EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
 }
 
 // Writes fail through a file-size limit, which binds the super-user too.

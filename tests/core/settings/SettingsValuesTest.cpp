@@ -347,9 +347,19 @@ TEST(ProTemplate, BadFilesSayWhy)
     QString reason;
     EXPECT_FALSE(ProTemplate::fromFileData("{ not json", &reason));
     EXPECT_FALSE(reason.isEmpty());
-    reason.clear();
     EXPECT_FALSE(ProTemplate::fromFileData("[]", &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(reason, QString("not a JSON object"));
+
+    const QJsonObject file = fixture("template-file.json");
+    for (const char* key : {"id", "savedAt", "style", "enabledPacks"}) {
+        reason.clear();
+        EXPECT_FALSE(ProTemplate::fromFileData(QJsonDocument(without(file, key)).toJson(), &reason));
+        EXPECT_EQ(reason, QString(key));
+    }
+    QJsonObject badTrack = file;
+    badTrack.insert("extraTracks", QJsonArray{QJsonObject{{"name", "x"}}});
+    EXPECT_FALSE(ProTemplate::fromFileData(QJsonDocument(badTrack).toJson(), &reason));
+    EXPECT_EQ(reason, QString("extraTracks"));
 }
 
 TEST(Rooms, LiveAndCloudRoomJson)

@@ -1,0 +1,44 @@
+#include "audio/CaptureError.h"
+
+#include "base/Localized.h"
+
+CaptureError CaptureError::permissionDenied(const QString& productName)
+{
+    return {Localized::text("没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1", productName)};
+}
+
+CaptureError CaptureError::voiceProcessingUnavailable()
+{
+    return {Localized::text("这个输入设备不支持人声增强，请在 设置 › 识别 里关闭")};
+}
+
+CaptureError CaptureError::deviceNotFound()
+{
+    return {Localized::text("找不到所选的输入设备，请在设置 › 识别 里重新选择")};
+}
+
+CaptureError CaptureError::cannotOpenInput()
+{
+    return {Localized::text("无法打开音频输入")};
+}
+
+CaptureError CaptureError::cannotSwitchDevice(const QString& deviceName, int status)
+{
+    return {Localized::text("无法切换到输入设备「%1」（错误 %2）", deviceName, status)};
+}
+
+CaptureError CaptureError::deviceUnavailable(const QString& deviceName)
+{
+    return {Localized::text("输入设备「%1」不可用", deviceName)};
+}
+
+CaptureError CaptureError::tooFewChannels(const QString& deviceName, int channelCount, int channel)
+{
+    return {Localized::text("输入设备「%1」只有 %2 个声道，选不了第 %3 声道", deviceName, channelCount, channel)};
+}
+
+CaptureError CaptureError::deviceMismatch(const QString& requestedName, const QString& actualName)
+{
+    return {Localized::text("选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」",
+                            requestedName, actualName)};
+}

@@ -1,0 +1,229 @@
+#include "audio/MicCapture.h"
+
+#include "audio/AudioDevices.h"
+#include "audio/AudioLevel.h"
+#include "audio/ChannelSplitter.h"
+#include "audio/Resampler.h"
+#include "platform/QtAudioInputEngine.h"
+#include "settings/Brand.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+#include <mutex>
+
+QString CaptureStart::errorDescription() const
+{
+    if (error)
+        return error->errorDescription();
+    if (engineError)
+        return engineError->errorDescription();
+    return {};
+}
+
+struct MicCapture::Core : std::enable_shared_from_this<Core> {
+    explicit Core(std::unique_ptr<AudioInputEngine> e)
+        : engine(std::move(e))
+    {
+    }
+
+    ~Core()
+    {
+        // The engine goes first: no tap or observation may outlive the rest.
+        engine.reset();
+    }
+
+    std::unique_ptr<AudioInputEngine> engine;
+    std::mutex lifecycle; // one start or stop at a time
+    bool stopped = false;
+
+    std::atomic<bool> delivering{false};
+    std::atomic<bool> observing{false};
+    std::atomic<bool> primary{true};
+    std::atomic<float> level{0.0f};
+    std::atomic<bool> usingContinuity{false};
+
+    // Written before the tap is installed, read on the audio input thread.
+    int channel = 0;
+    SamplesHandler onSamples;
+    std::function<void()> onInterrupted;
+    Resampler resampler;
+
+    void process(const AudioBuffer& buffer)
+    {
+        if (!delivering.load(std::memory_order_acquire))
+            return;
+        std::optional<AudioBuffer> picked;
+        if (channel >= 1)
+            picked = ChannelSplitter::mono(buffer, channel - 1);
+        const AudioBuffer& used = picked ? *picked : buffer;
+        if (primary.load(std::memory_order_relaxed))
+            AudioLevel::update(used);
+        level.store(ChannelSplitter::peak(used, level.load(std::memory_order_relaxed)), std::memory_order_relaxed);
+        std::vector<float> samples = resampler.convert(used);
+        if (!samples.empty() && onSamples)
+            onSamples(std::move(samples));
+    }
+
+    CaptureStart start(const std::optional<QString>& deviceUID, int requestedChannel, bool voiceProcessing)
+    {
+        std::lock_guard lock(lifecycle);
+        if (stopped)
+            return {{}, CaptureError::cannotOpenInput(), {}};
+
+        if (!engine->requestPermission())
+            return {{}, CaptureError::permissionDenied(Brand::current().appName), {}};
+
+        QString name = AudioDevices::name(std::nullopt, {}, engine->defaultInput());
+
+        if (voiceProcessing && !engine->enableVoiceProcessing())
+            return {{}, CaptureError::voiceProcessingUnavailable(), {}};
+
+        std::optional<AudioDevice> requested;
+        if (deviceUID) {
+            for (const AudioDevice& device : engine->inputs()) {
+                if (device.uid == *deviceUID) {
+                    requested = device;
+                    break;
+                }
+            }
+            if (!requested)
+                return {{}, CaptureError::deviceNotFound(), {}};
+            if (!engine->hasInputUnit())
+                return {{}, CaptureError::cannotOpenInput(), {}};
+            if (const int status = engine->selectDevice(*requested); status != 0)
+                return {{}, CaptureError::cannotSwitchDevice(requested->name, status), {}};
+            name = requested->name;
+        }
+
+        const AudioFormat format = engine->inputFormat();
+        if (format.sampleRate <= 0 || format.channels <= 0)
+            return {{}, CaptureError::deviceUnavailable(name), {}};
+        if (requestedChannel > format.channels)
+            return {{}, CaptureError::tooFewChannels(name, format.channels, requestedChannel), {}};
+
+        channel = requestedChannel;
+        delivering.store(true, std::memory_order_release);
+        engine->installTap(bufferFrames, [weak = weak_from_this()](const AudioBuffer& buffer) {
+            if (auto core = weak.lock())
+                core->process(buffer);
+        });
+        observing = true;
+        engine->observeConfigurationChanges([weak = weak_from_this()] {
+            auto core = weak.lock();
+            if (!core || !core->observing)
+                return;
+            if (core->onInterrupted)
+                core->onInterrupted();
+        });
+
+        if (auto error = engine->start())
+            return {{}, {}, error};
+
+        const std::optional<AudioDevice> actual = engine->currentDevice();
+        if (!actual || actual->id == 0)
+            return {name, {}, {}};
+        const QString actualName = actual->name.isEmpty() ? name : actual->name;
+        if (requested && actual->id != requested->id) {
+            stopLocked();
+            return {{}, CaptureError::deviceMismatch(requested->name, actualName), {}};
+        }
+        usingContinuity = actual->isContinuity;
+        return {actualName, {}, {}};
+    }
+
+    void stop()
+    {
+        std::lock_guard lock(lifecycle);
+        stopLocked();
+    }
+
+    void stopLocked()
+    {
+        stopped = true;
+        observing = false;
+        delivering.store(false, std::memory_order_release);
+        if (engine) {
+            engine->removeObservation();
+            engine->removeTap();
+            engine->stop();
+        }
+        if (primary.load(std::memory_order_relaxed))
+            AudioLevel::value.store(0.0f, std::memory_order_relaxed);
+        level.store(0.0f, std::memory_order_relaxed);
+    }
+};
+
+MicCapture::MicCapture(QObject* parent)
+    : MicCapture(std::make_unique<QtAudioInputEngine>(), parent)
+{
+}
+
+MicCapture::MicCapture(std::unique_ptr<AudioInputEngine> engine, QObject* parent)
+    : QObject(parent)
+    , core_(std::make_shared<Core>(std::move(engine)))
+{
+}
+
+MicCapture::~MicCapture()
+{
+    core_->stop();
+}
+
+void MicCapture::setOnSamples(SamplesHandler handler)
+{
+    core_->onSamples = std::move(handler);
+}
+
+void MicCapture::setOnInterrupted(std::function<void()> handler)
+{
+    core_->onInterrupted = std::move(handler);
+}
+
+void MicCapture::setPrimary(bool primary)
+{
+    core_->primary = primary;
+}
+
+bool MicCapture::isPrimary() const
+{
+    return core_->primary;
+}
+
+float MicCapture::level() const
+{
+    return core_->level.load(std::memory_order_relaxed);
+}
+
+bool MicCapture::usingContinuity() const
+{
+    return core_->usingContinuity;
+}
+
+void MicCapture::start(std::optional<QString> deviceUID, int channel, bool voiceProcessing,
+                       std::function<void(CaptureStart)> done)
+{
+    QPointer<MicCapture> self(this);
+    QThreadPool::globalInstance()->start([core = core_, deviceUID, channel, voiceProcessing, done, self] {
+        CaptureStart result = core->start(deviceUID, channel, voiceProcessing);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!done || !app)
+            return;
+        QMetaObject::invokeMethod(app, [self, done, result] {
+            if (self)
+                done(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+CaptureStart MicCapture::startNow(std::optional<QString> deviceUID, int channel, bool voiceProcessing)
+{
+    return core_->start(deviceUID, channel, voiceProcessing);
+}
+
+void MicCapture::stop()
+{
+    core_->stop();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "audio/AudioBuffer.h"
+#include "audio/AudioDevice.h"
+#include "audio/CaptureError.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// What a capture needs of the platform's audio input: the microphone
+// permission, voice processing, the device list, one input that can be pointed
+// at a device, tapped in fixed-size buffers, started, stopped and watched for
+// configuration changes. MicCapture runs its start sequence against this;
+// tests replace it.
+class AudioInputEngine {
+public:
+    using Tap = std::function<void(const AudioBuffer&)>;
+
+    virtual ~AudioInputEngine() = default;
+
+    // Asks for (and waits for) the permission to capture audio.
+    virtual bool requestPermission() = 0;
+    // Switches the platform's voice processing on for the input; false when it cannot.
+    virtual bool enableVoiceProcessing() = 0;
+
+    // Every input device with at least one input channel, in the system's order.
+    virtual std::vector<AudioDevice> inputs() = 0;
+    // The system default input device, when there is one.
+    virtual std::optional<AudioDevice> defaultInput() = 0;
+
+    // Whether the input can be pointed at a device at all.
+    virtual bool hasInputUnit() = 0;
+    // Points the input at `device`; 0 on success, else the platform's status.
+    virtual int selectDevice(const AudioDevice& device) = 0;
+    // The format the input delivers (rate 0 or 0 channels when it cannot deliver).
+    virtual AudioFormat inputFormat() = 0;
+
+    // Installs the one tap: `tap` receives buffers of `frames` frames on the
+    // audio input thread. removeTap() returns only once no tap call is running
+    // and none will follow.
+    virtual void installTap(int frames, Tap tap) = 0;
+    virtual void removeTap() = 0;
+
+    // `handler` is called on the main thread after a configuration change
+    // (device gone, format changed, default device switched).
+    virtual void observeConfigurationChanges(std::function<void()> handler) = 0;
+    virtual void removeObservation() = 0;
+
+    virtual std::optional<AudioEngineError> start() = 0;
+    virtual void stop() = 0;
+
+    // The device actually in use once started; nothing when it cannot be told.
+    virtual std::optional<AudioDevice> currentDevice() = 0;
+};

@@ -1,0 +1,445 @@
+#include "translation/TranslationManager.h"
+
+#include "base/Localized.h"
+#include "settings/AppSettings.h"
+#include "translation/LocaleLanguage.h"
+
+#include <memory>
+
+namespace {
+
+bool isChineseCode(const QString& code)
+{
+    return code == u"zh" || code == u"yue";
+}
+
+// Two absent language codes count as the same.
+bool sameLanguageCode(const QString& a, const QString& b)
+{
+    return LocaleLanguage::languageCode(a) == LocaleLanguage::languageCode(b);
+}
+
+} // namespace
+
+TranslationManager::TranslationManager(TranslationBackend& backend, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , backend_(backend)
+    , clock_(clock)
+{
+}
+
+TranslationManager::~TranslationManager()
+{
+    for (TranslationLane* lane : std::as_const(lanes_))
+        lane->onResult = nullptr;
+}
+
+TranslationLane* TranslationManager::lane(const TargetLang& target) const
+{
+    for (TranslationLane* lane : lanes_) {
+        if (lane->target() == target)
+            return lane;
+    }
+    return nullptr;
+}
+
+QList<TargetLang> TranslationManager::engineTargets(const QList<TargetLang>& targets)
+{
+    QSet<QString> wanted;
+    for (const TargetLang& target : targets)
+        wanted.insert(target.engineTarget().rawValue());
+    QList<TargetLang> result;
+    for (const TargetLang& code : TargetLang::allKnown()) {
+        if (wanted.contains(code.rawValue()))
+            result.append(code);
+    }
+    return result;
+}
+
+void TranslationManager::setTargets(const QList<TargetLang>& targets)
+{
+    QList<TranslationLane*> next;
+    for (const TargetLang& code : engineTargets(targets)) {
+        TranslationLane* existing = lane(code);
+        if (!existing) {
+            existing = new TranslationLane(code, clock_, this);
+            QPointer<TranslationManager> self(this);
+            existing->onResult = [self, code](const QUuid& id, const std::optional<QString>& text) {
+                if (self)
+                    self->laneResult(id, code, text);
+            };
+        }
+        next.append(existing);
+    }
+    const QList<TranslationLane*> previous = lanes_;
+    lanes_ = next;
+    for (TranslationLane* old : previous) {
+        if (!lanes_.contains(old)) {
+            old->onResult = nullptr;
+            old->deleteLater();
+        }
+    }
+    if (previous != lanes_)
+        Q_EMIT lanesChanged();
+}
+
+QString TranslationManager::pairKey(const QString& sourceLanguage, const QString& targetCode)
+{
+    return LocaleLanguage::minimalIdentifier(sourceLanguage) + u'>' + LocaleLanguage::minimalIdentifier(targetCode);
+}
+
+QString TranslationManager::guardKey(const QUuid& id, const TargetLang& target)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper() + u'|' + target.rawValue();
+}
+
+void TranslationManager::translate(const QUuid& id, const QString& text, const QString& detected,
+                                   const QList<TargetLang>& targets)
+{
+    const bool chinese = isChineseCode(detected);
+    QList<TargetLang> needed;
+    for (const TargetLang& target : targets) {
+        TargetLang engine = target;
+        if (target == TargetLang::zhHans || target == TargetLang::zhHant) {
+            if (chinese)
+                continue;
+            engine = TargetLang::zhHans;
+        } else {
+            if (target.rawValue() == detected)
+                continue;
+            if (!detected.isEmpty() && !chinese && TargetLang::match(detected) == target)
+                continue;
+        }
+        if (!needed.contains(engine))
+            needed.append(engine);
+    }
+    if (needed.isEmpty())
+        return;
+
+    const std::optional<QString> source = TargetLang::sourceLanguage(detected);
+    QPointer<TranslationManager> self(this);
+    if (!source) {
+        for (const TargetLang& target : needed) {
+            if (!self)
+                return;
+            if (onResult)
+                onResult(id, target, std::nullopt);
+        }
+        return;
+    }
+
+    for (const TargetLang& target : needed) {
+        if (!self)
+            return;
+        const QString key = pairKey(*source, target.rawValue());
+        const auto known = status_.constFind(key);
+        if (known != status_.constEnd() && *known == TranslationAvailability::installed) {
+            if (lane(target))
+                send(id, target, text, *source);
+            else
+                refuse(id, target, *source, key, TranslationAvailability::installed);
+            continue;
+        }
+        // Not known to be usable: ask (again) and act on this answer.
+        backend_.availability(*source, target.language(),
+                              [self, id, target, text, source = *source, key](TranslationAvailability answer) {
+                                  if (!self)
+                                      return;
+                                  self->storeStatus(key, answer);
+                                  if (answer == TranslationAvailability::installed && self->lane(target))
+                                      self->send(id, target, text, source);
+                                  else
+                                      self->refuse(id, target, source, key, answer);
+                              });
+    }
+}
+
+void TranslationManager::send(const QUuid& id, const TargetLang& target, const QString& text, const QString& source)
+{
+    TranslationLane* lane = this->lane(target);
+    if (!lane)
+        return;
+    ProtectedText shielded = GlossaryEngine::protect(text, terms, target);
+    if (shielded.isProtected()) {
+        const QString shieldedText = shielded.text;
+        guarded_.insert(guardKey(id, target), GuardedJob{text, std::move(shielded), source, false});
+        lane->enqueue(id, shieldedText, source);
+    } else {
+        lane->enqueue(id, text, source);
+    }
+}
+
+void TranslationManager::refuse(const QUuid& id, const TargetLang& target, const QString& source, const QString& key,
+                                TranslationAvailability status)
+{
+    QPointer<TranslationManager> self(this);
+    if (onResult)
+        onResult(id, target, std::nullopt);
+    if (!self || warned_.contains(key))
+        return;
+    warned_.insert(key);
+    if (status == TranslationAvailability::supported) {
+        const QString notice = Localized::text("缺少离线语言包（%1），请在 设置 › 翻译 里下载", pairTitle(source, target));
+        if (onMissingPack)
+            onMissingPack(notice);
+        else if (onHint)
+            onHint(notice);
+        return;
+    }
+    if (onHint)
+        onHint(Localized::text("系统不支持这个翻译方向（%1）", key));
+}
+
+void TranslationManager::laneResult(const QUuid& id, const TargetLang& target, const std::optional<QString>& text)
+{
+    const QString key = guardKey(id, target);
+    const std::optional<GuardedJob> job = guarded_.contains(key) ? std::optional(guarded_.take(key)) : std::nullopt;
+    if (!job || !job->shielded.isProtected() || !text) {
+        if (onResult)
+            onResult(id, target, text);
+        return;
+    }
+    if (auto restored = GlossaryEngine::restore(*text, job->shielded, target.isCompactScript())) {
+        if (onResult)
+            onResult(id, target, restored);
+        return;
+    }
+    // A placeholder was lost: once, translate the sentence with the terms
+    // written in place instead.
+    TranslationLane* lane = this->lane(target);
+    if (!job->retried && lane) {
+        const QString inlined = GlossaryEngine::inlineTerms(job->raw, terms, target);
+        guarded_.insert(key, GuardedJob{job->raw, ProtectedText{inlined, {}}, job->source, true});
+        lane->enqueue(id, inlined, job->source);
+        return;
+    }
+    if (onResult)
+        onResult(id, target, text);
+}
+
+void TranslationManager::storeStatus(const QString& key, TranslationAvailability status)
+{
+    const auto it = status_.constFind(key);
+    if (it != status_.constEnd() && *it == status)
+        return;
+    status_.insert(key, status);
+    Q_EMIT statusChanged();
+}
+
+// --- Availability and pairs ------------------------------------------------
+
+QList<TranslationSource> TranslationManager::sources()
+{
+    return {
+        {QStringLiteral("zh-Hans"), Localized::text("中文")},
+        {QStringLiteral("en"), Localized::text("英语")},
+        {QStringLiteral("ja"), Localized::text("日语")},
+        {QStringLiteral("ko"), Localized::text("韩语")},
+    };
+}
+
+QList<TranslationSource> TranslationManager::allSources() const
+{
+    QList<TranslationSource> all = sources();
+    for (const TargetLang& extra : extraSources)
+        all.append({extra.language(), extra.title()});
+    return all;
+}
+
+QList<LangPair> TranslationManager::pairs(const QList<TargetLang>& targets) const
+{
+    const QList<TranslationSource> all = allSources();
+    QList<LangPair> result;
+    for (const TargetLang& target : engineTargets(targets)) {
+        const QString targetLanguage = target.language();
+        for (const TranslationSource& source : all) {
+            if (sameLanguageCode(source.language, targetLanguage))
+                continue;
+            result.append({pairKey(source.language, target.rawValue()), source.language, targetLanguage,
+                           source.label + QStringLiteral(" → ") + target.title()});
+        }
+    }
+    return result;
+}
+
+void TranslationManager::missingPairs(const QList<TargetLang>& targets, const std::optional<QString>& source,
+                                      std::function<void(const QList<LangPair>&)> done)
+{
+    QList<LangPair> considered;
+    const std::optional<QString> sourceCode = source ? LocaleLanguage::languageCode(*source) : std::nullopt;
+    for (const LangPair& pair : pairs(targets)) {
+        if ((source && pair.source == *source) || LocaleLanguage::languageCode(pair.source) == sourceCode)
+            considered.append(pair);
+    }
+
+    struct State {
+        QList<LangPair> pending;
+        QList<LangPair> missing;
+        std::function<void(const QList<LangPair>&)> done;
+        std::function<void()> step;
+    };
+    auto state = std::make_shared<State>();
+    state->pending = considered;
+    state->done = std::move(done);
+    QPointer<TranslationManager> self(this);
+    std::weak_ptr<State> weak = state;
+    state->step = [self, weak]() {
+        auto state = weak.lock();
+        if (!state || !self)
+            return;
+        if (state->pending.isEmpty()) {
+            auto finish = std::move(state->done);
+            const QList<LangPair> missing = state->missing;
+            state->step = nullptr;   // ends the cycle that keeps the state alive
+            if (finish)
+                finish(missing);
+            return;
+        }
+        const LangPair pair = state->pending.takeFirst();
+        self->backend_.availability(pair.source, pair.target, [self, state, pair](TranslationAvailability answer) {
+            if (!self)
+                return;
+            self->storeStatus(pair.id, answer);
+            if (answer == TranslationAvailability::supported)
+                state->missing.append(pair);
+            if (state->step)
+                state->step();
+        });
+    };
+    state->step();
+}
+
+void TranslationManager::refreshStatus(std::function<void()> done)
+{
+    struct Query {
+        QString key;
+        QString source;
+        QString target;
+    };
+    QList<Query> queries;
+    const QList<TranslationSource> all = allSources();
+    for (const TranslationLane* lane : std::as_const(lanes_)) {
+        const QString targetLanguage = lane->target().language();
+        for (const TranslationSource& source : all) {
+            if (!sameLanguageCode(source.language, targetLanguage))
+                queries.append({pairKey(source.language, lane->target().rawValue()), source.language, targetLanguage});
+        }
+    }
+
+    struct State {
+        QList<Query> pending;
+        std::function<void()> done;
+        std::function<void()> step;
+    };
+    auto state = std::make_shared<State>();
+    state->pending = queries;
+    state->done = std::move(done);
+    QPointer<TranslationManager> self(this);
+    std::weak_ptr<State> weak = state;
+    state->step = [self, weak]() {
+        auto state = weak.lock();
+        if (!state || !self)
+            return;
+        if (state->pending.isEmpty()) {
+            auto finish = std::move(state->done);
+            state->step = nullptr;
+            if (finish)
+                finish();
+            return;
+        }
+        const Query query = state->pending.takeFirst();
+        self->backend_.availability(query.source, query.target, [self, state, query](TranslationAvailability answer) {
+            if (!self)
+                return;
+            self->storeStatus(query.key, answer);
+            if (state->step)
+                state->step();
+        });
+    };
+    state->step();
+}
+
+QString TranslationManager::pairTitle(const QString& sourceLanguage, const TargetLang& target) const
+{
+    QString label;
+    for (const TranslationSource& source : allSources()) {
+        if (sameLanguageCode(source.language, sourceLanguage)) {
+            label = source.label;
+            break;
+        }
+    }
+    if (label.isEmpty()) {
+        const QString minimal = LocaleLanguage::minimalIdentifier(sourceLanguage);
+        label = LocaleLanguage::localizedName(minimal).value_or(minimal);
+    }
+    return label + QStringLiteral(" → ") + target.title();
+}
+
+// --- Controller helpers ----------------------------------------------------
+
+QStringList TranslationManager::likelySources(const QString& mainLanguage, const QStringList& primaryLangs,
+                                              const QStringList& extraTrackLanguages)
+{
+    QStringList codes{mainLanguage};
+    codes.append(extraTrackLanguages);
+    QStringList expanded;
+    for (const QString& code : std::as_const(codes)) {
+        if (code == u"auto") {
+            expanded.append(primaryLangs.isEmpty() ? QStringList{QStringLiteral("zh"), QStringLiteral("en"),
+                                                                 QStringLiteral("ja"), QStringLiteral("ko")}
+                                                   : primaryLangs);
+        } else {
+            expanded.append(code);
+        }
+    }
+    QStringList result;
+    for (const QString& code : std::as_const(expanded)) {
+        const std::optional<QString> language = TargetLang::sourceLanguage(code);
+        if (language && !result.contains(*language))
+            result.append(*language);
+    }
+    return result;
+}
+
+std::optional<QString> TranslationManager::missingPackNotice(const QList<LangPair>& missing)
+{
+    if (missing.isEmpty())
+        return std::nullopt;
+    QStringList titles;
+    for (qsizetype i = 0; i < missing.size() && i < 2; ++i)
+        titles.append(missing[i].title);
+    const QString joined = titles.join(QStringLiteral("、"));
+    if (missing.size() <= 2)
+        return Localized::text("离线翻译语言包还没下载（%1），这个方向不会显示译文", joined);
+    return Localized::text("还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文", qint64(missing.size()), joined);
+}
+
+void TranslationManager::checkTranslationPacks(PackCheck check)
+{
+    if (check.onlineMode)
+        return;
+    const std::optional<QString> source = TargetLang::sourceLanguage(check.mainLanguage);
+    auto hooks = std::make_shared<PackCheck>(std::move(check));
+    missingPairs(hooks->targets, source, [hooks](const QList<LangPair>& missing) {
+        if (!hooks->context)
+            return;
+        const std::optional<QString> notice = missingPackNotice(missing);
+        if (notice && hooks->canShow && hooks->canShow() && hooks->show)
+            hooks->show(*notice);
+    });
+}
+
+QStringList TranslationManager::likelySources(const AppSettings& settings)
+{
+    QStringList tracks;
+    for (const InputTrack& track : settings.activeExtraTracks())
+        tracks.append(track.language);
+    return likelySources(settings.mainLanguage(), settings.primaryLangs(), tracks);
+}
+
+void TranslationManager::checkTranslationPacks(const AppSettings& settings, QObject* context,
+                                               std::function<bool()> canShow, std::function<void(const QString&)> show)
+{
+    checkTranslationPacks(PackCheck{context, settings.onlineMode(), settings.targets(), settings.mainLanguage(),
+                                    std::move(canShow), std::move(show)});
+}

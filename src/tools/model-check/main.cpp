@@ -1,0 +1,92 @@
+// tavrino-model-check KIND VALUES...
+//
+//   tavrino-model-check sense-voice MODEL TOKENS LANGUAGE THREADS
+//   tavrino-model-check silero-vad MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH
+//
+// Creates the recogniser or detector exactly as the application does, runs one
+// decode or one window of silence through it, and exits 0 when all of that
+// worked. A model the runtime refuses exits 1; a model that makes the runtime
+// end or abort the process ends this process instead of the application.
+
+#include "platform/SherpaOnnxConfig.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace SherpaOnnx;
+
+int checkRecognizer(const RecognizerSetup& setup)
+{
+    const SherpaOnnxOfflineRecognizerConfig config = recognizerConfig(setup);
+    const SherpaOnnxOfflineRecognizer* recognizer = SherpaOnnxCreateOfflineRecognizer(&config);
+    if (!recognizer)
+        return ModelCheck::rejected;
+    // Half a second of silence shows that the model runs and that every id it
+    // can emit has a token.
+    const std::vector<float> silence(sampleRate / 2, 0.0f);
+    const SherpaOnnxOfflineStream* stream = SherpaOnnxCreateOfflineStream(recognizer);
+    int status = ModelCheck::rejected;
+    if (stream) {
+        SherpaOnnxAcceptWaveformOffline(stream, sampleRate, silence.data(), int32_t(silence.size()));
+        SherpaOnnxDecodeOfflineStream(recognizer, stream);
+        const SherpaOnnxOfflineRecognizerResult* result = SherpaOnnxGetOfflineStreamResult(stream);
+        if (result)
+            status = ModelCheck::passed;
+        SherpaOnnxDestroyOfflineRecognizerResult(result);
+        SherpaOnnxDestroyOfflineStream(stream);
+    }
+    SherpaOnnxDestroyOfflineRecognizer(recognizer);
+    return status;
+}
+
+int checkDetector(const DetectorSetup& setup)
+{
+    const SherpaOnnxVadModelConfig config = detectorConfig(setup);
+    const SherpaOnnxVoiceActivityDetector* detector =
+        SherpaOnnxCreateVoiceActivityDetector(&config, detectorBufferSeconds);
+    if (!detector)
+        return ModelCheck::rejected;
+    const std::vector<float> silence(detectorWindowSize, 0.0f);
+    SherpaOnnxVoiceActivityDetectorAcceptWaveform(detector, silence.data(), int32_t(silence.size()));
+    SherpaOnnxDestroyVoiceActivityDetector(detector);
+    return ModelCheck::passed;
+}
+
+int run(const std::vector<std::string>& args)
+{
+    if (const auto setup = ModelCheck::recognizerSetup(args))
+        return checkRecognizer(*setup);
+    if (const auto setup = ModelCheck::detectorSetup(args))
+        return checkDetector(*setup);
+    std::fprintf(stderr,
+                 "usage: %s %s MODEL TOKENS LANGUAGE THREADS\n"
+                 "       %s %s MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH\n",
+                 ModelCheck::programName, ModelCheck::recognizerKind, ModelCheck::programName,
+                 ModelCheck::detectorKind);
+    return ModelCheck::badArguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The records below hold exactly this version's layouts.
+    const char* version = SherpaOnnxGetVersionStr();
+    if (!version || std::strcmp(version, expectedVersion) != 0) {
+        std::fprintf(stderr, "%s: speech runtime %s, expected %s\n", ModelCheck::programName,
+                     version ? version : "(unknown)", expectedVersion);
+        return ModelCheck::wrongRuntime;
+    }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return run(args);
+    } catch (...) {
+        // A file that is not a model at all makes the runtime throw through its C API.
+        std::fprintf(stderr, "%s: the runtime failed on the model\n", ModelCheck::programName);
+        return ModelCheck::rejected;
+    }
+}

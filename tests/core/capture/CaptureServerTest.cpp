@@ -1,0 +1,438 @@
+// Capture against a real sound server: a user-mode PulseAudio started for this
+// test program (see SoundServer), with spoken recordings played into its
+// 4-channel sink and captured back through the remapped source.
+
+#include "SoundServer.h"
+
+#include "audio/AudioDevices.h"
+#include "audio/AudioLevel.h"
+#include "audio/ChannelSplitter.h"
+#include "audio/MicCapture.h"
+#include "audio/Resampler.h"
+#include "audio/SileroVAD.h"
+#include "platform/AudioInputEngine.h"
+
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+SoundServer* server = nullptr;
+
+// Starts the server before any test touches Qt Multimedia's device list.
+class SoundServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        server = new SoundServer;
+        if (!server->start())
+            std::fprintf(stderr, "sound server: %s\n", qPrintable(server->error()));
+    }
+    void TearDown() override
+    {
+        delete server;
+        server = nullptr;
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundServerEnvironment);
+
+// Every test starts from the server's first state: one 4-channel input, the default.
+class CaptureServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server && server->error().isEmpty()) << qPrintable(server ? server->error() : QString());
+        ASSERT_TRUE(server->restoreSource());
+        ASSERT_TRUE(TestSupport::waitUntil([] {
+            const std::vector<AudioDevice> inputs = AudioDevices::inputs();
+            return inputs.size() == 1 && inputs.front().uid == SoundServer::sourceName
+                && AudioDevices::name(std::nullopt) == inputs.front().name;
+        }, 10000)) << "the server's input did not come back";
+    }
+};
+
+// Loudest converted sample seen in each phase of a test, from the audio thread.
+struct Meter {
+    std::atomic<int> phase{0};
+    std::atomic<float> peak[3] = {0.0f, 0.0f, 0.0f};
+    std::atomic<long> samples{0};
+    std::atomic<bool> wrongThread{false};
+    QThread* mainThread = QCoreApplication::instance()->thread();
+
+    MicCapture::SamplesHandler handler()
+    {
+        return [this](std::vector<float> s) {
+            if (QThread::currentThread() == mainThread)
+                wrongThread = true;
+            float m = 0;
+            for (float v : s)
+                m = std::max(m, std::fabs(v));
+            std::atomic<float>& p = peak[std::clamp(phase.load(), 0, 2)];
+            if (m > p.load())
+                p.store(m);
+            samples += long(s.size());
+        };
+    }
+};
+
+// Lets samples flow for a while without blocking the main thread's events.
+void runFor(int ms)
+{
+    TestSupport::waitUntil([] { return false; }, ms);
+}
+
+TEST_F(CaptureServer, ListsTheFourChannelSource)
+{
+    const std::vector<AudioDevice> inputs = AudioDevices::inputs();
+    const auto it = std::find_if(inputs.begin(), inputs.end(),
+                                 [](const AudioDevice& d) { return d.uid == SoundServer::sourceName; });
+    ASSERT_NE(it, inputs.end());
+    EXPECT_EQ(it->channels, SoundServer::channels);
+    EXPECT_NE(it->id, 0u);
+    EXPECT_FALSE(it->name.isEmpty());
+    EXPECT_EQ(AudioDevices::name(QString(SoundServer::sourceName)), it->name);
+    EXPECT_EQ(AudioDevices::name(QString("alsa_input.unplugged")), "alsa_input.unplugged");
+    EXPECT_EQ(AudioDevices::name(std::nullopt), it->name) << "the server's default source";
+}
+
+TEST_F(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
+{
+    const QString recording = server->speechRecording(3);
+    ASSERT_FALSE(recording.isEmpty());
+
+    MicCapture third;
+    Meter thirdMeter;
+    third.setOnSamples(thirdMeter.handler());
+    MicCapture first;
+    first.setPrimary(false);
+    Meter firstMeter;
+    first.setOnSamples(firstMeter.handler());
+    MicCapture mixed;
+    mixed.setPrimary(false);
+    Meter mixedMeter;
+    mixed.setOnSamples(mixedMeter.handler());
+
+    const CaptureStart a = third.startNow(QString(SoundServer::sourceName), 3, false);
+    ASSERT_TRUE(a.ok()) << qPrintable(a.errorDescription());
+    ASSERT_TRUE(first.startNow(QString(SoundServer::sourceName), 1, false).ok());
+    ASSERT_TRUE(mixed.startNow(QString(SoundServer::sourceName), 0, false).ok());
+    EXPECT_EQ(a.deviceName, AudioDevices::name(QString(SoundServer::sourceName)));
+
+    runFor(600);
+    const long beforeSamples = thirdMeter.samples;
+    EXPECT_GT(beforeSamples, 0) << "silence is delivered too";
+
+    for (Meter* m : {&thirdMeter, &firstMeter, &mixedMeter})
+        m->phase = 1;
+    float thirdLevel = 0, firstLevel = 0, mainLevel = 0;
+    QProcess player;
+    player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        thirdLevel = std::max(thirdLevel, third.level());
+        firstLevel = std::max(firstLevel, first.level());
+        mainLevel = std::max(mainLevel, AudioLevel::value.load());
+        return player.state() == QProcess::NotRunning;
+    }, 20000));
+    ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    runFor(400); // the last buffers of the recording
+    for (Meter* m : {&thirdMeter, &firstMeter, &mixedMeter})
+        m->phase = 2;
+    runFor(800);
+
+    EXPECT_LT(thirdMeter.peak[0], 0.01f) << "nothing before the speech";
+    EXPECT_GT(thirdMeter.peak[1], 0.1f) << "the speech on channel 3";
+    EXPECT_LT(thirdMeter.peak[2], 0.01f) << "nothing after the speech";
+    EXPECT_GT(thirdLevel, 0.05f);
+    EXPECT_GT(mainLevel, 0.05f) << "the primary capture drives the main level";
+
+    EXPECT_LT(firstMeter.peak[1], 0.01f) << "channel 1 stays silent";
+    EXPECT_LT(firstLevel, 0.01f);
+
+    // All channels mixed: the voice at a quarter of its strength.
+    EXPECT_GT(mixedMeter.peak[1], thirdMeter.peak[1] * 0.15f);
+    EXPECT_LT(mixedMeter.peak[1], thirdMeter.peak[1] * 0.35f);
+
+    for (Meter* m : {&thirdMeter, &firstMeter, &mixedMeter})
+        EXPECT_FALSE(m->wrongThread) << "samples arrive off the main thread";
+
+    third.stop();
+    EXPECT_EQ(AudioLevel::value, 0.0f);
+    EXPECT_EQ(third.level(), 0.0f);
+}
+
+TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
+{
+    const QString name = AudioDevices::name(QString(SoundServer::sourceName));
+    const struct {
+        const char* what;
+        std::optional<QString> uid;
+        int channel;
+        bool voiceProcessing;
+        QString message;
+    } cases[] = {
+        {"device that no longer exists", QString("alsa_input.usb-gone"), 0, false,
+         "找不到所选的输入设备，请在设置 › 识别 里重新选择"},
+        {"channel beyond the device", QString(SoundServer::sourceName), 5, false,
+         QStringLiteral("输入设备「%1」只有 4 个声道，选不了第 5 声道").arg(name)},
+        {"voice processing", std::nullopt, 0, true, "这个输入设备不支持人声增强，请在 设置 › 识别 里关闭"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MicCapture capture;
+        std::optional<CaptureStart> result;
+        capture.start(c.uid, c.channel, c.voiceProcessing, [&](CaptureStart r) { result = std::move(r); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 10000));
+        EXPECT_EQ(result->errorDescription(), c.message);
+    }
+}
+
+TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
+{
+    MicCapture capture;
+    Meter meter;
+    capture.setOnSamples(meter.handler());
+    int interruptions = 0;
+    bool onMainThread = true;
+    capture.setOnInterrupted([&] {
+        ++interruptions;
+        onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    std::optional<CaptureStart> started;
+    capture.start(QString(SoundServer::sourceName), 2, false, [&](CaptureStart r) { started = std::move(r); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.has_value(); }, 10000));
+    ASSERT_TRUE(started->ok()) << qPrintable(started->errorDescription());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.samples > 0; }));
+
+    ASSERT_TRUE(server->unloadSource());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return interruptions > 0; }, 10000));
+    runFor(1000);
+    EXPECT_EQ(interruptions, 1);
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(AudioDevices::name(QString(SoundServer::sourceName)), SoundServer::sourceName)
+        << "an unplugged device is named by its id";
+
+    capture.stop();
+    const long atStop = meter.samples;
+    runFor(500);
+    EXPECT_EQ(meter.samples, atStop);
+    EXPECT_EQ(interruptions, 1);
+}
+
+TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsIt)
+{
+    MicCapture followsDefault, chosen;
+    int defaultInterruptions = 0, chosenInterruptions = 0;
+    followsDefault.setOnInterrupted([&] { ++defaultInterruptions; });
+    chosen.setOnInterrupted([&] { ++chosenInterruptions; });
+    ASSERT_TRUE(followsDefault.startNow(std::nullopt, 0, false).ok());
+    ASSERT_TRUE(chosen.startNow(QString(SoundServer::sourceName), 1, false).ok());
+    runFor(300);
+
+    // A second input appears and becomes the default.
+    ASSERT_TRUE(server->pactl({"load-module", "module-remap-source", "master=tavrino_sink.monitor",
+                               "source_name=tavrino_second", "source_properties=device.description=Second"}));
+    ASSERT_TRUE(server->pactl({"set-default-source", "tavrino_second"}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return defaultInterruptions > 0; }, 10000));
+    runFor(800);
+    EXPECT_EQ(defaultInterruptions, 1);
+    EXPECT_EQ(chosenInterruptions, 0) << "the chosen device is still there and unchanged";
+
+    // The restart that follows opens the new default.
+    followsDefault.stop();
+    MicCapture restarted;
+    const CaptureStart result = restarted.startNow(std::nullopt, 0, false);
+    ASSERT_TRUE(result.ok()) << qPrintable(result.errorDescription());
+    EXPECT_EQ(result.deviceName, "Second");
+    EXPECT_EQ(AudioDevices::name(std::nullopt), "Second");
+}
+
+TEST_F(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
+{
+    MicCapture capture;
+    Meter meter;
+    int interruptions = 0;
+    capture.setOnSamples(meter.handler());
+    capture.setOnInterrupted([&] { ++interruptions; });
+    ASSERT_TRUE(capture.startNow(std::nullopt, 0, false).ok());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.samples > 16000 / 2; }));
+    capture.stop();
+    const long atStop = meter.samples;
+    ASSERT_TRUE(server->unloadSource()); // a change after stop is nobody's business
+    runFor(800);
+    EXPECT_EQ(meter.samples, atStop);
+    EXPECT_EQ(interruptions, 0);
+}
+
+TEST_F(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
+{
+    for (int round = 0; round < 8; ++round) {
+        auto capture = std::make_unique<MicCapture>();
+        capture->setOnSamples([](std::vector<float>) {});
+        if (round % 2 == 0) {
+            // Dropped while its start may still be under way.
+            capture->start(QString(SoundServer::sourceName), 1, false, [](CaptureStart) {});
+        } else {
+            ASSERT_TRUE(capture->startNow(std::nullopt, 0, false).ok());
+            runFor(50);
+        }
+        capture.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    // Recording streams of clients (the remapped source's own stream on the
+    // sink's monitor belongs to the server); a closed one may linger briefly.
+    QStringList clientStreams;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        const auto outputs = server->pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+        if (!outputs)
+            return false;
+        clientStreams.clear();
+        for (const QString& line : outputs->split(u'\n', Qt::SkipEmptyParts))
+            if (!line.contains(QStringLiteral("module-remap-source")))
+                clientStreams << line;
+        return clientStreams.isEmpty();
+    }, 5000)) << qPrintable(clientStreams.join(u'\n'));
+}
+
+// The voice-activity model that scripts/setup puts into the registry folder.
+QString vadModelPath()
+{
+    const QString deps = qEnvironmentVariable("TAVRINO_DEPS_DIR", QStringLiteral(TAVRINO_DEPS_DIR));
+    return deps + QStringLiteral("/models/silero_vad.onnx");
+}
+
+// The raw 48 kHz float frames of a recording, as the device would deliver them.
+std::vector<float> rawFrames(const QString& recording)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {recording, QStringLiteral("-t"), QStringLiteral("f32"), QStringLiteral("-")});
+    if (!sox.waitForFinished(20000))
+        return {};
+    const QByteArray raw = sox.readAllStandardOutput();
+    std::vector<float> out(std::size_t(raw.size()) / sizeof(float));
+    std::memcpy(out.data(), raw.constData(), out.size() * sizeof(float));
+    return out;
+}
+
+// An input that plays a recording into the capture's tap in 4096-frame buffers.
+class RecordingInput : public AudioInputEngine {
+public:
+    Tap tap;
+    bool requestPermission() override { return true; }
+    bool enableVoiceProcessing() override { return false; }
+    std::vector<AudioDevice> inputs() override { return {}; }
+    std::optional<AudioDevice> defaultInput() override { return std::nullopt; }
+    bool hasInputUnit() override { return true; }
+    int selectDevice(const AudioDevice&) override { return 0; }
+    AudioFormat inputFormat() override { return AudioFormat{SoundServer::rate, SoundServer::channels, true}; }
+    void installTap(int, Tap t) override { tap = std::move(t); }
+    void removeTap() override { tap = nullptr; }
+    void observeConfigurationChanges(std::function<void()>) override {}
+    void removeObservation() override {}
+    std::optional<AudioEngineError> start() override { return std::nullopt; }
+    void stop() override {}
+    std::optional<AudioDevice> currentDevice() override { return std::nullopt; }
+
+    void play(const std::vector<float>& frames)
+    {
+        const int channels = SoundServer::channels;
+        const std::size_t total = frames.size() / std::size_t(channels);
+        for (std::size_t at = 0; at < total && tap; at += MicCapture::bufferFrames) {
+            const int n = int(std::min<std::size_t>(MicCapture::bufferFrames, total - at));
+            tap(AudioBuffer{AudioFormat{SoundServer::rate, channels, true}, n,
+                            std::vector<float>(frames.begin() + long(at * channels),
+                                               frames.begin() + long((at + n) * channels))});
+        }
+    }
+};
+
+// Channel `channel` of a 48 kHz 4-channel recording through a capture: its 16 kHz samples.
+std::vector<float> captured(const std::vector<float>& frames, int channel)
+{
+    auto input = std::make_unique<RecordingInput>();
+    RecordingInput* in = input.get();
+    MicCapture capture(std::move(input));
+    capture.setPrimary(false);
+    std::vector<float> out;
+    capture.setOnSamples([&](std::vector<float> s) { out.insert(out.end(), s.begin(), s.end()); });
+    EXPECT_TRUE(capture.startNow(std::nullopt, channel, false).ok());
+    in->play(frames);
+    capture.stop();
+    return out;
+}
+
+TEST_F(CaptureServer, AConvertedRecordingKeepsItsLength)
+{
+    const QString recording = server->speechRecording(3);
+    ASSERT_FALSE(recording.isEmpty());
+    const std::vector<float> frames = rawFrames(recording);
+    const double frameCount = double(frames.size()) / SoundServer::channels;
+    ASSERT_GT(frameCount, 48000);
+
+    for (int channel : {3, 0}) {
+        SCOPED_TRACE(channel);
+        const std::vector<float> out = captured(frames, channel);
+        EXPECT_NEAR(double(out.size()), frameCount * 16000.0 / SoundServer::rate,
+                    MicCapture::bufferFrames * 16000.0 / SoundServer::rate);
+        float peak = 0;
+        for (float v : out)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, channel == 3 ? 0.1f : 0.025f) << "the voice survives the conversion";
+    }
+}
+
+TEST_F(CaptureServer, CapturedSpeechStillSegmentsWithTheRealDetector)
+{
+    if (!QFile::exists(vadModelPath()))
+        GTEST_FAIL() << "no detector model at " << qPrintable(vadModelPath()) << " (run scripts/setup)";
+    // Two sentences with a pause of 1.5 s between them, on channel 3.
+    const QString dir = server->folder();
+    const QString first = dir + "/first.wav", second = dir + "/second.wav", pause = dir + "/pause.wav",
+                  both = dir + "/both.wav";
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    };
+    ASSERT_TRUE(run("espeak-ng", {"-w", first, "Good evening and welcome to the conference."}));
+    ASSERT_TRUE(run("espeak-ng", {"-w", second, "Our first speaker comes from the harbour museum."}));
+    ASSERT_TRUE(run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", pause, "trim", "0", "1.5"}));
+    ASSERT_TRUE(run("sox", {first, pause, second, pause, "-r", "48000", "-e", "floating-point", "-b", "32", both,
+                            "remix", "0", "0", "1", "0"}));
+
+    const std::vector<float> samples = captured(rawFrames(both), 3);
+    ASSERT_GT(samples.size(), 16000u * 4);
+    SileroVAD vad(vadModelPath(), 0.5f, 0.5f, 0.25f, 15.0f);
+    std::vector<VoiceSegment> segments;
+    for (std::size_t at = 0; at + SileroVAD::windowSize <= samples.size(); at += SileroVAD::windowSize) {
+        vad.accept(samples.data() + at, SileroVAD::windowSize);
+        while (!vad.isEmpty())
+            segments.push_back(vad.popFront());
+    }
+    vad.flush();
+    while (!vad.isEmpty())
+        segments.push_back(vad.popFront());
+
+    ASSERT_EQ(segments.size(), 2u);
+    // The pause lies between the two segments.
+    const double firstEnd = double(segments[0].start + long(segments[0].samples.size())) / 16000.0;
+    const double secondStart = double(segments[1].start) / 16000.0;
+    EXPECT_GT(secondStart - firstEnd, 0.7);
+    EXPECT_GT(segments[0].samples.size(), 16000u);
+    EXPECT_GT(segments[1].samples.size(), 16000u);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "translation/LocaleLanguage.h"
+#include "translation/TranslationBackend.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A scripted translation backend: pair availability comes from a table and
+// every text waits until the test answers it (or answers at once through
+// `autoReply`), so timing, hangs and failures are under the test's control.
+class FakeTranslationBackend final : public TranslationBackend {
+public:
+    struct Request {
+        int session = 0;
+        QString text;
+        std::optional<QString> source;
+        std::optional<QString> target;
+        std::function<void(TranslationOutcome)> done;
+        bool answered = false;
+    };
+
+    // Pair key ("en>es") → status; pairs not listed are unsupported.
+    QMap<QString, TranslationAvailability> pairs;
+    QList<QString> availabilityQueries;   // pair keys asked, in order
+    QList<Request> requests;              // every text sent, in order
+    int sessionsMade = 0;
+    // When set, every text is answered with this (from the event loop).
+    std::function<TranslationOutcome(const QString& text, const QString& target)> autoReply;
+
+    static QString key(const QString& source, const std::optional<QString>& target)
+    {
+        return LocaleLanguage::minimalIdentifier(source) + u'>'
+            + (target ? LocaleLanguage::minimalIdentifier(*target) : QString());
+    }
+
+    void availability(const QString& source, const std::optional<QString>& target,
+                      std::function<void(TranslationAvailability)> done) override
+    {
+        const QString pair = key(source, target);
+        availabilityQueries.append(pair);
+        const TranslationAvailability status = pairs.value(pair, TranslationAvailability::unsupported);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done), status] { done(status); }, Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<TranslationSession> makeSession(const std::optional<QString>& source,
+                                                    const std::optional<QString>& target) override
+    {
+        return std::make_shared<Session>(this, ++sessionsMade, source, target);
+    }
+
+    // Answers request `index` (in `requests`) with a text or an error.
+    void answer(int index, const QString& text) { finish(index, TranslationOutcome::success(text)); }
+    void fail(int index, const QString& error) { finish(index, TranslationOutcome::failure(error)); }
+
+    QList<int> unanswered() const
+    {
+        QList<int> open;
+        for (int i = 0; i < requests.size(); ++i) {
+            if (!requests[i].answered)
+                open.append(i);
+        }
+        return open;
+    }
+
+private:
+    class Session final : public TranslationSession {
+    public:
+        Session(FakeTranslationBackend* owner, int number, std::optional<QString> source, std::optional<QString> target)
+            : owner_(owner), number_(number), source_(std::move(source)), target_(std::move(target))
+        {
+        }
+        void translate(const QString& text, std::function<void(TranslationOutcome)> done) override
+        {
+            owner_->requests.append(Request{number_, text, source_, target_, std::move(done), false});
+            if (owner_->autoReply) {
+                const int index = int(owner_->requests.size()) - 1;
+                FakeTranslationBackend* owner = owner_;
+                const TranslationOutcome outcome = owner->autoReply(text, target_.value_or(QString()));
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [owner, index, outcome] { owner->finish(index, outcome); },
+                    Qt::QueuedConnection);
+            }
+        }
+
+    private:
+        FakeTranslationBackend* owner_;
+        int number_;
+        std::optional<QString> source_;
+        std::optional<QString> target_;
+    };
+
+    void finish(int index, const TranslationOutcome& outcome)
+    {
+        Request& request = requests[index];
+        if (request.answered)
+            return;
+        request.answered = true;
+        auto done = request.done;
+        done(outcome);
+    }
+};
