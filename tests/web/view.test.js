@@ -102,6 +102,26 @@ test('follows new snapshots, and the stream carries the page\'s interest', async
   await server.publish(base);
 });
 
+test('two view pages of one browser with different content both keep their streams', async () => {
+  // Browser sources of one streaming program share storage, hence one viewer id.
+  const context = await browser.createBrowserContext();
+  const pages = [];
+  const requests = [0, 0];
+  for (const [i, address] of [`/view?display=${DISPLAY}`, '/view?langs=en'].entries()) {
+    const page = await openPage(browser, { context });
+    page.on('request', (r) => { if (new URL(r.url()).pathname === '/events') requests[i] += 1; });
+    await page.goto(server.origin + address);
+    pages.push(page);
+  }
+  // Longer than the browser's 2-second retry, twice over.
+  await new Promise((resolve) => setTimeout(resolve, 4500));
+  assert.deepEqual(requests, [1, 1]);
+  const views = (await server.audience()).filter((i) => i.page === 'view');
+  assert.deepEqual(views.map((i) => i.display || i.langs).sort(), [DISPLAY, 'en'].sort());
+  assert.ok(await pages[0].evaluate(() => document.getElementById('offline').style.display !== 'block'));
+  await context.close();
+});
+
 test('sentences without a translation in the chosen languages are not counted while the original is hidden', async () => {
   const snapshot = clone(base);
   snapshot.style.maxEntries = 2;

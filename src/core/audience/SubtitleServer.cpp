@@ -379,17 +379,26 @@ void SubtitleServer::Worker::events(QTcpSocket* socket, const RequestHead& head,
 void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid,
                                          bool tunnel, const QByteArray& extra)
 {
-    // One stream per viewer and page kind: an older one is replaced.
+    // One stream per viewer and page kind: an older one is replaced. View
+    // pages are told apart by what they show as well: the browser sources of
+    // one streaming program share a viewer id, and two sources with different
+    // displays or languages must not keep pushing each other out.
     const std::optional<QString> page =
         interest.contains(u"page"_qs) ? std::optional(interest.value(u"page"_qs)) : std::nullopt;
+    const bool viewPage = page == u"view"_qs;
     std::vector<QTcpSocket*> replaced;
     for (auto& [s, stream] : streams_) {
         if (stream.vid != vid)
             continue;
         const std::optional<QString> other = stream.interest.contains(u"page"_qs)
             ? std::optional(stream.interest.value(u"page"_qs)) : std::nullopt;
-        if (other == page)
-            replaced.push_back(s);
+        if (other != page)
+            continue;
+        if (viewPage
+            && (stream.interest.value(u"display"_qs) != interest.value(u"display"_qs)
+                || stream.interest.value(u"langs"_qs) != interest.value(u"langs"_qs)))
+            continue;
+        replaced.push_back(s);
     }
 
     // Bounds: open streams in all and per other machine.
