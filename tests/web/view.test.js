@@ -122,6 +122,25 @@ test('two view pages of one browser with different content both keep their strea
   await context.close();
 });
 
+test('the snapshot the program builds is drawn as its displays say', async () => {
+  // The snapshot builder's own reference output.
+  const built = fixture('../flow/snapshot.json');
+  built.announcement = '';
+  await server.publish(built);
+  const main = await open('/view?display=1F0C2B7A-5D3E-4C8B-9A61-2E7F4D0B9C13');
+  // Original below; a language identical to the speaker's is not repeated.
+  assert.deepEqual(await blocks(main), [['Hello, everyone.', '大家好。'], ['谢谢。', 'Thank you.'], built.partial]);
+  assert.deepEqual(await main.$$eval('#column .sentence:first-child .label', (l) => l.map((e) => e.textContent)), ['EN', '中']);
+  assert.equal(await main.$eval('#stage', (s) => s.style.textAlign), 'left');
+  await screenshot(main, 'view-built-snapshot');
+  await main.close();
+  // Original hidden, Japanese only, newest first, one sentence at most.
+  const side = await open('/view?display=A0B1C2D3-E4F5-4A6B-8C7D-9E0F1A2B3C4D');
+  assert.deepEqual(await blocks(side), [['皆さん、こんにちは。']]);
+  assert.equal(await side.$eval('#stage', (s) => s.style.justifyContent), 'flex-start');
+  await side.close();
+});
+
 test('sentences without a translation in the chosen languages are not counted while the original is hidden', async () => {
   const snapshot = clone(base);
   snapshot.style.maxEntries = 2;

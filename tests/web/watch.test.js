@@ -119,6 +119,19 @@ test('a requested language appears once the operator turns it on', async () => {
   await server.publish(base);
 });
 
+test('the snapshot the program builds fills the list', async () => {
+  const built = fixture('../flow/snapshot.json');
+  await server.publish(built);
+  const page = await phone('/watch?lang=ja');
+  assert.deepEqual(await items(page), [
+    { main: '皆さん、こんにちは。', pending: false, second: '中  大家好。' },
+    { main: 'Thank you.', pending: true, second: null },
+  ]);
+  assert.equal(await page.$eval('#announcement', (a) => a.textContent), '休息十分钟');
+  assert.equal(await page.$eval('#partial', (p) => p.textContent), '接下来');
+  await page.close();
+});
+
 test('the scroll-back keeps at most 200 sentences in first-seen order', async () => {
   const page = await phone('/watch?lang=en');
   const sentence = (i, text) => entry(`F0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: text || `Line ${i}` });
