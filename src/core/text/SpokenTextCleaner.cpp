@@ -1,6 +1,7 @@
 #include "SpokenTextCleaner.h"
 
 #include "base/Text.h"
+#include "base/TextMatches.h"
 #include "base/TextSpace.h"
 
 #include <QRegularExpression>
@@ -106,24 +107,13 @@ const QRegularExpression& spaces()
 // Every match, left to right, replaced by the template.
 void apply(QString& text, const QRegularExpression& re, Template t)
 {
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    if (!it.hasNext())
-        return;
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
+    TextMatches::replaceEach(text, re, [t](QString& out, const QRegularExpressionMatch& m) {
         switch (t) {
         case Template::KeepFirstGroup: out += m.capturedView(1); break;
         case Template::Delete: break;
         case Template::Space: out += u' '; break;
         }
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    text = std::move(out);
+    });
 }
 
 const QSet<QString>& doubled()
