@@ -1,6 +1,8 @@
 #include "Text.h"
 
-#include <unicode/brkiter.h>
+#include "Graphemes.h"
+
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -53,18 +55,7 @@ SharedTransform* transformFor(const QString& id)
 
 int graphemeCount(const QString& s)
 {
-    if (s.isEmpty())
-        return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return int(s.size());
-    const icu::UnicodeString text = toIcu(s);
-    it->setText(text);
-    int count = 0;
-    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
-        ++count;
-    return count;
+    return int(Graphemes::boundaries(s).size() - 1);
 }
 
 QString lower(const QString& s)
