@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <memory>
 
@@ -100,6 +101,20 @@ QString trimWhitespace(const QString& s)
         end = start;
     }
     return s.mid(begin, end - begin);
+}
+
+QStringList distinctTrimmed(const QStringList& texts)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        const QString trimmed = trimWhitespace(text);
+        if (trimmed.isEmpty() || seen.contains(trimmed))
+            continue;
+        seen.insert(trimmed);
+        out.append(trimmed);
+    }
+    return out;
 }
 
 QString nfc(const QString& s)
