@@ -169,14 +169,6 @@ auto inSecrets(SecretStore& secrets, const QString& key)
     };
 }
 
-std::optional<QStringList> decodeStrings(const QJsonValue& v)
-{
-    return ValueJson::decodeList<QString>(v, [](const QJsonValue& item) -> std::optional<QString> {
-        if (!item.isString())
-            return std::nullopt;
-        return item.toString();
-    });
-}
 Json::Value encodeStrings(const QStringList& list) { return Json::Value(list); }
 
 std::optional<QList<InputTrack>> decodeTracks(const QJsonValue& v)
@@ -213,12 +205,7 @@ Json::Value encodeDisplays(const QList<DisplayConfig>& list)
 
 std::optional<QList<QUuid>> decodeUuids(const QJsonValue& v)
 {
-    return ValueJson::decodeList<QUuid>(v, [](const QJsonValue& item) -> std::optional<QUuid> {
-        const QUuid id = item.isString() ? Json::parseUuid(item.toString()) : QUuid();
-        if (id.isNull())
-            return std::nullopt;
-        return id;
-    });
+    return ValueJson::decodeList<QUuid>(v, ValueJson::decodeUuid);
 }
 Json::Value encodeUuids(const QList<QUuid>& list)
 {
@@ -255,10 +242,10 @@ std::optional<QMap<QString, QUuid>> decodeRoomTemplates(const QJsonValue& v)
     QMap<QString, QUuid> out;
     const QJsonObject o = v.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        const QUuid id = it.value().isString() ? Json::parseUuid(it.value().toString()) : QUuid();
-        if (id.isNull())
+        const auto id = ValueJson::decodeUuid(it.value());
+        if (!id)
             return std::nullopt;
-        out.insert(it.key(), id);
+        out.insert(it.key(), *id);
     }
     return out;
 }
@@ -316,7 +303,7 @@ void AppSettings::load()
     inputChannel_ = int(std::clamp<qint64>(d_->integerValue(QStringLiteral("inputChannel")), INT_MIN, INT_MAX));
     mainTrackName_ = readText(*d_, QStringLiteral("mainTrackName")).value_or(QString());
     extraTracks_ = readStructured(*d_, QStringLiteral("extraTracks"), decodeTracks, QList<InputTrack>());
-    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), decodeStrings, QStringList());
+    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), ValueJson::decodeStrings, QStringList());
     cleanSpoken_ = readFlag(*d_, QStringLiteral("cleanSpoken"), true);
     softSegment_ = readNumber(*d_, QStringLiteral("softSegment"), 5.0);
     vadSensitivity_ = readNumber(*d_, QStringLiteral("vadSensitivity"), 0.5);
@@ -327,7 +314,7 @@ void AppSettings::load()
     targets_ = readStructured(*d_, QStringLiteral("targets"), decodeTargets,
                               QList<TargetLang>{TargetLang::zhHans, TargetLang::en});
     glossary_ = readStructured(*d_, QStringLiteral("glossary"), decodeGlossary, Glossary());
-    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), decodeStrings, QStringList());
+    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), ValueJson::decodeStrings, QStringList());
     onDemand_ = readFlag(*d_, QStringLiteral("onDemand"), true);
     viewerRequests_ = readFlag(*d_, QStringLiteral("viewerRequests"), true);
     autoEnableRequested_ = readFlag(*d_, QStringLiteral("autoEnableRequested"), true);
