@@ -1,6 +1,8 @@
 #include "Text.h"
 
-#include <unicode/brkiter.h>
+#include "Graphemes.h"
+
+#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -9,6 +11,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <memory>
 
@@ -53,18 +56,7 @@ SharedTransform* transformFor(const QString& id)
 
 int graphemeCount(const QString& s)
 {
-    if (s.isEmpty())
-        return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status))
-        return int(s.size());
-    const icu::UnicodeString text = toIcu(s);
-    it->setText(text);
-    int count = 0;
-    for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
-        ++count;
-    return count;
+    return int(Graphemes::boundaries(s).size() - 1);
 }
 
 QString lower(const QString& s)
@@ -109,6 +101,20 @@ QString trimWhitespace(const QString& s)
         end = start;
     }
     return s.mid(begin, end - begin);
+}
+
+QStringList distinctTrimmed(const QStringList& texts)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        const QString trimmed = trimWhitespace(text);
+        if (trimmed.isEmpty() || seen.contains(trimmed))
+            continue;
+        seen.insert(trimmed);
+        out.append(trimmed);
+    }
+    return out;
 }
 
 QString nfc(const QString& s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Unicode text helpers shared by every subsystem (ICU underneath).
 // All functions are safe to call from any thread.
@@ -18,6 +19,10 @@ QString trimSpaces(const QString& s);
 
 // Removes white space and line breaks (Unicode White_Space) at both ends.
 QString trimWhitespace(const QString& s);
+
+// The texts trimmed as trimWhitespace does, in order, without the empty ones
+// and without repeats (exact comparison; the first stays).
+QStringList distinctTrimmed(const QStringList& texts);
 
 // Canonical composition.
 QString nfc(const QString& s);

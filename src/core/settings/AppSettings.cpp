@@ -122,14 +122,53 @@ void storeJson(DefaultsStore& d, const QString& key, const Json::Value& value)
         d.setValue(key, value.toQt());
 }
 
-std::optional<QStringList> decodeStrings(const QJsonValue& v)
+// The stored forms of the plain properties; an absent optional removes its key.
+void storeValue(DefaultsStore& d, const QString& key, bool v) { d.setBool(key, v); }
+void storeValue(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
+void storeValue(DefaultsStore& d, const QString& key, double v) { d.setDouble(key, v); }
+void storeValue(DefaultsStore& d, const QString& key, const QString& v) { d.setString(key, v); }
+void storeValue(DefaultsStore& d, const QString& key, SourceMode v) { d.setString(key, v.rawValue()); }
+void storeValue(DefaultsStore& d, const QString& key, PublicMode v) { d.setString(key, PublicModes::rawValue(v)); }
+void storeValue(DefaultsStore& d, const QString& key, const std::optional<QString>& v)
 {
-    return ValueJson::decodeList<QString>(v, [](const QJsonValue& item) -> std::optional<QString> {
-        if (!item.isString())
-            return std::nullopt;
-        return item.toString();
-    });
+    if (v)
+        d.setString(key, *v);
+    else
+        d.remove(key);
 }
+void storeValue(DefaultsStore& d, const QString& key, const std::optional<QUuid>& v)
+{
+    if (v)
+        d.setString(key, Json::uuidText(*v));
+    else
+        d.remove(key);
+}
+
+// Writers for AppSettings::assign: the value under `key` of the defaults
+// store, in its stored form.
+auto inDefaults(DefaultsStore& d, const QString& key)
+{
+    return [&d, key](const auto& value) { storeValue(d, key, value); };
+}
+
+// The JSON form `encode` gives, under `key` of the defaults store.
+template <typename Encode>
+auto asJson(DefaultsStore& d, const QString& key, Encode encode)
+{
+    return [&d, key, encode](const auto& value) { storeJson(d, key, encode(value)); };
+}
+
+// A text in the secret store under `key`; the empty text removes the entry.
+auto inSecrets(SecretStore& secrets, const QString& key)
+{
+    return [&secrets, key](const QString& value) {
+        if (value.isEmpty())
+            secrets.remove(key);
+        else
+            secrets.write(key, value);
+    };
+}
+
 Json::Value encodeStrings(const QStringList& list) { return Json::Value(list); }
 
 std::optional<QList<InputTrack>> decodeTracks(const QJsonValue& v)
@@ -166,12 +205,7 @@ Json::Value encodeDisplays(const QList<DisplayConfig>& list)
 
 std::optional<QList<QUuid>> decodeUuids(const QJsonValue& v)
 {
-    return ValueJson::decodeList<QUuid>(v, [](const QJsonValue& item) -> std::optional<QUuid> {
-        const QUuid id = item.isString() ? Json::parseUuid(item.toString()) : QUuid();
-        if (id.isNull())
-            return std::nullopt;
-        return id;
-    });
+    return ValueJson::decodeList<QUuid>(v, ValueJson::decodeUuid);
 }
 Json::Value encodeUuids(const QList<QUuid>& list)
 {
@@ -208,10 +242,10 @@ std::optional<QMap<QString, QUuid>> decodeRoomTemplates(const QJsonValue& v)
     QMap<QString, QUuid> out;
     const QJsonObject o = v.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        const QUuid id = it.value().isString() ? Json::parseUuid(it.value().toString()) : QUuid();
-        if (id.isNull())
+        const auto id = ValueJson::decodeUuid(it.value());
+        if (!id)
             return std::nullopt;
-        out.insert(it.key(), id);
+        out.insert(it.key(), *id);
     }
     return out;
 }
@@ -269,7 +303,7 @@ void AppSettings::load()
     inputChannel_ = int(std::clamp<qint64>(d_->integerValue(QStringLiteral("inputChannel")), INT_MIN, INT_MAX));
     mainTrackName_ = readText(*d_, QStringLiteral("mainTrackName")).value_or(QString());
     extraTracks_ = readStructured(*d_, QStringLiteral("extraTracks"), decodeTracks, QList<InputTrack>());
-    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), decodeStrings, QStringList());
+    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), ValueJson::decodeStrings, QStringList());
     cleanSpoken_ = readFlag(*d_, QStringLiteral("cleanSpoken"), true);
     softSegment_ = readNumber(*d_, QStringLiteral("softSegment"), 5.0);
     vadSensitivity_ = readNumber(*d_, QStringLiteral("vadSensitivity"), 0.5);
@@ -280,7 +314,7 @@ void AppSettings::load()
     targets_ = readStructured(*d_, QStringLiteral("targets"), decodeTargets,
                               QList<TargetLang>{TargetLang::zhHans, TargetLang::en});
     glossary_ = readStructured(*d_, QStringLiteral("glossary"), decodeGlossary, Glossary());
-    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), decodeStrings, QStringList());
+    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), ValueJson::decodeStrings, QStringList());
     onDemand_ = readFlag(*d_, QStringLiteral("onDemand"), true);
     viewerRequests_ = readFlag(*d_, QStringLiteral("viewerRequests"), true);
     autoEnableRequested_ = readFlag(*d_, QStringLiteral("autoEnableRequested"), true);
@@ -490,403 +524,274 @@ void AppSettings::removeDisplay(const QUuid& id)
     setOpenDisplays(open);
 }
 
+template <typename T, typename Signal, typename Write>
+void AppSettings::assign(T& member, const T& value, Signal signal, Write write)
+{
+    member = value;
+    write(member);
+    Q_EMIT (this->*signal)(member);
+    Q_EMIT changed();
+}
+
 void AppSettings::setInputDeviceUID(const std::optional<QString>& value)
 {
-    inputDeviceUID_ = value;
-    if (value)
-        d_->setString(QStringLiteral("inputDeviceUID"), *value);
-    else
-        d_->remove(QStringLiteral("inputDeviceUID"));
-    Q_EMIT inputDeviceUIDChanged(inputDeviceUID_);
-    Q_EMIT changed();
+    assign(inputDeviceUID_, value, &AppSettings::inputDeviceUIDChanged,
+            inDefaults(*d_, QStringLiteral("inputDeviceUID")));
 }
 
 void AppSettings::setLowPower(bool value)
 {
-    lowPower_ = value;
-    d_->setBool(QStringLiteral("lowPower"), value);
-    Q_EMIT lowPowerChanged(lowPower_);
-    Q_EMIT changed();
+    assign(lowPower_, value, &AppSettings::lowPowerChanged, inDefaults(*d_, QStringLiteral("lowPower")));
 }
 
 void AppSettings::setSourceMode(SourceMode value)
 {
-    sourceMode_ = value;
-    d_->setString(QStringLiteral("sourceMode"), value.rawValue());
-    Q_EMIT sourceModeChanged(sourceMode_);
-    Q_EMIT changed();
+    assign(sourceMode_, value, &AppSettings::sourceModeChanged, inDefaults(*d_, QStringLiteral("sourceMode")));
 }
 
 void AppSettings::setSourceExtended(const QString& value)
 {
-    sourceExtended_ = value;
-    d_->setString(QStringLiteral("sourceExtended"), value);
-    Q_EMIT sourceExtendedChanged(sourceExtended_);
-    Q_EMIT changed();
+    assign(sourceExtended_, value, &AppSettings::sourceExtendedChanged,
+            inDefaults(*d_, QStringLiteral("sourceExtended")));
 }
 
 void AppSettings::setInputChannel(int value)
 {
-    inputChannel_ = value;
-    d_->setInteger(QStringLiteral("inputChannel"), value);
-    Q_EMIT inputChannelChanged(inputChannel_);
-    Q_EMIT changed();
+    assign(inputChannel_, value, &AppSettings::inputChannelChanged, inDefaults(*d_, QStringLiteral("inputChannel")));
 }
 
 void AppSettings::setMainTrackName(const QString& value)
 {
-    mainTrackName_ = value;
-    d_->setString(QStringLiteral("mainTrackName"), value);
-    Q_EMIT mainTrackNameChanged(mainTrackName_);
-    Q_EMIT changed();
+    assign(mainTrackName_, value, &AppSettings::mainTrackNameChanged, inDefaults(*d_, QStringLiteral("mainTrackName")));
 }
 
 void AppSettings::setExtraTracks(const QList<InputTrack>& value)
 {
-    extraTracks_ = value;
-    storeJson(*d_, QStringLiteral("extraTracks"), encodeTracks(value));
-    Q_EMIT extraTracksChanged(extraTracks_);
-    Q_EMIT changed();
+    assign(extraTracks_, value, &AppSettings::extraTracksChanged,
+            asJson(*d_, QStringLiteral("extraTracks"), encodeTracks));
 }
 
 void AppSettings::setPrimaryLangs(const QStringList& value)
 {
-    primaryLangs_ = value;
-    storeJson(*d_, QStringLiteral("primaryLangs"), encodeStrings(value));
-    Q_EMIT primaryLangsChanged(primaryLangs_);
-    Q_EMIT changed();
+    assign(primaryLangs_, value, &AppSettings::primaryLangsChanged,
+            asJson(*d_, QStringLiteral("primaryLangs"), encodeStrings));
 }
 
 void AppSettings::setCleanSpoken(bool value)
 {
-    cleanSpoken_ = value;
-    d_->setBool(QStringLiteral("cleanSpoken"), value);
-    Q_EMIT cleanSpokenChanged(cleanSpoken_);
-    Q_EMIT changed();
+    assign(cleanSpoken_, value, &AppSettings::cleanSpokenChanged, inDefaults(*d_, QStringLiteral("cleanSpoken")));
 }
 
 void AppSettings::setSoftSegment(double value)
 {
-    softSegment_ = value;
-    d_->setDouble(QStringLiteral("softSegment"), value);
-    Q_EMIT softSegmentChanged(softSegment_);
-    Q_EMIT changed();
+    assign(softSegment_, value, &AppSettings::softSegmentChanged, inDefaults(*d_, QStringLiteral("softSegment")));
 }
 
 void AppSettings::setVadSensitivity(double value)
 {
-    vadSensitivity_ = value;
-    d_->setDouble(QStringLiteral("vadSensitivity"), value);
-    Q_EMIT vadSensitivityChanged(vadSensitivity_);
-    Q_EMIT changed();
+    assign(vadSensitivity_, value, &AppSettings::vadSensitivityChanged,
+            inDefaults(*d_, QStringLiteral("vadSensitivity")));
 }
 
 void AppSettings::setVoiceProcessing(bool value)
 {
-    voiceProcessing_ = value;
-    d_->setBool(QStringLiteral("voiceProcessing"), value);
-    Q_EMIT voiceProcessingChanged(voiceProcessing_);
-    Q_EMIT changed();
+    assign(voiceProcessing_, value, &AppSettings::voiceProcessingChanged,
+            inDefaults(*d_, QStringLiteral("voiceProcessing")));
 }
 
 void AppSettings::setLearnFromEdits(bool value)
 {
-    learnFromEdits_ = value;
-    d_->setBool(QStringLiteral("learnFromEdits"), value);
-    Q_EMIT learnFromEditsChanged(learnFromEdits_);
-    Q_EMIT changed();
+    assign(learnFromEdits_, value, &AppSettings::learnFromEditsChanged,
+            inDefaults(*d_, QStringLiteral("learnFromEdits")));
 }
 
 void AppSettings::setKeepAwake(bool value)
 {
-    keepAwake_ = value;
-    d_->setBool(QStringLiteral("keepAwake"), value);
-    Q_EMIT keepAwakeChanged(keepAwake_);
-    Q_EMIT changed();
+    assign(keepAwake_, value, &AppSettings::keepAwakeChanged, inDefaults(*d_, QStringLiteral("keepAwake")));
 }
 
 void AppSettings::setShowInDock(bool value)
 {
-    showInDock_ = value;
-    d_->setBool(QStringLiteral("showInDock"), value);
-    Q_EMIT showInDockChanged(showInDock_);
-    Q_EMIT changed();
+    assign(showInDock_, value, &AppSettings::showInDockChanged, inDefaults(*d_, QStringLiteral("showInDock")));
 }
 
 void AppSettings::setTargets(const QList<TargetLang>& value)
 {
-    targets_ = value;
-    storeJson(*d_, QStringLiteral("targets"), encodeTargets(value));
-    Q_EMIT targetsChanged(targets_);
-    Q_EMIT changed();
+    assign(targets_, value, &AppSettings::targetsChanged, asJson(*d_, QStringLiteral("targets"), encodeTargets));
 }
 
 void AppSettings::setGlossary(const Glossary& value)
 {
-    glossary_ = value;
-    storeJson(*d_, QStringLiteral("glossary"), encodeGlossary(value));
-    Q_EMIT glossaryChanged(glossary_);
-    Q_EMIT changed();
+    assign(glossary_, value, &AppSettings::glossaryChanged, asJson(*d_, QStringLiteral("glossary"), encodeGlossary));
 }
 
 void AppSettings::setEnabledPacks(const QStringList& value)
 {
-    enabledPacks_ = value;
-    storeJson(*d_, QStringLiteral("enabledPacks"), encodeStrings(value));
-    Q_EMIT enabledPacksChanged(enabledPacks_);
-    Q_EMIT changed();
+    assign(enabledPacks_, value, &AppSettings::enabledPacksChanged,
+            asJson(*d_, QStringLiteral("enabledPacks"), encodeStrings));
 }
 
 void AppSettings::setOnDemand(bool value)
 {
-    onDemand_ = value;
-    d_->setBool(QStringLiteral("onDemand"), value);
-    Q_EMIT onDemandChanged(onDemand_);
-    Q_EMIT changed();
+    assign(onDemand_, value, &AppSettings::onDemandChanged, inDefaults(*d_, QStringLiteral("onDemand")));
 }
 
 void AppSettings::setViewerRequests(bool value)
 {
-    viewerRequests_ = value;
-    d_->setBool(QStringLiteral("viewerRequests"), value);
-    Q_EMIT viewerRequestsChanged(viewerRequests_);
-    Q_EMIT changed();
+    assign(viewerRequests_, value, &AppSettings::viewerRequestsChanged,
+            inDefaults(*d_, QStringLiteral("viewerRequests")));
 }
 
 void AppSettings::setAutoEnableRequested(bool value)
 {
-    autoEnableRequested_ = value;
-    d_->setBool(QStringLiteral("autoEnableRequested"), value);
-    Q_EMIT autoEnableRequestedChanged(autoEnableRequested_);
-    Q_EMIT changed();
+    assign(autoEnableRequested_, value, &AppSettings::autoEnableRequestedChanged,
+            inDefaults(*d_, QStringLiteral("autoEnableRequested")));
 }
 
 void AppSettings::setOnlineMode(bool value)
 {
-    onlineMode_ = value;
-    d_->setBool(QStringLiteral("onlineMode"), value);
-    Q_EMIT onlineModeChanged(onlineMode_);
-    Q_EMIT changed();
+    assign(onlineMode_, value, &AppSettings::onlineModeChanged, inDefaults(*d_, QStringLiteral("onlineMode")));
 }
 
 void AppSettings::setCloudRegionID(const QString& value)
 {
-    cloudRegionID_ = value;
-    d_->setString(QStringLiteral("cloudRegionID"), value);
-    Q_EMIT cloudRegionIDChanged(cloudRegionID_);
-    Q_EMIT changed();
+    assign(cloudRegionID_, value, &AppSettings::cloudRegionIDChanged, inDefaults(*d_, QStringLiteral("cloudRegionID")));
 }
 
 void AppSettings::setCloudCustomURL(const QString& value)
 {
-    cloudCustomURL_ = value;
-    d_->setString(QStringLiteral("cloudCustomURL"), value);
-    Q_EMIT cloudCustomURLChanged(cloudCustomURL_);
-    Q_EMIT changed();
+    assign(cloudCustomURL_, value, &AppSettings::cloudCustomURLChanged,
+            inDefaults(*d_, QStringLiteral("cloudCustomURL")));
 }
 
 void AppSettings::setAppearance(const QString& value)
 {
-    appearance_ = value;
-    d_->setString(QStringLiteral("appearance"), value);
-    Q_EMIT appearanceChanged(appearance_);
-    Q_EMIT changed();
+    assign(appearance_, value, &AppSettings::appearanceChanged, inDefaults(*d_, QStringLiteral("appearance")));
 }
 
 void AppSettings::setCloudASR(bool value)
 {
-    cloudASR_ = value;
-    d_->setBool(QStringLiteral("cloudASR"), value);
-    Q_EMIT cloudASRChanged(cloudASR_);
-    Q_EMIT changed();
+    assign(cloudASR_, value, &AppSettings::cloudASRChanged, inDefaults(*d_, QStringLiteral("cloudASR")));
 }
 
 void AppSettings::setStyle(const SubtitleStyle& value)
 {
-    style_ = value;
-    storeJson(*d_, QStringLiteral("style.v2"), encodeStyle(value));
-    Q_EMIT styleChanged(style_);
-    Q_EMIT changed();
+    assign(style_, value, &AppSettings::styleChanged, asJson(*d_, QStringLiteral("style.v2"), encodeStyle));
 }
 
 void AppSettings::setDisplays(const QList<DisplayConfig>& value)
 {
-    displays_ = value;
-    storeJson(*d_, QStringLiteral("displays"), encodeDisplays(value));
-    Q_EMIT displaysChanged(displays_);
-    Q_EMIT changed();
+    assign(displays_, value, &AppSettings::displaysChanged, asJson(*d_, QStringLiteral("displays"), encodeDisplays));
 }
 
 void AppSettings::setOpenDisplays(const QList<QUuid>& value)
 {
-    openDisplays_ = value;
-    storeJson(*d_, QStringLiteral("openDisplays"), encodeUuids(value));
-    Q_EMIT openDisplaysChanged(openDisplays_);
-    Q_EMIT changed();
+    assign(openDisplays_, value, &AppSettings::openDisplaysChanged,
+            asJson(*d_, QStringLiteral("openDisplays"), encodeUuids));
 }
 
 void AppSettings::setTemplates(const QList<ProTemplate>& value)
 {
-    templates_ = value;
-    storeJson(*d_, QStringLiteral("templates"), encodeTemplates(value));
-    Q_EMIT templatesChanged(templates_);
-    Q_EMIT changed();
+    assign(templates_, value, &AppSettings::templatesChanged,
+            asJson(*d_, QStringLiteral("templates"), encodeTemplates));
 }
 
 void AppSettings::setObsEnabled(bool value)
 {
-    obsEnabled_ = value;
-    d_->setBool(QStringLiteral("obsEnabled"), value);
-    Q_EMIT obsEnabledChanged(obsEnabled_);
-    Q_EMIT changed();
+    assign(obsEnabled_, value, &AppSettings::obsEnabledChanged, inDefaults(*d_, QStringLiteral("obsEnabled")));
 }
 
 void AppSettings::setObsPort(int value)
 {
-    obsPort_ = value;
-    d_->setInteger(QStringLiteral("obsPort"), value);
-    Q_EMIT obsPortChanged(obsPort_);
-    Q_EMIT changed();
+    assign(obsPort_, value, &AppSettings::obsPortChanged, inDefaults(*d_, QStringLiteral("obsPort")));
 }
 
 void AppSettings::setObsAllowLAN(bool value)
 {
-    obsAllowLAN_ = value;
-    d_->setBool(QStringLiteral("obsAllowLAN"), value);
-    Q_EMIT obsAllowLANChanged(obsAllowLAN_);
-    Q_EMIT changed();
+    assign(obsAllowLAN_, value, &AppSettings::obsAllowLANChanged, inDefaults(*d_, QStringLiteral("obsAllowLAN")));
 }
 
 void AppSettings::setObsTransparent(bool value)
 {
-    obsTransparent_ = value;
-    d_->setBool(QStringLiteral("obsTransparent"), value);
-    Q_EMIT obsTransparentChanged(obsTransparent_);
-    Q_EMIT changed();
+    assign(obsTransparent_, value, &AppSettings::obsTransparentChanged,
+            inDefaults(*d_, QStringLiteral("obsTransparent")));
 }
 
 void AppSettings::setPublicMode(PublicMode value)
 {
-    publicMode_ = value;
-    d_->setString(QStringLiteral("publicMode"), PublicModes::rawValue(value));
-    Q_EMIT publicModeChanged(publicMode_);
-    Q_EMIT changed();
+    assign(publicMode_, value, &AppSettings::publicModeChanged, inDefaults(*d_, QStringLiteral("publicMode")));
 }
 
 void AppSettings::setTunnelToken(const QString& value)
 {
-    tunnelToken_ = value;
-    if (value.isEmpty())
-        secrets_->remove(QStringLiteral("tunnelToken"));
-    else
-        secrets_->write(QStringLiteral("tunnelToken"), value);
-    Q_EMIT tunnelTokenChanged(tunnelToken_);
-    Q_EMIT changed();
+    assign(tunnelToken_, value, &AppSettings::tunnelTokenChanged, inSecrets(*secrets_, QStringLiteral("tunnelToken")));
 }
 
 void AppSettings::setPublicHostname(const QString& value)
 {
-    publicHostname_ = value;
-    d_->setString(QStringLiteral("publicHostname"), value);
-    Q_EMIT publicHostnameChanged(publicHostname_);
-    Q_EMIT changed();
+    assign(publicHostname_, value, &AppSettings::publicHostnameChanged,
+            inDefaults(*d_, QStringLiteral("publicHostname")));
 }
 
 void AppSettings::setOfficialToken(const QString& value)
 {
-    officialToken_ = value;
-    if (value.isEmpty())
-        secrets_->remove(QStringLiteral("officialToken"));
-    else
-        secrets_->write(QStringLiteral("officialToken"), value);
-    Q_EMIT officialTokenChanged(officialToken_);
-    Q_EMIT changed();
+    assign(officialToken_, value, &AppSettings::officialTokenChanged,
+            inSecrets(*secrets_, QStringLiteral("officialToken")));
 }
 
 void AppSettings::setAccessKey(const QString& value)
 {
-    accessKey_ = value;
-    d_->setString(QStringLiteral("accessKey"), value);
-    Q_EMIT accessKeyChanged(accessKey_);
-    Q_EMIT changed();
+    assign(accessKey_, value, &AppSettings::accessKeyChanged, inDefaults(*d_, QStringLiteral("accessKey")));
 }
 
 void AppSettings::setRooms(const QList<LiveRoom>& value)
 {
-    rooms_ = value;
-    storeJson(*d_, QStringLiteral("rooms"), encodeRooms(value));
-    Q_EMIT roomsChanged(rooms_);
-    Q_EMIT changed();
+    assign(rooms_, value, &AppSettings::roomsChanged, asJson(*d_, QStringLiteral("rooms"), encodeRooms));
 }
 
 void AppSettings::setActiveRoomID(const std::optional<QUuid>& value)
 {
-    activeRoomID_ = value;
-    if (value)
-        d_->setString(QStringLiteral("activeRoomID"), Json::uuidText(*value));
-    else
-        d_->remove(QStringLiteral("activeRoomID"));
-    Q_EMIT activeRoomIDChanged(activeRoomID_);
-    Q_EMIT changed();
+    assign(activeRoomID_, value, &AppSettings::activeRoomIDChanged, inDefaults(*d_, QStringLiteral("activeRoomID")));
 }
 
 void AppSettings::setCloudRooms(const QList<CloudRoom>& value)
 {
-    cloudRooms_ = value;
-    saveCloudRooms();
-    Q_EMIT cloudRoomsChanged(cloudRooms_);
-    Q_EMIT changed();
+    assign(cloudRooms_, value, &AppSettings::cloudRoomsChanged, [this](const QList<CloudRoom>&) { saveCloudRooms(); });
 }
 
 void AppSettings::setActiveCloudRoomID(const std::optional<QString>& value)
 {
-    activeCloudRoomID_ = value;
-    if (value)
-        d_->setString(QStringLiteral("activeCloudRoomID"), *value);
-    else
-        d_->remove(QStringLiteral("activeCloudRoomID"));
-    Q_EMIT activeCloudRoomIDChanged(activeCloudRoomID_);
-    Q_EMIT changed();
+    assign(activeCloudRoomID_, value, &AppSettings::activeCloudRoomIDChanged,
+            inDefaults(*d_, QStringLiteral("activeCloudRoomID")));
 }
 
 void AppSettings::setCloudRoomTemplates(const QMap<QString, QUuid>& value)
 {
-    cloudRoomTemplates_ = value;
-    storeJson(*d_, QStringLiteral("cloudRoomTemplates"), encodeRoomTemplates(value));
-    Q_EMIT cloudRoomTemplatesChanged(cloudRoomTemplates_);
-    Q_EMIT changed();
+    assign(cloudRoomTemplates_, value, &AppSettings::cloudRoomTemplatesChanged,
+            asJson(*d_, QStringLiteral("cloudRoomTemplates"), encodeRoomTemplates));
 }
 
 void AppSettings::setViewerBrand(const ViewerBrand& value)
 {
-    viewerBrand_ = value;
-    storeJson(*d_, QStringLiteral("viewerBrand"), encodeViewerBrand(value));
-    Q_EMIT viewerBrandChanged(viewerBrand_);
-    Q_EMIT changed();
+    assign(viewerBrand_, value, &AppSettings::viewerBrandChanged,
+            asJson(*d_, QStringLiteral("viewerBrand"), encodeViewerBrand));
 }
 
 void AppSettings::setTranscriptEnabled(bool value)
 {
-    transcriptEnabled_ = value;
-    d_->setBool(QStringLiteral("transcriptEnabled"), value);
-    Q_EMIT transcriptEnabledChanged(transcriptEnabled_);
-    Q_EMIT changed();
+    assign(transcriptEnabled_, value, &AppSettings::transcriptEnabledChanged,
+            inDefaults(*d_, QStringLiteral("transcriptEnabled")));
 }
 
 void AppSettings::setTranscriptFolder(const QString& value)
 {
-    transcriptFolder_ = value;
-    d_->setString(QStringLiteral("transcriptFolder"), value);
-    Q_EMIT transcriptFolderChanged(transcriptFolder_);
-    Q_EMIT changed();
+    assign(transcriptFolder_, value, &AppSettings::transcriptFolderChanged,
+            inDefaults(*d_, QStringLiteral("transcriptFolder")));
 }
 
 void AppSettings::setTranscriptSRT(bool value)
 {
-    transcriptSRT_ = value;
-    d_->setBool(QStringLiteral("transcriptSRT"), value);
-    Q_EMIT transcriptSRTChanged(transcriptSRT_);
-    Q_EMIT changed();
+    assign(transcriptSRT_, value, &AppSettings::transcriptSRTChanged, inDefaults(*d_, QStringLiteral("transcriptSRT")));
 }
 
 namespace AppAppearance {

@@ -280,6 +280,11 @@ private:
     void load();
     void migrate();
     void saveCloudRooms();
+    // Sets a property: keeps `value` in `member`, writes it at once with
+    // `write` (also when it is unchanged), then emits the property's own
+    // `signal` and changed().
+    template <typename T, typename Signal, typename Write>
+    void assign(T& member, const T& value, Signal signal, Write write);
     static QList<DisplayConfig> defaultDisplays();
     static QList<QUuid> displayIds(const QList<DisplayConfig>& displays);
     static QString defaultTranscriptFolder();

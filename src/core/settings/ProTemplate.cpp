@@ -39,15 +39,6 @@ std::optional<QDateTime> dateFrom(const QJsonValue& v, ProTemplate::DateForm for
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
-std::optional<QStringList> stringList(const QJsonValue& v)
-{
-    return ValueJson::decodeList<QString>(v, [](const QJsonValue& item) -> std::optional<QString> {
-        if (!item.isString())
-            return std::nullopt;
-        return item.toString();
-    });
-}
-
 } // namespace
 
 Json::Value ProTemplate::toJson(DateForm dates) const
@@ -81,10 +72,10 @@ std::optional<ProTemplate> ProTemplate::fromJson(const QJsonValue& value, DateFo
     const QJsonObject object = value.toObject();
     ProTemplate t;
 
-    const QJsonValue id = object.value(u"id");
-    t.id = id.isString() ? Json::parseUuid(id.toString()) : QUuid();
-    if (t.id.isNull())
+    const auto id = ValueJson::decodeUuid(object.value(u"id"));
+    if (!id)
         return fail("id");
+    t.id = *id;
     if (!object.value(u"name").isString())
         return fail("name");
     t.name = object.value(u"name").toString();
@@ -108,7 +99,7 @@ std::optional<ProTemplate> ProTemplate::fromJson(const QJsonValue& value, DateFo
     if (!displays)
         return fail("displays");
     t.displays = *displays;
-    auto packs = stringList(object.value(u"enabledPacks"));
+    auto packs = ValueJson::decodeStrings(object.value(u"enabledPacks"));
     if (!packs)
         return fail("enabledPacks");
     t.enabledPacks = *packs;

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -37,6 +39,25 @@ Json::Value encodeList(const QList<T>& list, Encode encode)
     for (const T& element : list)
         items.push_back(encode(element));
     return Json::Value::array(std::move(items));
+}
+
+// A list of texts; any other element fails the list.
+inline std::optional<QList<QString>> decodeStrings(const QJsonValue& value)
+{
+    return decodeList<QString>(value, [](const QJsonValue& item) -> std::optional<QString> {
+        if (!item.isString())
+            return std::nullopt;
+        return item.toString();
+    });
+}
+
+// A UUID in text form; anything else, and the null UUID, fails.
+inline std::optional<QUuid> decodeUuid(const QJsonValue& value)
+{
+    const QUuid id = value.isString() ? Json::parseUuid(value.toString()) : QUuid();
+    if (id.isNull())
+        return std::nullopt;
+    return id;
 }
 
 } // namespace ValueJson

@@ -54,6 +54,25 @@ void setError(QString* error, const QString& message)
         *error = message;
 }
 
+// Decodes every item of `list` with T::fromJson into `out`; false at the first
+// item that is not an object (`notObject` is then the error) or cannot be decoded.
+template <typename T>
+bool decodeObjects(const QJsonArray& list, QList<T>& out, const QString& notObject, QString* error)
+{
+    out.reserve(list.size());
+    for (const QJsonValue& value : list) {
+        if (!value.isObject()) {
+            setError(error, notObject);
+            return false;
+        }
+        auto item = T::fromJson(value.toObject(), error);
+        if (!item)
+            return false;
+        out.append(std::move(*item));
+    }
+    return true;
+}
+
 QUuid readId(Json::Reader& reader, QString* error, const char* what)
 {
     const QString text = reader.string(u"id");
@@ -269,28 +288,10 @@ std::optional<Glossary> Glossary::fromJson(const QJsonObject& object, QString* e
         return std::nullopt;
     }
     Glossary glossary;
-    glossary.terms.reserve(termList.size());
-    for (const QJsonValue& value : termList) {
-        if (!value.isObject()) {
-            setError(error, QStringLiteral("glossary: a term is not an object"));
-            return std::nullopt;
-        }
-        auto term = GlossaryTerm::fromJson(value.toObject(), error);
-        if (!term)
-            return std::nullopt;
-        glossary.terms.append(std::move(*term));
-    }
-    glossary.corrections.reserve(correctionList.size());
-    for (const QJsonValue& value : correctionList) {
-        if (!value.isObject()) {
-            setError(error, QStringLiteral("glossary: a correction is not an object"));
-            return std::nullopt;
-        }
-        auto correction = Correction::fromJson(value.toObject(), error);
-        if (!correction)
-            return std::nullopt;
-        glossary.corrections.append(std::move(*correction));
-    }
+    if (!decodeObjects(termList, glossary.terms, QStringLiteral("glossary: a term is not an object"), error)
+        || !decodeObjects(correctionList, glossary.corrections,
+                          QStringLiteral("glossary: a correction is not an object"), error))
+        return std::nullopt;
     return glossary;
 }
 

@@ -1,6 +1,7 @@
 #include "GlossaryEngine.h"
 
 #include "base/Text.h"
+#include "base/TextMatches.h"
 #include "base/TextSpace.h"
 
 #include <QHash>
@@ -44,23 +45,9 @@ QRegularExpression matchingPattern(const QString& text)
 // or the pattern cannot be used.
 bool replaceLiterally(QString& text, const QRegularExpression& re, const QString& replacement)
 {
-    if (!re.isValid())
-        return false;
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    if (!it.hasNext())
-        return false;
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
+    return TextMatches::replaceEach(text, re, [&](QString& out, const QRegularExpressionMatch&) {
         out += replacement;
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    text = std::move(out);
-    return true;
+    });
 }
 
 // ---- lengths ----

@@ -43,12 +43,7 @@ bool isHangulSyllable(char32_t c)
 PhoneticCorrector::PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words)
     : m_words(words)
 {
-    QSet<QString> seen;
-    for (const QString& raw : terms) {
-        const QString term = Text::trimWhitespace(raw);
-        if (term.isEmpty() || seen.contains(term))
-            continue;
-        seen.insert(term);
+    for (const QString& term : Text::distinctTrimmed(terms)) {
         const QStringList chars = Graphemes::split(term);
         const bool allHan = std::all_of(chars.cbegin(), chars.cend(),
                                         [](const QString& c) { return PhoneticKey::isHan(c); });

@@ -1,16 +1,14 @@
 #include "SpokenTextCleaner.h"
 
+#include "base/Graphemes.h"
 #include "base/Text.h"
+#include "base/TextMatches.h"
 #include "base/TextSpace.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
-#include <memory>
 
 namespace SpokenTextCleaner {
 namespace {
@@ -106,24 +104,13 @@ const QRegularExpression& spaces()
 // Every match, left to right, replaced by the template.
 void apply(QString& text, const QRegularExpression& re, Template t)
 {
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    if (!it.hasNext())
-        return;
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
+    TextMatches::replaceEach(text, re, [t](QString& out, const QRegularExpressionMatch& m) {
         switch (t) {
         case Template::KeepFirstGroup: out += m.capturedView(1); break;
         case Template::Delete: break;
         case Template::Space: out += u' '; break;
         }
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    text = std::move(out);
+    });
 }
 
 const QSet<QString>& doubled()
@@ -150,20 +137,6 @@ bool hasCollapsible(const QString& text)
     return false;
 }
 
-// One break iterator per thread: ICU iterators are not safe for shared use.
-icu::BreakIterator* characterBreaks()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> it = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            made.reset();
-        return made;
-    }();
-    return it.get();
-}
-
 // Nothing left but punctuation (general category P) and horizontal space.
 bool hasContent(const QString& text)
 {
@@ -176,16 +149,7 @@ bool hasContent(const QString& text)
 // Upper-cases the first character when it is a lower-case one.
 QString raiseFirst(const QString& text)
 {
-    icu::BreakIterator* breaks = characterBreaks();
-    qsizetype end = 1;
-    if (breaks) {
-        const icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-        breaks->setText(u);
-        const int32_t next = breaks->following(0);
-        end = next == icu::BreakIterator::DONE ? text.size() : next;
-    } else if (text.front().isHighSurrogate() && text.size() > 1) {
-        end = 2;
-    }
+    const qsizetype end = Graphemes::boundaries(text).at(1);
     const QString first = text.first(end);
     const QString upper = Text::upper(first);
     if (Text::lower(first) != first || upper == first)
@@ -199,11 +163,7 @@ QString collapseCharRuns(const QString& text)
 {
     if (!hasCollapsible(text))
         return text;
-    icu::BreakIterator* breaks = characterBreaks();
-    if (!breaks)
-        return text;
-    const icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-    breaks->setText(u);
+    const QList<qsizetype> bounds = Graphemes::boundaries(text);
 
     QString out;
     out.reserve(text.size());
@@ -223,9 +183,8 @@ QString collapseCharRuns(const QString& text)
             out += runChar;
         runLength = 0;
     };
-    int32_t start = breaks->first();
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-        const QStringView cluster = QStringView(text).mid(start, end - start);
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+        const QStringView cluster = QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]);
         const QString key = Text::nfc(cluster.toString());
         if (runLength > 0 && key == runKey) {
             ++runLength;

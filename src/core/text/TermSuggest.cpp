@@ -31,20 +31,6 @@ bool isHanCharacter(const QString& character)
     return std::all_of(scalars.cbegin(), scalars.cend(), [](uint c) { return isHanScalar(c); });
 }
 
-QStringList uniqueTerms(const QStringList& terms)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString& term : terms) {
-        const QString trimmed = Text::trimWhitespace(term);
-        if (trimmed.isEmpty() || seen.contains(trimmed))
-            continue;
-        seen.insert(trimmed);
-        out.append(trimmed);
-    }
-    return out;
-}
-
 // At least 3 letters, every letter a single-scalar ASCII letter; digits,
 // spaces and punctuation allowed.
 bool isLatinTerm(const QString& term)
@@ -129,7 +115,7 @@ QList<Replacement> replacements(const QString& sentence, const QStringList& term
     QStringList sentenceKeys;
     bool keysReady = false;
     QSet<QString> used;
-    for (const QString& term : uniqueTerms(terms)) {
+    for (const QString& term : Text::distinctTrimmed(terms)) {
         if (fixes.size() >= limit)
             break;
         const QStringList termChars = Graphemes::split(term);

@@ -272,14 +272,52 @@ void TranslationManager::missingPairs(const QList<TargetLang>& targets, const st
             considered.append(pair);
     }
 
+    auto missing = std::make_shared<QList<LangPair>>();
+    askInTurn(
+        considered,
+        [missing](const LangPair& pair, TranslationAvailability answer) {
+            if (answer == TranslationAvailability::supported)
+                missing->append(pair);
+        },
+        [missing, done = std::move(done)] {
+            if (done)
+                done(*missing);
+        });
+}
+
+void TranslationManager::refreshStatus(std::function<void()> done)
+{
+    QList<LangPair> queries;
+    const QList<TranslationSource> all = allSources();
+    for (const TranslationLane* lane : std::as_const(lanes_)) {
+        const QString targetLanguage = lane->target().language();
+        for (const TranslationSource& source : all) {
+            if (!sameLanguageCode(source.language, targetLanguage))
+                queries.append({pairKey(source.language, lane->target().rawValue()), source.language, targetLanguage, {}});
+        }
+    }
+
+    askInTurn(queries, {}, [done = std::move(done)] {
+        if (done)
+            done();
+    });
+}
+
+void TranslationManager::askInTurn(QList<LangPair> pending,
+                                   std::function<void(const LangPair&, TranslationAvailability)> each,
+                                   std::function<void()> done)
+{
+    // One question at a time: the state keeps itself alive through `step`
+    // until the last answer, and dies with the manager.
     struct State {
         QList<LangPair> pending;
-        QList<LangPair> missing;
-        std::function<void(const QList<LangPair>&)> done;
+        std::function<void(const LangPair&, TranslationAvailability)> each;
+        std::function<void()> done;
         std::function<void()> step;
     };
     auto state = std::make_shared<State>();
-    state->pending = considered;
+    state->pending = std::move(pending);
+    state->each = std::move(each);
     state->done = std::move(done);
     QPointer<TranslationManager> self(this);
     std::weak_ptr<State> weak = state;
@@ -289,10 +327,9 @@ void TranslationManager::missingPairs(const QList<TargetLang>& targets, const st
             return;
         if (state->pending.isEmpty()) {
             auto finish = std::move(state->done);
-            const QList<LangPair> missing = state->missing;
             state->step = nullptr;   // ends the cycle that keeps the state alive
             if (finish)
-                finish(missing);
+                finish();
             return;
         }
         const LangPair pair = state->pending.takeFirst();
@@ -300,58 +337,8 @@ void TranslationManager::missingPairs(const QList<TargetLang>& targets, const st
             if (!self)
                 return;
             self->storeStatus(pair.id, answer);
-            if (answer == TranslationAvailability::supported)
-                state->missing.append(pair);
-            if (state->step)
-                state->step();
-        });
-    };
-    state->step();
-}
-
-void TranslationManager::refreshStatus(std::function<void()> done)
-{
-    struct Query {
-        QString key;
-        QString source;
-        QString target;
-    };
-    QList<Query> queries;
-    const QList<TranslationSource> all = allSources();
-    for (const TranslationLane* lane : std::as_const(lanes_)) {
-        const QString targetLanguage = lane->target().language();
-        for (const TranslationSource& source : all) {
-            if (!sameLanguageCode(source.language, targetLanguage))
-                queries.append({pairKey(source.language, lane->target().rawValue()), source.language, targetLanguage});
-        }
-    }
-
-    struct State {
-        QList<Query> pending;
-        std::function<void()> done;
-        std::function<void()> step;
-    };
-    auto state = std::make_shared<State>();
-    state->pending = queries;
-    state->done = std::move(done);
-    QPointer<TranslationManager> self(this);
-    std::weak_ptr<State> weak = state;
-    state->step = [self, weak]() {
-        auto state = weak.lock();
-        if (!state || !self)
-            return;
-        if (state->pending.isEmpty()) {
-            auto finish = std::move(state->done);
-            state->step = nullptr;
-            if (finish)
-                finish();
-            return;
-        }
-        const Query query = state->pending.takeFirst();
-        self->backend_.availability(query.source, query.target, [self, state, query](TranslationAvailability answer) {
-            if (!self)
-                return;
-            self->storeStatus(query.key, answer);
+            if (state->each)
+                state->each(pair, answer);
             if (state->step)
                 state->step();
         });

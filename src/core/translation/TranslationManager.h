@@ -156,6 +156,10 @@ private:
                 TranslationAvailability status);
     void laneResult(const QUuid& id, const TargetLang& target, const std::optional<QString>& text);
     void storeStatus(const QString& key, TranslationAvailability status);
+    // Asks the backend about each pair in turn, storing every answer; `each`
+    // sees every answer and `done` runs after the last.
+    void askInTurn(QList<LangPair> pending, std::function<void(const LangPair&, TranslationAvailability)> each,
+                   std::function<void()> done);
     static QString guardKey(const QUuid& id, const TargetLang& target);
 
     TranslationBackend& backend_;

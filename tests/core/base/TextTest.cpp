@@ -22,6 +22,15 @@ TEST(Text, CaseAndTrimming)
     EXPECT_EQ(Text::trimWhitespace(QString::fromUtf8("\u3000 a\n\u00a0")), QStringLiteral("a"));
 }
 
+TEST(Text, DistinctTrimmedKeepsFirstOccurrencesInOrder)
+{
+    const QStringList texts{QStringLiteral(" 张三 "), QStringLiteral("\u3000"), QStringLiteral("Beta"),
+                            QStringLiteral("张三\n"), QStringLiteral("beta"), QString(), QStringLiteral("Beta")};
+    EXPECT_EQ(Text::distinctTrimmed(texts),
+              (QStringList{QStringLiteral("张三"), QStringLiteral("Beta"), QStringLiteral("beta")}));
+    EXPECT_EQ(Text::distinctTrimmed({}), QStringList());
+}
+
 TEST(Text, TransformsConvertRealText)
 {
     EXPECT_EQ(Text::transform(QStringLiteral("Hans-Hant"), QStringLiteral("发展")), QStringLiteral("發展"));

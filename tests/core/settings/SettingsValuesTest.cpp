@@ -233,6 +233,21 @@ TEST(DisplayConfig, OneBadDisplayFailsTheWholeList)
         QJsonArray{good, QJsonObject{{"langs", QJsonArray{"tlh"}}}}, DisplayConfig::fromJson));
 }
 
+TEST(ValueJson, TextListsAndUuids)
+{
+    EXPECT_EQ(ValueJson::decodeStrings(QJsonArray{"a", ""}), (QStringList{"a", ""}));
+    EXPECT_EQ(ValueJson::decodeStrings(QJsonArray{}), QStringList());
+    EXPECT_FALSE(ValueJson::decodeStrings(QJsonArray{"a", 1}));
+    EXPECT_FALSE(ValueJson::decodeStrings(QJsonValue("a")));
+
+    const QUuid id("{0e8b3a56-1c2d-4f70-9a8b-7c6d5e4f3a2b}");
+    EXPECT_EQ(ValueJson::decodeUuid(QJsonValue("0E8B3A56-1C2D-4F70-9A8B-7C6D5E4F3A2B")), id);
+    EXPECT_EQ(ValueJson::decodeUuid(QJsonValue("0e8b3a56-1c2d-4f70-9a8b-7c6d5e4f3a2b")), id);
+    for (const QJsonValue& bad : {QJsonValue("00000000-0000-0000-0000-000000000000"), QJsonValue("nope"),
+                                  QJsonValue(7), QJsonValue()})
+        EXPECT_FALSE(ValueJson::decodeUuid(bad)) << bad.toVariant().toString().toStdString();
+}
+
 TEST(InputTrack, JsonForm)
 {
     const QJsonObject stored = fixture("input-track.json");
