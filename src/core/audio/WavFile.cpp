@@ -88,7 +88,8 @@ std::vector<float> decode16k(const QByteArray& bytes, const QString& name)
         pos = body + chunkSize + (chunkSize & 1);
     }
 
-    if (bits != 16 || dataAt < 0 || channels == 0 || rate == 0)
+    // An empty data chunk (or one the end of the file cuts to nothing) holds no sample data either.
+    if (bits != 16 || dataAt < 0 || dataLength == 0 || channels == 0 || rate == 0)
         unsupported();
 
     const qint64 values = dataLength / 2;

@@ -84,6 +84,8 @@ TEST(WavFile, RejectsWhatIsNotA16BitPcmWav)
         {"no RIFF", QByteArray("RIFX") + QByteArray(60, '\0'), notWav},
         {"8-bit", riff(chunk("fmt ", fmtBody(1, 1, 16000, 8)) + data), only16},
         {"no data chunk", riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("LIST", QByteArray(40, 'x'))), only16},
+        {"empty data chunk", riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("data", {}) + chunk("LIST", QByteArray(8, 'x'))), only16},
+        {"data chunk cut to nothing by the end of the file", riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("LIST", QByteArray(8, 'x')) + chunk("data", {}, 3200)), only16},
         {"zero channels", riff(chunk("fmt ", fmtBody(1, 0, 16000, 16)) + data), only16},
         {"zero rate", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + data), only16},
         {"float format", riff(chunk("fmt ", fmtBody(3, 1, 16000, 16)) + data), only16},
