@@ -27,7 +27,7 @@ namespace {
 
 class NoDecoder final : public SegmentDecoder {
 public:
-    Recognition decode(const std::vector<float>&) override { return {}; }
+    DecodedText decode(const std::vector<float>&) override { return {}; }
 };
 
 std::vector<float> speech(double seconds, QTemporaryDir& dir)

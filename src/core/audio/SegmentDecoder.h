@@ -4,7 +4,7 @@
 
 #include <vector>
 
-struct Recognition {
+struct DecodedText {
     QString lang;   // language code without tags, "" when unknown
     QString text;   // cleaned text, "" when nothing was recognised
 };
@@ -14,5 +14,5 @@ struct Recognition {
 class SegmentDecoder {
 public:
     virtual ~SegmentDecoder() = default;
-    virtual Recognition decode(const std::vector<float>& samples) = 0;
+    virtual DecodedText decode(const std::vector<float>& samples) = 0;
 };

@@ -53,9 +53,9 @@ const QRegularExpression& SenseVoiceRecognizer::noiseRegex()
     return regex;
 }
 
-Recognition SenseVoiceRecognizer::clean(const QString& rawLang, const QString& rawText)
+DecodedText SenseVoiceRecognizer::clean(const QString& rawLang, const QString& rawText)
 {
-    Recognition result;
+    DecodedText result;
     QString lang = rawLang;
     lang.remove(QStringLiteral("<|")).remove(QStringLiteral("|>"));
     result.lang = lang.trimmed();
@@ -68,7 +68,7 @@ Recognition SenseVoiceRecognizer::clean(const QString& rawLang, const QString& r
     return result;
 }
 
-Recognition SenseVoiceRecognizer::decode(const std::vector<float>& samples)
+DecodedText SenseVoiceRecognizer::decode(const std::vector<float>& samples)
 {
     if (samples.size() < minDecodableSamples || samples.size() > size_t(INT32_MAX))
         return {};

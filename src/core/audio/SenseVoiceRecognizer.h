@@ -20,7 +20,7 @@ public:
 
     // One decode; blocks the calling thread. Empty language and text when
     // nothing was recognised.
-    Recognition decode(const std::vector<float>& samples) override;
+    DecodedText decode(const std::vector<float>& samples) override;
 
     // The model's inline tags, and a text of nothing but white space,
     // punctuation and symbols.
@@ -29,7 +29,7 @@ public:
 
     // The cleanup of a raw result: the language without "<|" and "|>", the text
     // without inline tags and empty when it is only noise.
-    static Recognition clean(const QString& rawLang, const QString& rawText);
+    static DecodedText clean(const QString& rawLang, const QString& rawText);
 
 private:
     const SherpaOnnxOfflineRecognizer* handle_ = nullptr;

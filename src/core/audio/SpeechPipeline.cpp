@@ -216,7 +216,7 @@ std::optional<SpeechEvent> SpeechPipeline::maybePartial()
     const std::vector<float> audio = slice(start, total_);
     lastPartialTime_ = at;
     lastPartialLen_ = int64_t(audio.size());
-    Recognition result = recognizer_->decode(audio);
+    DecodedText result = recognizer_->decode(audio);
     if (result.text.isEmpty())
         return std::nullopt;
     return SpeechEvent::partial(std::move(result.lang), std::move(result.text));
@@ -240,7 +240,7 @@ std::vector<SpeechEvent> SpeechPipeline::emit(std::vector<float> segment)
         return events;
     }
     const double started = now();
-    Recognition result = recognizer_->decode(segment);
+    DecodedText result = recognizer_->decode(segment);
     const double cost = now() - started;
     if (!result.text.isEmpty() && supported().contains(result.lang)) {
         events.push_back(SpeechEvent::final(std::move(result.lang), std::move(result.text), duration, cost,

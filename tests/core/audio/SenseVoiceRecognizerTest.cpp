@@ -29,7 +29,7 @@ TEST(SenseVoiceRecognizer, CleansTagsLanguageAndNoise)
         {"<|en|>", "3.5", "en", "3.5"},
     };
     for (const Case& c : cases) {
-        const Recognition r = SenseVoiceRecognizer::clean(c.rawLang, c.rawText);
+        const DecodedText r = SenseVoiceRecognizer::clean(c.rawLang, c.rawText);
         EXPECT_EQ(r.lang, c.lang) << c.rawText.toStdString();
         EXPECT_EQ(r.text, c.text) << c.rawText.toStdString();
     }
@@ -63,18 +63,18 @@ TEST_F(SenseVoiceRealModel, DecodesTheModelsTextAndLanguage)
     SenseVoiceRecognizer recognizer(model, tokens, QStringLiteral("auto"), 1);
     const std::vector<float> speech = speak(QStringLiteral("testing one two three"));
     ASSERT_GT(speech.size(), 2320u);
-    const Recognition r = recognizer.decode(speech);
+    const DecodedText r = recognizer.decode(speech);
     EXPECT_EQ(r.lang, "en");
     EXPECT_EQ(r.text, "hello world");
     // Too short for a single feature frame: nothing.
-    const Recognition tiny = recognizer.decode(std::vector<float>(399, 0.1f));
+    const DecodedText tiny = recognizer.decode(std::vector<float>(399, 0.1f));
     EXPECT_TRUE(tiny.lang.isEmpty());
     EXPECT_TRUE(tiny.text.isEmpty());
     EXPECT_TRUE(recognizer.decode({}).text.isEmpty());
 
     // The language hint reaches the model.
     SenseVoiceRecognizer chinese(model, tokens, QStringLiteral("zh"), 2);
-    const Recognition zh = chinese.decode(speech);
+    const DecodedText zh = chinese.decode(speech);
     EXPECT_EQ(zh.lang, "zh");
     EXPECT_EQ(zh.text, "hello world");
 }

@@ -64,7 +64,7 @@ struct Harness {
     }
 };
 
-Recognition silentDecoder(size_t)
+DecodedText silentDecoder(size_t)
 {
     return {};
 }
@@ -116,7 +116,7 @@ TEST(SpeechPipeline, EmitRules)
         int64_t reportedLength;     // length of the finished segment
         bool recognizeLocally;
         bool keepUnrecognized;
-        Recognition finalAnswer;
+        DecodedText finalAnswer;
         std::vector<Kind> expected; // events after the partial
         QString lang;
         QString text;

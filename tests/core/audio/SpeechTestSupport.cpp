@@ -56,7 +56,7 @@ void ScriptedDetector::flush()
     ++next_;
 }
 
-Recognition ScriptedDecoder::decode(const std::vector<float>& samples)
+DecodedText ScriptedDecoder::decode(const std::vector<float>& samples)
 {
     if (log_)
         log_->decodedSizes.push_back(samples.size());
@@ -65,9 +65,9 @@ Recognition ScriptedDecoder::decode(const std::vector<float>& samples)
     return answer_(samples.size());
 }
 
-Recognition fixed(const QString& lang, const QString& text)
+DecodedText fixed(const QString& lang, const QString& text)
 {
-    return Recognition{lang, text};
+    return DecodedText{lang, text};
 }
 
 std::vector<float> speak(const QString& text, const QString& voice, int wordsPerMinute)

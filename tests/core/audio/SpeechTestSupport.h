@@ -58,12 +58,12 @@ public:
     struct Log {
         std::vector<size_t> decodedSizes;
     };
-    using Answer = std::function<Recognition(size_t count)>;
+    using Answer = std::function<DecodedText(size_t count)>;
 
     ScriptedDecoder(Answer answer, std::shared_ptr<Log> log = {}, ManualClock* clock = nullptr, qint64 costMs = 0)
         : answer_(std::move(answer)), log_(std::move(log)), clock_(clock), costMs_(costMs) {}
 
-    Recognition decode(const std::vector<float>& samples) override;
+    DecodedText decode(const std::vector<float>& samples) override;
 
 private:
     Answer answer_;
@@ -72,7 +72,7 @@ private:
     qint64 costMs_;
 };
 
-Recognition fixed(const QString& lang, const QString& text);
+DecodedText fixed(const QString& lang, const QString& text);
 
 // A recording of `text` by espeak-ng, read as 16 kHz mono; empty (with a
 // failed assertion) when it cannot be made.
