@@ -1,5 +1,6 @@
 #include "settings/Paths.h"
 
+#include "audio/ASRModelPaths.h"
 #include "settings/Brand.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,7 @@ QString support()
 
 bool hasModelFiles(const QString& folder)
 {
-    const QDir dir(folder);
-    const QString senseVoice = dir.filePath(QStringLiteral("sense-voice"));
-    const QString int8 = senseVoice + QStringLiteral("/model.int8.onnx");
-    const QString model = QFileInfo::exists(int8) ? int8 : senseVoice + QStringLiteral("/model.onnx");
-    return QFileInfo::exists(model) && QFileInfo::exists(senseVoice + QStringLiteral("/tokens.txt"))
-        && QFileInfo::exists(dir.filePath(QStringLiteral("silero_vad.onnx")));
+    return ASRModelPaths(folder).missingFiles().isEmpty();
 }
 
 QString models(const QString& supportFolder, const std::optional<QString>& resourcesFolder)

@@ -17,8 +17,9 @@ QString support();
 QString models();
 // The same choice over given folders (`resources` absent = none installed).
 QString models(const QString& support, const std::optional<QString>& resources);
-// True when `folder` holds the built-in model files: `sense-voice/` with
-// `model.int8.onnx` (or `model.onnx`) and `tokens.txt`, and `silero_vad.onnx`.
+// True when `folder` holds the built-in model files: the missing-files test
+// of the model paths built on it (`sense-voice/` with `model.int8.onnx` or
+// `model.onnx` and `tokens.txt`, and `silero_vad.onnx`) finds nothing.
 bool hasModelFiles(const QString& folder);
 
 // The installed resources folder (`../share/Tavrino` beside the executable's

@@ -17,14 +17,17 @@ void touch(const QString& path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-enum class Files { None, Int8, Plain, NoTokens, NoVad };
+// TokensFolder: a folder stands where the tokens file belongs.
+enum class Files { None, Int8, Plain, NoTokens, NoVad, TokensFolder };
 
 void makeModels(const QString& folder, Files files)
 {
     if (files == Files::None)
         return;
     touch(folder + (files == Files::Plain ? "/sense-voice/model.onnx" : "/sense-voice/model.int8.onnx"));
-    if (files != Files::NoTokens)
+    if (files == Files::TokensFolder)
+        QDir().mkpath(folder + "/sense-voice/tokens.txt");
+    else if (files != Files::NoTokens)
         touch(folder + "/sense-voice/tokens.txt");
     if (files != Files::NoVad)
         touch(folder + "/silero_vad.onnx");
@@ -49,6 +52,7 @@ TEST(Paths, ModelsFolderChoice)
         {"support lacks tokens", Files::NoTokens, Files::Plain, true, "bundled"},
         {"support lacks the detector", Files::NoVad, Files::Int8, true, "bundled"},
         {"bundle incomplete too", Files::NoVad, Files::NoTokens, true, "support"},
+        {"a folder is no tokens file", Files::TokensFolder, Files::Int8, true, "bundled"},
         {"no resources folder", Files::None, Files::None, false, "support"},
     };
     for (const Case& c : cases) {
