@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QSocketNotifier>
@@ -22,6 +23,16 @@ qint64 SystemClock::nowMs() const
     timespec ts{};
     clock_gettime(CLOCK_BOOTTIME, &ts);
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+qint64 SystemClock::wallMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+ManualClock::ManualClock(qint64 startMs)
+    : start_(startMs), now_(startMs), wallStart_(QDateTime::currentMSecsSinceEpoch())
+{
 }
 
 namespace {

@@ -19,6 +19,10 @@ public:
     // Milliseconds on the continuous clock; only differences are meaningful.
     virtual qint64 nowMs() const = 0;
 
+    // Wall-clock time, milliseconds since 1970 (UTC). It follows changes of
+    // the system time, so it is for time stamps, never for measuring waits.
+    virtual qint64 wallMs() const = 0;
+
     // Runs `fn` once, `delayMs` from now, on the thread of `context`, unless
     // `context` has been destroyed or the timer cancelled by then.
     virtual TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) = 0;
@@ -35,6 +39,7 @@ public:
 class SystemClock final : public Clock {
 public:
     qint64 nowMs() const override;
+    qint64 wallMs() const override;
     TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) override;
     void cancel(TimerId id) override;
 };
@@ -44,13 +49,18 @@ public:
 // Use on one thread.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(qint64 startMs = 1'000'000) : now_(startMs) {}
+    // The wall clock starts at the real time of construction and moves only
+    // with advance().
+    explicit ManualClock(qint64 startMs = 1'000'000);
 
     qint64 nowMs() const override { return now_; }
+    qint64 wallMs() const override { return wallStart_ + (now_ - start_); }
     TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) override;
     void cancel(TimerId id) override;
 
     void advance(qint64 ms);
+    // A change of the system time: the wall clock jumps, the continuous one doesn't.
+    void stepWall(qint64 ms) { wallStart_ += ms; }
     void advanceSeconds(double s) { advance(qint64(s * 1000.0 + 0.5)); }
     int pendingTimers() const { return int(timers_.size()); }
 
@@ -60,7 +70,9 @@ private:
         bool hasContext;
         std::function<void()> fn;
     };
+    qint64 start_;
     qint64 now_;
+    qint64 wallStart_;
     TimerId nextId_ = 1;
     std::map<std::pair<qint64, TimerId>, Timer> timers_;
 };

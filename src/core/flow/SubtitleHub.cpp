@@ -27,15 +27,14 @@ qint64 waitMs(double seconds)
 } // namespace
 
 SubtitleHub::SubtitleHub(Clock& clock, QObject* parent)
-    : SubtitleHub(clock, QDateTime::currentDateTime(), parent)
+    : SubtitleHub(clock, QDateTime::fromMSecsSinceEpoch(clock.wallMs(), Qt::UTC), parent)
 {
 }
 
 SubtitleHub::SubtitleHub(Clock& clock, const QDateTime& wallAnchor, QObject* parent)
     : QObject(parent),
       clock_(clock),
-      wallAnchorMs_(wallAnchor.toMSecsSinceEpoch()),
-      clockAnchorMs_(clock.nowMs()),
+      wallOffsetMs_(wallAnchor.toMSecsSinceEpoch() - clock.wallMs()),
       visibleSince_(distantPast()),
       status_(Localized::text("已暂停"))
 {
@@ -49,7 +48,7 @@ SubtitleHub::~SubtitleHub()
 
 QDateTime SubtitleHub::now() const
 {
-    return QDateTime::fromMSecsSinceEpoch(wallAnchorMs_ + (clock_.nowMs() - clockAnchorMs_), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(clock_.wallMs() + wallOffsetMs_, Qt::UTC);
 }
 
 // ---- Entries and settling ---------------------------------------------------

@@ -190,8 +190,9 @@ private:
     void trim();
 
     Clock& clock_;
-    qint64 wallAnchorMs_;
-    qint64 clockAnchorMs_;
+    // Zero unless a start time was given: entry times then follow the
+    // system's wall clock, also across changes of the system time.
+    qint64 wallOffsetMs_;
 
     QList<SubtitleEntry> entries_;
     QList<QUuid> unwritten_;

@@ -424,3 +424,24 @@ TEST(SubtitleHub, ChangesAreSignalled)
     rig.hub.cloudDone(e.id);   // not awaiting: no change
     EXPECT_EQ(all, quiet);
 }
+
+// Entry times are wall-clock time stamps: they follow a change of the system
+// time (which the transcript's cue times are measured against), while the
+// hub's waits stay on the continuous clock.
+TEST(SubtitleHub, TimesFollowTheSystemWallClock)
+{
+    ManualClock clock;
+    SubtitleHub hub(clock);
+    const QDateTime before = hub.now();
+    EXPECT_EQ(before.toMSecsSinceEpoch(), clock.wallMs());
+    clock.stepWall(-3'600'000);
+    EXPECT_EQ(hub.now().toMSecsSinceEpoch(), before.toMSecsSinceEpoch() - 3'600'000);
+    clock.advance(1500);
+    EXPECT_EQ(hub.now().toMSecsSinceEpoch(), before.toMSecsSinceEpoch() - 3'600'000 + 1500);
+
+    // A hub given a fixed start keeps its own time line, moving with the clock.
+    const QDateTime start = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    SubtitleHub pinned(clock, start);
+    clock.advance(2000);
+    EXPECT_EQ(pinned.now(), start.addMSecs(2000));
+}
