@@ -311,6 +311,7 @@ test('brand bar: name, tagline by language, and only web links', async () => {
       bold: document.querySelectorAll('#brand b').length,
       title: document.title,
       header: document.getElementById('title').textContent,
+      accents: ['#sizeButton', '#larger', '#exitButton'].map((s) => getComputedStyle(document.querySelector(s)).color),
     }));
     assert.equal(bar.name, 'Expo <b>2026</b>');
     assert.equal(bar.tagline, '欢迎光临');
@@ -319,6 +320,8 @@ test('brand bar: name, tagline by language, and only web links', async () => {
     assert.equal(bar.bold, 0);
     assert.equal(bar.title, 'Expo <b>2026</b>');
     assert.equal(bar.header, '');
+    // The brand's accent colours the header and the subtitle-mode toolbar alike.
+    assert.deepEqual(bar.accents, ['rgb(255, 136, 0)', 'rgb(255, 136, 0)', 'rgb(255, 136, 0)']);
     await page.close();
   }
   fs.rmSync(folder, { recursive: true, force: true });
