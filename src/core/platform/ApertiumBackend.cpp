@@ -449,8 +449,12 @@ std::shared_ptr<TranslationSession> ApertiumBackend::makeSession(const std::opti
 
     std::shared_ptr<Pipeline>& pipeline = pipelines_[*mode];
     // A pipeline with a text still in flight belongs to a stuck or superseded
-    // session: the fresh session gets a fresh pipeline.
+    // session: the fresh session gets a fresh pipeline. The old one is ended
+    // (its texts fail), since the texts it holds would otherwise keep it and
+    // its processes alive for as long as it hangs.
     if (!pipeline || pipeline->busy()) {
+        if (pipeline)
+            pipeline->close();
         QFile file(QDir(modesDir_).filePath(*mode + QStringLiteral(".mode")));
         std::optional<QList<QStringList>> stages;
         if (file.open(QIODevice::ReadOnly))

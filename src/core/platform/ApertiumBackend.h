@@ -20,7 +20,8 @@
 // -z so that a NUL after a sentence flushes it through (under `stdbuf -o0`,
 // since some stages still hold their output back). Sessions of a pair
 // share the pipeline; a new session for a pair whose pipeline still has a
-// text in flight (stuck or superseded) gets a fresh pipeline. Main thread only.
+// text in flight (stuck or superseded) gets a fresh pipeline, and the old one
+// is ended, failing what it still held. Main thread only.
 class QTimer;
 
 class ApertiumBackend final : public QObject, public TranslationBackend {

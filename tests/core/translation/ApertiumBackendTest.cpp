@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 bool haveEnglishSpanish()
@@ -91,6 +94,39 @@ TEST(ApertiumBackend, PairStatusFromModesAndKnownPackages)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(outcome->text);
     EXPECT_TRUE(outcome->error.contains(QStringLiteral("en → zh")));
+}
+
+TEST(ApertiumBackend, HungPipelineIsEndedWhenTheNextSessionIsMade)
+{
+    if (!TestSupport::haveProgram(QStringLiteral("sh")) || !TestSupport::haveProgram(QStringLiteral("cat")))
+        GTEST_SKIP() << "no sh or cat";
+    QTemporaryDir modes;
+    ASSERT_TRUE(modes.isValid());
+    // A stage that swallows every text and never answers.
+    const QString stage = QDir(modes.path()).filePath(QStringLiteral("swallow"));
+    QFile script(stage);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec cat >/dev/null\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile mode(QDir(modes.path()).filePath(QStringLiteral("eng-spa.mode")));
+    ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+    mode.write(QByteArray("'") + stage.toUtf8() + "'\n");
+    mode.close();
+
+    ApertiumBackend backend(modes.path());
+    // Held by the callback too: an answer may come after this test.
+    auto hung = std::make_shared<std::optional<TranslationOutcome>>();
+    auto stuck = backend.makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    stuck->translate(QStringLiteral("hello"), [hung](TranslationOutcome o) { *hung = o; });
+    EXPECT_EQ(backend.runningPipelines(), 1);
+
+    // The next session of the pair runs apart from the hung pipeline, which is
+    // ended: the text it held fails instead of keeping it alive for good.
+    auto fresh = backend.makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hung->has_value(); }));
+    EXPECT_FALSE((*hung)->text);
+    EXPECT_FALSE((*hung)->error.isEmpty());
 }
 
 TEST(ApertiumBackend, InstalledPairsOnThisMachine)
