@@ -95,16 +95,14 @@ void PhoneticCorrector::preload()
 
 bool PhoneticCorrector::isLatinTerm(const QString& text)
 {
+    // Judged per character: a letter with a combining accent («e» + U+0301)
+    // is an accented letter, not an ASCII one.
     int asciiLetters = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
+    for (const QString& character : Graphemes::split(text)) {
+        const char32_t c = firstScalar(character);
         if ((c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF))
             return false;
-        if (c < 0x80 && isAsciiLetter(QChar(c)))
+        if (isSingleAsciiLetter(character))
             ++asciiLetters;
         else if (QChar::isLetter(c))
             return false;

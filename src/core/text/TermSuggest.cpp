@@ -32,26 +32,31 @@ bool isHanCharacter(const QString& character)
 }
 
 // At least 3 letters, every letter a single-scalar ASCII letter; digits,
-// spaces and punctuation allowed.
+// spaces and punctuation allowed. Judged per character: a letter with a
+// combining accent («e» + U+0301) is not an ASCII letter.
 bool isLatinTerm(const QString& term)
 {
     int letters = 0;
-    for (const uint c : term.toUcs4()) {
+    for (const QString& character : Graphemes::split(term)) {
+        const uint c = character.toUcs4().value(0);
         if (!QChar::isLetter(c))
             continue;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+        if (character.size() != 1 || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
         ++letters;
     }
     return letters >= 3;
 }
 
+// Whole characters, so that an accent written as a combining mark stays with
+// its letter: «cafe\u0301» and «café» give the same text.
 QString lettersAndDigits(const QString& text)
 {
     QString out;
-    for (const uint c : Text::lower(text).toUcs4()) {
+    for (const QString& character : Graphemes::split(Text::lower(text))) {
+        const uint c = character.toUcs4().value(0);
         if (QChar::isLetter(c) || QChar::isDigit(c))
-            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            out += character;
     }
     return out;
 }

@@ -185,6 +185,7 @@ TEST(PhoneticCorrector, EmptinessAndTermFiltering)
         {"three letters", {u"Abc"}, true},
         {"kana", {u"テスラ"}, true},
         {"mixed Han and Latin", {u"苹果X"}, true},
+        {"combining accent", {u"Cafe\u0301 Bar"}, true},
         {"two Han characters", {u"苹果"}, false},
         {"four letters", {u"Abcd"}, false},
         {"letters with digits and spaces", {u"Win 11 Pro"}, false},

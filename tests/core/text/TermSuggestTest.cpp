@@ -58,6 +58,8 @@ TEST(TermSuggest, ReplacementsFollowTheSoundAndLetterRules)
         {"Latin, three chunks", u"the i phone x is here", {u"iPhoneX"}, 4, fixes({{u"i phone x", u"iPhoneX"}})},
         {"Latin term of two letters", u"a i", {u"AI"}, 4, {}},
         {"accented term", u"cafe", {u"Café"}, 4, {}},
+        {"accented term, combining accent", u"cafe", {u"Cafe\u0301"}, 4, {}},
+        {"Latin, combining accent in the sentence", u"a cafe\u0301 here", {u"Cafe"}, 4, {}},
         {"mixed term", u"平果X", {u"苹果X"}, 4, {}},
         {"terms trimmed and deduplicated", u"平果 e book", {u" 苹果\n", u"苹果", u"", u"eBook"}, 4,
          fixes({{u"平果", u"苹果"}, {u"e book", u"eBook"}})},
