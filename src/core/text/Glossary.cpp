@@ -81,7 +81,8 @@ QUuid readId(Json::Reader& reader, QString* error, const char* what)
         return {};
     }
     const QUuid id = Json::parseUuid(text);
-    if (id.isNull()) {
+    // The all-zero UUID is a well-formed id; only text that does not parse fails.
+    if (id.isNull() && text != QLatin1String("00000000-0000-0000-0000-000000000000")) {
         reader.fail();
         setError(error, QStringLiteral("%1: \"id\" is not a UUID: %2").arg(QLatin1String(what), text));
     }

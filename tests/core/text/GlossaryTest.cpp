@@ -165,6 +165,14 @@ TEST(Glossary, DecodingFailsOnAnyMissingOrWrongField)
         EXPECT_EQ(ok->terms[0].id, QUuid::fromString(QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e")));
         // lower-case UUID text and unknown keys are accepted
         EXPECT_TRUE(Glossary::decode("{\"terms\":[],\"corrections\":[],\"extra\":1}"));
+        // the all-zero UUID is a valid id
+        const QByteArray nilId = "\"00000000-0000-0000-0000-000000000000\"";
+        const auto nil = Glossary::decode(doc("{\"id\":" + nilId + ",\"source\":\"a\",\"translations\":{}}",
+                                              "{\"id\":" + nilId + ",\"wrong\":\"a\",\"right\":\"b\"}"),
+                                          &error);
+        ASSERT_TRUE(nil) << error.toStdString();
+        EXPECT_TRUE(nil->terms[0].id.isNull());
+        EXPECT_TRUE(nil->corrections[0].id.isNull());
     }
     const QByteArray bad[] = {
         "{\"terms\":[]}",
