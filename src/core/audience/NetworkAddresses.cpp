@@ -93,11 +93,22 @@ std::optional<QString> lanAddress()
 
 bool isPrivate(const QString& ip)
 {
+    // A piece counts only when it is a plain decimal integer: an optional sign
+    // and ASCII digits, nothing else (no spaces around it).
+    const auto plainInteger = [](const QString& piece) {
+        const qsizetype start = piece.startsWith(u'+') || piece.startsWith(u'-') ? 1 : 0;
+        if (start == piece.size())
+            return false;
+        for (qsizetype i = start; i < piece.size(); ++i)
+            if (piece[i] < u'0' || piece[i] > u'9')
+                return false;
+        return true;
+    };
     QList<long long> numbers;
     for (const QString& piece : ip.split(u'.', Qt::SkipEmptyParts)) {
         bool ok = false;
         const long long n = piece.toLongLong(&ok, 10);
-        if (ok)
+        if (ok && plainInteger(piece))
             numbers.push_back(n);
     }
     if (numbers.size() != 4)

@@ -379,6 +379,15 @@ void SubtitleServer::Worker::events(QTcpSocket* socket, const RequestHead& head,
 void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid,
                                          bool tunnel, const QByteArray& extra)
 {
+    // A head that completes after the server was stopped opens no stream: the
+    // registry stays empty while stopped (no heartbeat would ever let such a
+    // stream go stale), and the page reconnects once the server runs again.
+    if (!listener_) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+
     // One stream per viewer and page kind: an older one is replaced. View
     // pages are told apart by what they show as well: the browser sources of
     // one streaming program share a viewer id, and two sources with different

@@ -87,6 +87,9 @@ TEST(NetworkAddresses, PrivateRanges)
         {"10.999.0.1", true},   // only the first two numbers are looked at
         {"172.15.0.1", false}, {"172.32.0.1", false}, {"192.169.1.1", false}, {"8.8.8.8", false},
         {"10.0.1", false}, {"10.0.0.1.5", false}, {"", false}, {"ten.0.0.1", false}, {"..10.0.0.1", true},
+        // Pieces with spaces around them are not numbers.
+        {" 10.0.0.1", false}, {"192. 168.1.2", false}, {"172.16.0.1 ", false}, {"10.0.0.\t1", false},
+        {"+10.0.0.1", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SubtitleServer::isPrivate(QString::fromLatin1(c.ip)), c.isPrivate) << c.ip;

@@ -390,6 +390,25 @@ TEST_F(SubtitleServerTest, ViewerRegistry)
     ASSERT_TRUE(waitUntil([&] { return clients == 0 && audience.isEmpty(); }));
 }
 
+TEST_F(SubtitleServerTest, NoStreamOpensOnAStoppedServer)
+{
+    start();
+    // Accepted while running, its head completes only after the stop.
+    Client late(port);
+    late.send("GET /events?vid=late-viewer&page=watch HTTP/1.1\r\n");
+    ASSERT_TRUE(late.stillOpen());
+    server->stop();
+    server->sync();
+    ASSERT_TRUE(waitUntil([&] { return audienceReports > 0 && clients == 0; }));
+    late.send("Host: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(late.waitClosed());
+    EXPECT_FALSE(late.received.contains("retry: 2000"));
+    server->sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clients, 0);
+    EXPECT_TRUE(audience.isEmpty());
+}
+
 TEST_F(SubtitleServerTest, SilentViewersGoStale)
 {
     start();
