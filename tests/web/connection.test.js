@@ -50,15 +50,14 @@ async function waitFor(check, what, timeout = 10000) {
   throw new Error('timed out waiting for ' + what);
 }
 
-test('the page scripts share one connection block', () => {
-  const folder = process.env.TAVRINO_PAGES;
-  const block = (name) => {
-    const text = fs.readFileSync(path.join(folder, name), 'utf8');
-    const match = /\/\/ <shared-connection>[\s\S]*?\/\/ <\/shared-connection>/.exec(text);
-    assert.ok(match, name);
-    return match[0];
-  };
-  assert.equal(block('view.html'), block('watch.html'));
+test('the view and watch pages are served with the shared connection code', async () => {
+  const shared = fs.readFileSync(path.join(process.env.TAVRINO_PAGES, 'connection.js'), 'utf8');
+  assert.ok(shared.includes('/alive'));
+  for (const route of ['/view', '/watch']) {
+    const text = await (await fetch(server.origin + route)).text();
+    assert.ok(text.includes(shared), route);
+    assert.ok(!text.includes('@include'), route);
+  }
 });
 
 test('viewer ids: kept when valid, replaced otherwise, shared by tabs', async () => {

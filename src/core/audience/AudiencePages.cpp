@@ -6,12 +6,42 @@
 
 namespace AudiencePages {
 
-std::optional<QByteArray> resource(const QString& name)
+namespace {
+
+std::optional<QByteArray> readWeb(const QString& name)
 {
     QFile file(QStringLiteral(":/web/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+} // namespace
+
+std::optional<QByteArray> resource(const QString& name)
+{
+    std::optional<QByteArray> text = readWeb(name);
+    if (!text || !name.endsWith(QLatin1String(".html")))
+        return text;
+    // A line "// @include NAME" takes the text of the resource NAME, so
+    // pages share code and each is still served whole.
+    static const QByteArray marker = "// @include ";
+    QByteArray out;
+    for (const QByteArray& line : text->split('\n')) {
+        if (const QByteArray trimmed = line.trimmed(); trimmed.startsWith(marker)) {
+            const QString included = QString::fromUtf8(trimmed.mid(marker.size()));
+            if (const auto part = readWeb(included); part && !included.contains(u'/')) {
+                out += *part;
+                if (!part->endsWith('\n'))
+                    out += '\n';
+                continue;
+            }
+        }
+        out += line;
+        out += '\n';
+    }
+    out.chop(1);
+    return out;
 }
 
 QString escapedHtml(const QString& name)

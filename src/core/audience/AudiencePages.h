@@ -16,7 +16,9 @@ inline constexpr char viewPage[] = "view.html";
 inline constexpr char watchPage[] = "watch.html";
 inline constexpr char manifestFile[] = "manifest.json";
 
-// The bytes of ":/web/<name>", or nullopt when the resource is missing.
+// The bytes of ":/web/<name>", or nullopt when the resource is missing. In a
+// page (.html), a line "// @include <file>" is replaced by the text of
+// ":/web/<file>".
 std::optional<QByteArray> resource(const QString& name);
 
 // The brand name for HTML text and attributes (&, <, > and " as entities).

@@ -110,3 +110,17 @@ TEST(AudiencePages, ManifestStaysValidJsonWhateverTheNameAndKey)
         EXPECT_EQ(object->size(), 4);
     }
 }
+
+TEST(AudiencePages, PagesCarryTheSharedConnectionCode)
+{
+    const auto shared = AudiencePages::resource(QStringLiteral("connection.js"));
+    ASSERT_TRUE(shared && !shared->isEmpty());
+    for (const char* name : {"view.html", "watch.html"}) {
+        const auto page = AudiencePages::resource(QString::fromLatin1(name));
+        ASSERT_TRUE(page) << name;
+        EXPECT_TRUE(page->contains(*shared)) << name;
+        EXPECT_FALSE(page->contains("@include")) << name;
+        EXPECT_TRUE(page->trimmed().endsWith("</html>")) << name;
+    }
+    EXPECT_FALSE(AudiencePages::resource(QStringLiteral("missing.html")));
+}
