@@ -3,6 +3,7 @@
 #include "base/Text.h"
 
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/hmac.h>
 
 namespace TunnelGate {
@@ -60,9 +61,22 @@ QByteArray proofHeader(const RequestHead& head, const ProofKeys& keys)
     return QByteArray(proofHeaderName) + ": " + hmacHex(key->toUtf8(), message) + "\r\n";
 }
 
+namespace {
+
+// Compares in time that does not depend on where the texts differ, so the
+// key cannot be guessed character by character from answer times.
+bool sameKey(const QString& offered, const QString& expected)
+{
+    const QByteArray a = offered.toUtf8();
+    const QByteArray b = expected.toUtf8();
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+} // namespace
+
 bool refuses(const RequestHead& head, const QString& accessKey)
 {
-    return isTunnel(head) && !accessKey.isEmpty() && head.offeredKey() != accessKey
+    return isTunnel(head) && !accessKey.isEmpty() && !sameKey(head.offeredKey(), accessKey)
         && !isOpenPath(head.path);
 }
 

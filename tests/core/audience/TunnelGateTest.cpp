@@ -54,6 +54,8 @@ TEST(TunnelGate, KeyCheck)
         {"/watch?k=", "cf-connecting-ip: 1.2.3.4", "K1", true},
         {"/watch?k=k1", "CF-Ray: 1", "K1", true},            // plain comparison
         {"/watch?k=K1", "CF-Ray: 1", "K1", false},
+        {"/watch?k=K", "CF-Ray: 1", "K1", true},             // a prefix of the key
+        {"/watch?k=K1K", "CF-Ray: 1", "K1", true},           // the key and more
         {"/events?vid=abcdef", "x-mervane-guard: g", "K1", true},
         {"/alive?vid=abcdef", "CF-Ray: 1", "K1", true},
         {"/favicon.ico", "CF-Ray: 1", "K1", false},
