@@ -1,30 +1,19 @@
 'use strict';
 // What the view and watch pages share: viewer ids, the event stream query,
 // keep-alive reports and reconnection.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startServer, launchBrowser, openPage, until, fixture } = require('./support');
+const { pageSuite, openPage, until, fixture } = require('./support');
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  await server.publish(fixture('pages-event.json'));
-  browser = await launchBrowser();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const suite = pageSuite(fixture('pages-event.json'));
 
 // A page in a fresh browser context that records the queries of its
 // "/events" and "/alive" requests.
 async function recorded(options = {}) {
-  const context = options.context || await browser.createBrowserContext();
-  const page = await openPage(browser, { ...options, context });
+  const context = options.context || await suite.browser.createBrowserContext();
+  const page = await openPage(suite.browser, { ...options, context });
   page.events = [];
   page.alive = [];
   page.on('request', (request) => {
@@ -37,7 +26,7 @@ async function recorded(options = {}) {
 }
 
 async function storeVid(page, value) {
-  await page.goto(server.origin + '/state.json');
+  await page.goto(suite.server.origin + '/state.json');
   await page.evaluate((v) => localStorage.setItem('kt.vid', v), value);
 }
 
@@ -54,7 +43,7 @@ test('the view and watch pages are served with the shared connection code', asyn
   const shared = fs.readFileSync(path.join(process.env.TAVRINO_PAGES, 'connection.js'), 'utf8');
   assert.ok(shared.includes('/alive'));
   for (const route of ['/view', '/watch']) {
-    const text = await (await fetch(server.origin + route)).text();
+    const text = await (await fetch(suite.server.origin + route)).text();
     assert.ok(text.includes(shared), route);
     assert.ok(!text.includes('@include'), route);
   }
@@ -74,7 +63,7 @@ test('viewer ids: kept when valid, replaced otherwise, shared by tabs', async ()
     for (const address of ['/view?langs=en', '/watch']) {
       const page = await recorded();
       if (c.stored !== null) await storeVid(page, c.stored);
-      await page.goto(server.origin + address);
+      await page.goto(suite.server.origin + address);
       await waitFor(() => page.events.length > 0, 'the event stream');
       const vid = page.events[0].vid;
       if (c.keep) assert.equal(vid, c.stored);
@@ -82,7 +71,7 @@ test('viewer ids: kept when valid, replaced otherwise, shared by tabs', async ()
       assert.equal(await page.evaluate(() => localStorage.getItem('kt.vid')), vid);
       // A second tab of the same browser uses the same id.
       const tab = await recorded({ context: page.context });
-      await tab.goto(server.origin + '/watch');
+      await tab.goto(suite.server.origin + '/watch');
       await waitFor(() => tab.events.length > 0, 'the second tab\'s stream');
       assert.equal(tab.events[0].vid, vid);
       await page.context.close();
@@ -94,14 +83,14 @@ test('the stream query carries the key, the page kind and the tablet hint', asyn
   const page = await recorded();
   await page.setUserAgent('Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 Version/17.0 Safari/605.1.15');
   await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'maxTouchPoints', { get: () => 5 }));
-  await page.goto(server.origin + '/view?k=a%20b&display=D1&langs=en,ja&viewer=1&top=3');
+  await page.goto(suite.server.origin + '/view?k=a%20b&display=D1&langs=en,ja&viewer=1&top=3');
   await waitFor(() => page.events.length > 0, 'the event stream');
   const { vid, ...rest } = page.events[0];
   assert.ok(vid);
   assert.deepEqual(rest, { k: 'a b', page: 'view', dev: 'iPad', display: 'D1', langs: 'en,ja', viewer: '1' });
 
   const plain = await recorded();
-  await plain.goto(server.origin + '/watch?lang=en');
+  await plain.goto(suite.server.origin + '/watch?lang=en');
   await waitFor(() => plain.events.length > 0, 'the event stream');
   assert.deepEqual(Object.keys(plain.events[0]).sort(), ['page', 'vid', 'want']);
   await page.context.close();
@@ -119,21 +108,21 @@ async function setHidden(page, hidden) {
 
 test('a hidden phone page holds no stream and comes back with an alive report', async () => {
   const page = await recorded();
-  await page.goto(server.origin + '/watch?lang=en');
-  await waitFor(async () => (await server.audience()).some((i) => i.page === 'watch'), 'the watch stream');
+  await page.goto(suite.server.origin + '/watch?lang=en');
+  await waitFor(async () => (await suite.server.audience()).some((i) => i.page === 'watch'), 'the watch stream');
   // A browser source keeps its stream while hidden.
   const source = await recorded();
-  await source.goto(server.origin + '/view?langs=ja');
-  await waitFor(async () => (await server.audience()).some((i) => i.langs === 'ja'), 'the view stream');
+  await source.goto(suite.server.origin + '/view?langs=ja');
+  await waitFor(async () => (await suite.server.audience()).some((i) => i.langs === 'ja'), 'the view stream');
 
   await setHidden(page, true);
   await setHidden(source, true);
-  await waitFor(async () => !(await server.audience()).some((i) => i.page === 'watch'), 'the watch stream to close');
-  assert.ok((await server.audience()).some((i) => i.langs === 'ja'));
+  await waitFor(async () => !(await suite.server.audience()).some((i) => i.page === 'watch'), 'the watch stream to close');
+  assert.ok((await suite.server.audience()).some((i) => i.langs === 'ja'));
   const opened = page.events.length;
   const reported = page.alive.length;
   await setHidden(page, false);
-  await waitFor(async () => (await server.audience()).some((i) => i.page === 'watch'), 'the watch stream again');
+  await waitFor(async () => (await suite.server.audience()).some((i) => i.page === 'watch'), 'the watch stream again');
   // The browser reports its requests to the test a little later than the server sees them.
   await waitFor(() => page.events.length === opened + 1, 'one new stream request');
   await waitFor(() => page.alive.length > reported, 'an alive report');
@@ -153,7 +142,7 @@ test('twenty seconds of silence make the page connect again', async () => {
     window.__skip = 0;
     Date.now = () => now() + window.__skip;
   });
-  await page.goto(server.origin + '/view?langs=en');
+  await page.goto(suite.server.origin + '/view?langs=en');
   await waitFor(() => page.events.length === 1, 'the event stream');
   // 12 s on, plus the 5.5 s waited: still under 20 s of silence at every check.
   const start = Date.now();

@@ -1,27 +1,16 @@
 'use strict';
 // The address directory ("/") and the web-app manifest.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openPage, until, fixture, clone } = require('./support');
+const { pageSuite, openPage, until, fixture, clone } = require('./support');
 
 const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  const snapshot = fixture('pages-event.json');
-  snapshot.targets = ['zh-Hans', 'en', 'xx'];
-  snapshot.displays['6C1D3E54-9F20-4D5B-8B68-3A2E4F7C8D91'] = {
-    ...snapshot.displays[DISPLAY], name: '<img src=x onerror="window.__hit=1">',
-  };
-  await server.publish(snapshot);
-  browser = await launchBrowser();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const snapshot = fixture('pages-event.json');
+snapshot.targets = ['zh-Hans', 'en', 'xx'];
+snapshot.displays['6C1D3E54-9F20-4D5B-8B68-3A2E4F7C8D91'] = {
+  ...snapshot.displays[DISPLAY], name: '<img src=x onerror="window.__hit=1">',
+};
+const suite = pageSuite(snapshot);
 
 function rows(page, section) {
   return page.$$eval(`#${section} .row`, (list) => list.map((row) => ({
@@ -32,10 +21,10 @@ function rows(page, section) {
 
 test('the directory lists every address, with the key when it has one', async () => {
   for (const [query, suffix] of [['', ''], ['?k=a%20b%26c', 'k=a%20b%26c']]) {
-    const page = await openPage(browser);
-    await page.goto(server.origin + '/' + query);
+    const page = await openPage(suite.browser);
+    await page.goto(suite.server.origin + '/' + query);
     await until(page, () => document.querySelectorAll('#languages .row').length > 0);
-    const o = server.origin;
+    const o = suite.server.origin;
     const keyed = (p) => (suffix ? p + (p.includes('?') ? '&' : '?') + suffix : p);
     assert.deepEqual(await rows(page, 'displays'), [
       { name: '主屏幕', address: o + keyed(`/view?display=${DISPLAY}`) },
@@ -55,16 +44,16 @@ test('the directory lists every address, with the key when it has one', async ()
 });
 
 test('copy and preview', async () => {
-  const context = await browser.createBrowserContext();
-  await context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  const page = await openPage(browser, { context });
-  await page.goto(server.origin + '/?k=key1');
+  const context = await suite.browser.createBrowserContext();
+  await context.overridePermissions(suite.server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await openPage(suite.browser, { context });
+  await page.goto(suite.server.origin + '/?k=key1');
   await until(page, () => document.querySelectorAll('#displays .row').length > 0);
   const copyButton = await page.$('#displays .row button');
   await copyButton.click();
   await until(page, () => document.querySelector('#displays .row button').textContent === '已复制');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
-    `${server.origin}/view?display=${DISPLAY}&k=key1`);
+    `${suite.server.origin}/view?display=${DISPLAY}&k=key1`);
   await until(page, () => document.querySelector('#displays .row button').textContent === '复制', undefined, 3000);
 
   const previews = [
@@ -72,10 +61,10 @@ test('copy and preview', async () => {
     ['#watch', '/watch?k=key1'],
   ];
   for (const [section, expected] of previews) {
-    const opened = browser.waitForTarget((t) => t.url().startsWith(server.origin + expected.split('?')[0] + '?'));
+    const opened = suite.browser.waitForTarget((t) => t.url().startsWith(suite.server.origin + expected.split('?')[0] + '?'));
     await page.click(`${section} .row button:nth-of-type(2)`);
     const target = await opened;
-    assert.equal(target.url(), server.origin + expected);
+    assert.equal(target.url(), suite.server.origin + expected);
     const preview = await target.page();
     if (preview) await preview.close();
   }
@@ -83,8 +72,8 @@ test('copy and preview', async () => {
 });
 
 test('the manifest opens the watch page full screen in subtitle mode', async () => {
-  const page = await openPage(browser);
-  await page.goto(server.origin + '/watch?k=abc');
+  const page = await openPage(suite.browser);
+  await page.goto(suite.server.origin + '/watch?k=abc');
   const href = await until(page, () => {
     const link = document.querySelector('link[rel="manifest"]');
     return link && link.getAttribute('href');
@@ -106,10 +95,10 @@ test('the brand name reaches every page title as text', async () => {
   const file = path.join(folder, 'brand.json');
   const name = 'Expo & "Co" <b>';
   fs.writeFileSync(file, JSON.stringify({ appName: 'Tavrino', name }));
-  await server.command('brand ' + file);
-  const page = await openPage(browser);
+  await suite.server.command('brand ' + file);
+  const page = await openPage(suite.browser);
   for (const address of ['/', '/view', '/watch']) {
-    await page.goto(server.origin + address);
+    await page.goto(suite.server.origin + address);
     const found = await page.evaluate(() => ({
       title: document.title,
       og: document.querySelector('meta[property="og:title"]').getAttribute('content'),
@@ -121,5 +110,5 @@ test('the brand name reaches every page title as text', async () => {
   assert.equal(await page.$eval('meta[name="apple-mobile-web-app-title"]', (m) => m.getAttribute('content')), name);
   await page.close();
   fs.rmSync(folder, { recursive: true, force: true });
-  await server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
+  await suite.server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
 });

@@ -115,4 +115,27 @@ function entry(id, original, tr, extra = {}) {
   return { id, lang: 'zh-Hans', label: '简', original, tr, same: ['zh-Hans'], ...extra };
 }
 
-module.exports = { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry, ARTEFACTS };
+// Registers the hooks of one page suite: a server fed `snapshot` and a browser,
+// both for the whole file; with `reset`, every test starts from `snapshot`
+// again, also after a failed one. The returned object holds both once started.
+function pageSuite(snapshot, { reset = false } = {}) {
+  const { before, beforeEach, after } = require('node:test');
+  const suite = { server: null, browser: null };
+  before(async () => {
+    suite.server = await startServer();
+    await suite.server.publish(snapshot);
+    suite.browser = await launchBrowser();
+  });
+  if (reset) {
+    beforeEach(async () => {
+      await suite.server.publish(snapshot);
+    });
+  }
+  after(async () => {
+    if (suite.browser) await suite.browser.close();
+    if (suite.server) await suite.server.close();
+  });
+  return suite;
+}
+
+module.exports = { pageSuite, startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry, ARTEFACTS };

@@ -1,27 +1,12 @@
 'use strict';
 // The subtitle view page ("/view") in headless Chromium against the real server.
-const { test, before, after, beforeEach } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+const { pageSuite, openPage, screenshot, until, fixture, clone, entry } = require('./support');
 
 const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
 const base = fixture('pages-event.json');
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  await server.publish(base);
-  browser = await launchBrowser();
-});
-// Every test starts from the fixture snapshot, also after a failed one.
-beforeEach(async () => {
-  await server.publish(base);
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const suite = pageSuite(base, { reset: true });
 
 // The drawn blocks: each sentence as its line texts (labels left out), other
 // blocks (announcement, pending line) as one text.
@@ -35,8 +20,8 @@ function blocks(page) {
 // Each page in a browser context of its own: one browser's view pages share a
 // viewer id, and the server keeps one view stream per viewer.
 async function open(path, options = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(browser, { ...options, context });
+  const context = await suite.browser.createBrowserContext();
+  const page = await openPage(suite.browser, { ...options, context });
   const close = page.close.bind(page);
   page.close = async () => {
     // No script error on the way.
@@ -44,7 +29,7 @@ async function open(path, options = {}) {
     await close();
     await context.close();
   };
-  await page.goto(server.origin + path);
+  await page.goto(suite.server.origin + path);
   await until(page, () => document.getElementById('stage').style.paddingTop !== '');
   return page;
 }
@@ -90,33 +75,33 @@ test('follows new snapshots, and the stream carries the page\'s interest', async
   const added = entry('3B0D4F85-6EC0-4293-9D54-9F7081021324', '谢谢大家。', { en: 'Thank you all.' });
   next.entries.push(added);
   next.feed.push(added);
-  await server.publish(next);
+  await suite.server.publish(next);
   for (const page of pages) {
     await until(page, () => document.getElementById('column').textContent.includes('Thank you all.'));
   }
-  const audience = await server.audience();
+  const audience = await suite.server.audience();
   const views = audience.filter((interest) => interest.page === 'view');
   assert.deepEqual(views.map((i) => i.langs || i.display).sort(), [DISPLAY, 'en'].sort());
   assert.ok(views.every((i) => !('viewer' in i) && !('want' in i)));
   for (const page of pages) await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('two view pages of one browser with different content both keep their streams', async () => {
   // Browser sources of one streaming program share storage, hence one viewer id.
-  const context = await browser.createBrowserContext();
+  const context = await suite.browser.createBrowserContext();
   const pages = [];
   const requests = [0, 0];
   for (const [i, address] of [`/view?display=${DISPLAY}`, '/view?langs=en'].entries()) {
-    const page = await openPage(browser, { context });
+    const page = await openPage(suite.browser, { context });
     page.on('request', (r) => { if (new URL(r.url()).pathname === '/events') requests[i] += 1; });
-    await page.goto(server.origin + address);
+    await page.goto(suite.server.origin + address);
     pages.push(page);
   }
   // Longer than the browser's 2-second retry, twice over.
   await new Promise((resolve) => setTimeout(resolve, 4500));
   assert.deepEqual(requests, [1, 1]);
-  const views = (await server.audience()).filter((i) => i.page === 'view');
+  const views = (await suite.server.audience()).filter((i) => i.page === 'view');
   assert.deepEqual(views.map((i) => i.display || i.langs).sort(), [DISPLAY, 'en'].sort());
   assert.ok(await pages[0].evaluate(() => document.getElementById('offline').style.display !== 'block'));
   await context.close();
@@ -126,7 +111,7 @@ test('the snapshot the program builds is drawn as its displays say', async () =>
   // The snapshot builder's own reference output.
   const built = fixture('../flow/snapshot.json');
   built.announcement = '';
-  await server.publish(built);
+  await suite.server.publish(built);
   const main = await open('/view?display=1F0C2B7A-5D3E-4C8B-9A61-2E7F4D0B9C13');
   // Original below; a language identical to the speaker's is not repeated.
   assert.deepEqual(await blocks(main), [['Hello, everyone.', '大家好。'], ['谢谢。', 'Thank you.'], built.partial]);
@@ -149,7 +134,7 @@ test('sentences without a translation in the chosen languages are not counted wh
     entry('A0000000-0000-0000-0000-000000000002', '二', {}),
     entry('A0000000-0000-0000-0000-000000000003', '三', { en: 'Three' }),
   ];
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   const hidden = await open('/view?langs=en');
   assert.deepEqual(await blocks(hidden), [['One'], ['Three']]);
   // With the original shown every sentence counts: the last two.
@@ -157,7 +142,7 @@ test('sentences without a translation in the chosen languages are not counted wh
   assert.deepEqual((await blocks(shown)).filter(Array.isArray), [['二'], ['三', 'Three']]);
   await hidden.close();
   await shown.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('an English sentence with the original shown is written once', async () => {
@@ -165,11 +150,11 @@ test('an English sentence with the original shown is written once', async () => 
   snapshot.entries = [entry('B0000000-0000-0000-0000-000000000001', 'Good morning.', { en: 'Good morning.', 'zh-Hans': '早上好。' },
     { lang: 'en', label: 'EN', same: ['en'] })];
   snapshot.partial = '';
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   const page = await open('/view?langs=en&original=1');
   assert.deepEqual(await blocks(page), [['Good morning.']]);
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('announcement, blackout and the pending line', async () => {
@@ -185,16 +170,16 @@ test('announcement, blackout and the pending line', async () => {
 
   const announced = clone(base);
   announced.announcement = '休息十分钟';
-  await server.publish(announced);
+  await suite.server.publish(announced);
   await until(page, () => document.getElementById('column').textContent.includes('休息十分钟'));
   assert.deepEqual(await blocks(page), ['休息十分钟']);
 
   const dark = clone(announced);
   dark.blackout = true;
-  await server.publish(dark);
+  await suite.server.publish(dark);
   await until(page, () => document.getElementById('column').childElementCount === 0);
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('the fit loop keeps the text inside the window at two sizes', async () => {
@@ -204,7 +189,7 @@ test('the fit loop keeps the text inside the window at two sizes', async () => {
   snapshot.entries = Array.from({ length: 10 }, (_, i) => entry(`C0000000-0000-0000-0000-00000000000${i}`,
     `第${i}句：这是一句相当长的发言，用来检查字幕在窗口里能否完整显示而不会超出边界。`,
     { en: `Sentence ${i}: a fairly long remark that checks whether the subtitles stay fully inside the window without running past its edges.` }));
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   // Opened at the first size, then resized: the page fits again on resize.
   const page = await open('/view?transparent=0', { width: 1280, height: 720 });
   for (const [width, height] of [[1280, 720], [480, 270]]) {
@@ -218,7 +203,7 @@ test('the fit loop keeps the text inside the window at two sizes', async () => {
     await screenshot(page, `view-fit-${width}x${height}`);
   }
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('one sentence too long for full size shrinks along the ladder', async () => {
@@ -229,7 +214,7 @@ test('one sentence too long for full size shrinks along the ladder', async () =>
     const snapshot = clone(base);
     snapshot.partial = '';
     snapshot.entries = [entry('D0000000-0000-0000-0000-000000000001', '长', { en: text })];
-    await server.publish(snapshot);
+    await suite.server.publish(snapshot);
     const page = await open('/view?langs=en');
     const size = await page.evaluate(() => parseFloat(document.querySelector('#column .line').style.fontSize));
     assert.ok(ladder.some((f) => Math.abs(f - size) < 0.01), `size ${size}`);
@@ -238,7 +223,7 @@ test('one sentence too long for full size shrinks along the ladder', async () =>
     await screenshot(page, expectFit ? 'view-shrunk' : 'view-smallest');
     await page.close();
   }
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('text size, fit factor and background', async () => {
@@ -268,7 +253,7 @@ test('speech that looks like markup is shown as text', async () => {
   snapshot.partial = '<script>window.__hit=2</script>';
   snapshot.labels.en = '<i>EN</i>';
   snapshot.style.showLabels = true;
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   const page = await open('/view');
   await new Promise((resolve) => setTimeout(resolve, 300));
   const found = await page.evaluate(() => ({
@@ -281,23 +266,23 @@ test('speech that looks like markup is shown as text', async () => {
   assert.equal(found.hit, undefined);
   assert.deepEqual(page.problems, []);
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('the offline mark shows while the server is gone and the page comes back by itself', async () => {
   const page = await open('/view?langs=en');
   const quiet = await open('/view?langs=en&quiet');
-  await server.command('stop');
+  await suite.server.command('stop');
   await until(page, () => document.getElementById('offline').style.display === 'block');
   assert.equal(await page.$eval('#offline', (e) => e.textContent), 'Tavrino 未连接');
   assert.equal(await quiet.$eval('#offline', (e) => e.style.display), 'none');
-  await server.command('start');
+  await suite.server.command('start');
   const next = clone(base);
   next.entries[0].tr.en = 'Back on air.';
-  await server.publish(next);
+  await suite.server.publish(next);
   await until(page, () => document.getElementById('column').textContent.includes('Back on air.'), undefined, 20000);
   assert.equal(await page.$eval('#offline', (e) => e.style.display), 'none');
   await page.close();
   await quiet.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });

@@ -1,35 +1,20 @@
 'use strict';
 // The phone watch page ("/watch") in headless Chromium against the real server.
-const { test, before, after, beforeEach } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+const { pageSuite, openPage, screenshot, until, fixture, clone, entry } = require('./support');
 
 const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
 const base = fixture('pages-event.json');
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  await server.publish(base);
-  browser = await launchBrowser();
-});
-// Every test starts from the fixture snapshot, also after a failed one.
-beforeEach(async () => {
-  await server.publish(base);
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const suite = pageSuite(base, { reset: true });
 
 // Each phone is a browser context of its own (own storage, own viewer id).
 async function phone(address, options = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(browser, { width: 390, height: 844, ...options, context });
+  const context = await suite.browser.createBrowserContext();
+  const page = await openPage(suite.browser, { width: 390, height: 844, ...options, context });
   const close = page.close.bind(page);
   page.close = async () => {
     // No script error on the way.
@@ -37,7 +22,7 @@ async function phone(address, options = {}) {
     await close();
     await context.close();
   };
-  await page.goto(server.origin + address);
+  await page.goto(suite.server.origin + address);
   await until(page, () => document.getElementById('dot').classList.contains('on'));
   return page;
 }
@@ -52,16 +37,16 @@ function items(page) {
 
 // The interests of the open watch streams.
 async function watchInterests() {
-  return (await server.audience()).filter((i) => i.page === 'watch');
+  return (await suite.server.audience()).filter((i) => i.page === 'watch');
 }
 
 async function untilAudience(predicate, what) {
   for (let i = 0; i < 100; i++) {
-    const audience = await server.audience();
+    const audience = await suite.server.audience();
     if (predicate(audience)) return audience;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  throw new Error('audience never showed ' + what + ': ' + JSON.stringify(await server.audience()));
+  throw new Error('audience never showed ' + what + ': ' + JSON.stringify(await suite.server.audience()));
 }
 
 test('the language is picked from the browser languages', async () => {
@@ -80,7 +65,7 @@ test('the language is picked from the browser languages', async () => {
     const snapshot = clone(base);
     snapshot.targets = c.targets;
     snapshot.catalog = c.catalog;
-    await server.publish(snapshot);
+    await suite.server.publish(snapshot);
     const page = await phone('/watch', { languages: c.languages });
     const label = `${c.languages} → ${c.pick}`;
     assert.equal(await page.$eval('#language', (s) => s.value), c.pick, label);
@@ -98,30 +83,30 @@ test('the language is picked from the browser languages', async () => {
     }
     await page.close();
   }
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('a requested language appears once the operator turns it on', async () => {
   const snapshot = clone(base);
   snapshot.catalog = ['zh-Hans', 'en', 'fr'];
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   const page = await phone('/watch', { languages: ['fr'] });
   assert.ok((await items(page)).every((i) => i.pending));
   const on = clone(snapshot);
   on.targets = ['zh-Hans', 'en', 'fr'];
   on.feed.forEach((e, i) => { e.tr.fr = `Phrase ${i}`; });
-  await server.publish(on);
+  await suite.server.publish(on);
   await until(page, () => document.getElementById('notice').style.display === 'none');
   const shown = await items(page);
   assert.deepEqual(shown.map((i) => i.main), ['Phrase 0', 'Phrase 1', 'Phrase 2']);
   assert.equal(shown[0].second, '简  大家好，欢迎来到今天的发布会。');
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('the snapshot the program builds fills the list', async () => {
   const built = fixture('../flow/snapshot.json');
-  await server.publish(built);
+  await suite.server.publish(built);
   const page = await phone('/watch?lang=ja');
   assert.deepEqual(await items(page), [
     { main: '皆さん、こんにちは。', pending: false, second: '中  大家好。' },
@@ -140,7 +125,7 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
     const snapshot = clone(base);
     snapshot.entries = [];
     snapshot.feed = Array.from({ length: 30 }, (_, i) => sentence(start + i));
-    await server.publish(snapshot);
+    await suite.server.publish(snapshot);
     await until(page, (last) => document.getElementById('list').textContent.includes(last), `Line ${start + 29}`);
   }
   let shown = await items(page);
@@ -150,7 +135,7 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   // A sentence that comes back keeps its place and takes its new text.
   const again = clone(base);
   again.feed = [sentence(100, 'Line 100, corrected'), sentence(240)];
-  await server.publish(again);
+  await suite.server.publish(again);
   await until(page, () => document.getElementById('list').textContent.includes('Line 240'));
   shown = await items(page);
   assert.equal(shown.length, 200);
@@ -164,7 +149,7 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   }));
   await screenshot(page, 'watch-list');
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('blackout, a cleared screen and an announcement leave the list alone', async () => {
@@ -174,29 +159,29 @@ test('blackout, a cleared screen and an announcement leave the list alone', asyn
   dark.entries = [];
   dark.partial = '';
   dark.announcement = '稍后继续';
-  await server.publish(dark);
+  await suite.server.publish(dark);
   await until(page, () => document.getElementById('announcement').style.display === 'block');
   assert.equal(await page.$eval('#announcement', (a) => a.textContent), '稍后继续');
   assert.deepEqual((await items(page)).map((i) => i.main), base.feed.map((e) => e.tr.en));
   assert.equal(await page.$eval('#partial', (p) => p.textContent), '接下来');
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('the page reconnects after the server restarts', async () => {
   const page = await phone('/watch?lang=en');
-  await server.command('stop');
+  await suite.server.command('stop');
   await until(page, () => !document.getElementById('dot').classList.contains('on'));
-  await server.command('start');
+  await suite.server.command('start');
   const next = clone(base);
   const added = entry('3B0D4F85-6EC0-4293-9D54-9F7081021324', '我们回来了。', { en: 'We are back.' });
   next.feed.push(added);
-  await server.publish(next);
+  await suite.server.publish(next);
   await until(page, () => document.getElementById('list').textContent.includes('We are back.'), undefined, 20000);
   assert.ok(await page.$eval('#dot', (d) => d.classList.contains('on')));
   await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === 'en'), 'the watch stream again');
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
 
 test('subtitle mode embeds the view and reports its own languages', async () => {
@@ -231,13 +216,13 @@ test('subtitle mode embeds the view and reports its own languages', async () => 
 
 test('the home-screen address starts in subtitle mode following the first display', async () => {
   for (const stored of [null, 'display:00000000-0000-0000-0000-000000000000']) {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(browser, { context, languages: ['en'] });
+    const context = await suite.browser.createBrowserContext();
+    const page = await openPage(suite.browser, { context, languages: ['en'] });
     if (stored) {
-      await page.goto(server.origin + '/state.json');
+      await page.goto(suite.server.origin + '/state.json');
       await page.evaluate((v) => localStorage.setItem('kt.content', v), stored);
     }
-    await page.goto(server.origin + '/watch?mode=sub&k=');
+    await page.goto(suite.server.origin + '/watch?mode=sub&k=');
     const expected = `/view?display=${DISPLAY}&transparent=0&quiet&fit=1&viewer=1&scale=1`;
     await until(page, (a) => document.getElementById('frame').getAttribute('src') === a, expected);
     assert.equal(await page.$eval('#content', (s) => s.value), `display:${DISPLAY}`);
@@ -300,7 +285,7 @@ test('brand bar: name, tagline by language, and only web links', async () => {
       appName: 'Tavrino', name: 'Expo <b>2026</b>', linkText: 'Programme', linkURL: c.linkURL,
       tagline: { '*': 'Welcome', 'zh-Hans': '欢迎光临', en: 'Welcome in' }, accentColor: '#ff8800', viewerTitle: {},
     }));
-    await server.command('brand ' + file);
+    await suite.server.command('brand ' + file);
     const page = await phone('/watch?lang=zh-Hans');
     await until(page, () => document.getElementById('brand').style.display === 'block');
     const bar = await page.evaluate(() => ({
@@ -325,7 +310,7 @@ test('brand bar: name, tagline by language, and only web links', async () => {
     await page.close();
   }
   fs.rmSync(folder, { recursive: true, force: true });
-  await server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
+  await suite.server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
 });
 
 test('speech that looks like markup is shown as text', async () => {
@@ -335,7 +320,7 @@ test('speech that looks like markup is shown as text', async () => {
   snapshot.livePartial = '<script>window.__hit=2</script>';
   snapshot.announcement = '<img src=y onerror="window.__hit=3">';
   snapshot.titles.en = '<u>English</u>';
-  await server.publish(snapshot);
+  await suite.server.publish(snapshot);
   const page = await phone('/watch?lang=en');
   await until(page, () => document.getElementById('list').textContent.includes('<b>b</b>'));
   const found = await page.evaluate(() => ({
@@ -356,5 +341,5 @@ test('speech that looks like markup is shown as text', async () => {
   assert.equal(await frame.evaluate(() => window.__hit), undefined);
   assert.deepEqual(page.problems, []);
   await page.close();
-  await server.publish(base);
+  await suite.server.publish(base);
 });
