@@ -4,7 +4,7 @@
 
 #include "audio/MicCapture.h"
 #include "audio/Resampler.h"
-#include "platform/AudioInputEngine.h"
+#include "audio/AudioInputEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Per-sentence cost of the language rules on the subtitle path: script
 // refinement of every recognised sentence, the Traditional Chinese conversion
 // and target matching.
-#include "settings/ScriptLanguage.h"
-#include "settings/TargetLang.h"
+#include "language/ScriptLanguage.h"
+#include "language/TargetLang.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 //     targets over the scripted backend that answers at once.
 // Run by hand: build/bench/TranslationBench
 
-#include "FakeTranslationBackend.h"
+#include "support/FakeTranslationBackend.h"
 #include "platform/ApertiumBackend.h"
 #include "translation/TranslationHost.h"
 #include "translation/TranslationManager.h"

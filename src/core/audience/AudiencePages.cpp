@@ -1,4 +1,4 @@
-#include "AudiencePages.h"
+#include "audience/AudiencePages.h"
 
 #include "base/Json.h"
 

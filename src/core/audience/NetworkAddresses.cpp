@@ -1,4 +1,4 @@
-#include "NetworkAddresses.h"
+#include "audience/NetworkAddresses.h"
 
 #include "base/Text.h"
 

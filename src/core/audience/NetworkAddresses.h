@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LANAddress.h"
+#include "audience/LANAddress.h"
 
 #include <QHostAddress>
 #include <QString>

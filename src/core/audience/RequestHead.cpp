@@ -1,4 +1,4 @@
-#include "RequestHead.h"
+#include "audience/RequestHead.h"
 
 #include "base/Text.h"
 

@@ -1,4 +1,4 @@
-#include "RoomProof.h"
+#include "audience/RoomProof.h"
 
 namespace RoomProofs {
 

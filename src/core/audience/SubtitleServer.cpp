@@ -1,9 +1,9 @@
-#include "SubtitleServer.h"
+#include "audience/SubtitleServer.h"
 
-#include "AudiencePages.h"
-#include "NetworkAddresses.h"
-#include "RequestHead.h"
-#include "TunnelGate.h"
+#include "audience/AudiencePages.h"
+#include "audience/NetworkAddresses.h"
+#include "audience/RequestHead.h"
+#include "audience/TunnelGate.h"
 #include "base/Json.h"
 #include "base/Localized.h"
 

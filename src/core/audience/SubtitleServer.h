@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LANAddress.h"
+#include "audience/LANAddress.h"
 #include "base/Clock.h"
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "TunnelGate.h"
+#include "audience/TunnelGate.h"
 
 #include "base/Text.h"
 

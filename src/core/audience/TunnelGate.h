@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RequestHead.h"
+#include "audience/RequestHead.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "ASRModelPaths.h"
+#include "audio/ASRModelPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

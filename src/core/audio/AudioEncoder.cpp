@@ -1,4 +1,4 @@
-#include "AudioEncoder.h"
+#include "audio/AudioEncoder.h"
 
 #include <QDir>
 #include <QFile>

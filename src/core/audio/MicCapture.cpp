@@ -5,7 +5,7 @@
 #include "audio/ChannelSplitter.h"
 #include "audio/Resampler.h"
 #include "platform/QtAudioInputEngine.h"
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 
 #include <QCoreApplication>
 #include <QPointer>

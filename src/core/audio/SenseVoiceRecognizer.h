@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SegmentDecoder.h"
+#include "audio/SegmentDecoder.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SileroVAD.h"
+#include "audio/SileroVAD.h"
 
-#include "EngineError.h"
+#include "audio/EngineError.h"
 #include "base/Localized.h"
 #include "platform/SherpaOnnxConfig.h"
 #include "platform/SherpaOnnxRuntime.h"

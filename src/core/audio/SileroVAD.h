@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VoiceDetector.h"
+#include "audio/VoiceDetector.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SpeechEngine.h"
+#include "audio/SpeechEngine.h"
 
-#include "SpeechPipeline.h"
+#include "audio/SpeechPipeline.h"
 
 
 SpeechEngine::SpeechEngine(QObject* parent)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ASRModelPaths.h"
-#include "EngineError.h"
-#include "SpeechEvent.h"
-#include "SpeechOptions.h"
+#include "audio/ASRModelPaths.h"
+#include "audio/EngineError.h"
+#include "audio/SpeechEvent.h"
+#include "audio/SpeechOptions.h"
 #include "base/SerialQueue.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "SpeechPipeline.h"
+#include "audio/SpeechPipeline.h"
 
-#include "EngineError.h"
-#include "SenseVoiceRecognizer.h"
-#include "SileroVAD.h"
+#include "audio/EngineError.h"
+#include "audio/SenseVoiceRecognizer.h"
+#include "audio/SileroVAD.h"
 #include "base/Clock.h"
 #include "base/Localized.h"
 

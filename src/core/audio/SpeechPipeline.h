@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ASRModelPaths.h"
-#include "SegmentDecoder.h"
-#include "SpeechEvent.h"
-#include "SpeechOptions.h"
-#include "VoiceDetector.h"
+#include "audio/ASRModelPaths.h"
+#include "audio/SegmentDecoder.h"
+#include "audio/SpeechEvent.h"
+#include "audio/SpeechOptions.h"
+#include "audio/VoiceDetector.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "WavFile.h"
+#include "audio/WavFile.h"
 
-#include "EngineError.h"
+#include "audio/EngineError.h"
 #include "base/Localized.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Debouncer.h"
+#include "base/Debouncer.h"
 
 Debouncer::Debouncer(qint64 delayMs, std::function<void()> action, QObject* parent, Clock& clock)
     : QObject(parent), delayMs_(delayMs), action_(std::move(action)), clock_(clock)

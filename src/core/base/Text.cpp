@@ -1,6 +1,6 @@
-#include "Text.h"
+#include "base/Text.h"
 
-#include "Graphemes.h"
+#include "base/Graphemes.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>

@@ -1,4 +1,4 @@
-#include "TextMatches.h"
+#include "base/TextMatches.h"
 
 namespace TextMatches {
 

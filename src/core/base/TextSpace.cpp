@@ -1,4 +1,4 @@
-#include "TextSpace.h"
+#include "base/TextSpace.h"
 
 #include <unicode/uchar.h>
 

@@ -2,7 +2,7 @@
 
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QHash>
 

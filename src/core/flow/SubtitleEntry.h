@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "base/Clock.h"
 #include "flow/SubtitleEntry.h"
 #include "settings/SettingsTab.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QDateTime>
 #include <QHash>

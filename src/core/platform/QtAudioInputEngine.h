@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioInputEngine.h"
+#include "audio/AudioInputEngine.h"
 
 #include <QPointer>
 

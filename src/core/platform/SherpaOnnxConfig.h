@@ -4,7 +4,7 @@
 // application and for the model checker program (which has no Qt), and the
 // checker's command line that carries a setup from one to the other.
 
-#include "SherpaOnnx.h"
+#include "platform/SherpaOnnx.h"
 
 #include <charconv>
 #include <optional>

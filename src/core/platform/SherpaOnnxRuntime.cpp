@@ -1,6 +1,6 @@
-#include "SherpaOnnxRuntime.h"
+#include "platform/SherpaOnnxRuntime.h"
 
-#include "SherpaOnnxConfig.h"
+#include "platform/SherpaOnnxConfig.h"
 #include "audio/EngineError.h"
 #include "base/Localized.h"
 

@@ -8,10 +8,10 @@
 #include "settings/ProTemplate.h"
 #include "settings/PublicMode.h"
 #include "settings/SecretStore.h"
-#include "settings/SourceMode.h"
+#include "language/SourceMode.h"
 #include "settings/SubtitleStyle.h"
-#include "settings/TargetLang.h"
-#include "settings/ViewerBrand.h"
+#include "language/TargetLang.h"
+#include "brand/ViewerBrand.h"
 #include "text/Glossary.h"
 
 #include <QHash>

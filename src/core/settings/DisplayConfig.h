@@ -2,7 +2,7 @@
 
 #include "base/Json.h"
 #include "settings/OriginalPosition.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QJsonValue>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "settings/Paths.h"
 
 #include "audio/ASRModelPaths.h"
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "base/Json.h"
 #include "settings/DisplayConfig.h"
 #include "settings/InputTrack.h"
-#include "settings/SourceMode.h"
+#include "language/SourceMode.h"
 #include "settings/SubtitleStyle.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "Glossary.h"
+#include "text/Glossary.h"
 
 #include "base/Text.h"
 #include "base/TextSpace.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "GlossaryCSV.h"
+#include "text/GlossaryCSV.h"
 
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "GlossaryEngine.h"
+#include "text/GlossaryEngine.h"
 
 #include "base/Text.h"
 #include "base/TextMatches.h"

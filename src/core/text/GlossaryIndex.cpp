@@ -1,4 +1,4 @@
-#include "GlossaryIndex.h"
+#include "text/GlossaryIndex.h"
 
 #include "base/Text.h"
 

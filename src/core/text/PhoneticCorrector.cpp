@@ -1,7 +1,7 @@
-#include "PhoneticCorrector.h"
+#include "text/PhoneticCorrector.h"
 
-#include "PhoneticKey.h"
-#include "Words.h"
+#include "text/PhoneticKey.h"
+#include "text/Words.h"
 #include "base/Graphemes.h"
 #include "base/Text.h"
 

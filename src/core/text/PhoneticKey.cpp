@@ -1,4 +1,4 @@
-#include "PhoneticKey.h"
+#include "text/PhoneticKey.h"
 
 #include "base/Graphemes.h"
 #include "base/Text.h"

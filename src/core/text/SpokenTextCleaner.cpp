@@ -1,4 +1,4 @@
-#include "SpokenTextCleaner.h"
+#include "text/SpokenTextCleaner.h"
 
 #include "base/Graphemes.h"
 #include "base/Text.h"

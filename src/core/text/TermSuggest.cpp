@@ -1,6 +1,6 @@
-#include "TermSuggest.h"
+#include "text/TermSuggest.h"
 
-#include "GlossaryIndex.h"
+#include "text/GlossaryIndex.h"
 #include "base/Graphemes.h"
 #include "base/Text.h"
 #include "base/TextSpace.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Glossary.h"
+#include "text/Glossary.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Words.h"
+#include "text/Words.h"
 
 #include "base/Text.h"
 

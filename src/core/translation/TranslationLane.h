@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 #include "translation/TranslationBackend.h"
 
 #include <QList>

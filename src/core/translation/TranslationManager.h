@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 #include "text/Glossary.h"
 #include "text/GlossaryEngine.h"
 #include "translation/TranslationBackend.h"

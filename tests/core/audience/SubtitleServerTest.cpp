@@ -1,8 +1,8 @@
 #include "audience/SubtitleServer.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "base/Clock.h"
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "audio/AudioEncoder.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "audio/AudioDevices.h"
 #include "audio/AudioLevel.h"
 #include "audio/MicCapture.h"
-#include "platform/AudioInputEngine.h"
-#include "settings/Brand.h"
+#include "audio/AudioInputEngine.h"
+#include "brand/Brand.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "support/SpeechTestSupport.h"
 #include "audio/EngineError.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"

@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "support/SpeechTestSupport.h"
 #include "audio/SpeechEngine.h"
 #include "audio/SpeechPipeline.h"
 #include "audio/WavFile.h"

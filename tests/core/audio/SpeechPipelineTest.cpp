@@ -1,4 +1,4 @@
-#include "SpeechTestSupport.h"
+#include "support/SpeechTestSupport.h"
 #include "audio/SileroVAD.h"
 #include "audio/SpeechPipeline.h"
 

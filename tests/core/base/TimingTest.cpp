@@ -2,7 +2,7 @@
 #include "base/Debouncer.h"
 #include "base/SerialQueue.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

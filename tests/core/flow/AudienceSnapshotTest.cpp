@@ -2,8 +2,8 @@
 
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
-#include "FlowTestSupport.h"
-#include "TestSupport.h"
+#include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "flow/SubtitleHub.h"
 
 #include "base/Localized.h"
-#include "FlowTestSupport.h"
+#include "support/FlowTestSupport.h"
 
 #include <gtest/gtest.h>
 

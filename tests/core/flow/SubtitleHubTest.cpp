@@ -1,6 +1,6 @@
 #include "flow/SubtitleHub.h"
 
-#include "FlowTestSupport.h"
+#include "support/FlowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "flow/TranscriptWriter.h"
 
 #include "base/Localized.h"
-#include "FlowTestSupport.h"
-#include "TestSupport.h"
+#include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/SherpaOnnxConfig.h"
 #include "platform/SherpaOnnxRuntime.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QStandardPaths>

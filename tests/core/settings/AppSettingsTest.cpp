@@ -1,9 +1,9 @@
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 #include "settings/Paths.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -11,7 +11,7 @@
 #include "settings/SubtitleStyle.h"
 #include "settings/ValueJson.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

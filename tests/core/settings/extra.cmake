@@ -1,5 +1,5 @@
 # A second process for the settings tests (round trips, the real keychain).
-add_executable(tavrino_settings_helper ${CMAKE_CURRENT_SOURCE_DIR}/helpers/SettingsHelper.cpp)
+add_executable(tavrino_settings_helper ${PROJECT_SOURCE_DIR}/tests/support/programs/SettingsHelper.cpp)
 target_link_libraries(tavrino_settings_helper PRIVATE TavrinoCore)
 add_dependencies(${TEST_TARGET} tavrino_settings_helper)
 target_compile_definitions(${TEST_TARGET} PRIVATE

@@ -1,6 +1,6 @@
 #include "text/Words.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "platform/ApertiumBackend.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "translation/TranslationHost.h"
 #include "translation/TranslationManager.h"
 

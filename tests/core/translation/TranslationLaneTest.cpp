@@ -1,4 +1,4 @@
-#include "FakeTranslationBackend.h"
+#include "support/FakeTranslationBackend.h"
 
 #include "base/Clock.h"
 #include "translation/TranslationHost.h"

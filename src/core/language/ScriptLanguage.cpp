@@ -1,4 +1,4 @@
-#include "settings/ScriptLanguage.h"
+#include "language/ScriptLanguage.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "settings/ScriptLanguage.h"
-#include "settings/SpeakSupport.h"
+#include "language/ScriptLanguage.h"
+#include "language/SpeakSupport.h"
 
 #include <gtest/gtest.h>
 

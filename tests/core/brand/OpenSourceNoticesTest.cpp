@@ -1,4 +1,4 @@
-#include "settings/OpenSourceNotices.h"
+#include "brand/OpenSourceNotices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/Brand.h"
+#include "brand/Brand.h"
 
 #include "base/Text.h"
 #include "packs/VendorKey.h"

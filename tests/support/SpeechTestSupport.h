@@ -3,7 +3,7 @@
 // Helpers of the speech tests: scripted detector and decoder, recordings made
 // with espeak-ng at test time, and the tiny generated recogniser model.
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "audio/SegmentDecoder.h"
 #include "audio/VoiceDetector.h"
 #include "base/Clock.h"

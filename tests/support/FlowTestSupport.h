@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/SubtitleEntry.h"
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <QByteArray>
 #include <QDateTime>

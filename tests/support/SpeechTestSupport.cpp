@@ -1,6 +1,6 @@
-#include "SpeechTestSupport.h"
+#include "support/SpeechTestSupport.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "audio/AudioEncoder.h"
 #include "audio/WavFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Json.h"
 #include "cloud/CloudRegion.h"
-#include "settings/ViewerBrand.h"
+#include "brand/ViewerBrand.h"
 
 #include <QByteArray>
 #include <QJsonObject>

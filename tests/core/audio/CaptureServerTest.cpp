@@ -2,7 +2,7 @@
 // test program (see SoundServer), with spoken recordings played into its
 // 4-channel sink and captured back through the remapped source.
 
-#include "SoundServer.h"
+#include "support/SoundServer.h"
 
 #include "audio/AudioDevices.h"
 #include "audio/AudioLevel.h"
@@ -10,9 +10,9 @@
 #include "audio/MicCapture.h"
 #include "audio/Resampler.h"
 #include "audio/SileroVAD.h"
-#include "platform/AudioInputEngine.h"
+#include "audio/AudioInputEngine.h"
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>

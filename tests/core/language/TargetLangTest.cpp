@@ -1,4 +1,4 @@
-#include "settings/TargetLang.h"
+#include "language/TargetLang.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/ViewerBrand.h"
+#include "brand/ViewerBrand.h"
 
 std::optional<ViewerBrand> ViewerBrand::fromJson(const QJsonObject& object)
 {

@@ -1,4 +1,4 @@
-#include "settings/SourceMode.h"
+#include "language/SourceMode.h"
 
 #include "base/Localized.h"
 
