@@ -52,8 +52,10 @@ protected:
         return settings();
     }
 
-    QJsonObject fileContent() const
+    // What the defaults file holds once everything assigned is written.
+    QJsonObject fileContent()
     {
+        store().flush();
         QFile f(path());
         f.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(f.readAll()).object();
@@ -267,6 +269,7 @@ TEST_F(SettingsTest, ValuesSurviveARoundTripThroughASecondProcess)
     s.setObsPort(8800);
     s.setSourceMode(SourceMode::fr);
     s.setMainLanguage("de");
+    store().flush();
     QProcess dump;
     dump.start(TAVRINO_SETTINGS_HELPER, {"dump", path()});
     ASSERT_TRUE(dump.waitForFinished(30000));
@@ -524,6 +527,7 @@ TEST_F(SettingsTest, SecretsStayOutOfTheDefaultsFile)
     CloudRoom room{"r1", "Room", "", "h", "k", "u", "s", "e", QString("proof-secret")};
     s.setCloudRooms({room});
 
+    store().flush();
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

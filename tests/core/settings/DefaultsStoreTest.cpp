@@ -64,24 +64,27 @@ TEST(DefaultsStore, TypesSurviveAReload)
 
     // A write after loading keeps every key that was loaded.
     again.setBool("flag", false);
+    again.flush();
     DefaultsStore third(path);
     EXPECT_EQ(third.keys(), again.keys());
     for (const QString& key : again.keys())
         EXPECT_EQ(third.value(key), again.value(key)) << key.toStdString();
 }
 
-TEST(DefaultsStore, FileIsOwnerOnlyAndWrittenAtEveryAssignment)
+TEST(DefaultsStore, FileIsOwnerOnlyAndHoldsTheLastAssignment)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     DefaultsStore store(path);
     EXPECT_FALSE(QFileInfo::exists(path));   // nothing written before the first assignment
     store.setInteger("n", 1);
+    store.flush();
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
                                                | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
     store.setInteger("n", 2);
+    store.flush();
     EXPECT_EQ(DefaultsStore(path).value("n")->toInteger(), 2);
 }
 
@@ -93,6 +96,7 @@ TEST(DefaultsStore, NonFiniteNumbersAreRefusedAndKeepThePreviousValue)
     EXPECT_FALSE(store.setDouble("x", std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(store.setValue("x", QJsonObject{{"deep", QJsonArray{std::numeric_limits<double>::infinity()}}}));
     EXPECT_DOUBLE_EQ(store.value("x")->toDouble(), 1.5);
+    store.flush();
     EXPECT_DOUBLE_EQ(DefaultsStore(dir.filePath("defaults.json")).value("x")->toDouble(), 1.5);
 }
 
@@ -144,6 +148,7 @@ TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
         EXPECT_FALSE(store.loadError().isEmpty());
         EXPECT_EQ(readAll(path + ".bad"), bytes);
         store.setInteger("fresh", 1);
+        store.flush();
         EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
         EXPECT_EQ(readAll(path + ".bad"), bytes);   // the copy survives the rewrite
     }
@@ -160,6 +165,7 @@ TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
     EXPECT_FALSE(store.loadError().isEmpty());
     EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
     store.setInteger("fresh", 1);
+    store.flush();
     EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
 }
@@ -192,6 +198,7 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     const QString path = dir.filePath("defaults.json");
     DefaultsStore store(path);
     store.setString("kept", "before");
+    store.flush();
     const QByteArray before = readAll(path);
     const QString big(4096, u'x');
 
@@ -199,7 +206,9 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     {
         FileSizeLimit limit(256);
         store.setString("kept", big);
+        store.flush();
         store.setString("other", big);
+        store.flush();   // a second failed write in the same run
     }
     EXPECT_EQ(failures.count(), 1);
     EXPECT_FALSE(store.writeError().isEmpty());
@@ -207,12 +216,14 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     EXPECT_EQ(store.value("other")->toString(), big);   // memory keeps the values
 
     store.setString("kept", "after");
+    store.flush();
     EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_EQ(DefaultsStore(path).value("kept")->toString(), QString("after"));
     EXPECT_EQ(DefaultsStore(path).value("other")->toString(), big);
     {
         FileSizeLimit limit(256);
         store.setString("kept", big);
+        store.flush();
     }
     EXPECT_EQ(failures.count(), 2);   // a new run of failures is reported again
 }
