@@ -136,7 +136,7 @@ struct DefaultsStore::Writer {
     std::optional<Document> next;
     bool scheduled = false;   // a task that will take `next` is queued
     std::vector<Result> results;
-    SerialQueue queue{QStringLiteral("defaults-write")};   // last: its thread ends first
+    std::optional<SerialQueue> queue;   // made at the first write; last, so its thread ends first
 };
 
 DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent, Clock& clock)
@@ -227,7 +227,9 @@ void DefaultsStore::handOver()
     }
     if (queue) {
         Writer* writer = writer_.get();
-        writer->queue.async([this, writer] {
+        if (!writer->queue)
+            writer->queue.emplace(QStringLiteral("defaults-write"));
+        writer->queue->async([this, writer] {
             // The store waits for its queue before it goes, so it is still there.
             if (writer->writeLatest())
                 QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
@@ -242,7 +244,8 @@ void DefaultsStore::flush()
         timer_ = 0;
     }
     handOver();
-    writer_->queue.drain();
+    if (writer_->queue)
+        writer_->queue->drain();
     takeResults();
 }
 
