@@ -1,20 +1,43 @@
 #include "audio/AudioDevices.h"
 
 #include "base/Localized.h"
-#include "platform/QtAudioInputEngine.h"
+
+#include <mutex>
 
 namespace AudioDevices {
 
+namespace {
+
+std::mutex sourceMutex;
+std::shared_ptr<AudioInputDevices> installed;
+
+std::shared_ptr<AudioInputDevices> source()
+{
+    std::lock_guard lock(sourceMutex);
+    return installed;
+}
+
+} // namespace
+
+std::shared_ptr<AudioInputDevices> setSource(std::shared_ptr<AudioInputDevices> source)
+{
+    std::lock_guard lock(sourceMutex);
+    std::swap(installed, source);
+    return source;
+}
+
 std::vector<AudioDevice> inputs()
 {
-    return QtAudioInputEngine::listInputs();
+    const std::shared_ptr<AudioInputDevices> devices = source();
+    return devices ? devices->inputs() : std::vector<AudioDevice>();
 }
 
 QString name(const std::optional<QString>& uid)
 {
     if (uid)
         return name(uid, inputs(), std::nullopt);
-    return name(uid, {}, QtAudioInputEngine::systemDefaultInput());
+    const std::shared_ptr<AudioInputDevices> devices = source();
+    return name(uid, {}, devices ? devices->defaultInput() : std::nullopt);
 }
 
 QString name(const std::optional<QString>& uid, const std::vector<AudioDevice>& inputs,

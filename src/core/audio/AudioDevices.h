@@ -1,12 +1,20 @@
 #pragma once
 
 #include "audio/AudioDevice.h"
+#include "audio/AudioInputDevices.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The audio input devices of the machine.
+// The audio input devices of the machine, read through the platform's device
+// list that the program's start installs (tests install their own).
 namespace AudioDevices {
+
+// Installs the device list the functions below read (nullptr removes it) and
+// returns the one it replaces. Without one there are no devices and no
+// default input.
+std::shared_ptr<AudioInputDevices> setSource(std::shared_ptr<AudioInputDevices> source);
 
 // Every device with at least one input channel, in the system's order.
 std::vector<AudioDevice> inputs();

@@ -2,9 +2,11 @@
 
 #include "audio/AudioBuffer.h"
 #include "audio/AudioDevice.h"
+#include "audio/AudioInputDevices.h"
 #include "audio/CaptureError.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,8 +14,8 @@
 // permission, voice processing, the device list, one input that can be pointed
 // at a device, tapped in fixed-size buffers, started, stopped and watched for
 // configuration changes. MicCapture runs its start sequence against this;
-// tests replace it.
-class AudioInputEngine {
+// the program's start hands in the platform's engine, tests a scripted one.
+class AudioInputEngine : public AudioInputDevices {
 public:
     using Tap = std::function<void(const AudioBuffer&)>;
 
@@ -23,11 +25,6 @@ public:
     virtual bool requestPermission() = 0;
     // Switches the platform's voice processing on for the input; false when it cannot.
     virtual bool enableVoiceProcessing() = 0;
-
-    // Every input device with at least one input channel, in the system's order.
-    virtual std::vector<AudioDevice> inputs() = 0;
-    // The system default input device, when there is one.
-    virtual std::optional<AudioDevice> defaultInput() = 0;
 
     // Whether the input can be pointed at a device at all.
     virtual bool hasInputUnit() = 0;
@@ -53,3 +50,7 @@ public:
     // The device actually in use once started; nothing when it cannot be told.
     virtual std::optional<AudioDevice> currentDevice() = 0;
 };
+
+// Makes a fresh engine for each capture (every start of an input makes a new
+// capture); whoever starts the program provides it.
+using AudioInputEngineFactory = std::function<std::unique_ptr<AudioInputEngine>()>;

@@ -4,7 +4,7 @@
 #include "audio/AudioLevel.h"
 #include "audio/ChannelSplitter.h"
 #include "audio/Resampler.h"
-#include "platform/QtAudioInputEngine.h"
+#include "audio/AudioInputEngine.h"
 #include "brand/Brand.h"
 
 #include <QCoreApplication>
@@ -36,9 +36,19 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
     }
 
     std::unique_ptr<AudioInputEngine> engine;
-    std::mutex lifecycle; // one start or stop at a time
-    bool stopped = false;
 
+    // The start runs off the main thread and may talk to the sound server for
+    // a while; a stop never waits for it. `state` is held only for a moment:
+    // a stop during a start marks the capture stopped, and the start takes the
+    // input down itself when it ends.
+    std::mutex state;
+    bool starting = false;
+    bool stopped = false;
+    bool tornDown = false;
+
+    // Held while a buffer is handled: once a stop has cleared `delivering`
+    // under it, no sample or level follows.
+    std::mutex delivery;
     std::atomic<bool> delivering{false};
     std::atomic<bool> observing{false};
     std::atomic<bool> primary{true};
@@ -53,6 +63,7 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
 
     void process(const AudioBuffer& buffer)
     {
+        std::lock_guard lock(delivery);
         if (!delivering.load(std::memory_order_acquire))
             return;
         std::optional<AudioBuffer> picked;
@@ -69,10 +80,28 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
 
     CaptureStart start(const std::optional<QString>& deviceUID, int requestedChannel, bool voiceProcessing)
     {
-        std::lock_guard lock(lifecycle);
-        if (stopped)
-            return {{}, CaptureError::cannotOpenInput(), {}};
+        {
+            std::lock_guard lock(state);
+            if (stopped || starting)
+                return {{}, CaptureError::cannotOpenInput(), {}};
+            starting = true;
+        }
+        CaptureStart result = runStart(deviceUID, requestedChannel, voiceProcessing);
+        bool takeDown = false;
+        {
+            std::lock_guard lock(state);
+            starting = false;
+            takeDown = stopped && !tornDown;
+            tornDown = tornDown || takeDown;
+        }
+        // Stopped (or dropped) while starting: nothing may stay running.
+        if (takeDown)
+            tearDown();
+        return result;
+    }
 
+    CaptureStart runStart(const std::optional<QString>& deviceUID, int requestedChannel, bool voiceProcessing)
+    {
         if (!engine->requestPermission())
             return {{}, CaptureError::permissionDenied(Brand::current().appName), {}};
 
@@ -105,12 +134,17 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
             return {{}, CaptureError::tooFewChannels(name, format.channels, requestedChannel), {}};
 
         channel = requestedChannel;
-        delivering.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(state);
+            if (stopped)
+                return {{}, CaptureError::cannotOpenInput(), {}};
+            delivering.store(true, std::memory_order_release);
+            observing = true;
+        }
         engine->installTap(bufferFrames, [weak = weak_from_this()](const AudioBuffer& buffer) {
             if (auto core = weak.lock())
                 core->process(buffer);
         });
-        observing = true;
         engine->observeConfigurationChanges([weak = weak_from_this()] {
             auto core = weak.lock();
             if (!core || !core->observing)
@@ -127,39 +161,63 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
             return {name, {}, {}};
         const QString actualName = actual->name.isEmpty() ? name : actual->name;
         if (requested && actual->id != requested->id) {
-            stopLocked();
+            {
+                std::lock_guard lock(state);
+                stopped = true;
+            }
+            silence();
             return {{}, CaptureError::deviceMismatch(requested->name, actualName), {}};
         }
         usingContinuity = actual->isContinuity;
         return {actualName, {}, {}};
     }
 
+    // Any thread, never waits for a start in progress.
     void stop()
     {
-        std::lock_guard lock(lifecycle);
-        stopLocked();
+        bool takeDown = false;
+        {
+            std::lock_guard lock(state);
+            stopped = true;
+            takeDown = !starting && !tornDown;
+            tornDown = tornDown || takeDown;
+        }
+        silence();
+        if (takeDown)
+            tearDown();
     }
 
-    void stopLocked()
+    // Stops delivering at once: after this no sample, level or interruption
+    // reaches the owner.
+    void silence()
     {
-        stopped = true;
         observing = false;
-        delivering.store(false, std::memory_order_release);
+        {
+            std::lock_guard lock(delivery);
+            delivering.store(false, std::memory_order_release);
+        }
+        resetLevels();
+    }
+
+    // Removes the tap and the observation and stops the input. Runs once,
+    // never beside the start sequence.
+    void tearDown()
+    {
         if (engine) {
             engine->removeObservation();
             engine->removeTap();
             engine->stop();
         }
+        resetLevels();
+    }
+
+    void resetLevels()
+    {
         if (primary.load(std::memory_order_relaxed))
             AudioLevel::value.store(0.0f, std::memory_order_relaxed);
         level.store(0.0f, std::memory_order_relaxed);
     }
 };
-
-MicCapture::MicCapture(QObject* parent)
-    : MicCapture(std::make_unique<QtAudioInputEngine>(), parent)
-{
-}
 
 MicCapture::MicCapture(std::unique_ptr<AudioInputEngine> engine, QObject* parent)
     : QObject(parent)

@@ -26,7 +26,8 @@ struct CaptureStart {
 
 // One capture of one audio input, used for one start only: every start of an
 // input makes a new capture, and the owner calls stop() before dropping or
-// replacing it (dropping it stops it too).
+// replacing it (dropping it stops it too). Neither waits for a start that is
+// still running.
 //
 // Each buffer of 4096 frames the input delivers is handled on the audio input
 // thread: the chosen channel is picked (channel 0 keeps all of them, mixed),
@@ -40,7 +41,8 @@ public:
 
     static constexpr int bufferFrames = 4096;
 
-    explicit MicCapture(QObject* parent = nullptr);
+    // `engine` is the platform's audio input (one per capture), handed in by
+    // whoever makes the capture.
     explicit MicCapture(std::unique_ptr<AudioInputEngine> engine, QObject* parent = nullptr);
     ~MicCapture() override;
 
@@ -64,6 +66,9 @@ public:
     CaptureStart startNow(std::optional<QString> deviceUID, int channel, bool voiceProcessing);
 
     // Stops delivering, removes the tap and the observation, resets the levels.
+    // Returns at once: when a start is still talking to the sound server, that
+    // start takes the input down as soon as it ends, and nothing is delivered
+    // in between. Dropping the capture does the same.
     void stop();
 
     struct Core;

@@ -18,7 +18,7 @@ struct Row {
 };
 
 // Models and runtimes first, then the libraries and programs of this build.
-constexpr Row kRows[] = {
+constexpr Row rows[] = {
     {"sensevoice", "SenseVoice Small", "Tongyi Speech Team, Alibaba Group", "FunASR Model Open Source License 1.0",
      "https://github.com/FunAudioLLM/SenseVoice", false,
      "SenseVoice Small model, copyright Alibaba Group.\n"
@@ -89,7 +89,7 @@ QString licenseText(const char* file)
 QList<OpenSourceNotice> build()
 {
     QList<OpenSourceNotice> list;
-    for (const Row& r : kRows) {
+    for (const Row& r : rows) {
         QString text = QString::fromUtf8(r.copyright);
         const QString body = licenseText(r.licenseFile);
         if (!body.isEmpty())

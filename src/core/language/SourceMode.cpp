@@ -9,7 +9,7 @@ struct Row {
     const char* title;   // native name, or a string-table key for the first three
 };
 
-constexpr Row kRows[] = {
+constexpr Row rows[] = {
     {"auto", LOCALIZED_KEY("自动识别")},
     {"zh", LOCALIZED_KEY("中文（普通话）")},
     {"yue", LOCALIZED_KEY("粤语")},
@@ -34,15 +34,15 @@ constexpr Row kRows[] = {
     {"id", "Bahasa Indonesia"},
 };
 
-constexpr int kCount = int(sizeof(kRows) / sizeof(kRows[0]));
-static_assert(kCount == SourceMode::indonesian + 1);
+constexpr int rowCount = int(sizeof(rows) / sizeof(rows[0]));
+static_assert(rowCount == SourceMode::indonesian + 1);
 
 } // namespace
 
 std::optional<SourceMode> SourceMode::fromRawValue(const QString& raw)
 {
-    for (int i = 0; i < kCount; ++i)
-        if (raw == QLatin1String(kRows[i].raw))
+    for (int i = 0; i < rowCount; ++i)
+        if (raw == QLatin1String(rows[i].raw))
             return SourceMode(Value(i));
     return std::nullopt;
 }
@@ -51,7 +51,7 @@ const QList<SourceMode>& SourceMode::allCases()
 {
     static const QList<SourceMode> all = [] {
         QList<SourceMode> list;
-        for (int i = 0; i < kCount; ++i)
+        for (int i = 0; i < rowCount; ++i)
             list.append(SourceMode(Value(i)));
         return list;
     }();
@@ -66,14 +66,14 @@ const QList<SourceMode>& SourceMode::localCases()
 
 QString SourceMode::rawValue() const
 {
-    return QLatin1String(kRows[value_].raw);
+    return QLatin1String(rows[value_].raw);
 }
 
 QString SourceMode::title() const
 {
     if (value_ <= yue)
-        return Localized::text(kRows[value_].title);
-    return QString::fromUtf8(kRows[value_].title);
+        return Localized::text(rows[value_].title);
+    return QString::fromUtf8(rows[value_].title);
 }
 
 QString SourceMode::senseVoiceCode() const

@@ -16,7 +16,7 @@ struct Row {
 };
 
 // The catalogue, in order. The titles are native names and are never localised.
-constexpr Row kRows[] = {
+constexpr Row rows[] = {
     {"zh-Hans", "中文（简体）", "中", false, true, true},
     {"zh-Hant", "中文（繁體）", "繁", false, true, true},
     {"en", "English", "EN", false, true, true},
@@ -103,7 +103,7 @@ struct Tables {
 
     Tables()
     {
-        for (const Row& r : kRows) {
+        for (const Row& r : rows) {
             LangInfo info{QString::fromUtf8(r.code), QString::fromUtf8(r.title), QString::fromUtf8(r.shortLabel),
                           r.rtl, r.speech, r.listed};
             index.insert(info.code, catalog.size());

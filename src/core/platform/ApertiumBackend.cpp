@@ -175,14 +175,62 @@ std::optional<QStringList> splitWords(const QString& stage)
 
 } // namespace
 
+// --- Ending processes --------------------------------------------------------
+
+// Ends the processes of closed pipelines without waiting for them: each is
+// asked to terminate, killed if it is still there after a grace period, and
+// deleted once its end has been seen. Whatever is still running when the
+// backend goes is killed outright.
+class ApertiumBackend::ProcessReaper : public QObject {
+public:
+    static constexpr int graceMs = 1000;
+
+    // Takes `process` over; it must no longer be connected to anyone else.
+    void end(QProcess* process)
+    {
+        process->setParent(this);
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+            return;
+        }
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                process->deleteLater();
+        });
+        process->closeWriteChannel();
+        process->terminate();
+        QTimer::singleShot(graceMs, process, [process] {
+            if (process->state() != QProcess::NotRunning)
+                process->kill();
+        });
+    }
+
+    ~ProcessReaper() override { killAll(this); }
+
+    // Kills every process below `owner` and reaps it (a killed process ends
+    // at once; the wait is bounded all the same).
+    static void killAll(QObject* owner)
+    {
+        for (QProcess* process : owner->findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+            process->disconnect();
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(1000);
+            }
+        }
+    }
+};
+
 // --- Pipeline ----------------------------------------------------------------
 
 class ApertiumBackend::Pipeline : public QObject {
 public:
     using Done = std::function<void(TranslationOutcome)>;
 
-    explicit Pipeline(QList<QStringList> stages)
+    Pipeline(QList<QStringList> stages, ProcessReaper* reaper)
         : stages_(std::move(stages))
+        , reaper_(reaper)
     {
     }
 
@@ -193,15 +241,28 @@ public:
     // Milliseconds since the last text went in or came out.
     qint64 idleMs() const { return lastUse_.isValid() ? lastUse_.elapsed() : 0; }
     void close() { stop(QStringLiteral("翻译进程已关闭")); }
+    // Closes for good: later texts fail at once (the backend is gone).
+    void shutDown()
+    {
+        closed_ = true;
+        close();
+    }
 
+    // The text waits in the pipeline while its processes are still starting:
+    // nothing here waits for a process.
     void submit(const QString& text, Done done)
     {
-        if (!running() && !start()) {
-            deliverLater(std::move(done), TranslationOutcome::failure(error_));
+        if (closed_) {
+            deliverLater(std::move(done), TranslationOutcome::failure(QStringLiteral("翻译进程已关闭")));
             return;
         }
         pending_.push_back(std::move(done));
         lastUse_.start();
+        if (!running()) {
+            start();
+            if (!running())
+                return;   // a stage could not start at all: the text has failed
+        }
         // The trailing blank lets the analyser finish the last word before the
         // flush (it otherwise holds a final full stop back for more input).
         QByteArray input = escape(text);
@@ -213,7 +274,10 @@ public:
 private:
     bool running() const { return !processes_.isEmpty(); }
 
-    bool start()
+    // Starts every stage without waiting for any of them: what is written
+    // before a stage runs is kept until it does, and a stage that cannot start
+    // ends the pipeline (failing its texts) when that is reported.
+    void start()
     {
         // Some stages (lt-proc -b) buffer their output even with -z; stdbuf
         // makes every stage write through so each sentence comes out at its NUL.
@@ -232,28 +296,24 @@ private:
                 processes_.last()->setStandardOutputProcess(process);
             processes_.append(process);
         }
-        QPointer<Pipeline> self(this);
         for (QProcess* process : std::as_const(processes_)) {
             connect(process, &QProcess::finished, this, [this] { stop(QStringLiteral("翻译进程意外结束")); });
-            connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-                if (error == QProcess::FailedToStart || error == QProcess::Crashed)
+            connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart)
+                    stop(QStringLiteral("无法启动 ") + process->program());
+                else if (error == QProcess::Crashed)
                     stop(QStringLiteral("翻译进程意外结束"));
             });
         }
         connect(processes_.last(), &QProcess::readyReadStandardOutput, this, [this] { readOutput(); });
+        // A stage that fails at once is reported from inside start(), which
+        // ends the pipeline: the remaining stages are not started then.
         const QList<QProcess*> processes = processes_;
         for (QProcess* process : processes) {
-            const QString program = process->program();
+            if (!processes_.contains(process))
+                break;
             process->start(QIODevice::ReadWrite);
-            if (!self)
-                return false;
-            if (processes_.isEmpty() || !process->waitForStarted(5000)) {
-                error_ = QStringLiteral("无法启动 ") + program;
-                stop(error_);
-                return false;
-            }
         }
-        return true;
     }
 
     void readOutput()
@@ -274,7 +334,7 @@ private:
         }
     }
 
-    // Ends every stage and fails whatever was in flight.
+    // Ends every stage without waiting for it and fails whatever was in flight.
     void stop(const QString& reason)
     {
         const QList<QProcess*> processes = processes_;
@@ -282,9 +342,12 @@ private:
         buffer_.clear();
         for (QProcess* process : processes) {
             process->disconnect(this);
-            process->kill();
-            process->waitForFinished(1000);
-            process->deleteLater();
+            if (reaper_) {
+                reaper_->end(process);
+            } else {
+                process->kill();
+                process->deleteLater();
+            }
         }
         std::deque<Done> failed;
         failed.swap(pending_);
@@ -299,11 +362,12 @@ private:
     }
 
     QList<QStringList> stages_;
+    QPointer<ProcessReaper> reaper_;
     QList<QProcess*> processes_;
     std::deque<Done> pending_;
     QByteArray buffer_;
-    QString error_;
     QElapsedTimer lastUse_;
+    bool closed_ = false;
 };
 
 namespace {
@@ -343,7 +407,9 @@ ApertiumBackend::ApertiumBackend(QString modesDir, QObject* parent)
     : QObject(parent)
     , modesDir_(std::move(modesDir))
     , sweep_(new QTimer(this))
+    , reaper_(new ProcessReaper)
 {
+    reaper_->setParent(this);
     sweep_->setInterval(60'000);
     connect(sweep_, &QTimer::timeout, this, [this] { closeIdle(300'000); });
     sweep_->start();
@@ -370,7 +436,15 @@ int ApertiumBackend::runningPipelines() const
     return count;
 }
 
-ApertiumBackend::~ApertiumBackend() = default;
+ApertiumBackend::~ApertiumBackend()
+{
+    // Sessions may outlive the backend; their pipelines close for good, and
+    // every process still running or ending is killed before this returns.
+    for (const auto& pipeline : std::as_const(pipelines_))
+        pipeline->shutDown();
+    pipelines_.clear();
+    delete reaper_;
+}
 
 QStringList ApertiumBackend::apertiumCodes(const QString& language)
 {
@@ -463,7 +537,7 @@ std::shared_ptr<TranslationSession> ApertiumBackend::makeSession(const std::opti
             pipeline.reset();
             return std::make_shared<ApertiumSession>(nullptr, QStringLiteral("无法读取语言对的 mode 文件：") + *mode);
         }
-        pipeline = std::make_shared<Pipeline>(std::move(*stages));
+        pipeline = std::make_shared<Pipeline>(std::move(*stages), reaper_);
     }
     return std::make_shared<ApertiumSession>(pipeline, QString());
 }

@@ -21,7 +21,11 @@
 // since some stages still hold their output back). Sessions of a pair
 // share the pipeline; a new session for a pair whose pipeline still has a
 // text in flight (stuck or superseded) gets a fresh pipeline, and the old one
-// is ended, failing what it still held. Main thread only.
+// is ended, failing what it still held. Main thread only, and nothing here
+// waits for a process: a new pipeline's first text waits in it while its
+// stages start, and an ended pipeline's processes are asked to terminate,
+// killed after a grace period and reaped when their end is reported. When
+// the backend is destroyed, whatever still runs is killed.
 class QTimer;
 
 class ApertiumBackend final : public QObject, public TranslationBackend {
@@ -62,9 +66,11 @@ public:
     int runningPipelines() const;
 
     class Pipeline;
+    class ProcessReaper;
 
 private:
     QString modesDir_;
     QHash<QString, std::shared_ptr<Pipeline>> pipelines_;
     QTimer* sweep_;
+    ProcessReaper* reaper_;
 };

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kZhHans = QStringLiteral("zh-Hans");
-const QString kEn = QStringLiteral("en");
+const QString zhHansCode = QStringLiteral("zh-Hans");
+const QString enCode = QStringLiteral("en");
 
 // Transforms never fail an operation: an empty result keeps the input.
 QString transformed(const QString& id, const QString& text)
@@ -43,7 +43,7 @@ bool startsWithUpperCaseLetter(const QString& text)
 // Chinese, Japanese, Thai, Korean and the right-to-left languages.
 bool imposesNothing(const TargetLang& target)
 {
-    static const QSet<QString> codes = {kZhHans, QStringLiteral("zh-Hant"), QStringLiteral("ja"),
+    static const QSet<QString> codes = {zhHansCode, QStringLiteral("zh-Hant"), QStringLiteral("ja"),
                                         QStringLiteral("th"), QStringLiteral("ko")};
     return codes.contains(target.rawValue()) || target.isRTL();
 }
@@ -104,7 +104,7 @@ std::optional<QString> GlossaryTerm::translation(const TargetLang& target) const
     if (!own.isEmpty())
         return own;
     if (target == TargetLang::zhHant) {
-        const QString simplified = translations.value(kZhHans);
+        const QString simplified = translations.value(zhHansCode);
         if (!simplified.isEmpty())
             return transformed(QStringLiteral("Hans-Hant"), simplified);
     }
@@ -157,12 +157,12 @@ std::optional<QString> GlossaryTerm::output(const TargetLang& target) const
             return transformed(QStringLiteral("Hant-Hans"), src);
         if (target == TargetLang::zhHant)
             return transformed(QStringLiteral("Hans-Hant"), src);
-        if (target == TargetLang::ja && startsWithUpperCaseLetter(translations.value(kEn)))
+        if (target == TargetLang::ja && startsWithUpperCaseLetter(translations.value(enCode)))
             return src;
     }
     if (imposesNothing(target))
         return std::nullopt;
-    const QString english = translations.value(kEn);
+    const QString english = translations.value(enCode);
     if (!english.isEmpty() && isLatinScript(english))
         return english;
     return std::nullopt;

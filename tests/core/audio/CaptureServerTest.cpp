@@ -11,6 +11,8 @@
 #include "audio/Resampler.h"
 #include "audio/SileroVAD.h"
 #include "audio/AudioInputEngine.h"
+#include "platform/QtAudioInputDevices.h"
+#include "platform/QtAudioInputEngine.h"
 
 #include "support/TestSupport.h"
 
@@ -39,9 +41,11 @@ public:
         server = new SoundServer;
         if (!server->start())
             std::fprintf(stderr, "sound server: %s\n", qPrintable(server->error()));
+        AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     }
     void TearDown() override
     {
+        AudioDevices::setSource(nullptr);
         delete server;
         server = nullptr;
     }
@@ -63,6 +67,11 @@ protected:
         }, 10000)) << "the server's input did not come back";
     }
 };
+
+std::unique_ptr<AudioInputEngine> serverInput()
+{
+    return std::make_unique<QtAudioInputEngine>();
+}
 
 // Loudest converted sample seen in each phase of a test, from the audio thread.
 struct Meter {
@@ -113,14 +122,14 @@ TEST_F(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
     const QString recording = server->speechRecording(3);
     ASSERT_FALSE(recording.isEmpty());
 
-    MicCapture third;
+    MicCapture third(serverInput());
     Meter thirdMeter;
     third.setOnSamples(thirdMeter.handler());
-    MicCapture first;
+    MicCapture first(serverInput());
     first.setPrimary(false);
     Meter firstMeter;
     first.setOnSamples(firstMeter.handler());
-    MicCapture mixed;
+    MicCapture mixed(serverInput());
     mixed.setPrimary(false);
     Meter mixedMeter;
     mixed.setOnSamples(mixedMeter.handler());
@@ -191,7 +200,7 @@ TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MicCapture capture;
+        MicCapture capture(serverInput());
         std::optional<CaptureStart> result;
         capture.start(c.uid, c.channel, c.voiceProcessing, [&](CaptureStart r) { result = std::move(r); });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 10000));
@@ -201,7 +210,7 @@ TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
 
 TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
 {
-    MicCapture capture;
+    MicCapture capture(serverInput());
     Meter meter;
     capture.setOnSamples(meter.handler());
     int interruptions = 0;
@@ -233,7 +242,7 @@ TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
 
 TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollowsIt)
 {
-    MicCapture followsDefault, chosen;
+    MicCapture followsDefault(serverInput()), chosen(serverInput());
     int defaultInterruptions = 0, chosenInterruptions = 0;
     followsDefault.setOnInterrupted([&] { ++defaultInterruptions; });
     chosen.setOnInterrupted([&] { ++chosenInterruptions; });
@@ -252,7 +261,7 @@ TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollow
 
     // The restart that follows opens the new default.
     followsDefault.stop();
-    MicCapture restarted;
+    MicCapture restarted(serverInput());
     const CaptureStart result = restarted.startNow(std::nullopt, 0, false);
     ASSERT_TRUE(result.ok()) << qPrintable(result.errorDescription());
     EXPECT_EQ(result.deviceName, "Second");
@@ -261,7 +270,7 @@ TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollow
 
 TEST_F(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
 {
-    MicCapture capture;
+    MicCapture capture(serverInput());
     Meter meter;
     int interruptions = 0;
     capture.setOnSamples(meter.handler());
@@ -279,7 +288,7 @@ TEST_F(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
 TEST_F(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
 {
     for (int round = 0; round < 8; ++round) {
-        auto capture = std::make_unique<MicCapture>();
+        auto capture = std::make_unique<MicCapture>(serverInput());
         capture->setOnSamples([](std::vector<float>) {});
         if (round % 2 == 0) {
             // Dropped while its start may still be under way.

@@ -13,8 +13,51 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
+
+// Holds the scripted engine's start, as a start still talking to a slow sound
+// server would be held, until the test opens it.
+struct StartGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+
+    void pass()
+    {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    }
+    bool waitEntered()
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return entered; });
+    }
+    // True when opened by someone else before `limit`.
+    bool waitOpen(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return open; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    bool isOpen()
+    {
+        std::lock_guard lock(mutex);
+        return open;
+    }
+};
 
 // A scripted audio engine: answers as configured and records what the capture did.
 struct EngineScript {
@@ -35,11 +78,14 @@ struct EngineScript {
     int tapFrames = 0;
     AudioInputEngine::Tap tap;
     std::function<void()> handler;
+    std::shared_ptr<StartGate> startGate; // when set, start() waits at it
+    std::atomic<bool> engineDestroyed = false;
 };
 
 class ScriptedEngine : public AudioInputEngine {
 public:
     explicit ScriptedEngine(std::shared_ptr<EngineScript> s) : s_(std::move(s)) {}
+    ~ScriptedEngine() override { s_->engineDestroyed = true; }
     bool requestPermission() override { return s_->permission; }
     bool enableVoiceProcessing() override { return s_->voiceProcessing; }
     std::vector<AudioDevice> inputs() override { return s_->devices; }
@@ -62,6 +108,8 @@ public:
     void removeObservation() override { s_->handler = nullptr; }
     std::optional<AudioEngineError> start() override
     {
+        if (s_->startGate)
+            s_->startGate->pass();
         if (s_->startError)
             return s_->startError;
         s_->started = true;
@@ -346,6 +394,78 @@ TEST(MicCapture, AsynchronousStartAnswersOnTheMainThreadUnlessDropped)
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
     EXPECT_FALSE(s2->started) << "a dropped capture must not be left running";
+}
+
+TEST(MicCapture, StopOrDropDuringASlowStartReturnsAtOnceAndLeavesNothingRunning)
+{
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "stopped");
+        auto s = standardScript();
+        auto gate = std::make_shared<StartGate>();
+        s->startGate = gate;
+        auto capture = captureOn(s);
+        std::atomic<int> deliveries = 0;
+        capture->setOnSamples([&](std::vector<float>) { ++deliveries; });
+        std::optional<CaptureStart> result;
+        capture->start(std::nullopt, 0, false, [&](CaptureStart r) { result = std::move(r); });
+        ASSERT_TRUE(gate->waitEntered());
+        ASSERT_TRUE(s->tap) << "the tap goes in before the input starts";
+
+        // Opens the gate after a while should the stop wait for the start, so
+        // that a waiting stop fails the test instead of hanging it.
+        std::thread watchdog([gate] {
+            if (!gate->waitOpen(std::chrono::seconds(2)))
+                gate->release();
+        });
+        if (drop)
+            capture.reset();
+        else
+            capture->stop();
+        EXPECT_FALSE(gate->isOpen()) << "the stop waited for the start";
+
+        // A buffer arriving before the start has ended is not delivered.
+        s->tap(constantFrames({0.5f, 0.5f}));
+        EXPECT_EQ(deliveries, 0);
+        if (capture)
+            EXPECT_EQ(capture->level(), 0.0f);
+        EXPECT_EQ(AudioLevel::value.load(), 0.0f);
+
+        gate->release();
+        watchdog.join();
+        if (drop) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(result) << "a dropped capture answers nothing";
+            EXPECT_TRUE(s->engineDestroyed);
+        } else {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }));
+        }
+        // The start, once through, took the input down itself.
+        EXPECT_FALSE(s->started);
+        EXPECT_TRUE(s->stoppedByCapture);
+        EXPECT_FALSE(s->tap);
+        EXPECT_FALSE(s->handler);
+        EXPECT_EQ(deliveries, 0);
+    }
+}
+
+TEST(AudioDevices, ReadsTheInstalledDeviceList)
+{
+    class FixedDevices : public AudioInputDevices {
+    public:
+        std::vector<AudioDevice> inputs() override { return {usbMic, deskArray}; }
+        std::optional<AudioDevice> defaultInput() override { return deskArray; }
+    };
+    const auto previous = AudioDevices::setSource(std::make_shared<FixedDevices>());
+    EXPECT_EQ(AudioDevices::inputs(), (std::vector<AudioDevice>{usbMic, deskArray}));
+    EXPECT_EQ(AudioDevices::name(QString("usb-mic")), "USB Mic");
+    EXPECT_EQ(AudioDevices::name(std::nullopt), "Desk Array");
+
+    AudioDevices::setSource(nullptr);
+    EXPECT_TRUE(AudioDevices::inputs().empty());
+    EXPECT_EQ(AudioDevices::name(QString("usb-mic")), "usb-mic");
+    EXPECT_EQ(AudioDevices::name(std::nullopt), "系统默认输入");
+    AudioDevices::setSource(previous);
 }
 
 TEST(AudioDevices, NamesOfStoredChoices)

@@ -13,7 +13,61 @@
 #include <memory>
 #include <optional>
 
+#include <signal.h>
+
 namespace {
+
+// A pair "eng-spa" whose stages are the given shell scripts, in order.
+class FakePair {
+public:
+    explicit FakePair(const QList<QByteArray>& scripts)
+    {
+        QByteArray mode;
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("stage%1").arg(i));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+            file.write("#!/bin/sh\n" + scripts[i]);
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            mode += (i ? " | '" : "'") + path.toUtf8() + "'";
+        }
+        QFile file(dir.filePath(QStringLiteral("eng-spa.mode")));
+        ok = file.open(QIODevice::WriteOnly) && file.write(mode + "\n") > 0;
+    }
+
+    QString path() const { return dir.path(); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    bool ok = false;
+};
+
+// The process id a stage wrote into `path`, once it is there.
+pid_t waitForPid(const QString& path)
+{
+    pid_t pid = 0;
+    TestSupport::waitUntil([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        pid = pid_t(file.readAll().trimmed().toLong());
+        return pid > 0;
+    });
+    return pid;
+}
+
+// Whether a process with this id exists (a zombie not yet reaped counts).
+bool exists(pid_t pid)
+{
+    return ::kill(pid, 0) == 0;
+}
+
+bool haveShell()
+{
+    return TestSupport::haveProgram(QStringLiteral("sh")) && TestSupport::haveProgram(QStringLiteral("cat"));
+}
 
 bool haveEnglishSpanish()
 {
@@ -127,6 +181,106 @@ TEST(ApertiumBackend, HungPipelineIsEndedWhenTheNextSessionIsMade)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return hung->has_value(); }));
     EXPECT_FALSE((*hung)->text);
     EXPECT_FALSE((*hung)->error.isEmpty());
+}
+
+TEST(ApertiumBackend, TextsWrittenWhileTheStagesStartComeOutInOrder)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "no sh or cat";
+    // A slow first stage: the texts wait in the pipeline until it runs.
+    FakePair pair({"sleep 0.3\nexec cat\n", "exec cat\n"});
+    ASSERT_TRUE(pair.ok);
+    ApertiumBackend backend(pair.path());
+    auto session = backend.makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    QStringList out;
+    session->translate(QStringLiteral("first a/b"), [&](TranslationOutcome o) { out.append(o.text.value_or("!")); });
+    session->translate(QStringLiteral("second"), [&](TranslationOutcome o) { out.append(o.text.value_or("!")); });
+    EXPECT_TRUE(out.isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return out.size() == 2; }));
+    EXPECT_EQ(out, (QStringList{QStringLiteral("first a/b"), QStringLiteral("second")}));
+    EXPECT_EQ(backend.runningPipelines(), 1);
+}
+
+TEST(ApertiumBackend, AStageThatCannotRunFailsItsTextAndEndsThePipeline)
+{
+    FakePair pair({});
+    QFile mode(pair.file(QStringLiteral("eng-spa.mode")));
+    ASSERT_TRUE(mode.open(QIODevice::WriteOnly));
+    mode.write("/nonexistent/tavrino-stage\n");
+    mode.close();
+    ApertiumBackend backend(pair.path());
+    std::optional<TranslationOutcome> outcome;
+    backend.makeSession(QStringLiteral("en"), QStringLiteral("es"))
+        ->translate(QStringLiteral("hello"), [&](TranslationOutcome o) { outcome = o; });
+    EXPECT_FALSE(outcome);   // never from inside the call
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(outcome->text);
+    EXPECT_FALSE(outcome->error.isEmpty());
+    EXPECT_EQ(backend.runningPipelines(), 0);
+}
+
+TEST(ApertiumBackend, EndingAPipelineDoesNotWaitForItsProcesses)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "no sh or cat";
+    // A stage that ignores the request to terminate and never answers.
+    FakePair pair({"trap '' TERM\necho $$ > \"$(dirname \"$0\")/pid\"\nexec cat >/dev/null\n"});
+    ASSERT_TRUE(pair.ok);
+    ApertiumBackend backend(pair.path());
+    auto stuck = std::make_shared<std::optional<TranslationOutcome>>();
+    auto session = backend.makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    session->translate(QStringLiteral("hello"), [stuck](TranslationOutcome o) { *stuck = o; });
+    const pid_t pid = waitForPid(pair.file(QStringLiteral("pid")));
+    ASSERT_GT(pid, 0);
+
+    // A new session of the pair ends the hung pipeline: the call returns while
+    // the stage is still there, its text fails, and the stage is killed once
+    // its grace period is over.
+    auto fresh = backend.makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    EXPECT_TRUE(exists(pid)) << "the hung stage was waited for";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stuck->has_value(); }));
+    EXPECT_FALSE((*stuck)->text);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !exists(pid); })) << "the stage was never killed and reaped";
+}
+
+TEST(ApertiumBackend, NothingRunsOnceTheBackendIsGone)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "no sh or cat";
+    FakePair pair({"trap '' TERM\necho $$ >> \"$(dirname \"$0\")/pids\"\nexec cat >/dev/null\n"});
+    ASSERT_TRUE(pair.ok);
+    auto backend = std::make_unique<ApertiumBackend>(pair.path());
+    auto ignore = [](TranslationOutcome) {};
+    // One pipeline being ended (its stage ignores the request) and one running,
+    // held by a session that outlives the backend.
+    QList<pid_t> pids;
+    const auto pidsWritten = [&](qsizetype count) {
+        return TestSupport::waitUntil([&] {
+            QFile file(pair.file(QStringLiteral("pids")));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            pids.clear();
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.toLong() > 0)
+                    pids.append(pid_t(line.toLong()));
+            return pids.size() == count;
+        });
+    };
+    backend->makeSession(QStringLiteral("en"), QStringLiteral("es"))->translate(QStringLiteral("a"), ignore);
+    ASSERT_TRUE(pidsWritten(1));
+    auto session = backend->makeSession(QStringLiteral("en"), QStringLiteral("es"));
+    session->translate(QStringLiteral("b"), ignore);
+    ASSERT_TRUE(pidsWritten(2));
+
+    backend.reset();
+    for (const pid_t pid : pids)
+        EXPECT_FALSE(exists(pid)) << pid;
+
+    // The session left behind fails its texts instead of starting processes again.
+    std::optional<TranslationOutcome> late;
+    session->translate(QStringLiteral("c"), [&](TranslationOutcome o) { late = o; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return late.has_value(); }));
+    EXPECT_FALSE(late->text);
 }
 
 TEST(ApertiumBackend, InstalledPairsOnThisMachine)

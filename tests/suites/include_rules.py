@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Checks the include directions and binding rules of docs/ARCHITECTURE.md.
+
+  1. src/core/base/ includes no other project folder.
+  2. Nothing under src/core includes Qt Gui, Qt Widgets or a header of src/app.
+  3. Every project include is folder-qualified ("audio/MicCapture.h").
+  4. The concrete bindings (the classes defined in src/core/platform/) are
+     named only in platform/, in src/app/main.cpp, and in tests/ and bench/.
+
+Usage: include_rules.py [--root DIR] [--qt-headers DIR ...]
+Exits 1 and lists every breach when a rule is broken.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+# A class defined (not only declared) at the top of a header.
+CLASS_DEFINITION = re.compile(r'^class\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)\b(?![^;{]*;)', re.MULTILINE)
+# Generated files included by their plain name.
+GENERATED = re.compile(r'(^moc_.*|^ui_.*|.*\.moc)$')
+
+# Breaches that are known and being mended elsewhere: (rule, file, name) with
+# the reason. Each entry goes once its mend has landed.
+KNOWN = {
+    ("binding", "src/core/settings/AppSettings.cpp", "KeychainSecretStore"):
+        "the shared settings object gets its keychain from the program's start",
+}
+
+
+def source_files(root, folder):
+    top = os.path.join(root, folder)
+    for directory, _, names in os.walk(top):
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                path = os.path.join(directory, name)
+                yield os.path.relpath(path, root).replace(os.sep, "/")
+
+
+def read(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def without_comments_and_strings(text):
+    """The code only: comments, string and character literals blanked."""
+    pattern = re.compile(
+        r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+        re.DOTALL)
+    return pattern.sub(lambda m: "\n" * m.group(0).count("\n") + " ", text)
+
+
+def line_of(text, offset):
+    return text.count("\n", 0, offset) + 1
+
+
+def qt_module_headers(dirs):
+    """The class headers (<QImage>, <QWidget>, ...) of the given Qt include folders."""
+    names = set()
+    for directory in dirs:
+        if os.path.isdir(directory):
+            names.update(n for n in os.listdir(directory) if n.startswith("Q") and "." not in n)
+    return names
+
+
+def bindings(root):
+    """Binding class name -> the platform header that defines it."""
+    found = {}
+    for path in source_files(root, "src/core/platform"):
+        if path.endswith((".h", ".hpp")):
+            for match in CLASS_DEFINITION.finditer(without_comments_and_strings(read(root, path))):
+                found[match.group(1)] = path
+    return found
+
+
+def check(root, qt_dirs=()):
+    """Every breach as (rule, file, line, name, message)."""
+    breaches = []
+    gui_headers = qt_module_headers(qt_dirs)
+    binding_classes = bindings(root)
+    binding_headers = {header[len("src/core/"):]: name for name, header in sorted(binding_classes.items())}
+    name_pattern = (re.compile(r'\b(' + "|".join(sorted(binding_classes)) + r')\b')
+                    if binding_classes else None)
+
+    for folder in ("src", "tests", "bench"):
+        for path in source_files(root, folder):
+            text = read(root, path)
+            in_core = path.startswith("src/core/")
+            in_base = path.startswith("src/core/base/")
+            may_name_bindings = (not path.startswith("src/")
+                                 or path.startswith("src/core/platform/")
+                                 or path == "src/app/main.cpp")
+
+            for match in INCLUDE.finditer(text):
+                quoted, target = match.group(1) == '"', match.group(2).strip()
+                line = line_of(text, match.start())
+                first = target.split("/")[0]
+                if quoted and "/" not in target and not GENERATED.match(target):
+                    breaches.append(("qualified", path, line, target,
+                                     f'"{target}" is not folder-qualified (write "<folder>/{target}")'))
+                if in_base and quoted and first != "base":
+                    breaches.append(("base", path, line, target,
+                                     f'base/ includes "{target}" from another project folder'))
+                if in_core:
+                    gui = (not quoted and (first in ("QtGui", "QtWidgets")
+                                           or (target in gui_headers and "/" not in target)))
+                    app = (quoted and os.path.isfile(os.path.join(root, "src/app", target))
+                           and not os.path.isfile(os.path.join(root, "src/core", target)))
+                    if gui:
+                        breaches.append(("gui", path, line, target,
+                                         f"the core includes <{target}> of Qt Gui or Widgets"))
+                    if app:
+                        breaches.append(("app", path, line, target,
+                                         f'the core includes "{target}" of the application'))
+                if quoted and not may_name_bindings and target in binding_headers:
+                    breaches.append(("binding", path, line, binding_headers[target],
+                                     f'"{target}" is a concrete binding: hand it in from the program\'s start'))
+
+            if name_pattern and not may_name_bindings:
+                code = without_comments_and_strings(text)
+                for match in name_pattern.finditer(code):
+                    name = match.group(1)
+                    breaches.append(("binding", path, line_of(code, match.start()), name,
+                                     f"names the concrete binding {name}: hand it in from the program's start"))
+    return breaches
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
+    parser.add_argument("--qt-headers", nargs="*", default=[],
+                        help="include folders of Qt Gui and Qt Widgets (QtGui/, QtWidgets/)")
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+
+    breaches = check(root, args.qt_headers)
+    failed = []
+    seen_known = set()
+    for rule, path, line, name, message in breaches:
+        if (rule, path, name) in KNOWN:
+            seen_known.add((rule, path, name))
+            continue
+        failed.append(f"{path}:{line}: {message}")
+    for key, reason in KNOWN.items():
+        if key not in seen_known:
+            print(f"note: the exception for {key[1]} ({key[2]}) is no longer needed: {reason}")
+    for text in failed:
+        print(text)
+    if failed:
+        print(f"{len(failed)} breach(es) of the include rules (docs/ARCHITECTURE.md)")
+        return 1
+    print("include rules: kept")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
