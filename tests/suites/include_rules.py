@@ -25,10 +25,7 @@ GENERATED = re.compile(r'(^moc_.*|^ui_.*|.*\.moc)$')
 
 # Breaches that are known and being mended elsewhere: (rule, file, name) with
 # the reason. Each entry goes once its mend has landed.
-KNOWN = {
-    ("binding", "src/core/settings/AppSettings.cpp", "KeychainSecretStore"):
-        "the shared settings object gets its keychain from the program's start",
-}
+KNOWN = {}
 
 
 def source_files(root, folder):
