@@ -10,22 +10,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
 using namespace ControlTest;
 using TestSupport::waitUntil;
+using TestSupport::freePort;
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The body of GET `path` from the local server, or nothing when it does not answer.
 std::optional<QByteArray> get(quint16 port, const QByteArray& path)
