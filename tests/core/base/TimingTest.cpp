@@ -52,6 +52,74 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     EXPECT_FALSE(cancelledFired);
 }
 
+// A timer cancelled once its deadline has passed, but before its callback was
+// dispatched, stays silent: here from the callback of a timer due at the same
+// moment, and once from plain code after the deadline.
+TEST(ManualClock, ATimerCancelledByAnotherDueAtTheSameMomentNeverFires)
+{
+    ManualClock clock;
+    QObject owner;
+    std::vector<int> fired;
+    Clock::TimerId second = 0;
+    clock.schedule(&owner, 100, [&] {
+        fired.push_back(1);
+        clock.cancel(second);
+    });
+    second = clock.schedule(&owner, 100, [&] { fired.push_back(2); });
+    clock.advance(100);
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(SystemClock, ATimerCancelledAfterItsDeadlineNeverFires)
+{
+    Clock& clock = Clock::system();
+    QObject owner;
+    std::vector<int> fired;
+
+    // Both deadlines pass before the event loop runs: the first callback
+    // cancels the second, whose wake-up is already waiting in the same round.
+    Clock::TimerId second = 0;
+    clock.schedule(&owner, 5, [&] {
+        fired.push_back(1);
+        clock.cancel(second);
+    });
+    second = clock.schedule(&owner, 5, [&] { fired.push_back(2); });
+    // Cancelled from plain code after its deadline.
+    const auto third = clock.schedule(&owner, 5, [&] { fired.push_back(3); });
+    bool later = false;
+    clock.schedule(&owner, 100, [&] { later = true; });
+    QThread::msleep(40);
+    clock.cancel(third);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+}
+
+// A debouncer restarted once its old wait has run out, but before that wait's
+// wake-up was dispatched (here from a timer due in the same round), runs its
+// action once, after the new wait.
+TEST(Debouncer, ARestartAfterTheOldDeadlineRunsOnceAfterTheNewWait)
+{
+    QObject owner;
+    int runs = 0;
+    Debouncer d(100, [&] { ++runs; }, &owner);
+    Clock::system().schedule(&owner, 100, [&] { d.trigger(); });
+    d.trigger();
+    QThread::msleep(200);   // both waits run out while the event loop is busy
+    bool later = false;
+    Clock::system().schedule(&owner, 20, [&] { later = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(d.pending());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return runs > 0; }, 5000));
+    bool settled = false;
+    Clock::system().schedule(&owner, 150, [&] { settled = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return settled; }, 5000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(d.pending());
+}
+
 TEST(Debouncer, RunsOnceAfterTheLastTrigger)
 {
     ManualClock clock;
