@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <clocale>
+
 namespace TestSupport {
 
 QString sourcePath(const QString& relative)
@@ -41,6 +43,20 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 bool haveProgram(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+DecimalCommaLocale::DecimalCommaLocale()
+{
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    previous_ = current ? current : "C";
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+DecimalCommaLocale::~DecimalCommaLocale()
+{
+    std::setlocale(LC_ALL, previous_.c_str());
+    QLocale::setDefault(previousQt_);
 }
 
 } // namespace TestSupport

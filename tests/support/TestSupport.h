@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 // Helpers shared by the test programs.
 namespace TestSupport {
@@ -17,5 +19,22 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // True when `program` is on PATH.
 bool haveProgram(const QString& program);
+
+// While it lives, the C library (LC_ALL) and Qt's default locale are German,
+// which writes numbers with a decimal comma; the previous ones come back after.
+// active() is false when the system lacks the locale (scripts/setup makes it).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale();
+    ~DecimalCommaLocale();
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    QLocale previousQt_;
+    bool active_ = false;
+};
 
 } // namespace TestSupport

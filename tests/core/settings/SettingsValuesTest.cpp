@@ -69,6 +69,12 @@ TEST(RGBA, CssText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.colour.css(), QString(c.css));
+
+    // Pages read the text as CSS: never a decimal comma.
+    TestSupport::DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "de_DE.UTF-8 is missing: run scripts/setup";
+    for (const Case& c : cases)
+        EXPECT_EQ(c.colour.css(), QString(c.css)) << "under de_DE";
 }
 
 TEST(RGBA, JsonNeedsFourNumbers)
