@@ -117,6 +117,50 @@ test('the snapshot the program builds fills the list', async () => {
   await page.close();
 });
 
+test('the header fits phones from 320 px wide with the whole catalogue', async () => {
+  // The program's own snapshot: every catalogue language is offered.
+  const built = fixture('../flow/snapshot.json');
+  assert.ok(built.catalog.length > 50);
+  await suite.server.publish(built);
+  // The packaged brand shows its bar (the header's title stays empty); a brand
+  // with nothing to show leaves the title in the header.
+  const packaged = path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-brand-'));
+  const plain = path.join(folder, 'brand.json');
+  fs.writeFileSync(plain, JSON.stringify({ appName: '' }));
+  for (const width of [320, 360, 375]) {
+    for (const [languages, brand] of [[['en'], packaged], [['en'], plain], [['zh-CN'], plain], [['id'], plain]]) {
+      await suite.server.command('brand ' + brand);
+      const label = `${width} px, ${languages}${brand === packaged ? ', brand bar' : ''}`;
+      const page = await phone('/watch', { width, height: 740, languages });
+      const layout = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        view: window.innerWidth,
+        parts: Array.from(document.querySelectorAll('header > *')).map((e) => {
+          const r = e.getBoundingClientRect();
+          return { id: e.id, left: r.left, right: r.right, width: r.width, text: e.textContent };
+        }),
+      }));
+      assert.ok(layout.page <= layout.view, `${label}: the page is ${layout.page} px wide`);
+      for (const part of layout.parts) {
+        assert.ok(part.left >= 0 && part.right <= layout.view, `${label}: #${part.id} spans ${part.left}…${part.right}`);
+      }
+      const [title, menu] = ['title', 'language'].map((id) => layout.parts.find((p) => p.id === id));
+      assert.ok(menu.width >= 60, `${label}: the language menu is ${menu.width} px wide`);
+      // The title is empty while the brand bar names the event.
+      assert.ok(title.text === '' || title.width >= 40, `${label}: the title is ${title.width} px wide`);
+      if (width === 320) await screenshot(page, `watch-header-320-${languages}${brand === packaged ? '-brand' : ''}`);
+      // The subtitle-mode button still works where it is drawn.
+      await page.click('#subButton');
+      await until(page, () => document.getElementById('sub').classList.contains('on'));
+      await page.close();
+    }
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  await suite.server.command('brand ' + packaged);
+  await suite.server.publish(base);
+});
+
 test('the scroll-back keeps at most 200 sentences in first-seen order', async () => {
   const page = await phone('/watch?lang=en');
   const sentence = (i, text) => entry(`F0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: text || `Line ${i}` });
