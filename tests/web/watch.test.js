@@ -357,6 +357,20 @@ test('brand bar: name, tagline by language, and only web links', async () => {
   await suite.server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
 });
 
+test('a right-to-left original under its translation keeps its own direction', async () => {
+  const snapshot = clone(base);
+  const arabic = 'مرحبا بكم في مؤتمر اليوم';
+  snapshot.feed = [entry('E0000000-0000-0000-0000-000000000003', arabic, { en: 'Welcome' },
+    { lang: 'ar', label: 'AR', same: ['ar'] })];
+  await suite.server.publish(snapshot);
+  const page = await phone('/watch?lang=en');
+  await until(page, () => document.getElementById('list').textContent.includes('Welcome'));
+  const second = await page.$eval('#list .item .orig', (o) => ({ text: o.textContent, rtl: o.matches(':dir(rtl)') }));
+  assert.deepEqual(second, { text: 'AR  ' + arabic, rtl: true });
+  await page.close();
+  await suite.server.publish(base);
+});
+
 test('speech that looks like markup is shown as text', async () => {
   const snapshot = clone(base);
   const payload = '<img src=x onerror="window.__hit=1">';
@@ -379,9 +393,13 @@ test('speech that looks like markup is shown as text', async () => {
   assert.equal(found.hit, undefined);
   // The embedded view shows it as text too.
   await page.click('#subButton');
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const frame = page.frames().find((f) => f.url().includes('/view?'));
+  let frame = null;
+  for (let i = 0; i < 100 && !frame; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    frame = page.frames().find((f) => f.url().includes('/view?'));
+  }
   assert.ok(frame);
+  await frame.waitForFunction(() => document.readyState === 'complete');
   assert.equal(await frame.evaluate(() => window.__hit), undefined);
   assert.deepEqual(page.problems, []);
   await page.close();
