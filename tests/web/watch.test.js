@@ -399,7 +399,9 @@ test('speech that looks like markup is shown as text', async () => {
     frame = page.frames().find((f) => f.url().includes('/view?'));
   }
   assert.ok(frame);
-  await frame.waitForFunction(() => document.readyState === 'complete');
+  // Drawn: the announcement's markup is on the screen as text.
+  await frame.waitForFunction(() => document.body && document.body.textContent.includes('onerror="window.__hit=3"'),
+    { timeout: 10000, polling: 50 });
   assert.equal(await frame.evaluate(() => window.__hit), undefined);
   assert.deepEqual(page.problems, []);
   await page.close();
