@@ -52,44 +52,47 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     EXPECT_FALSE(cancelledFired);
 }
 
+namespace {
+
+// Two timers due at the same moment on `clock`; the first one's callback
+// cancels the second once its deadline has passed but before its callback ran.
+void scheduleCancellingPair(Clock& clock, QObject& owner, qint64 delayMs, std::vector<int>& fired)
+{
+    auto second = std::make_shared<Clock::TimerId>(0);
+    clock.schedule(&owner, delayMs, [&clock, &fired, second] {
+        fired.push_back(1);
+        clock.cancel(*second);
+    });
+    *second = clock.schedule(&owner, delayMs, [&fired] { fired.push_back(2); });
+}
+
+} // namespace
+
 // A timer cancelled once its deadline has passed, but before its callback was
-// dispatched, stays silent: here from the callback of a timer due at the same
-// moment, and once from plain code after the deadline.
+// dispatched, stays silent.
 TEST(ManualClock, ATimerCancelledByAnotherDueAtTheSameMomentNeverFires)
 {
     ManualClock clock;
     QObject owner;
     std::vector<int> fired;
-    Clock::TimerId second = 0;
-    clock.schedule(&owner, 100, [&] {
-        fired.push_back(1);
-        clock.cancel(second);
-    });
-    second = clock.schedule(&owner, 100, [&] { fired.push_back(2); });
+    scheduleCancellingPair(clock, owner, 100, fired);
     clock.advance(100);
     EXPECT_EQ(fired, (std::vector<int>{1}));
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+// The same on the real clock, where both wake-ups wait in the same round of
+// the event loop; and once cancelled from plain code after the deadline.
 TEST(SystemClock, ATimerCancelledAfterItsDeadlineNeverFires)
 {
     Clock& clock = Clock::system();
     QObject owner;
     std::vector<int> fired;
-
-    // Both deadlines pass before the event loop runs: the first callback
-    // cancels the second, whose wake-up is already waiting in the same round.
-    Clock::TimerId second = 0;
-    clock.schedule(&owner, 5, [&] {
-        fired.push_back(1);
-        clock.cancel(second);
-    });
-    second = clock.schedule(&owner, 5, [&] { fired.push_back(2); });
-    // Cancelled from plain code after its deadline.
+    scheduleCancellingPair(clock, owner, 5, fired);
     const auto third = clock.schedule(&owner, 5, [&] { fired.push_back(3); });
     bool later = false;
     clock.schedule(&owner, 100, [&] { later = true; });
-    QThread::msleep(40);
+    QThread::msleep(40);   // every deadline but the last passes before the event loop runs
     clock.cancel(third);
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
