@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <clocale>
+
 namespace TestSupport {
 
 QString sourcePath(const QString& relative)
@@ -49,6 +51,19 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+
+DecimalCommaLocale::DecimalCommaLocale()
+{
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    previous_ = current ? current : "C";
+    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+DecimalCommaLocale::~DecimalCommaLocale()
+{
+    std::setlocale(LC_ALL, previous_.c_str());
+    QLocale::setDefault(previousQt_);
 }
 
 } // namespace TestSupport

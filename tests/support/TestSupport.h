@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <string>
 
 // Helpers shared by the test programs.
 namespace TestSupport {
@@ -21,5 +23,22 @@ bool haveProgram(const QString& program);
 
 // A loopback port that nothing listened on a moment ago.
 quint16 freePort();
+
+// While it lives, the C library (LC_ALL) and Qt's default locale are German,
+// which writes numbers with a decimal comma; the previous ones come back after.
+// active() is false when the system lacks the locale (scripts/setup makes it).
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale();
+    ~DecimalCommaLocale();
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    QLocale previousQt_;
+    bool active_ = false;
+};
 
 } // namespace TestSupport

@@ -269,6 +269,46 @@ test('speech that looks like markup is shown as text', async () => {
   await suite.server.publish(base);
 });
 
+test('with labels on, right-to-left lines keep their own direction', async () => {
+  const snapshot = clone(base);
+  const rtl = {
+    ar: 'مرحبا بكم في مؤتمر اليوم',
+    he: 'ברוכים הבאים לכנס של היום',
+    fa: 'به کنفرانس امروز خوش آمدید',
+    ur: 'آج کی کانفرنس میں خوش آمدید',
+  };
+  snapshot.targets = ['en', ...Object.keys(rtl)];
+  Object.assign(snapshot.labels, { ar: 'AR', he: 'HE', fa: 'FA', ur: 'UR' });
+  snapshot.style.showLabels = true;
+  // An Arabic sentence: its own line is the original, not repeated as a translation.
+  snapshot.entries = [
+    entry('E0000000-0000-0000-0000-000000000002', rtl.ar, { en: 'Welcome to today\'s conference', ...rtl },
+      { lang: 'ar', label: 'AR', same: ['ar'] }),
+  ];
+  await suite.server.publish(snapshot);
+  const page = await open('/view?langs=en,ar,he,fa,ur&original=1');
+  await until(page, () => document.querySelectorAll('#column .sentence .line').length === 5);
+  const lines = await page.evaluate(() => Array.from(document.querySelectorAll('#column .sentence .line')).map((line) => {
+    const label = line.querySelector('.label').getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(line.lastChild);
+    const text = range.getBoundingClientRect();
+    return { text: line.lastChild.textContent, rtl: line.matches(':dir(rtl)'), gapAfterLabel: text.left - label.right, gapBeforeLabel: label.left - text.right };
+  }));
+  assert.deepEqual(lines.map((l) => l.text), [rtl.ar, 'Welcome to today\'s conference', rtl.he, rtl.fa, rtl.ur]);
+  for (const line of lines) {
+    const rightToLeft = line.text !== 'Welcome to today\'s conference';
+    assert.equal(line.rtl, rightToLeft, line.text);
+    // The label leads the line (at its right end in a right-to-left line),
+    // apart from the text.
+    const gap = rightToLeft ? line.gapBeforeLabel : line.gapAfterLabel;
+    assert.ok(gap >= 5, `${line.text}: ${gap} px between label and text`);
+  }
+  await screenshot(page, 'view-right-to-left-labels');
+  await page.close();
+  await suite.server.publish(base);
+});
+
 test('the offline mark shows while the server is gone and the page comes back by itself', async () => {
   const page = await open('/view?langs=en');
   const quiet = await open('/view?langs=en&quiet');

@@ -117,6 +117,50 @@ test('the snapshot the program builds fills the list', async () => {
   await page.close();
 });
 
+test('the header fits phones from 320 px wide with the whole catalogue', async () => {
+  // The program's own snapshot: every catalogue language is offered.
+  const built = fixture('../flow/snapshot.json');
+  assert.ok(built.catalog.length > 50);
+  await suite.server.publish(built);
+  // The packaged brand shows its bar (the header's title stays empty); a brand
+  // with nothing to show leaves the title in the header.
+  const packaged = path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-brand-'));
+  const plain = path.join(folder, 'brand.json');
+  fs.writeFileSync(plain, JSON.stringify({ appName: '' }));
+  for (const width of [320, 360, 375]) {
+    for (const [languages, brand] of [[['en'], packaged], [['en'], plain], [['zh-CN'], plain], [['id'], plain]]) {
+      await suite.server.command('brand ' + brand);
+      const label = `${width} px, ${languages}${brand === packaged ? ', brand bar' : ''}`;
+      const page = await phone('/watch', { width, height: 740, languages });
+      const layout = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        view: window.innerWidth,
+        parts: Array.from(document.querySelectorAll('header > *')).map((e) => {
+          const r = e.getBoundingClientRect();
+          return { id: e.id, left: r.left, right: r.right, width: r.width, text: e.textContent };
+        }),
+      }));
+      assert.ok(layout.page <= layout.view, `${label}: the page is ${layout.page} px wide`);
+      for (const part of layout.parts) {
+        assert.ok(part.left >= 0 && part.right <= layout.view, `${label}: #${part.id} spans ${part.left}…${part.right}`);
+      }
+      const [title, menu] = ['title', 'language'].map((id) => layout.parts.find((p) => p.id === id));
+      assert.ok(menu.width >= 60, `${label}: the language menu is ${menu.width} px wide`);
+      // The title is empty while the brand bar names the event.
+      assert.ok(title.text === '' || title.width >= 40, `${label}: the title is ${title.width} px wide`);
+      if (width === 320) await screenshot(page, `watch-header-320-${languages}${brand === packaged ? '-brand' : ''}`);
+      // The subtitle-mode button still works where it is drawn.
+      await page.click('#subButton');
+      await until(page, () => document.getElementById('sub').classList.contains('on'));
+      await page.close();
+    }
+  }
+  fs.rmSync(folder, { recursive: true, force: true });
+  await suite.server.command('brand ' + packaged);
+  await suite.server.publish(base);
+});
+
 test('the scroll-back keeps at most 200 sentences in first-seen order', async () => {
   const page = await phone('/watch?lang=en');
   const sentence = (i, text) => entry(`F0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: text || `Line ${i}` });
@@ -313,6 +357,20 @@ test('brand bar: name, tagline by language, and only web links', async () => {
   await suite.server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
 });
 
+test('a right-to-left original under its translation keeps its own direction', async () => {
+  const snapshot = clone(base);
+  const arabic = 'مرحبا بكم في مؤتمر اليوم';
+  snapshot.feed = [entry('E0000000-0000-0000-0000-000000000003', arabic, { en: 'Welcome' },
+    { lang: 'ar', label: 'AR', same: ['ar'] })];
+  await suite.server.publish(snapshot);
+  const page = await phone('/watch?lang=en');
+  await until(page, () => document.getElementById('list').textContent.includes('Welcome'));
+  const second = await page.$eval('#list .item .orig', (o) => ({ text: o.textContent, rtl: o.matches(':dir(rtl)') }));
+  assert.deepEqual(second, { text: 'AR  ' + arabic, rtl: true });
+  await page.close();
+  await suite.server.publish(base);
+});
+
 test('speech that looks like markup is shown as text', async () => {
   const snapshot = clone(base);
   const payload = '<img src=x onerror="window.__hit=1">';
@@ -335,9 +393,15 @@ test('speech that looks like markup is shown as text', async () => {
   assert.equal(found.hit, undefined);
   // The embedded view shows it as text too.
   await page.click('#subButton');
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const frame = page.frames().find((f) => f.url().includes('/view?'));
+  let frame = null;
+  for (let i = 0; i < 100 && !frame; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    frame = page.frames().find((f) => f.url().includes('/view?'));
+  }
   assert.ok(frame);
+  // Drawn: the announcement's markup is on the screen as text.
+  await frame.waitForFunction(() => document.body && document.body.textContent.includes('onerror="window.__hit=3"'),
+    { timeout: 10000, polling: 50 });
   assert.equal(await frame.evaluate(() => window.__hit), undefined);
   assert.deepEqual(page.problems, []);
   await page.close();

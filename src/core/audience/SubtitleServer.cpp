@@ -75,7 +75,7 @@ private:
 
     void listen();
     void report(const std::optional<QString>& status);
-    void accept();
+    void accept(QTcpServer* listener);
     void readable(QTcpSocket* socket);
     void closed(QTcpSocket* socket);
     void handle(QTcpSocket* socket, const QByteArray& headBytes);
@@ -100,6 +100,7 @@ private:
     Clock& clock_;
 
     QTcpServer* listener_ = nullptr;
+    QTcpServer* listener6_ = nullptr;   // ::1, while LAN access is off
     quint16 port_ = 0;
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
@@ -136,9 +137,11 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
 void SubtitleServer::Worker::listen()
 {
     auto* listener = new QTcpServer(this);
-    QObject::connect(listener, &QTcpServer::newConnection, this, [this] { accept(); });
-    const QHostAddress address =
-        allowLAN_ && !opt_.loopbackOnly ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+    QObject::connect(listener, &QTcpServer::newConnection, this, [this, listener] { accept(listener); });
+    // Any address covers IPv4 and IPv6; without LAN access both loopback
+    // addresses are listened on ("localhost" may resolve to either), and no other.
+    const bool lan = allowLAN_ && !opt_.loopbackOnly;
+    const QHostAddress address = lan ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
     if (!listener->listen(address, port_)) {
         const auto error = listener->serverError();
         const QString description = listener->errorString();
@@ -156,6 +159,15 @@ void SubtitleServer::Worker::listen()
         return;
     }
     listener_ = listener;
+    if (!lan) {
+        // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
+        auto* listener6 = new QTcpServer(this);
+        QObject::connect(listener6, &QTcpServer::newConnection, this, [this, listener6] { accept(listener6); });
+        if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_))
+            listener6_ = listener6;
+        else
+            delete listener6;
+    }
     report(std::nullopt);
     startHeartbeat();
 }
@@ -163,10 +175,12 @@ void SubtitleServer::Worker::listen()
 void SubtitleServer::Worker::stopOnQueue()
 {
     ++listenGeneration_;
-    if (listener_) {
-        listener_->close();
-        listener_->deleteLater();
-        listener_ = nullptr;
+    for (QTcpServer** listener : {&listener_, &listener6_}) {
+        if (*listener) {
+            (*listener)->close();
+            (*listener)->deleteLater();
+            *listener = nullptr;
+        }
     }
     std::vector<QTcpSocket*> open;
     for (auto& [socket, stream] : streams_)
@@ -192,10 +206,10 @@ void SubtitleServer::Worker::report(const std::optional<QString>& status)
 
 // --- connections -------------------------------------------------------------
 
-void SubtitleServer::Worker::accept()
+void SubtitleServer::Worker::accept(QTcpServer* listener)
 {
-    while (listener_ && listener_->hasPendingConnections()) {
-        QTcpSocket* socket = listener_->nextPendingConnection();
+    while (listener_ && listener->isListening() && listener->hasPendingConnections()) {
+        QTcpSocket* socket = listener->nextPendingConnection();
         // Connections outlive a listener that is stopped while they are answered.
         socket->setParent(this);
         const QHostAddress peer = socket->peerAddress();

@@ -28,6 +28,11 @@ uint32_t u32(const QByteArray& b, qint64 at)
     throw EngineError(Localized::text("只支持 16-bit PCM WAV"));
 }
 
+// The rates audio files really use lie within these; outside them a header
+// is damaged or hostile (1 Hz would turn every stored sample into 16 000).
+constexpr uint32_t lowestRate = 4000;
+constexpr uint32_t highestRate = 768000;
+
 constexpr uint16_t formatPcm = 1;
 constexpr uint16_t formatExtensible = 0xFFFE;
 
@@ -89,7 +94,7 @@ std::vector<float> decode16k(const QByteArray& bytes, const QString& name)
     }
 
     // An empty data chunk (or one the end of the file cuts to nothing) holds no sample data either.
-    if (bits != 16 || dataAt < 0 || dataLength == 0 || channels == 0 || rate == 0)
+    if (bits != 16 || dataAt < 0 || dataLength == 0 || channels == 0 || rate < lowestRate || rate > highestRate)
         unsupported();
 
     const qint64 values = dataLength / 2;

@@ -8,7 +8,7 @@
 // Reading WAV files as 16 kHz mono samples.
 namespace WavFile {
 
-// Reads a 16-bit PCM WAV file (any channel count and rate) and returns its
+// Reads a 16-bit PCM WAV file (any channel count, 4 to 768 kHz) and returns its
 // samples mixed to mono and resampled linearly to 16 kHz. Throws EngineError:
 // "不是 WAV 文件：<name>", "只支持 16-bit PCM WAV", or the file system's message.
 std::vector<float> read16k(const QString& path);

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
+#include <utility>
 
 Clock& Clock::system()
 {
@@ -37,11 +39,27 @@ ManualClock::ManualClock(qint64 startMs)
 
 namespace {
 
+// What schedule() and cancel() share about one timer, from the moment it is
+// scheduled: cancel() marks it at once, so a timer whose deadline has passed
+// but whose wake-up has not been dispatched yet stays silent.
+struct TimerState {
+    bool cancelled = false;
+    class BootTimer* timer = nullptr;   // once made on the context's thread
+};
+
+QMutex registryLock;
+QHash<Clock::TimerId, std::shared_ptr<TimerState>>& registry()
+{
+    static QHash<Clock::TimerId, std::shared_ptr<TimerState>> r;
+    return r;
+}
+std::atomic<Clock::TimerId> nextTimerId{1};
+
 // One armed timerfd, watched on the context's thread.
 class BootTimer : public QObject {
 public:
-    BootTimer(int fd, QObject* context, std::function<void()> fn)
-        : fd_(fd), context_(context), fn_(std::move(fn))
+    BootTimer(int fd, QObject* context, std::function<void()> fn, Clock::TimerId id)
+        : id_(id), fd_(fd), context_(context), fn_(std::move(fn))
     {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
         QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { fire(); });
@@ -50,34 +68,27 @@ public:
 
     void fire();
 
-    Clock::TimerId id = 0;
-
 private:
+    Clock::TimerId id_;
     int fd_;
     QPointer<QObject> context_;
     std::function<void()> fn_;
     QSocketNotifier* notifier_;
 };
 
-QMutex registryLock;
-QHash<Clock::TimerId, QPointer<BootTimer>>& registry()
-{
-    static QHash<Clock::TimerId, QPointer<BootTimer>> r;
-    return r;
-}
-std::atomic<Clock::TimerId> nextTimerId{1};
-
 void BootTimer::fire()
 {
     notifier_->setEnabled(false);
+    bool cancelled = true;
     {
         QMutexLocker locker(&registryLock);
-        registry().remove(id);
+        if (const std::shared_ptr<TimerState> state = registry().take(id_))
+            cancelled = state->cancelled;
     }
     auto fn = std::move(fn_);
     const bool alive = !context_.isNull();
     deleteLater();
-    if (alive && fn)
+    if (!cancelled && alive && fn)
         fn();
 }
 
@@ -97,11 +108,34 @@ Clock::TimerId SystemClock::schedule(QObject* context, qint64 delayMs, std::func
     spec.it_value.tv_nsec = (ms % 1000) * 1'000'000;
     timerfd_settime(fd, 0, &spec, nullptr);
 
-    auto make = [fd, context, fn = std::move(fn), id]() mutable {
-        auto* timer = new BootTimer(fd, context, std::move(fn));
-        timer->id = id;
+    auto state = std::make_shared<TimerState>();
+    {
         QMutexLocker locker(&registryLock);
-        registry().insert(id, timer);
+        registry().insert(id, state);
+    }
+    // Holds the descriptor until the timer is made; a context destroyed
+    // before then drops the call, and with it the descriptor and the entry.
+    struct Unmade {
+        int fd;
+        Clock::TimerId id;
+        ~Unmade()
+        {
+            if (fd < 0)
+                return;
+            ::close(fd);
+            QMutexLocker locker(&registryLock);
+            registry().remove(id);
+        }
+    };
+    auto unmade = std::make_shared<Unmade>(fd, id);
+    auto make = [unmade, context, fn = std::move(fn), id, state]() mutable {
+        const int fd = std::exchange(unmade->fd, -1);
+        QMutexLocker locker(&registryLock);
+        if (state->cancelled) {
+            ::close(fd);
+            return;
+        }
+        state->timer = new BootTimer(fd, context, std::move(fn), id);
     };
     if (context->thread() == QThread::currentThread()) {
         make();
@@ -115,9 +149,14 @@ Clock::TimerId SystemClock::schedule(QObject* context, qint64 delayMs, std::func
 void SystemClock::cancel(TimerId id)
 {
     QMutexLocker locker(&registryLock);
-    QPointer<BootTimer> timer = registry().take(id);
-    if (timer)
-        QMetaObject::invokeMethod(timer, [t = timer.data()] { delete t; }, Qt::QueuedConnection);
+    const std::shared_ptr<TimerState> state = registry().take(id);
+    if (!state)
+        return;
+    state->cancelled = true;
+    if (BootTimer* timer = state->timer) {
+        // Freed on its own thread; until then a wake-up finds it cancelled.
+        QMetaObject::invokeMethod(timer, [timer] { delete timer; }, Qt::QueuedConnection);
+    }
 }
 
 Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::function<void()> fn)

@@ -13,7 +13,12 @@ Debouncer::~Debouncer()
 void Debouncer::trigger()
 {
     cancel();
-    timer_ = clock_.schedule(this, delayMs_, [this] {
+    // Only the latest wait may act: an earlier one that still ran must neither
+    // forget the pending wait nor run the action.
+    const quint64 generation = ++generation_;
+    timer_ = clock_.schedule(this, delayMs_, [this, generation] {
+        if (generation != generation_)
+            return;
         timer_ = 0;
         action_();
     });
@@ -21,6 +26,7 @@ void Debouncer::trigger()
 
 void Debouncer::cancel()
 {
+    ++generation_;
     if (timer_) {
         clock_.cancel(timer_);
         timer_ = 0;

@@ -26,6 +26,7 @@ private:
     std::function<void()> action_;
     Clock& clock_;
     Clock::TimerId timer_ = 0;
+    quint64 generation_ = 0;
 };
 
 // Pipeline helpers: pass values on, dropping the first one, or only when they

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,7 @@ SubtitleHub::SubtitleHub(Clock& clock, const QDateTime& wallAnchor, QObject* par
     : QObject(parent),
       clock_(clock),
       wallOffsetMs_(wallAnchor.toMSecsSinceEpoch() - clock.wallMs()),
+      visibleSinceMs_(std::numeric_limits<qint64>::min()),
       visibleSince_(distantPast()),
       status_(Localized::text("已暂停"))
 {
@@ -114,6 +116,7 @@ SubtitleEntry SubtitleHub::addFinal(const QString& lang, const QString& text, do
     if (waiting)
         scheduleSettle(entry.id);
     setPartial(std::nullopt);
+    addedAt_.insert(entry.id, clock_.nowMs());
     entries_.append(entry);
     unwritten_.append(entry.id);
     entriesTouched();
@@ -255,7 +258,7 @@ bool SubtitleHub::applyCorrection(const QUuid& id, const std::optional<QString>&
     if (i < 0)
         return false;
     SubtitleEntry e = entries_[i];
-    const double age = double(e.time.msecsTo(now())) / 1000.0;
+    const double age = double(clock_.nowMs() - addedAt(e)) / 1000.0;
     if (age > maxAge)
         return false;
 
@@ -360,6 +363,7 @@ void SubtitleHub::trim()
 {
     bool removed = false;
     while (entries_.size() > keptEntries && !unwritten_.contains(entries_.first().id)) {
+        addedAt_.remove(entries_.first().id);
         entries_.removeFirst();
         removed = true;
     }
@@ -375,9 +379,9 @@ QList<SubtitleEntry> SubtitleHub::screenEntries() const
     if (blackout_)
         return shown;
     for (const SubtitleEntry& e : entries_) {
-        if (!e.settled || e.time < visibleSince_)
+        if (!e.settled || !shownSinceClear(e))
             continue;
-        if (frozenAt_ && e.time > *frozenAt_)
+        if (frozenAtMs_ && addedAt(e) > *frozenAtMs_)
             continue;
         shown.append(e);
     }
@@ -390,7 +394,7 @@ std::optional<QString> SubtitleHub::screenPartial() const
         return std::nullopt;
     QStringList parts;
     for (const SubtitleEntry& e : entries_)
-        if (!e.settled && e.time >= visibleSince_ && !e.original.isEmpty())
+        if (!e.settled && shownSinceClear(e) && !e.original.isEmpty())
             parts.append(e.original);
     if (partial_ && !partial_->isEmpty())
         parts.append(*partial_);
@@ -416,10 +420,13 @@ QList<SubtitleEntry> SubtitleHub::visibleEntries(const QList<TargetLang>& langs,
 
 void SubtitleHub::toggleFreeze()
 {
-    if (frozenAt_)
+    if (frozenAt_) {
         frozenAt_.reset();
-    else
+        frozenAtMs_.reset();
+    } else {
         frozenAt_ = now();
+        frozenAtMs_ = clock_.nowMs();
+    }
     Q_EMIT frozenAtChanged();
     Q_EMIT changed();
 }
@@ -471,6 +478,9 @@ void SubtitleHub::setPartial(const std::optional<QString>& value)
 
 void SubtitleHub::setVisibleSince(const QDateTime& value)
 {
+    // The moment on the continuous clock that lies as far from now as `value`
+    // lies from the hub's present date; an invalid date hides nothing.
+    visibleSinceMs_ = value.isValid() ? clock_.nowMs() - value.msecsTo(now()) : std::numeric_limits<qint64>::min();
     publish(visibleSince_, value, &SubtitleHub::visibleSinceChanged);
 }
 

@@ -191,6 +191,9 @@ private:
     void dropPending(const QUuid& id, const QSet<QString>& targets);
     void flushCompleted();
     void trim();
+    // The continuous-clock reading when an entry was added.
+    qint64 addedAt(const SubtitleEntry& e) const { return addedAt_.value(e.id); }
+    bool shownSinceClear(const SubtitleEntry& e) const { return addedAt(e) >= visibleSinceMs_; }
 
     Clock& clock_;
     // Zero unless a start time was given: entry times then follow the
@@ -203,6 +206,12 @@ private:
     // must not cut short the wait of a later one.
     QHash<QUuid, quint64> replacement_;
     quint64 replacements_ = 0;
+
+    // What the screens show is decided on the continuous clock: a step of the
+    // system time moves the dates below, never the moments they stand for.
+    QHash<QUuid, qint64> addedAt_;
+    qint64 visibleSinceMs_;
+    std::optional<qint64> frozenAtMs_;
 
     std::optional<QString> partial_;
     QDateTime visibleSince_;

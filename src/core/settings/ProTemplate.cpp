@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,11 +13,23 @@ namespace {
 // 2001-01-01 00:00:00 UTC in seconds since 1970.
 constexpr qint64 kReferenceEpoch = 978307200;
 
+// The reader of the stored form takes about ±100 000 years (see dateFrom).
+constexpr double kStoredSecondsLimit = 3e12;
+
+// A date as its form can hold it, so that what is written always reads back:
+// a missing date is the reference date; in files, ISO 8601 holds the years
+// 1 to 9999 only.
 Json::Value dateJson(const QDateTime& date, ProTemplate::DateForm form)
 {
-    if (form == ProTemplate::DateForm::Iso8601)
-        return date.toUTC().toString(Qt::ISODate);
-    return double(date.toMSecsSinceEpoch() - kReferenceEpoch * 1000) / 1000.0;
+    const QDateTime reference = QDateTime::fromSecsSinceEpoch(kReferenceEpoch, Qt::UTC);
+    const QDateTime valid = date.isValid() ? date.toUTC() : reference;
+    if (form == ProTemplate::DateForm::Iso8601) {
+        const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+        return std::clamp(valid, first, last).toString(Qt::ISODate);
+    }
+    const double seconds = double(valid.toMSecsSinceEpoch() - kReferenceEpoch * 1000) / 1000.0;
+    return std::clamp(seconds, -kStoredSecondsLimit, kStoredSecondsLimit);
 }
 
 std::optional<QDateTime> dateFrom(const QJsonValue& v, ProTemplate::DateForm form)
@@ -33,7 +46,7 @@ std::optional<QDateTime> dateFrom(const QJsonValue& v, ProTemplate::DateForm for
         return std::nullopt;
     const double seconds = v.toDouble();
     // Within about ±100 000 years, as far as QDateTime and a double's milliseconds go.
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 3e12)
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kStoredSecondsLimit)
         return std::nullopt;
     const qint64 ms = qint64(std::llround(seconds * 1000.0)) + kReferenceEpoch * 1000;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);

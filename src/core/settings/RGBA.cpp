@@ -1,7 +1,6 @@
 #include "settings/RGBA.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -26,9 +25,13 @@ QString RGBA::css() const
         opacity = 0;
     else if (std::isinf(opacity))
         opacity = opacity > 0 ? 1 : 0;
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "rgba(%ld,%ld,%ld,%.3f)", channel(r), channel(g), channel(b), opacity);
-    return QString::fromLatin1(buffer);
+    // QString::number writes a decimal point whatever the locale (printf's
+    // "%f" follows LC_NUMERIC and would write "0,500").
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(channel(r))
+        .arg(channel(g))
+        .arg(channel(b))
+        .arg(QString::number(opacity, 'f', 3));
 }
 
 Json::Value RGBA::toJson() const

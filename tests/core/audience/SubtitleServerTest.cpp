@@ -28,10 +28,10 @@ struct Client {
     QTcpSocket socket;
     QByteArray received;
 
-    explicit Client(quint16 port)
+    explicit Client(quint16 port, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.connectToHost(address, port);
         socket.waitForConnected(3000);
     }
     void send(const QByteArray& bytes)
@@ -281,6 +281,29 @@ TEST_F(SubtitleServerTest, OtherMachinesOnlyWithLanAccess)
     server->start(port, true);
     server->sync();
     EXPECT_TRUE(get("/state.json").endsWith("\r\n\r\n{}"));
+}
+
+// Without LAN access the server answers on both loopback addresses ("localhost"
+// may mean either), and stopping closes both.
+TEST_F(SubtitleServerTest, BothLoopbackAddressesWithoutLanAccess)
+{
+    const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    for (const bool lan : {false, true}) {
+        start(lan);
+        for (const QHostAddress& address : loopbacks) {
+            Client c(port, address);
+            c.send("GET /state.json HTTP/1.1\r\nHost: localhost\r\n\r\n");
+            ASSERT_TRUE(c.waitClosed()) << qPrintable(address.toString()) << " lan " << lan;
+            EXPECT_TRUE(c.received.endsWith("\r\n\r\n{}")) << qPrintable(address.toString()) << " lan " << lan;
+        }
+        server->stop();
+        server->sync();
+        for (const QHostAddress& address : loopbacks) {
+            QTcpSocket probe;
+            probe.connectToHost(address, port);
+            EXPECT_FALSE(probe.waitForConnected(1000)) << qPrintable(address.toString()) << " after stop";
+        }
+    }
 }
 
 TEST_F(SubtitleServerTest, TunnelGateAndProof)

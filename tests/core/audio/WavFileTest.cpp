@@ -88,6 +88,11 @@ TEST(WavFile, RejectsWhatIsNotA16BitPcmWav)
         {"data chunk cut to nothing by the end of the file", riff(chunk("fmt ", fmtBody(1, 1, 16000, 16)) + chunk("LIST", QByteArray(8, 'x')) + chunk("data", {}, 3200)), only16},
         {"zero channels", riff(chunk("fmt ", fmtBody(1, 0, 16000, 16)) + data), only16},
         {"zero rate", riff(chunk("fmt ", fmtBody(1, 1, 0, 16)) + data), only16},
+        // Resampled to 16 kHz, 1 Hz would ask for 16 000 samples per stored one.
+        {"1 Hz", riff(chunk("fmt ", fmtBody(1, 1, 1, 16)) + data), only16},
+        {"3999 Hz", riff(chunk("fmt ", fmtBody(1, 1, 3999, 16)) + data), only16},
+        {"768001 Hz", riff(chunk("fmt ", fmtBody(1, 1, 768001, 16)) + data), only16},
+        {"4294967295 Hz", riff(chunk("fmt ", fmtBody(1, 1, 0xFFFFFFFF, 16)) + data), only16},
         {"float format", riff(chunk("fmt ", fmtBody(3, 1, 16000, 16)) + data), only16},
         {"extensible float", riff(chunk("fmt ", extensibleFloat) + data), only16},
         {"fmt cut by the end of the file", riff(chunk("data", pcm(std::vector<int16_t>(20, 5))) + chunk("fmt ", fmtBody(1, 1, 8000, 16)).left(14)), only16},
@@ -96,6 +101,10 @@ TEST(WavFile, RejectsWhatIsNotA16BitPcmWav)
     };
     for (const Case& c : cases)
         EXPECT_EQ(messageOf(c.bytes), c.expected) << c.name;
+
+    // The ends of the accepted range of rates are read.
+    EXPECT_EQ(WavFile::decode16k(riff(chunk("fmt ", fmtBody(1, 1, 4000, 16)) + data), "low.wav").size(), 400u);
+    EXPECT_EQ(WavFile::decode16k(riff(chunk("fmt ", fmtBody(1, 1, 768000, 16)) + data), "high.wav").size(), 2u);
 }
 
 TEST(WavFile, ReadsChunksWhereverTheyLie)

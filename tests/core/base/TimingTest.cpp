@@ -52,6 +52,77 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     EXPECT_FALSE(cancelledFired);
 }
 
+namespace {
+
+// Two timers due at the same moment on `clock`; the first one's callback
+// cancels the second once its deadline has passed but before its callback ran.
+void scheduleCancellingPair(Clock& clock, QObject& owner, qint64 delayMs, std::vector<int>& fired)
+{
+    auto second = std::make_shared<Clock::TimerId>(0);
+    clock.schedule(&owner, delayMs, [&clock, &fired, second] {
+        fired.push_back(1);
+        clock.cancel(*second);
+    });
+    *second = clock.schedule(&owner, delayMs, [&fired] { fired.push_back(2); });
+}
+
+} // namespace
+
+// A timer cancelled once its deadline has passed, but before its callback was
+// dispatched, stays silent.
+TEST(ManualClock, ATimerCancelledByAnotherDueAtTheSameMomentNeverFires)
+{
+    ManualClock clock;
+    QObject owner;
+    std::vector<int> fired;
+    scheduleCancellingPair(clock, owner, 100, fired);
+    clock.advance(100);
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// The same on the real clock, where both wake-ups wait in the same round of
+// the event loop; and once cancelled from plain code after the deadline.
+TEST(SystemClock, ATimerCancelledAfterItsDeadlineNeverFires)
+{
+    Clock& clock = Clock::system();
+    QObject owner;
+    std::vector<int> fired;
+    scheduleCancellingPair(clock, owner, 5, fired);
+    const auto third = clock.schedule(&owner, 5, [&] { fired.push_back(3); });
+    bool later = false;
+    clock.schedule(&owner, 100, [&] { later = true; });
+    QThread::msleep(40);   // every deadline but the last passes before the event loop runs
+    clock.cancel(third);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+}
+
+// A debouncer restarted once its old wait has run out, but before that wait's
+// wake-up was dispatched (here from a timer due in the same round), runs its
+// action once, after the new wait.
+TEST(Debouncer, ARestartAfterTheOldDeadlineRunsOnceAfterTheNewWait)
+{
+    QObject owner;
+    int runs = 0;
+    Debouncer d(100, [&] { ++runs; }, &owner);
+    Clock::system().schedule(&owner, 100, [&] { d.trigger(); });
+    d.trigger();
+    QThread::msleep(200);   // both waits run out while the event loop is busy
+    bool later = false;
+    Clock::system().schedule(&owner, 20, [&] { later = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(d.pending());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return runs > 0; }, 5000));
+    bool settled = false;
+    Clock::system().schedule(&owner, 150, [&] { settled = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return settled; }, 5000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(d.pending());
+}
+
 TEST(Debouncer, RunsOnceAfterTheLastTrigger)
 {
     ManualClock clock;

@@ -137,21 +137,29 @@ void setUpFixture(SnapshotRig& rig)
 
 TEST(AudienceSnapshot, MatchesTheGoldenSnapshot)
 {
-    SnapshotRig rig;
-    setUpFixture(rig);
+    for (const bool decimalComma : {false, true}) {
+        SCOPED_TRACE(decimalComma ? "under de_DE" : "as started");
+        std::optional<TestSupport::DecimalCommaLocale> comma;
+        if (decimalComma) {
+            comma.emplace();
+            ASSERT_TRUE(comma->active()) << "de_DE.UTF-8 is missing: run scripts/setup";
+        }
+        SnapshotRig rig;
+        setUpFixture(rig);
 
-    QByteArray golden = TestSupport::readFile(TestSupport::fixturePath(QStringLiteral("flow/snapshot.json")));
-    ASSERT_FALSE(golden.isEmpty());
-    for (int i = 0; i < 2; ++i)
-        golden.replace(QStringLiteral("\"$%1\"").arg(i).toUtf8(), Json::quoted(Json::uuidText(rig.hub.entries()[i].id)));
-    const auto expected = Json::parseObject(golden);
-    ASSERT_TRUE(expected);
+        QByteArray golden = TestSupport::readFile(TestSupport::fixturePath(QStringLiteral("flow/snapshot.json")));
+        ASSERT_FALSE(golden.isEmpty());
+        for (int i = 0; i < 2; ++i)
+            golden.replace(QStringLiteral("\"$%1\"").arg(i).toUtf8(), Json::quoted(Json::uuidText(rig.hub.entries()[i].id)));
+        const auto expected = Json::parseObject(golden);
+        ASSERT_TRUE(expected);
 
-    const QByteArray bytes = AudienceSnapshot::bytes(rig.settings, rig.hub);
-    EXPECT_FALSE(bytes.contains('\n')) << "compact";
-    const auto actual = Json::parseObject(bytes);
-    ASSERT_TRUE(actual) << bytes.toStdString();
-    expectSameJson(*actual, *expected);
+        const QByteArray bytes = AudienceSnapshot::bytes(rig.settings, rig.hub);
+        EXPECT_FALSE(bytes.contains('\n')) << "compact";
+        const auto actual = Json::parseObject(bytes);
+        ASSERT_TRUE(actual) << bytes.toStdString();
+        expectSameJson(*actual, *expected);
+    }
 }
 
 // "entries" and "partial" follow what the screens show; "feed" and

@@ -2,6 +2,9 @@
 
 #include "base/Localized.h"
 #include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -258,4 +261,77 @@ TEST(SubtitleEntry, Sample)
     const SubtitleEntry all = SubtitleEntry::sample(langs({"zh-Hant", "ko", "zh-Hans", "ja"})).first();
     EXPECT_EQ(all.translations.keys(), (QStringList{"ja", "ko", "zh-Hans", "zh-Hant"}));
     EXPECT_EQ(all.translations.value("zh-Hant"), QStringLiteral("歡迎來到今天的發佈會，我們馬上開始。"));
+}
+
+// The system time stepping back (a time sync after boot) or forward changes
+// the times written on entries, never what the screens show: clear, freeze and
+// the auto clear go by the continuous clock.
+TEST(SubtitleHubScreen, AStepOfTheSystemTimeChangesNothingOnTheScreens)
+{
+    for (const qint64 step : {qint64(-3'600'000), qint64(3'600'000)}) {
+        SCOPED_TRACE(step);
+        ScreenRig rig;
+        rig.hub.setClearAfter(10);
+        rig.settled("旧");
+        rig.clock.advance(100);
+        rig.hub.clearScreens();
+        rig.clock.advance(100);
+        rig.clock.stepWall(step);
+        const SubtitleEntry after = rig.settled("新");
+        EXPECT_EQ(after.time, anchor().addMSecs(200 + step)) << "entry times follow the system time";
+        EXPECT_EQ(rig.shown(), QStringList{"新"});
+        rig.waiting("等待");
+        rig.hub.setPartial(QStringLiteral("说到"));
+        EXPECT_EQ(rig.hub.screenPartial(), QStringLiteral("等待 说到"));
+
+        // Frozen: what came before stays, what comes after waits for the thaw.
+        rig.clock.advance(1500);
+        rig.hub.toggleFreeze();
+        rig.clock.advance(100);
+        rig.clock.stepWall(-step);
+        rig.settled("冻结后");
+        EXPECT_EQ(rig.shown(), (QStringList{"新", "等待"}));
+        rig.hub.toggleFreeze();
+        EXPECT_EQ(rig.shown(), (QStringList{"新", "等待", "冻结后"}));
+
+        // The auto clear still hides everything said before it, and only that.
+        rig.clock.advance(10'000);
+        EXPECT_TRUE(rig.shown().isEmpty());
+        rig.settled("之后");
+        EXPECT_EQ(rig.shown(), QStringList{"之后"});
+    }
+}
+
+// On the real clock: a sentence that arrives in the same round of the event
+// loop as the end of the countdown (its clear is due but not dispatched yet)
+// stays on the screens, and the countdown restarted for it still runs and
+// clears the screens in the end.
+TEST(SubtitleHubScreen, ASentenceAtTheEndOfTheCountdownRestartsIt)
+{
+    SubtitleHub hub(Clock::system());
+    hub.setClearAfter(0.1);
+    const auto shown = [&hub] {
+        QStringList out;
+        for (const SubtitleEntry& e : hub.screenEntries())
+            out << e.original;
+        return out;
+    };
+    QObject owner;
+    bool second = false;
+    Clock::system().schedule(&owner, 100, [&] {
+        hub.addFinal("zh", QStringLiteral("二"), 1, langs({"zh-Hans"}), std::nullopt);
+        second = true;
+    });
+    hub.addFinal("zh", QStringLiteral("一"), 1, langs({"zh-Hans"}), std::nullopt);
+    QThread::msleep(200);   // both are due before the event loop runs again
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return second; }, 5000));
+    bool later = false;
+    Clock::system().schedule(&owner, 20, [&] { later = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
+    EXPECT_TRUE(shown().contains(QStringLiteral("二"))) << "the new sentence must not be cleared at once";
+    EXPECT_TRUE(hub.clearTimerRunning());
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shown().isEmpty(); }, 5000))
+        << "the restarted countdown clears the screens";
+    EXPECT_FALSE(hub.clearTimerRunning());
 }

@@ -69,6 +69,12 @@ TEST(RGBA, CssText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.colour.css(), QString(c.css));
+
+    // Pages read the text as CSS: never a decimal comma.
+    TestSupport::DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "de_DE.UTF-8 is missing: run scripts/setup";
+    for (const Case& c : cases)
+        EXPECT_EQ(c.colour.css(), QString(c.css)) << "under de_DE";
 }
 
 TEST(RGBA, JsonNeedsFourNumbers)
@@ -316,6 +322,43 @@ TEST(ProTemplate, FileFormIsSortedPrettyIso8601)
     // Each form reads only its own date.
     EXPECT_FALSE(ProTemplate::fromJson(fixture("template-file.json")));
     EXPECT_FALSE(ProTemplate::fromJson(fixture("template-store.json"), ProTemplate::DateForm::Iso8601));
+}
+
+// Whatever date a template holds, both of its forms read back: a template
+// without a date gets the reference date, one beyond what a form can hold the
+// nearest date it can.
+TEST(ProTemplate, EveryDateWrittenReadsBack)
+{
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    struct Case {
+        const char* what;
+        QDateTime savedAt;
+        QDateTime inFile;
+    };
+    const QDateTime lastIso(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QDateTime firstIso(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    const Case cases[] = {
+        {"no date", QDateTime(), reference},
+        {"an ordinary date", QDateTime(QDate(2024, 5, 14), QTime(12, 0, 1), Qt::UTC),
+         QDateTime(QDate(2024, 5, 14), QTime(12, 0, 1), Qt::UTC)},
+        {"year 12000", QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC), lastIso},
+        {"year -40", QDateTime(QDate(-40, 3, 1), QTime(0, 0), Qt::UTC), firstIso},
+        {"year 500000", QDateTime(QDate(500000, 1, 1), QTime(0, 0), Qt::UTC), lastIso},
+    };
+    for (const Case& c : cases) {
+        auto t = ProTemplate::fromJson(fixture("template-store.json"));
+        ASSERT_TRUE(t);
+        t->savedAt = c.savedAt;
+        QString reason;
+        const auto file = ProTemplate::fromFileData(t->fileData(), &reason);
+        ASSERT_TRUE(file) << c.what << ": " << qPrintable(reason);
+        EXPECT_EQ(file->savedAt, c.inFile) << c.what;
+        const auto stored = ProTemplate::fromJson(encoded(t->toJson()), ProTemplate::DateForm::SecondsSince2001, &reason);
+        ASSERT_TRUE(stored) << c.what << ": " << qPrintable(reason);
+        EXPECT_TRUE(stored->savedAt.isValid()) << c.what;
+        if (c.savedAt.isValid() && std::abs(c.savedAt.date().year()) < 90000)
+            EXPECT_EQ(stored->savedAt, c.savedAt) << c.what << ": the stored form keeps every date it can hold";
+    }
 }
 
 TEST(ProTemplate, OptionalAndRequiredKeys)
