@@ -1,7 +1,8 @@
 // Cost of drawing a subtitle window: one frame of a full-HD window with three
 // entries in three languages (mean and 99th percentile per frame; a 60 Hz
 // screen leaves about 16 ms), and the fit ladder for a 200-character line that
-// has to shrink to fit a 1280 × 360 window.
+// has to shrink to fit a 1280 × 360 window (a Chinese original at a 64-point
+// style: seven wrapped lines at full size, so the ladder takes a second rung).
 #include "display/SubtitlePainter.h"
 
 #include <benchmark/benchmark.h>
@@ -72,10 +73,11 @@ BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark:
 void FitLadderLongLine(benchmark::State& state)
 {
     SubtitlePainter::Content content;
+    content.style.fontSize = 64;
     SubtitleEntry e;
     e.id = QUuid::createUuid();
-    e.lang = QStringLiteral("en");
-    e.original = QString(QStringLiteral("Live subtitles for a large audience, translated on this machine. ")).repeated(4).left(200);
+    e.lang = QStringLiteral("zh");
+    e.original = QString(QStringLiteral("今天我们讨论实时字幕在大型活动中的应用与延迟，")).repeated(10).left(200);
     e.settled = true;
     content.entries = {e};
     std::vector<double> ms;
