@@ -35,6 +35,7 @@ struct DisplayWorld {
     void relaunchSettings()
     {
         settings.reset();
+        store.reset();   // writes what is not written yet
         store = std::make_unique<DefaultsStore>(path);
         settings = std::make_unique<AppSettings>(store.get(), &secrets);
     }
