@@ -211,5 +211,17 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>模型檢查程式無法執行：%1</translation>
     </message>
+    <message>
+        <source>正在聆听，有人说话后这里显示字幕</source>
+        <translation>正在聆聽，有人說話後這裡顯示字幕</translation>
+    </message>
+    <message>
+        <source>字幕还没有开始</source>
+        <translation>字幕還沒有開始</translation>
+    </message>
+    <message>
+        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <translation>在系統匣的 Mervane 圖示或現場控制台點「開始」</translation>
+    </message>
 </context>
 </TS>

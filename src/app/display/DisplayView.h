@@ -1,0 +1,58 @@
+#pragma once
+
+#include "display/SubtitlePainter.h"
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+#include <QWidget>
+
+class AppSettings;
+class DisplayWindowManager;
+class SubtitleHub;
+
+// The content of one display window: decides at every repaint what the
+// screen shows (background, announcement, subtitles or the idle hint) and
+// draws it with SubtitlePainter. Repaints on the hub members it draws, the
+// settings it reads and the manager's transitions; nothing else.
+class DisplayView : public QWidget {
+    Q_OBJECT
+public:
+    DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& settings, DisplayWindowManager& windows,
+                QWidget* parent = nullptr);
+
+    const QUuid& id() const { return id_; }
+    // What the screen shows now.
+    SubtitlePainter::Scene scene() const;
+    // Repaints since creation (tests check what triggers one).
+    int paintCount() const { return paints_; }
+    // True while the previous picture fades out after entries arrived or
+    // left, or the live line appeared or went.
+    bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+
+    static constexpr int kFadeMs = 180;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    double pulse() const;
+    // What the fade is keyed to: the shown entries' ids and whether a live line shows.
+    static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
+
+    QUuid id_;
+    SubtitleHub& hub_;
+    AppSettings& settings_;
+    QPointer<DisplayWindowManager> windows_;
+    QTimer pulseTimer_;     // drives the listening icon's pulse while it shows
+    QElapsedTimer since_;
+    int paints_ = 0;
+    SubtitlePainter::Scene shown_;      // the scene of the last refresh
+    QList<QUuid> shownKey_;
+    QVariantAnimation fade_;
+    QPixmap previous_;
+};
