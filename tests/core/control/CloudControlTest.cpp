@@ -5,6 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "support/ControlFakes.h"
+#include "support/ControlTestSupport.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/FlowTestSupport.h"
 #include "support/TestSupport.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 
+using namespace ControlTest;
 using namespace FlowTest;
 
 namespace {
@@ -41,19 +43,7 @@ CloudCorrection reply(const QString& original, const QMap<QString, QString>& tra
     return r;
 }
 
-GlossaryTerm chineseTerm(const QString& hans, const QString& hant)
-{
-    GlossaryTerm t(hans);
-    t.translations.insert(QStringLiteral("zh-Hans"), hans);
-    t.translations.insert(QStringLiteral("zh-Hant"), hant);
-    return t;
-}
-
-struct CloudRig {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
+struct CloudRig : ControlTest::TempSettings {
     ManualClock clock;
     SubtitleHub hub{clock, anchor()};
     FakeTranslationBackend backend;
@@ -501,10 +491,8 @@ TEST(CloudControl, ConfigurationFollowsTheSettingsAndTheSignIn)
 
 TEST(CloudControl, TheCustomGatewayReachesTheAccountServiceAtOnce)
 {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
+    TempSettings temp;
+    AppSettings& settings = temp.settings;
     settings.setCloudCustomURL("https://first.example");
     ManualClock clock;
     SubtitleHub hub{clock, anchor()};

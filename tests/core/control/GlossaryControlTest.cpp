@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "translation/TranslationManager.h"
 #include "support/ControlFakes.h"
+#include "support/ControlTestSupport.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/FlowTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using namespace ControlTest;
 using namespace FlowTest;
 
 namespace {
@@ -41,11 +43,7 @@ QStringList sources(const QList<GlossaryTerm>& terms)
     return out;
 }
 
-struct GlossaryRig {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
+struct GlossaryRig : ControlTest::TempSettings {
     FakeTranslationBackend backend;
     ManualClock clock;
     TranslationManager translator{backend, clock};

@@ -6,6 +6,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "support/ControlFakes.h"
+#include "support/ControlTestSupport.h"
 #include "support/FakeSpeechLanguages.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/FlowTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using namespace ControlTest;
 using namespace FlowTest;
 
 namespace {
@@ -32,11 +34,7 @@ SpeechEvent finalOf(const QString& lang, const QString& text, double cost = 0.25
     return SpeechEvent::final(lang, text, 1.5, cost, samples(marker));
 }
 
-struct FlowRig {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
+struct FlowRig : ControlTest::TempSettings {
     ManualClock clock;
     SubtitleHub hub{clock, anchor()};
     FakeTranslationBackend backend;
@@ -102,14 +100,6 @@ struct FlowRig {
         return out;
     }
 };
-
-GlossaryTerm chineseTerm(const QString& hans, const QString& hant)
-{
-    GlossaryTerm t(hans);
-    t.translations.insert(QStringLiteral("zh-Hans"), hans);
-    t.translations.insert(QStringLiteral("zh-Hant"), hant);
-    return t;
-}
 
 } // namespace
 
