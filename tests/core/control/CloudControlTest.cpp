@@ -557,3 +557,20 @@ TEST(CloudControl, TheRealEncoderHandsItsResultBackOnTheMainThread)
     EXPECT_TRUE(r.audio->format == "m4a" || r.audio->format == "wav") << r.audio->format.toStdString();
     EXPECT_GT(QByteArray::fromBase64(r.audio->data.toLatin1()).size(), 100);
 }
+
+TEST(CloudControl, TheSafetyWaitRunsOnTheRealClock)
+{
+    TempSettings temp;
+    SubtitleHub hub(Clock::system());
+    FakeTranslationBackend backend;
+    TranslationManager translator(backend);
+    FakeCloudCorrector cloud;
+    FakeAccountService account;
+    CloudControl control(temp.settings, hub, translator, cloud, account, [] { return nullptr; }, Clock::system(),
+                         [](auto, auto) {});
+    const SubtitleEntry entry = hub.addFinal("en", "Never answered.", 1, {}, std::nullopt);
+    control.sendToCloud(entry, {}, "en");
+    ASSERT_EQ(cloud.calls.size(), 1);
+    EXPECT_TRUE(hub.entry(entry.id)->awaitingCloud);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !hub.entry(entry.id)->awaitingCloud; }, 15000));
+}
