@@ -1,6 +1,12 @@
-// Cost of one settings assignment: the whole defaults file is rewritten
-// atomically each time, so the figure grows with what the file holds (the
-// glossary is by far its largest value).
+// Main-thread cost of one settings assignment. The defaults file is
+// written on a thread of its own a short delay after an assignment, with all
+// assignments made meanwhile; what stays on the main thread is encoding the
+// assigned value and, once per delay, handing the document over.
+//   AssignScalar        a burst: assignments inside one delay
+//   AssignScalarHanded  the delay runs out after every assignment, so each
+//                       one is handed over to be written (worst case)
+// The glossary is by far the largest value of the file.
+#include "base/Clock.h"
 #include "settings/AppSettings.h"
 
 #include <QCoreApplication>
@@ -33,9 +39,28 @@ void AssignScalar(benchmark::State& state)
     int port = 8000;
     for (auto _ : state)
         settings.setObsPort(port++ % 60000);
+    store.flush();
     state.counters["file_KiB"] = double(QFileInfo(store.filePath()).size()) / 1024.0;
 }
 BENCHMARK(AssignScalar)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void AssignScalarHanded(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ManualClock clock;
+    DefaultsStore store(dir.filePath("defaults.json"), nullptr, clock);
+    MemorySecretStore secrets;
+    AppSettings settings(&store, &secrets);
+    settings.setGlossary(glossaryOf(int(state.range(0))));
+    int port = 8000;
+    for (auto _ : state) {
+        settings.setObsPort(port++ % 60000);
+        clock.advance(DefaultsStore::kWriteDelayMs);
+    }
+    store.flush();
+    state.counters["file_KiB"] = double(QFileInfo(store.filePath()).size()) / 1024.0;
+}
+BENCHMARK(AssignScalarHanded)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void LoadAll(benchmark::State& state)
 {
@@ -46,6 +71,7 @@ void LoadAll(benchmark::State& state)
         AppSettings settings(&store, &secrets);
         settings.setGlossary(glossaryOf(int(state.range(0))));
     }
+    store.flush();
     for (auto _ : state) {
         DefaultsStore fresh(dir.filePath("defaults.json"));
         AppSettings settings(&fresh, &secrets);

@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QtDebug>
 
-KeychainSecretStore::KeychainSecretStore(const QString& service, QObject* parent)
-    : SecretStore(parent), service_(service)
+#include <memory>
+
+KeychainSecretStore::KeychainSecretStore(const QString& service, QObject* parent, Clock& clock)
+    : SecretStore(parent), service_(service), clock_(clock)
 {
 }
 
@@ -19,39 +21,38 @@ KeychainSecretStore::~KeychainSecretStore()
         waitForPendingWrites(3000);
 }
 
-SecretStore::ReadResult KeychainSecretStore::read(const QString& key)
+void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone done)
 {
-    auto* job = new QKeychain::ReadPasswordJob(service_);
-    job->setAutoDelete(false);
+    if (!context)
+        return;
+    auto* job = new QKeychain::ReadPasswordJob(service_);   // deletes itself once finished
     job->setInsecureFallback(false);
     job->setKey(key);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
+    // The answer or the end of the wait, whichever comes first.
+    struct Wait {
+        bool answered = false;
+        Clock::TimerId timer = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    Clock* clock = &clock_;
+    wait->timer = clock_.schedule(context, readTimeoutMs_, [wait, done] {
+        if (std::exchange(wait->answered, true))
+            return;
+        done({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
     });
-    QTimer::singleShot(readTimeoutMs_, &loop, &QEventLoop::quit);
+    QObject::connect(job, &QKeychain::Job::finished, context, [wait, done, clock](QKeychain::Job* finished) {
+        if (std::exchange(wait->answered, true))
+            return;
+        clock->cancel(wait->timer);
+        const auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
+        if (reader->error() == QKeychain::NoError)
+            done({ReadResult::Status::Found, reader->textData(), {}});
+        else if (reader->error() == QKeychain::EntryNotFound)
+            done({ReadResult::Status::NotFound, {}, {}});
+        else
+            done({ReadResult::Status::Failed, {}, reader->errorString()});
+    });
     job->start();
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    ReadResult result;
-    if (!done) {
-        result = {ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")};
-        // The job may still finish later; it then deletes itself.
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        job->setAutoDelete(true);
-        return result;
-    }
-    if (job->error() == QKeychain::NoError)
-        result = {ReadResult::Status::Found, job->textData(), {}};
-    else if (job->error() == QKeychain::EntryNotFound)
-        result = {ReadResult::Status::NotFound, {}, {}};
-    else
-        result = {ReadResult::Status::Failed, {}, job->errorString()};
-    job->deleteLater();
-    return result;
 }
 
 void KeychainSecretStore::started(QObject* object, const QString& what)

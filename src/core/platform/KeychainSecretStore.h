@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "settings/SecretStore.h"
 
 // Secrets in the user's keychain (Secret Service through QtKeychain), as
@@ -8,12 +9,12 @@
 class KeychainSecretStore : public SecretStore {
     Q_OBJECT
 public:
-    explicit KeychainSecretStore(const QString& service, QObject* parent = nullptr);
+    // `clock` times the wait for a read's answer.
+    explicit KeychainSecretStore(const QString& service, QObject* parent = nullptr, Clock& clock = Clock::system());
     ~KeychainSecretStore() override;
 
-    // Waits for the keychain's answer for at most `readTimeoutMs` (events keep
-    // being processed meanwhile); a keychain that does not answer counts as failed.
-    ReadResult read(const QString& key) override;
+    // A keychain that has not answered within `readTimeoutMs` counts as failed.
+    void read(const QString& key, QObject* context, ReadDone done) override;
     void write(const QString& key, const QString& value) override;
     void remove(const QString& key) override;
     bool waitForPendingWrites(int timeoutMs) override;
@@ -25,6 +26,7 @@ private:
     void started(QObject* job, const QString& what);
 
     QString service_;
+    Clock& clock_;
     int pending_ = 0;
     int readTimeoutMs_ = 10000;
 };

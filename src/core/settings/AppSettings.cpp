@@ -1,55 +1,26 @@
 #include "settings/AppSettings.h"
 
 #include "base/Localized.h"
-#include "platform/KeychainSecretStore.h"
 #include "settings/Paths.h"
 #include "settings/ValueJson.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace {
-
-const QString kMigratedClearAfter = QStringLiteral("migrated.clearAfter.v31");
-const QString kUiLanguage = QStringLiteral("uiLanguage");
-const QString kSystemLanguages = QStringLiteral("AppleLanguages");
 
 QString proofKeyName(const QString& roomId)
 {
     return QStringLiteral("cloudRoom.%1.proofKey").arg(roomId);
-}
-
-// A flag whose default is true: only a stored Boolean counts.
-bool readFlag(const DefaultsStore& d, const QString& key, bool fallback)
-{
-    const auto v = d.value(key);
-    return v && v->isBool() ? v->toBool() : fallback;
-}
-
-double readNumber(const DefaultsStore& d, const QString& key, double fallback)
-{
-    const auto v = d.value(key);
-    return v && v->isDouble() ? v->toDouble() : fallback;
-}
-
-// Only a whole number that fits counts.
-int readInteger(const DefaultsStore& d, const QString& key, int fallback)
-{
-    const auto v = d.value(key);
-    if (!v || !v->isDouble())
-        return fallback;
-    const double n = v->toDouble();
-    if (!Json::isIntegral(n) || n < INT_MIN || n > INT_MAX)
-        return fallback;
-    return int(n);
 }
 
 std::optional<QString> readText(const DefaultsStore& d, const QString& key)
@@ -58,44 +29,6 @@ std::optional<QString> readText(const DefaultsStore& d, const QString& key)
     if (!v || !v->isString())
         return std::nullopt;
     return v->toString();
-}
-
-std::optional<QUuid> readUuid(const DefaultsStore& d, const QString& key)
-{
-    const auto text = readText(d, key);
-    if (!text)
-        return std::nullopt;
-    const QUuid id = Json::parseUuid(*text);
-    if (id.isNull())
-        return std::nullopt;
-    return id;
-}
-
-// "quick", an unknown text and an absent key all read as official.
-PublicMode readPublicMode(const DefaultsStore& d, const QString& key)
-{
-    const auto mode = PublicModes::fromRaw(readText(d, key).value_or(QString()));
-    if (!mode || *mode == PublicMode::quick)
-        return PublicMode::official;
-    return *mode;
-}
-
-QString readSecret(SecretStore& secrets, const QString& key)
-{
-    const auto result = secrets.read(key);
-    if (result.status == SecretStore::ReadResult::Status::Failed)
-        qWarning().noquote() << "settings: cannot read" << key << "from the secret store:" << result.error;
-    return result.status == SecretStore::ReadResult::Status::Found ? result.value : QString();
-}
-
-template <typename T, typename Decode>
-T readStructured(const DefaultsStore& d, const QString& key, Decode decode, T fallback)
-{
-    const auto v = d.value(key);
-    if (!v)
-        return fallback;
-    std::optional<T> decoded = decode(*v);
-    return decoded ? std::move(*decoded) : std::move(fallback);
 }
 
 // Stores a structured value; one without a JSON form (a number that is not
@@ -116,59 +49,141 @@ bool allFinite(const Json::Value& v)
     }
 }
 
-void storeJson(DefaultsStore& d, const QString& key, const Json::Value& value)
-{
-    if (allFinite(value))
-        d.setValue(key, value.toQt());
-}
+// The codecs: how each kind of property is kept in the defaults store.
+// `read` gives the stored value, or `fallback` when it is absent or cannot
+// be read (nothing is written back); `write` stores a value.
 
-// The stored forms of the plain properties; an absent optional removes its key.
-void storeValue(DefaultsStore& d, const QString& key, bool v) { d.setBool(key, v); }
-void storeValue(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
-void storeValue(DefaultsStore& d, const QString& key, double v) { d.setDouble(key, v); }
-void storeValue(DefaultsStore& d, const QString& key, const QString& v) { d.setString(key, v); }
-void storeValue(DefaultsStore& d, const QString& key, SourceMode v) { d.setString(key, v.rawValue()); }
-void storeValue(DefaultsStore& d, const QString& key, PublicMode v) { d.setString(key, PublicModes::rawValue(v)); }
-void storeValue(DefaultsStore& d, const QString& key, const std::optional<QString>& v)
-{
-    if (v)
-        d.setString(key, *v);
-    else
-        d.remove(key);
-}
-void storeValue(DefaultsStore& d, const QString& key, const std::optional<QUuid>& v)
-{
-    if (v)
-        d.setString(key, Json::uuidText(*v));
-    else
-        d.remove(key);
-}
+// A flag. With the default false the coercing Boolean read counts (absent
+// gives false); with the default true only a stored Boolean does.
+struct FlagCodec {
+    static bool read(const DefaultsStore& d, const QString& key, bool fallback)
+    {
+        if (!fallback)
+            return d.boolValue(key);
+        const auto v = d.value(key);
+        return v && v->isBool() ? v->toBool() : fallback;
+    }
+    static void write(DefaultsStore& d, const QString& key, bool v) { d.setBool(key, v); }
+};
 
-// Writers for AppSettings::assign: the value under `key` of the defaults
-// store, in its stored form.
-auto inDefaults(DefaultsStore& d, const QString& key)
-{
-    return [&d, key](const auto& value) { storeValue(d, key, value); };
-}
+// A real number: only a stored number counts; one that is not finite is not stored.
+struct RealCodec {
+    static double read(const DefaultsStore& d, const QString& key, double fallback)
+    {
+        const auto v = d.value(key);
+        return v && v->isDouble() ? v->toDouble() : fallback;
+    }
+    static void write(DefaultsStore& d, const QString& key, double v) { d.setDouble(key, v); }
+};
 
-// The JSON form `encode` gives, under `key` of the defaults store.
-template <typename Encode>
-auto asJson(DefaultsStore& d, const QString& key, Encode encode)
-{
-    return [&d, key, encode](const auto& value) { storeJson(d, key, encode(value)); };
-}
+// An integer read as the store's coercing integer read.
+struct CountCodec {
+    static int read(const DefaultsStore& d, const QString& key, int fallback)
+    {
+        if (!d.contains(key))
+            return fallback;
+        return int(std::clamp<qint64>(d.integerValue(key), INT_MIN, INT_MAX));
+    }
+    static void write(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
+};
 
-// A text in the secret store under `key`; the empty text removes the entry.
-auto inSecrets(SecretStore& secrets, const QString& key)
-{
-    return [&secrets, key](const QString& value) {
-        if (value.isEmpty())
-            secrets.remove(key);
+// An integer where only a stored whole number that fits counts.
+struct WholeNumberCodec {
+    static int read(const DefaultsStore& d, const QString& key, int fallback)
+    {
+        const auto v = d.value(key);
+        if (!v || !v->isDouble())
+            return fallback;
+        const double n = v->toDouble();
+        if (!Json::isIntegral(n) || n < INT_MIN || n > INT_MAX)
+            return fallback;
+        return int(n);
+    }
+    static void write(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
+};
+
+struct TextCodec {
+    static QString read(const DefaultsStore& d, const QString& key, const QString& fallback)
+    {
+        return readText(d, key).value_or(fallback);
+    }
+    static void write(DefaultsStore& d, const QString& key, const QString& v) { d.setString(key, v); }
+};
+
+// An optional text: no value removes the key.
+struct OptionalTextCodec {
+    static std::optional<QString> read(const DefaultsStore& d, const QString& key, const std::optional<QString>& fallback)
+    {
+        const auto text = readText(d, key);
+        return text ? text : fallback;
+    }
+    static void write(DefaultsStore& d, const QString& key, const std::optional<QString>& v)
+    {
+        if (v)
+            d.setString(key, *v);
         else
-            secrets.write(key, value);
-    };
-}
+            d.remove(key);
+    }
+};
 
+// An optional identifier as its upper-case text: no value removes the key.
+struct OptionalUuidCodec {
+    static std::optional<QUuid> read(const DefaultsStore& d, const QString& key, const std::optional<QUuid>& fallback)
+    {
+        const auto text = readText(d, key);
+        const QUuid id = text ? Json::parseUuid(*text) : QUuid();
+        return id.isNull() ? fallback : std::optional<QUuid>(id);
+    }
+    static void write(DefaultsStore& d, const QString& key, const std::optional<QUuid>& v)
+    {
+        if (v)
+            d.setString(key, Json::uuidText(*v));
+        else
+            d.remove(key);
+    }
+};
+
+// A raw text that names no case gives the default.
+struct SourceModeCodec {
+    static SourceMode read(const DefaultsStore& d, const QString& key, SourceMode fallback)
+    {
+        return SourceMode::fromRawValue(readText(d, key).value_or(QString())).value_or(fallback);
+    }
+    static void write(DefaultsStore& d, const QString& key, SourceMode v) { d.setString(key, v.rawValue()); }
+};
+
+// "quick", an unknown text and an absent key all read as the default.
+struct PublicModeCodec {
+    static PublicMode read(const DefaultsStore& d, const QString& key, PublicMode fallback)
+    {
+        const auto mode = PublicModes::fromRaw(readText(d, key).value_or(QString()));
+        if (!mode || *mode == PublicMode::quick)
+            return fallback;
+        return *mode;
+    }
+    static void write(DefaultsStore& d, const QString& key, PublicMode v) { d.setString(key, PublicModes::rawValue(v)); }
+};
+
+// A structured value as JSON: absent or any decoding error gives the default.
+template <typename T, std::optional<T> (*decode)(const QJsonValue&), Json::Value (*encode)(const T&)>
+struct JsonCodec {
+    static T read(const DefaultsStore& d, const QString& key, T fallback)
+    {
+        const auto v = d.value(key);
+        if (!v)
+            return fallback;
+        std::optional<T> decoded = decode(*v);
+        return decoded ? std::move(*decoded) : std::move(fallback);
+    }
+    static void write(DefaultsStore& d, const QString& key, const T& v)
+    {
+        const Json::Value json = encode(v);
+        if (allFinite(json))
+            d.setValue(key, json.toQt());
+    }
+};
+
+std::optional<QStringList> decodeStrings(const QJsonValue& v) { return ValueJson::decodeStrings(v); }
 Json::Value encodeStrings(const QStringList& list) { return Json::Value(list); }
 
 std::optional<QList<InputTrack>> decodeTracks(const QJsonValue& v)
@@ -230,16 +245,23 @@ Json::Value encodeRooms(const QList<LiveRoom>& list)
     return ValueJson::encodeList(list, [](const LiveRoom& r) { return r.toJson(); });
 }
 
+// Cloud rooms are stored without their proof keys (those live in the secret store).
 std::optional<QList<CloudRoom>> decodeCloudRooms(const QJsonValue& v)
 {
     return ValueJson::decodeList<CloudRoom>(v, CloudRoom::fromJson);
 }
+Json::Value encodeCloudRooms(const QList<CloudRoom>& list)
+{
+    return ValueJson::encodeList(list, [](const CloudRoom& r) { return r.toJson(false); });
+}
 
-std::optional<QMap<QString, QUuid>> decodeRoomTemplates(const QJsonValue& v)
+using RoomTemplates = QMap<QString, QUuid>;
+
+std::optional<RoomTemplates> decodeRoomTemplates(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::nullopt;
-    QMap<QString, QUuid> out;
+    RoomTemplates out;
     const QJsonObject o = v.toObject();
     for (auto it = o.begin(); it != o.end(); ++it) {
         const auto id = ValueJson::decodeUuid(it.value());
@@ -249,7 +271,7 @@ std::optional<QMap<QString, QUuid>> decodeRoomTemplates(const QJsonValue& v)
     }
     return out;
 }
-Json::Value encodeRoomTemplates(const QMap<QString, QUuid>& map)
+Json::Value encodeRoomTemplates(const RoomTemplates& map)
 {
     Json::Value o = Json::Value::object();
     for (auto it = map.begin(); it != map.end(); ++it)
@@ -265,6 +287,98 @@ std::optional<ViewerBrand> decodeViewerBrand(const QJsonValue& v)
 }
 Json::Value encodeViewerBrand(const ViewerBrand& b) { return b.toJson(); }
 
+using StringsJson = JsonCodec<QStringList, decodeStrings, encodeStrings>;
+using TracksJson = JsonCodec<QList<InputTrack>, decodeTracks, encodeTracks>;
+using TargetsJson = JsonCodec<QList<TargetLang>, decodeTargets, encodeTargets>;
+using GlossaryJson = JsonCodec<Glossary, decodeGlossary, encodeGlossary>;
+using StyleJson = JsonCodec<SubtitleStyle, decodeStyle, encodeStyle>;
+using DisplaysJson = JsonCodec<QList<DisplayConfig>, decodeDisplays, encodeDisplays>;
+using UuidsJson = JsonCodec<QList<QUuid>, decodeUuids, encodeUuids>;
+using TemplatesJson = JsonCodec<QList<ProTemplate>, decodeTemplates, encodeTemplates>;
+using RoomsJson = JsonCodec<QList<LiveRoom>, decodeRooms, encodeRooms>;
+using CloudRoomsJson = JsonCodec<QList<CloudRoom>, decodeCloudRooms, encodeCloudRooms>;
+using RoomTemplatesJson = JsonCodec<RoomTemplates, decodeRoomTemplates, encodeRoomTemplates>;
+using ViewerBrandJson = JsonCodec<ViewerBrand, decodeViewerBrand, encodeViewerBrand>;
+
+// How a setter takes its value (as AppSettings.h declares it).
+template <typename T>
+using SetterArg = std::conditional_t<std::is_scalar_v<T> || std::is_same_v<T, SourceMode>, T, const T&>;
+
+} // namespace
+
+// Every property kept in the defaults store, in the order of loading
+// (`displays` before `openDisplays`, whose default depends on it):
+//   X(type, property, setter suffix, key, default, codec)
+// Its key, default, load, setter, signal and written form all follow from
+// this line. The secrets and the cloud rooms are written by hand below.
+#define TAVRINO_STORED_SETTINGS(X)                                                                                    \
+    X(std::optional<QString>, inputDeviceUID, InputDeviceUID, "inputDeviceUID", std::nullopt, OptionalTextCodec)      \
+    X(bool, lowPower, LowPower, "lowPower", false, FlagCodec)                                                         \
+    X(SourceMode, sourceMode, SourceMode, "sourceMode", SourceMode::auto_, SourceModeCodec)                           \
+    X(QString, sourceExtended, SourceExtended, "sourceExtended", QString(), TextCodec)                                \
+    X(int, inputChannel, InputChannel, "inputChannel", 0, CountCodec)                                                 \
+    X(QString, mainTrackName, MainTrackName, "mainTrackName", QString(), TextCodec)                                   \
+    X(QList<InputTrack>, extraTracks, ExtraTracks, "extraTracks", {}, TracksJson)                                     \
+    X(QStringList, primaryLangs, PrimaryLangs, "primaryLangs", {}, StringsJson)                                       \
+    X(bool, cleanSpoken, CleanSpoken, "cleanSpoken", true, FlagCodec)                                                 \
+    X(double, softSegment, SoftSegment, "softSegment", 5.0, RealCodec)                                                \
+    X(double, vadSensitivity, VadSensitivity, "vadSensitivity", 0.5, RealCodec)                                       \
+    X(bool, voiceProcessing, VoiceProcessing, "voiceProcessing", false, FlagCodec)                                    \
+    X(bool, learnFromEdits, LearnFromEdits, "learnFromEdits", true, FlagCodec)                                        \
+    X(bool, keepAwake, KeepAwake, "keepAwake", true, FlagCodec)                                                       \
+    X(bool, showInDock, ShowInDock, "showInDock", true, FlagCodec)                                                    \
+    X(QList<TargetLang>, targets, Targets, "targets", (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}),        \
+      TargetsJson)                                                                                                    \
+    X(Glossary, glossary, Glossary, "glossary", Glossary(), GlossaryJson)                                             \
+    X(QStringList, enabledPacks, EnabledPacks, "enabledPacks", {}, StringsJson)                                       \
+    X(bool, onDemand, OnDemand, "onDemand", true, FlagCodec)                                                          \
+    X(bool, viewerRequests, ViewerRequests, "viewerRequests", true, FlagCodec)                                        \
+    X(bool, autoEnableRequested, AutoEnableRequested, "autoEnableRequested", true, FlagCodec)                         \
+    X(bool, onlineMode, OnlineMode, "onlineMode", false, FlagCodec)                                                   \
+    X(QString, cloudRegionID, CloudRegionID, "cloudRegionID", QStringLiteral("auto"), TextCodec)                      \
+    X(QString, cloudCustomURL, CloudCustomURL, "cloudCustomURL", QString(), TextCodec)                                \
+    X(QString, appearance, Appearance, "appearance", QStringLiteral("system"), TextCodec)                             \
+    X(bool, cloudASR, CloudASR, "cloudASR", false, FlagCodec)                                                         \
+    X(SubtitleStyle, style, Style, "style.v2", SubtitleStyle(), StyleJson)                                            \
+    X(QList<DisplayConfig>, displays, Displays, "displays", defaultDisplays(), DisplaysJson)                          \
+    X(QList<QUuid>, openDisplays, OpenDisplays, "openDisplays", displayIds(displays_), UuidsJson)                     \
+    X(QList<ProTemplate>, templates, Templates, "templates", {}, TemplatesJson)                                       \
+    X(bool, obsEnabled, ObsEnabled, "obsEnabled", true, FlagCodec)                                                    \
+    X(int, obsPort, ObsPort, "obsPort", 8765, WholeNumberCodec)                                                       \
+    X(bool, obsAllowLAN, ObsAllowLAN, "obsAllowLAN", false, FlagCodec)                                                \
+    X(bool, obsTransparent, ObsTransparent, "obsTransparent", true, FlagCodec)                                        \
+    X(PublicMode, publicMode, PublicMode, "publicMode", PublicMode::official, PublicModeCodec)                        \
+    X(QString, publicHostname, PublicHostname, "publicHostname", QString(), TextCodec)                                \
+    X(QString, accessKey, AccessKey, "accessKey", randomKey(), TextCodec)                                             \
+    X(QList<LiveRoom>, rooms, Rooms, "rooms", {}, RoomsJson)                                                          \
+    X(std::optional<QUuid>, activeRoomID, ActiveRoomID, "activeRoomID", std::nullopt, OptionalUuidCodec)              \
+    X(std::optional<QString>, activeCloudRoomID, ActiveCloudRoomID, "activeCloudRoomID", std::nullopt,               \
+      OptionalTextCodec)                                                                                              \
+    X(RoomTemplates, cloudRoomTemplates, CloudRoomTemplates, "cloudRoomTemplates", {}, RoomTemplatesJson)             \
+    X(ViewerBrand, viewerBrand, ViewerBrand, "viewerBrand", ViewerBrand(), ViewerBrandJson)                           \
+    X(bool, transcriptEnabled, TranscriptEnabled, "transcriptEnabled", false, FlagCodec)                              \
+    X(QString, transcriptFolder, TranscriptFolder, "transcriptFolder", defaultTranscriptFolder(), TextCodec)          \
+    X(bool, transcriptSRT, TranscriptSRT, "transcriptSRT", false, FlagCodec)
+
+namespace {
+
+// The defaults-store keys, one name per property (a misspelt name does not compile).
+namespace Key {
+#define TAVRINO_SETTING_KEY(T, name, Name, key, fallback, Codec) const QString name = QStringLiteral(key);
+TAVRINO_STORED_SETTINGS(TAVRINO_SETTING_KEY)
+#undef TAVRINO_SETTING_KEY
+const QString cloudRooms = QStringLiteral("cloudRooms");
+const QString migratedClearAfter = QStringLiteral("migrated.clearAfter.v31");
+const QString uiLanguage = QStringLiteral("uiLanguage");
+const QString systemLanguages = QStringLiteral("AppleLanguages");
+} // namespace Key
+
+// The secret-store keys of the tokens.
+namespace SecretKey {
+const QString tunnelToken = QStringLiteral("tunnelToken");
+const QString officialToken = QStringLiteral("officialToken");
+} // namespace SecretKey
+
 } // namespace
 
 AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* parent)
@@ -273,106 +387,126 @@ AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* pa
     connect(d_, &DefaultsStore::writeFailed, this, &AppSettings::storageFailed);
     connect(secrets_, &SecretStore::failed, this, &AppSettings::storageFailed);
     load();
-    if (!readText(*d_, QStringLiteral("accessKey")))
-        d_->setString(QStringLiteral("accessKey"), accessKey_);
+    if (!readText(*d_, Key::accessKey))
+        TextCodec::write(*d_, Key::accessKey, accessKey_);
     migrate();
+    loadSecrets();
+}
+
+namespace {
+AppSettings* sharedInstance = nullptr;
 }
 
 AppSettings& AppSettings::shared()
 {
-    static DefaultsStore* store = new DefaultsStore(DefaultsStore::defaultFilePath());
-    static SecretStore* secrets = new KeychainSecretStore(QStringLiteral("Tavrino.settings"));
-    static AppSettings* instance = [] {
-        auto* settings = new AppSettings(store, secrets);
-        // Keychain writes run in the background: let those given last reach it before quitting.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, settings,
-                             [] { secrets->waitForPendingWrites(3000); });
-        return settings;
-    }();
-    return *instance;
+    if (!sharedInstance)
+        qFatal("AppSettings::shared() called before the program installed its settings with setShared()");
+    return *sharedInstance;
+}
+
+void AppSettings::setShared(AppSettings* settings)
+{
+    sharedInstance = settings;
+}
+
+QStringList AppSettings::storedKeys()
+{
+    QStringList keys;
+#define TAVRINO_SETTING_KEY(T, name, Name, key, fallback, Codec) keys.append(Key::name);
+    TAVRINO_STORED_SETTINGS(TAVRINO_SETTING_KEY)
+#undef TAVRINO_SETTING_KEY
+    keys << Key::cloudRooms << Key::migratedClearAfter << Key::uiLanguage << Key::systemLanguages;
+    return keys;
 }
 
 void AppSettings::load()
 {
-    inputDeviceUID_ = readText(*d_, QStringLiteral("inputDeviceUID"));
-    lowPower_ = d_->boolValue(QStringLiteral("lowPower"));
-    sourceMode_ = SourceMode::fromRawValue(readText(*d_, QStringLiteral("sourceMode")).value_or(QString()))
-                      .value_or(SourceMode::auto_);
-    sourceExtended_ = readText(*d_, QStringLiteral("sourceExtended")).value_or(QString());
-    inputChannel_ = int(std::clamp<qint64>(d_->integerValue(QStringLiteral("inputChannel")), INT_MIN, INT_MAX));
-    mainTrackName_ = readText(*d_, QStringLiteral("mainTrackName")).value_or(QString());
-    extraTracks_ = readStructured(*d_, QStringLiteral("extraTracks"), decodeTracks, QList<InputTrack>());
-    primaryLangs_ = readStructured(*d_, QStringLiteral("primaryLangs"), ValueJson::decodeStrings, QStringList());
-    cleanSpoken_ = readFlag(*d_, QStringLiteral("cleanSpoken"), true);
-    softSegment_ = readNumber(*d_, QStringLiteral("softSegment"), 5.0);
-    vadSensitivity_ = readNumber(*d_, QStringLiteral("vadSensitivity"), 0.5);
-    voiceProcessing_ = d_->boolValue(QStringLiteral("voiceProcessing"));
-    learnFromEdits_ = readFlag(*d_, QStringLiteral("learnFromEdits"), true);
-    keepAwake_ = readFlag(*d_, QStringLiteral("keepAwake"), true);
-    showInDock_ = readFlag(*d_, QStringLiteral("showInDock"), true);
-    targets_ = readStructured(*d_, QStringLiteral("targets"), decodeTargets,
-                              QList<TargetLang>{TargetLang::zhHans, TargetLang::en});
-    glossary_ = readStructured(*d_, QStringLiteral("glossary"), decodeGlossary, Glossary());
-    enabledPacks_ = readStructured(*d_, QStringLiteral("enabledPacks"), ValueJson::decodeStrings, QStringList());
-    onDemand_ = readFlag(*d_, QStringLiteral("onDemand"), true);
-    viewerRequests_ = readFlag(*d_, QStringLiteral("viewerRequests"), true);
-    autoEnableRequested_ = readFlag(*d_, QStringLiteral("autoEnableRequested"), true);
-    onlineMode_ = d_->boolValue(QStringLiteral("onlineMode"));
-    cloudRegionID_ = readText(*d_, QStringLiteral("cloudRegionID")).value_or(QStringLiteral("auto"));
-    cloudCustomURL_ = readText(*d_, QStringLiteral("cloudCustomURL")).value_or(QString());
-    appearance_ = readText(*d_, QStringLiteral("appearance")).value_or(QStringLiteral("system"));
-    cloudASR_ = d_->boolValue(QStringLiteral("cloudASR"));
-    style_ = readStructured(*d_, QStringLiteral("style.v2"), decodeStyle, SubtitleStyle());
-    displays_ = readStructured(*d_, QStringLiteral("displays"), decodeDisplays, defaultDisplays());
-    openDisplays_ = readStructured(*d_, QStringLiteral("openDisplays"), decodeUuids, displayIds(displays_));
-    templates_ = readStructured(*d_, QStringLiteral("templates"), decodeTemplates, QList<ProTemplate>());
-    obsEnabled_ = readFlag(*d_, QStringLiteral("obsEnabled"), true);
-    obsPort_ = readInteger(*d_, QStringLiteral("obsPort"), 8765);
-    obsAllowLAN_ = d_->boolValue(QStringLiteral("obsAllowLAN"));
-    obsTransparent_ = readFlag(*d_, QStringLiteral("obsTransparent"), true);
-    publicMode_ = readPublicMode(*d_, QStringLiteral("publicMode"));
-    tunnelToken_ = readSecret(*secrets_, QStringLiteral("tunnelToken"));
-    publicHostname_ = readText(*d_, QStringLiteral("publicHostname")).value_or(QString());
-    officialToken_ = readSecret(*secrets_, QStringLiteral("officialToken"));
-    accessKey_ = readText(*d_, QStringLiteral("accessKey")).value_or(randomKey());
-    rooms_ = readStructured(*d_, QStringLiteral("rooms"), decodeRooms, QList<LiveRoom>());
-    activeRoomID_ = readUuid(*d_, QStringLiteral("activeRoomID"));
-    cloudRooms_ = readStructured(*d_, QStringLiteral("cloudRooms"), decodeCloudRooms, QList<CloudRoom>());
-    activeCloudRoomID_ = readText(*d_, QStringLiteral("activeCloudRoomID"));
-    cloudRoomTemplates_ =
-        readStructured(*d_, QStringLiteral("cloudRoomTemplates"), decodeRoomTemplates, QMap<QString, QUuid>());
-    viewerBrand_ = readStructured(*d_, QStringLiteral("viewerBrand"), decodeViewerBrand, ViewerBrand());
-    transcriptEnabled_ = d_->boolValue(QStringLiteral("transcriptEnabled"));
-    transcriptFolder_ = readText(*d_, QStringLiteral("transcriptFolder")).value_or(defaultTranscriptFolder());
-    transcriptSRT_ = d_->boolValue(QStringLiteral("transcriptSRT"));
-    for (CloudRoom& room : cloudRooms_) {
+#define TAVRINO_LOAD_SETTING(T, name, Name, key, fallback, Codec) name##_ = Codec::read(*d_, Key::name, fallback);
+    TAVRINO_STORED_SETTINGS(TAVRINO_LOAD_SETTING)
+#undef TAVRINO_LOAD_SETTING
+    cloudRooms_ = CloudRoomsJson::read(*d_, Key::cloudRooms, {});
+}
+
+void AppSettings::loadSecrets()
+{
+    // Every read is counted before the first is asked: a store that answers
+    // at once must not see the count reach zero early.
+    QStringList rooms;
+    for (const CloudRoom& room : cloudRooms_)
         // A proof key still found in the defaults file moves to the secret store at the next save.
-        if (room.proofKey)
-            continue;
-        const auto secret = secrets_->read(proofKeyName(room.id));
-        if (secret.status == SecretStore::ReadResult::Status::Found) {
-            storedProofKeys_.insert(room.id, secret.value);
-            room.proofKey = secret.value;
+        if (!room.proofKey)
+            rooms.append(room.id);
+    pendingSecrets_ = 2 + int(rooms.size());
+    readToken(SecretKey::tunnelToken, &AppSettings::tunnelToken_, &AppSettings::tunnelTokenChanged);
+    readToken(SecretKey::officialToken, &AppSettings::officialToken_, &AppSettings::officialTokenChanged);
+    for (const QString& id : rooms)
+        readProofKey(id);
+}
+
+namespace {
+bool secretFound(const QString& key, const SecretStore::ReadResult& result)
+{
+    if (result.status == SecretStore::ReadResult::Status::Failed)
+        qWarning().noquote() << "settings: cannot read" << key << "from the secret store:" << result.error;
+    return result.status == SecretStore::ReadResult::Status::Found;
+}
+} // namespace
+
+void AppSettings::readToken(const QString& key, QString AppSettings::*member, void (AppSettings::*signal)(const QString&))
+{
+    secrets_->read(key, this, [this, key, member, signal](const SecretStore::ReadResult& result) {
+        // A value assigned meanwhile is newer than the stored one.
+        if (secretFound(key, result) && !assignedSecrets_.contains(key)) {
+            this->*member = result.value;
+            Q_EMIT (this->*signal)(this->*member);
+            Q_EMIT changed();
         }
-    }
+        secretAnswered();
+    });
+}
+
+void AppSettings::readProofKey(const QString& roomId)
+{
+    const QString key = proofKeyName(roomId);
+    secrets_->read(key, this, [this, key, roomId](const SecretStore::ReadResult& result) {
+        if (secretFound(key, result)) {
+            auto room = std::find_if(cloudRooms_.begin(), cloudRooms_.end(),
+                                     [&](const CloudRoom& r) { return r.id == roomId; });
+            if (room == cloudRooms_.end()) {
+                // Dropped while the key was being read: it goes, as at any removal of a room.
+                secrets_->remove(key);
+            } else if (!room->proofKey) {
+                room->proofKey = result.value;
+                storedProofKeys_.insert(roomId, result.value);
+                Q_EMIT cloudRoomsChanged(cloudRooms_);
+                Q_EMIT changed();
+            }
+            // A room given a key meanwhile keeps it; saving it wrote it over the stored one.
+        }
+        secretAnswered();
+    });
+}
+
+void AppSettings::secretAnswered()
+{
+    if (--pendingSecrets_ == 0)
+        Q_EMIT secretsLoaded();
 }
 
 void AppSettings::migrate()
 {
-    if (d_->boolValue(kMigratedClearAfter))
+    if (d_->boolValue(Key::migratedClearAfter))
         return;
     if (style_.clearAfter == 15) {
         style_.clearAfter = 0;
-        storeJson(*d_, QStringLiteral("style.v2"), style_.toJson());
+        StyleJson::write(*d_, Key::style, style_);
     }
-    d_->setBool(kMigratedClearAfter, true);
+    d_->setBool(Key::migratedClearAfter, true);
 }
 
 void AppSettings::saveCloudRooms()
 {
-    d_->setValue(QStringLiteral("cloudRooms"),
-                 ValueJson::encodeList(cloudRooms_, [](const CloudRoom& r) { return r.toJson(false); }).toQt());
+    CloudRoomsJson::write(*d_, Key::cloudRooms, cloudRooms_);
     QHash<QString, QString> now;
     for (const CloudRoom& room : cloudRooms_)
         if (room.proofKey && !room.proofKey->isEmpty())
@@ -459,16 +593,16 @@ QString AppSettings::randomKey()
 
 QString AppSettings::uiLanguage() const
 {
-    return readText(*d_, kUiLanguage).value_or(QString());
+    return readText(*d_, Key::uiLanguage).value_or(QString());
 }
 
 void AppSettings::setUiLanguage(const QString& code)
 {
-    d_->setString(kUiLanguage, code);
+    d_->setString(Key::uiLanguage, code);
     if (code.isEmpty())
-        d_->remove(kSystemLanguages);
+        d_->remove(Key::systemLanguages);
     else
-        d_->setStringList(kSystemLanguages, {code});
+        d_->setStringList(Key::systemLanguages, {code});
     Q_EMIT uiLanguageChanged(code);
     Q_EMIT changed();
 }
@@ -533,265 +667,39 @@ void AppSettings::assign(T& member, const T& value, Signal signal, Write write)
     Q_EMIT changed();
 }
 
-void AppSettings::setInputDeviceUID(const std::optional<QString>& value)
-{
-    assign(inputDeviceUID_, value, &AppSettings::inputDeviceUIDChanged,
-            inDefaults(*d_, QStringLiteral("inputDeviceUID")));
-}
+#define TAVRINO_SETTING_SETTER(T, name, Name, key, fallback, Codec)                                               \
+    void AppSettings::set##Name(SetterArg<T> value)                                                               \
+    {                                                                                                             \
+        assign(name##_, value, &AppSettings::name##Changed, [this](const T& v) { Codec::write(*d_, Key::name, v); }); \
+    }
+TAVRINO_STORED_SETTINGS(TAVRINO_SETTING_SETTER)
+#undef TAVRINO_SETTING_SETTER
 
-void AppSettings::setLowPower(bool value)
+// A text in the secret store under `key`; the empty text removes the entry.
+void AppSettings::storeToken(const QString& key, const QString& value)
 {
-    assign(lowPower_, value, &AppSettings::lowPowerChanged, inDefaults(*d_, QStringLiteral("lowPower")));
-}
-
-void AppSettings::setSourceMode(SourceMode value)
-{
-    assign(sourceMode_, value, &AppSettings::sourceModeChanged, inDefaults(*d_, QStringLiteral("sourceMode")));
-}
-
-void AppSettings::setSourceExtended(const QString& value)
-{
-    assign(sourceExtended_, value, &AppSettings::sourceExtendedChanged,
-            inDefaults(*d_, QStringLiteral("sourceExtended")));
-}
-
-void AppSettings::setInputChannel(int value)
-{
-    assign(inputChannel_, value, &AppSettings::inputChannelChanged, inDefaults(*d_, QStringLiteral("inputChannel")));
-}
-
-void AppSettings::setMainTrackName(const QString& value)
-{
-    assign(mainTrackName_, value, &AppSettings::mainTrackNameChanged, inDefaults(*d_, QStringLiteral("mainTrackName")));
-}
-
-void AppSettings::setExtraTracks(const QList<InputTrack>& value)
-{
-    assign(extraTracks_, value, &AppSettings::extraTracksChanged,
-            asJson(*d_, QStringLiteral("extraTracks"), encodeTracks));
-}
-
-void AppSettings::setPrimaryLangs(const QStringList& value)
-{
-    assign(primaryLangs_, value, &AppSettings::primaryLangsChanged,
-            asJson(*d_, QStringLiteral("primaryLangs"), encodeStrings));
-}
-
-void AppSettings::setCleanSpoken(bool value)
-{
-    assign(cleanSpoken_, value, &AppSettings::cleanSpokenChanged, inDefaults(*d_, QStringLiteral("cleanSpoken")));
-}
-
-void AppSettings::setSoftSegment(double value)
-{
-    assign(softSegment_, value, &AppSettings::softSegmentChanged, inDefaults(*d_, QStringLiteral("softSegment")));
-}
-
-void AppSettings::setVadSensitivity(double value)
-{
-    assign(vadSensitivity_, value, &AppSettings::vadSensitivityChanged,
-            inDefaults(*d_, QStringLiteral("vadSensitivity")));
-}
-
-void AppSettings::setVoiceProcessing(bool value)
-{
-    assign(voiceProcessing_, value, &AppSettings::voiceProcessingChanged,
-            inDefaults(*d_, QStringLiteral("voiceProcessing")));
-}
-
-void AppSettings::setLearnFromEdits(bool value)
-{
-    assign(learnFromEdits_, value, &AppSettings::learnFromEditsChanged,
-            inDefaults(*d_, QStringLiteral("learnFromEdits")));
-}
-
-void AppSettings::setKeepAwake(bool value)
-{
-    assign(keepAwake_, value, &AppSettings::keepAwakeChanged, inDefaults(*d_, QStringLiteral("keepAwake")));
-}
-
-void AppSettings::setShowInDock(bool value)
-{
-    assign(showInDock_, value, &AppSettings::showInDockChanged, inDefaults(*d_, QStringLiteral("showInDock")));
-}
-
-void AppSettings::setTargets(const QList<TargetLang>& value)
-{
-    assign(targets_, value, &AppSettings::targetsChanged, asJson(*d_, QStringLiteral("targets"), encodeTargets));
-}
-
-void AppSettings::setGlossary(const Glossary& value)
-{
-    assign(glossary_, value, &AppSettings::glossaryChanged, asJson(*d_, QStringLiteral("glossary"), encodeGlossary));
-}
-
-void AppSettings::setEnabledPacks(const QStringList& value)
-{
-    assign(enabledPacks_, value, &AppSettings::enabledPacksChanged,
-            asJson(*d_, QStringLiteral("enabledPacks"), encodeStrings));
-}
-
-void AppSettings::setOnDemand(bool value)
-{
-    assign(onDemand_, value, &AppSettings::onDemandChanged, inDefaults(*d_, QStringLiteral("onDemand")));
-}
-
-void AppSettings::setViewerRequests(bool value)
-{
-    assign(viewerRequests_, value, &AppSettings::viewerRequestsChanged,
-            inDefaults(*d_, QStringLiteral("viewerRequests")));
-}
-
-void AppSettings::setAutoEnableRequested(bool value)
-{
-    assign(autoEnableRequested_, value, &AppSettings::autoEnableRequestedChanged,
-            inDefaults(*d_, QStringLiteral("autoEnableRequested")));
-}
-
-void AppSettings::setOnlineMode(bool value)
-{
-    assign(onlineMode_, value, &AppSettings::onlineModeChanged, inDefaults(*d_, QStringLiteral("onlineMode")));
-}
-
-void AppSettings::setCloudRegionID(const QString& value)
-{
-    assign(cloudRegionID_, value, &AppSettings::cloudRegionIDChanged, inDefaults(*d_, QStringLiteral("cloudRegionID")));
-}
-
-void AppSettings::setCloudCustomURL(const QString& value)
-{
-    assign(cloudCustomURL_, value, &AppSettings::cloudCustomURLChanged,
-            inDefaults(*d_, QStringLiteral("cloudCustomURL")));
-}
-
-void AppSettings::setAppearance(const QString& value)
-{
-    assign(appearance_, value, &AppSettings::appearanceChanged, inDefaults(*d_, QStringLiteral("appearance")));
-}
-
-void AppSettings::setCloudASR(bool value)
-{
-    assign(cloudASR_, value, &AppSettings::cloudASRChanged, inDefaults(*d_, QStringLiteral("cloudASR")));
-}
-
-void AppSettings::setStyle(const SubtitleStyle& value)
-{
-    assign(style_, value, &AppSettings::styleChanged, asJson(*d_, QStringLiteral("style.v2"), encodeStyle));
-}
-
-void AppSettings::setDisplays(const QList<DisplayConfig>& value)
-{
-    assign(displays_, value, &AppSettings::displaysChanged, asJson(*d_, QStringLiteral("displays"), encodeDisplays));
-}
-
-void AppSettings::setOpenDisplays(const QList<QUuid>& value)
-{
-    assign(openDisplays_, value, &AppSettings::openDisplaysChanged,
-            asJson(*d_, QStringLiteral("openDisplays"), encodeUuids));
-}
-
-void AppSettings::setTemplates(const QList<ProTemplate>& value)
-{
-    assign(templates_, value, &AppSettings::templatesChanged,
-            asJson(*d_, QStringLiteral("templates"), encodeTemplates));
-}
-
-void AppSettings::setObsEnabled(bool value)
-{
-    assign(obsEnabled_, value, &AppSettings::obsEnabledChanged, inDefaults(*d_, QStringLiteral("obsEnabled")));
-}
-
-void AppSettings::setObsPort(int value)
-{
-    assign(obsPort_, value, &AppSettings::obsPortChanged, inDefaults(*d_, QStringLiteral("obsPort")));
-}
-
-void AppSettings::setObsAllowLAN(bool value)
-{
-    assign(obsAllowLAN_, value, &AppSettings::obsAllowLANChanged, inDefaults(*d_, QStringLiteral("obsAllowLAN")));
-}
-
-void AppSettings::setObsTransparent(bool value)
-{
-    assign(obsTransparent_, value, &AppSettings::obsTransparentChanged,
-            inDefaults(*d_, QStringLiteral("obsTransparent")));
-}
-
-void AppSettings::setPublicMode(PublicMode value)
-{
-    assign(publicMode_, value, &AppSettings::publicModeChanged, inDefaults(*d_, QStringLiteral("publicMode")));
+    assignedSecrets_.insert(key);
+    if (value.isEmpty())
+        secrets_->remove(key);
+    else
+        secrets_->write(key, value);
 }
 
 void AppSettings::setTunnelToken(const QString& value)
 {
-    assign(tunnelToken_, value, &AppSettings::tunnelTokenChanged, inSecrets(*secrets_, QStringLiteral("tunnelToken")));
-}
-
-void AppSettings::setPublicHostname(const QString& value)
-{
-    assign(publicHostname_, value, &AppSettings::publicHostnameChanged,
-            inDefaults(*d_, QStringLiteral("publicHostname")));
+    assign(tunnelToken_, value, &AppSettings::tunnelTokenChanged,
+           [this](const QString& v) { storeToken(SecretKey::tunnelToken, v); });
 }
 
 void AppSettings::setOfficialToken(const QString& value)
 {
     assign(officialToken_, value, &AppSettings::officialTokenChanged,
-            inSecrets(*secrets_, QStringLiteral("officialToken")));
-}
-
-void AppSettings::setAccessKey(const QString& value)
-{
-    assign(accessKey_, value, &AppSettings::accessKeyChanged, inDefaults(*d_, QStringLiteral("accessKey")));
-}
-
-void AppSettings::setRooms(const QList<LiveRoom>& value)
-{
-    assign(rooms_, value, &AppSettings::roomsChanged, asJson(*d_, QStringLiteral("rooms"), encodeRooms));
-}
-
-void AppSettings::setActiveRoomID(const std::optional<QUuid>& value)
-{
-    assign(activeRoomID_, value, &AppSettings::activeRoomIDChanged, inDefaults(*d_, QStringLiteral("activeRoomID")));
+           [this](const QString& v) { storeToken(SecretKey::officialToken, v); });
 }
 
 void AppSettings::setCloudRooms(const QList<CloudRoom>& value)
 {
     assign(cloudRooms_, value, &AppSettings::cloudRoomsChanged, [this](const QList<CloudRoom>&) { saveCloudRooms(); });
-}
-
-void AppSettings::setActiveCloudRoomID(const std::optional<QString>& value)
-{
-    assign(activeCloudRoomID_, value, &AppSettings::activeCloudRoomIDChanged,
-            inDefaults(*d_, QStringLiteral("activeCloudRoomID")));
-}
-
-void AppSettings::setCloudRoomTemplates(const QMap<QString, QUuid>& value)
-{
-    assign(cloudRoomTemplates_, value, &AppSettings::cloudRoomTemplatesChanged,
-            asJson(*d_, QStringLiteral("cloudRoomTemplates"), encodeRoomTemplates));
-}
-
-void AppSettings::setViewerBrand(const ViewerBrand& value)
-{
-    assign(viewerBrand_, value, &AppSettings::viewerBrandChanged,
-            asJson(*d_, QStringLiteral("viewerBrand"), encodeViewerBrand));
-}
-
-void AppSettings::setTranscriptEnabled(bool value)
-{
-    assign(transcriptEnabled_, value, &AppSettings::transcriptEnabledChanged,
-            inDefaults(*d_, QStringLiteral("transcriptEnabled")));
-}
-
-void AppSettings::setTranscriptFolder(const QString& value)
-{
-    assign(transcriptFolder_, value, &AppSettings::transcriptFolderChanged,
-            inDefaults(*d_, QStringLiteral("transcriptFolder")));
-}
-
-void AppSettings::setTranscriptSRT(bool value)
-{
-    assign(transcriptSRT_, value, &AppSettings::transcriptSRTChanged, inDefaults(*d_, QStringLiteral("transcriptSRT")));
 }
 
 namespace AppAppearance {

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -27,23 +28,35 @@
 // The one store of every user setting. Each property lives under its own
 // key of the defaults store, is read once when the object is built and is
 // written at every assignment, also when the value is unchanged; then its
-// own change signal and `changed()` are emitted. A stored value that is
-// absent or cannot be read gives the property's default (nothing is written
-// back, so a damaged value stays until the property is next assigned).
+// own change signal and `changed()` are emitted. (The defaults store keeps
+// the values in memory and writes its file shortly after, off the main
+// thread.) A stored value that is absent or cannot be read gives the
+// property's default (nothing is written back, so a damaged value stays
+// until the property is next assigned).
 // Secrets (the tunnel token, the official-room token and the cloud rooms'
-// proof keys) live in the secret store, never in the defaults file.
+// proof keys) live in the secret store, never in the defaults file. They are
+// read after construction without waiting: until the secret store answers
+// they read as empty (`secretsPending()`); each one found then arrives with
+// its change signal, and `secretsLoaded()` follows the last answer.
 // Main thread only.
 class AppSettings : public QObject {
     Q_OBJECT
 public:
-    // Loads every property from `store` and `secrets` (both must outlive the
-    // object), writes a newly made access key back and runs the one-time
-    // migration.
+    // Loads every property from `store` (both stores must outlive the
+    // object), writes a newly made access key back, runs the one-time
+    // migration and asks `secrets` for the secrets.
     AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* parent = nullptr);
 
-    // The application's instance: the defaults file in the XDG config folder
-    // and the keychain. Created on first use.
+    // The application's instance, as the program installed it with
+    // setShared() when it started (it is a fault to ask before). The program
+    // owns the stores too: at quit it flushes the defaults store and lets the
+    // secret store finish its writes (`waitForPendingWrites`).
     static AppSettings& shared();
+    // Installs the instance shared() gives; the caller keeps it alive for as
+    // long as it is installed (nullptr removes it).
+    static void setShared(AppSettings* settings);
+    // Every key the settings write in the defaults store.
+    static QStringList storedKeys();
 
     struct UiLanguage {
         QString code;
@@ -61,6 +74,8 @@ public:
 
     DefaultsStore* store() const { return d_; }
     SecretStore* secrets() const { return secrets_; }
+    // The secret store has not answered every read of the secrets yet.
+    bool secretsPending() const { return pendingSecrets_ > 0; }
 
     // The interface-language override ("" = follow the system); takes effect at the next launch.
     QString uiLanguage() const;
@@ -227,6 +242,8 @@ Q_SIGNALS:
     void uiLanguageChanged(const QString& code);
     // A value could not be stored (defaults file or secret store); reported once per failure run.
     void storageFailed(const QString& message);
+    // The secret store has answered every read of the secrets (found ones came with their change signals).
+    void secretsLoaded();
     void inputDeviceUIDChanged(const std::optional<QString>& value);
     void lowPowerChanged(bool value);
     void sourceModeChanged(SourceMode value);
@@ -279,6 +296,11 @@ Q_SIGNALS:
 private:
     void load();
     void migrate();
+    void loadSecrets();
+    void readToken(const QString& key, QString AppSettings::*member, void (AppSettings::*signal)(const QString&));
+    void readProofKey(const QString& roomId);
+    void secretAnswered();
+    void storeToken(const QString& key, const QString& value);
     void saveCloudRooms();
     // Sets a property: keeps `value` in `member`, writes it at once with
     // `write` (also when it is unchanged), then emits the property's own
@@ -292,6 +314,8 @@ private:
     DefaultsStore* d_;
     SecretStore* secrets_;
     QHash<QString, QString> storedProofKeys_;   // cloud room id → proof key in the secret store
+    int pendingSecrets_ = 0;                    // reads of secrets not answered yet
+    QSet<QString> assignedSecrets_;             // tokens assigned since construction
 
     std::optional<QString> inputDeviceUID_{};
     bool lowPower_{};

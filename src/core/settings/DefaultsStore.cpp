@@ -1,6 +1,7 @@
 #include "settings/DefaultsStore.h"
 
 #include "base/Json.h"
+#include "base/SerialQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -50,11 +53,101 @@ bool textIsTrue(const QString& s)
     return false;
 }
 
+// One line per key, in key order; each value's text is kept from its
+// assignment, so a change of one key does not encode the others again.
+QByteArray document(const QMap<QString, QByteArray>& encoded)
+{
+    QByteArray out("{");
+    qsizetype size = 2;
+    for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it)
+        size += it.key().size() + it.value().size() + 8;
+    out.reserve(size);
+    bool first = true;
+    for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        out += Json::quoted(it.key());
+        out += ": ";
+        out += it.value();
+    }
+    out += "\n}\n";
+    return out;
+}
+
+// Replaces the file atomically with `bytes`, readable by the owner only;
+// the reason when that failed.
+QString writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A short write shows only in flush(): commit() alone would replace
+    // the file with a truncated one.
+    QString error;
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        error = file.errorString();
+    } else {
+        return {};
+    }
+    return error.isEmpty() ? QStringLiteral("write failed") : error;
+}
+
 } // namespace
 
-DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent) : QObject(parent), path_(filePath)
+// The writing thread and what passes between it and the store: the latest
+// document not yet taken, and the results of the writes done.
+struct DefaultsStore::Writer {
+    struct Document {
+        quint64 number = 0;
+        QMap<QString, QByteArray> encoded;
+    };
+    struct Result {
+        quint64 number = 0;
+        QString error;
+    };
+
+    explicit Writer(QString path) : path(std::move(path)) {}
+
+    // On the queue: writes the latest document handed over; false when
+    // there was none (a later task, or flush(), took it).
+    bool writeLatest()
+    {
+        std::optional<Document> doc;
+        {
+            std::lock_guard lock(mutex);
+            doc.swap(next);
+            scheduled = false;
+        }
+        if (!doc)
+            return false;
+        QString error = writeFile(path, document(doc->encoded));
+        std::lock_guard lock(mutex);
+        results.push_back({doc->number, std::move(error)});
+        return true;
+    }
+
+    const QString path;
+    std::mutex mutex;
+    std::optional<Document> next;
+    bool scheduled = false;   // a task that will take `next` is queued
+    std::vector<Result> results;
+    std::optional<SerialQueue> queue;   // made at the first write; last, so its thread ends first
+};
+
+DefaultsStore::DefaultsStore(const QString& filePath, QObject* parent, Clock& clock)
+    : QObject(parent), path_(filePath), clock_(clock), writer_(std::make_unique<Writer>(filePath))
 {
     load();
+}
+
+DefaultsStore::~DefaultsStore()
+{
+    flush();
 }
 
 QString DefaultsStore::defaultFilePath()
@@ -103,61 +196,80 @@ QByteArray DefaultsStore::encode(const QJsonValue& value)
     return Json::write(Json::Value::fromQt(value));
 }
 
-QByteArray DefaultsStore::document() const
+void DefaultsStore::changed()
 {
-    // One line per key, in key order; each value's text is kept from its
-    // assignment, so a change of one key does not encode the others again.
-    QByteArray out("{");
-    qsizetype size = 2;
-    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it)
-        size += it.key().size() + it.value().size() + 8;
-    out.reserve(size);
-    bool first = true;
-    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it) {
-        out += first ? "\n  " : ",\n  ";
-        first = false;
-        out += Json::quoted(it.key());
-        out += ": ";
-        out += it.value();
-    }
-    out += "\n}\n";
-    return out;
+    dirty_ = true;
+    if (timer_ == 0)
+        timer_ = clock_.schedule(this, kWriteDelayMs, [this] {
+            timer_ = 0;
+            handOver();
+        });
 }
 
-void DefaultsStore::save()
+void DefaultsStore::handOver()
 {
+    if (!dirty_)
+        return;
+    dirty_ = false;
     if (encoded_.size() != values_.size()) {
         for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
             if (!encoded_.contains(it.key()))
                 encoded_.insert(it.key(), encode(it.value()));
     }
-    const QFileInfo info(path_);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(path_);
-    QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QByteArray bytes = document();
-        // A short write shows only in flush(): commit() alone would replace
-        // the file with a truncated one.
-        if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-            error = file.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            error = file.errorString();
+    // The map is shared with the writer, not copied: the next assignment
+    // copies only its index of keys.
+    Writer::Document doc{++handed_, encoded_};
+    bool queue = false;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->next = std::move(doc);
+        queue = !std::exchange(writer_->scheduled, true);
+    }
+    if (queue) {
+        Writer* writer = writer_.get();
+        if (!writer->queue)
+            writer->queue.emplace(QStringLiteral("defaults-write"));
+        writer->queue->async([this, writer] {
+            // The store waits for its queue before it goes, so it is still there.
+            if (writer->writeLatest())
+                QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void DefaultsStore::flush()
+{
+    if (timer_ != 0) {
+        clock_.cancel(timer_);
+        timer_ = 0;
+    }
+    handOver();
+    if (writer_->queue)
+        writer_->queue->drain();
+    takeResults();
+}
+
+void DefaultsStore::takeResults()
+{
+    std::vector<Writer::Result> results;
+    {
+        std::lock_guard lock(writer_->mutex);
+        results.swap(writer_->results);
+    }
+    for (const Writer::Result& result : results) {
+        if (result.number <= applied_)
+            continue;
+        applied_ = result.number;
+        if (result.error.isEmpty()) {
+            writeError_.clear();
+            continue;
         }
-    }
-    if (error.isEmpty()) {
-        writeError_.clear();
-        return;
-    }
-    const bool first = writeError_.isEmpty();
-    writeError_ = QStringLiteral("%1: %2").arg(path_, error.isEmpty() ? QStringLiteral("write failed") : error);
-    if (first) {
-        qWarning().noquote() << "defaults: cannot write" << writeError_;
-        Q_EMIT writeFailed(writeError_);
+        const bool first = writeError_.isEmpty();
+        writeError_ = QStringLiteral("%1: %2").arg(path_, result.error);
+        if (first) {
+            qWarning().noquote() << "defaults: cannot write" << writeError_;
+            Q_EMIT writeFailed(writeError_);
+        }
     }
 }
 
@@ -252,7 +364,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
     }
     values_.insert(key, v);
     encoded_.insert(key, encode(v));
-    save();
+    changed();
     return true;
 }
 
@@ -260,5 +372,5 @@ void DefaultsStore::remove(const QString& key)
 {
     values_.remove(key);
     encoded_.remove(key);
-    save();
+    changed();
 }

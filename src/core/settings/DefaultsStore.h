@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The user-defaults store: typed values under text keys, kept as one JSON
@@ -15,18 +18,28 @@
 //
 // Booleans, numbers, texts, lists and objects are stored as their JSON forms,
 // so their types survive a round trip; bytes are stored as an object
-// {"$bytes": "<base64>"}. Every assignment rewrites the whole file at once,
-// atomically (QSaveFile) and readable by the owner only.
+// {"$bytes": "<base64>"}. Reads and assignments work on the values in
+// memory; the file is written on a thread of its own, `kWriteDelayMs` after
+// the first assignment that is not yet written, with every assignment made
+// until then (the latest document wins). So a burst of assignments costs one
+// write, and a crash loses at most the last delay's changes. `flush()` (and
+// the destructor) writes at once. Each write replaces the whole file
+// atomically (QSaveFile), readable by the owner only.
 //
 // A file that cannot be read or parsed loads as an empty store; the damaged
 // file is first copied aside (`<name>.bad`) so that the next write does not
 // destroy what was in it. A file that cannot be written keeps its previous
-// content; the failure is reported once through `writeFailed` (again only
-// after a write has succeeded in between).
+// content; the failure is reported once through `writeFailed`, on the
+// store's thread (again only after a write has succeeded in between).
 class DefaultsStore : public QObject {
     Q_OBJECT
 public:
-    explicit DefaultsStore(const QString& filePath, QObject* parent = nullptr);
+    static constexpr qint64 kWriteDelayMs = 200;
+
+    // Loads the file at once; `clock` times the delay before a write.
+    explicit DefaultsStore(const QString& filePath, QObject* parent = nullptr, Clock& clock = Clock::system());
+    // Writes what is not written yet.
+    ~DefaultsStore() override;
 
     // `Tavrino/defaults.json` below the user's XDG config folder.
     static QString defaultFilePath();
@@ -34,8 +47,14 @@ public:
     QString filePath() const { return path_; }
     // Why the file could not be loaded (empty when it loaded or did not exist).
     QString loadError() const { return loadError_; }
-    // The message of the last failed write while writes keep failing; empty once one succeeds.
+    // The message of the last failed write while writes keep failing; empty
+    // once one succeeds. Known once the write's result has come back (at the
+    // latest after flush()).
     QString writeError() const { return writeError_; }
+
+    // Writes the values now, when anything is not yet written, and waits for
+    // the write (the application calls it when it quits).
+    void flush();
 
     QStringList keys() const { return values_.keys(); }
     bool contains(const QString& key) const { return values_.contains(key); }
@@ -71,14 +90,23 @@ Q_SIGNALS:
     void writeFailed(const QString& message);
 
 private:
+    struct Writer;
+
     void load();
-    void save();
-    QByteArray document() const;
+    void changed();
+    void handOver();
+    void takeResults();
     static QByteArray encode(const QJsonValue& value);
 
     QString path_;
+    Clock& clock_;
     QJsonObject values_;
     QMap<QString, QByteArray> encoded_;   // each value's compact JSON text, by key
     QString loadError_;
     QString writeError_;
+    bool dirty_ = false;
+    Clock::TimerId timer_ = 0;
+    quint64 handed_ = 0;    // number of the last document handed to the writer
+    quint64 applied_ = 0;   // number of the last document whose result was taken
+    std::unique_ptr<Writer> writer_;
 };

@@ -1,6 +1,24 @@
 #include "settings/SecretStore.h"
 
-SecretStore::ReadResult MemorySecretStore::read(const QString& key)
+void MemorySecretStore::read(const QString& key, QObject* context, ReadDone done)
+{
+    if (hold_) {
+        held_.append({key, QPointer<QObject>(context), std::move(done)});
+        return;
+    }
+    if (context)
+        done(lookUp(key));
+}
+
+void MemorySecretStore::answerHeldReads()
+{
+    const QList<Held> held = std::exchange(held_, {});
+    for (const Held& h : held)
+        if (h.context)
+            h.done(lookUp(h.key));
+}
+
+SecretStore::ReadResult MemorySecretStore::lookUp(const QString& key) const
 {
     if (!available_)
         return {ReadResult::Status::Failed, {}, QStringLiteral("secret store unavailable")};

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 // Where secrets live (tokens, keys): never in the defaults file.
 //
-// Reads wait for their answer (they happen while settings are loaded);
-// writes and removals return at once and are carried out in the order given.
+// Reads, writes and removals return at once; a read's answer comes to a
+// callback, writes and removals are carried out in the order given.
 // Failures of writes and removals are reported through `failed`.
 class SecretStore : public QObject {
     Q_OBJECT
@@ -19,9 +23,14 @@ public:
         QString error;
     };
 
+    using ReadDone = std::function<void(const ReadResult&)>;
+
     using QObject::QObject;
 
-    virtual ReadResult read(const QString& key) = 0;
+    // Reads `key`; `done` runs once with the answer, on `context`'s thread
+    // (within the call when the store knows it at once), unless `context`
+    // is gone by then.
+    virtual void read(const QString& key, QObject* context, ReadDone done) = 0;
     virtual void write(const QString& key, const QString& value) = 0;
     virtual void remove(const QString& key) = 0;
     // Waits until every write and removal given so far has been carried out;
@@ -33,14 +42,16 @@ Q_SIGNALS:
 };
 
 // A secret store kept in memory (tests, and a machine without a keychain).
-// `setAvailable(false)` makes it behave like a keychain that cannot be
-// reached: reads fail and writes are reported as failed and change nothing.
+// It answers reads at once; `holdReads(true)` keeps the answers back, like a
+// slow keychain, until `answerHeldReads()`. `setAvailable(false)` makes it
+// behave like a keychain that cannot be reached: reads fail and writes are
+// reported as failed and change nothing.
 class MemorySecretStore : public SecretStore {
     Q_OBJECT
 public:
     using SecretStore::SecretStore;
 
-    ReadResult read(const QString& key) override;
+    void read(const QString& key, QObject* context, ReadDone done) override;
     void write(const QString& key, const QString& value) override;
     void remove(const QString& key) override;
     bool waitForPendingWrites(int) override { return true; }
@@ -48,7 +59,21 @@ public:
     void setAvailable(bool available) { available_ = available; }
     const QHash<QString, QString>& items() const { return items_; }
 
+    void holdReads(bool hold) { hold_ = hold; }
+    int heldReads() const { return int(held_.size()); }
+    // Answers the held reads, in the order asked, from what is stored now.
+    void answerHeldReads();
+
 private:
+    struct Held {
+        QString key;
+        QPointer<QObject> context;
+        ReadDone done;
+    };
+    ReadResult lookUp(const QString& key) const;
+
     QHash<QString, QString> items_;
+    QList<Held> held_;
     bool available_ = true;
+    bool hold_ = false;
 };

@@ -52,8 +52,10 @@ protected:
         return settings();
     }
 
-    QJsonObject fileContent() const
+    // What the defaults file holds once everything assigned is written.
+    QJsonObject fileContent()
     {
+        store().flush();
         QFile f(path());
         f.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(f.readAll()).object();
@@ -267,6 +269,7 @@ TEST_F(SettingsTest, ValuesSurviveARoundTripThroughASecondProcess)
     s.setObsPort(8800);
     s.setSourceMode(SourceMode::fr);
     s.setMainLanguage("de");
+    store().flush();
     QProcess dump;
     dump.start(TAVRINO_SETTINGS_HELPER, {"dump", path()});
     ASSERT_TRUE(dump.waitForFinished(30000));
@@ -524,6 +527,7 @@ TEST_F(SettingsTest, SecretsStayOutOfTheDefaultsFile)
     CloudRoom room{"r1", "Room", "", "h", "k", "u", "s", "e", QString("proof-secret")};
     s.setCloudRooms({room});
 
+    store().flush();
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -568,4 +572,130 @@ TEST_F(SettingsTest, StorageFailuresAreReported)
     EXPECT_EQ(s.officialToken(), QString("t"));   // kept for this run
     secrets_.setAvailable(true);
     EXPECT_EQ(relaunch().officialToken(), QString());
+}
+
+TEST_F(SettingsTest, EveryKeyWrittenIsDeclaredOnce)
+{
+    const QStringList declared = AppSettings::storedKeys();
+    EXPECT_EQ(QSet<QString>(declared.begin(), declared.end()).size(), declared.size()) << declared.join(' ').toStdString();
+
+    // Assign every property (its own value back) and the interface language:
+    // each key written must be a declared one, and each declared key is written.
+    AppSettings& s = settings();
+    s.setUiLanguage("ja");
+    s.setInputDeviceUID(QString("mic"));
+    s.setLowPower(s.lowPower());
+    s.setSourceMode(s.sourceMode());
+    s.setSourceExtended(s.sourceExtended());
+    s.setInputChannel(s.inputChannel());
+    s.setMainTrackName(s.mainTrackName());
+    s.setExtraTracks(s.extraTracks());
+    s.setPrimaryLangs(s.primaryLangs());
+    s.setCleanSpoken(s.cleanSpoken());
+    s.setSoftSegment(s.softSegment());
+    s.setVadSensitivity(s.vadSensitivity());
+    s.setVoiceProcessing(s.voiceProcessing());
+    s.setLearnFromEdits(s.learnFromEdits());
+    s.setKeepAwake(s.keepAwake());
+    s.setShowInDock(s.showInDock());
+    s.setTargets(s.targets());
+    s.setGlossary(s.glossary());
+    s.setEnabledPacks(s.enabledPacks());
+    s.setOnDemand(s.onDemand());
+    s.setViewerRequests(s.viewerRequests());
+    s.setAutoEnableRequested(s.autoEnableRequested());
+    s.setOnlineMode(s.onlineMode());
+    s.setCloudRegionID(s.cloudRegionID());
+    s.setCloudCustomURL(s.cloudCustomURL());
+    s.setAppearance(s.appearance());
+    s.setCloudASR(s.cloudASR());
+    s.setStyle(s.style());
+    s.setDisplays(s.displays());
+    s.setOpenDisplays(s.openDisplays());
+    s.setTemplates(s.templates());
+    s.setObsEnabled(s.obsEnabled());
+    s.setObsPort(s.obsPort());
+    s.setObsAllowLAN(s.obsAllowLAN());
+    s.setObsTransparent(s.obsTransparent());
+    s.setPublicMode(s.publicMode());
+    s.setTunnelToken("t");
+    s.setPublicHostname(s.publicHostname());
+    s.setOfficialToken("o");
+    s.setAccessKey(s.accessKey());
+    s.setRooms(s.rooms());
+    s.setActiveRoomID(QUuid::createUuid());
+    s.setCloudRooms(s.cloudRooms());
+    s.setActiveCloudRoomID(QString("r"));
+    s.setCloudRoomTemplates(s.cloudRoomTemplates());
+    s.setViewerBrand(s.viewerBrand());
+    s.setTranscriptEnabled(s.transcriptEnabled());
+    s.setTranscriptFolder(s.transcriptFolder());
+    s.setTranscriptSRT(s.transcriptSRT());
+
+    QStringList written = fileContent().keys();
+    QStringList expected = declared;
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(SettingsTest, SecretsArriveAfterConstructionWithTheirSignals)
+{
+    secrets_.write("tunnelToken", "stored-tunnel");
+    secrets_.write("officialToken", "stored-official");
+    secrets_.write("cloudRoom.r1.proofKey", "proof-1");
+    secrets_.write("cloudRoom.r2.proofKey", "proof-2");
+    const CloudRoom r1{"r1", "One", "", "h", "k", "u", "s", "e", std::nullopt};
+    const CloudRoom r2{"r2", "Two", "", "h", "k", "u", "s", "e", std::nullopt};
+    stored("cloudRooms", QJsonArray{r1.toJson(false).toQt(), r2.toJson(false).toQt()});
+    secrets_.holdReads(true);
+
+    AppSettings& s = settings();
+    EXPECT_TRUE(s.secretsPending());
+    EXPECT_EQ(secrets_.heldReads(), 4);
+    EXPECT_EQ(s.tunnelToken(), QString());
+    EXPECT_FALSE(s.cloudRooms().first().proofKey);
+    QSignalSpy tunnel(&s, &AppSettings::tunnelTokenChanged);
+    QSignalSpy official(&s, &AppSettings::officialTokenChanged);
+    QSignalSpy rooms(&s, &AppSettings::cloudRoomsChanged);
+    QSignalSpy loaded(&s, &AppSettings::secretsLoaded);
+
+    // Assigned before the keychain answered: newer than what it holds.
+    s.setOfficialToken("typed-official");
+    s.setCloudRooms({r1});   // r2 dropped while its key is being read
+    ASSERT_EQ(official.count(), 1);
+    ASSERT_EQ(rooms.count(), 1);
+    EXPECT_EQ(loaded.count(), 0);
+
+    secrets_.answerHeldReads();
+    EXPECT_FALSE(s.secretsPending());
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(s.tunnelToken(), QString("stored-tunnel"));
+    ASSERT_EQ(tunnel.count(), 1);
+    EXPECT_EQ(tunnel.first().first().toString(), QString("stored-tunnel"));
+    EXPECT_EQ(s.officialToken(), QString("typed-official"));
+    EXPECT_EQ(official.count(), 1);
+    EXPECT_EQ(secrets_.items().value("officialToken"), QString("typed-official"));
+    ASSERT_EQ(s.cloudRooms().size(), 1);
+    EXPECT_EQ(s.cloudRooms().first().proofKey, QString("proof-1"));
+    EXPECT_EQ(rooms.count(), 2);
+    EXPECT_FALSE(secrets_.items().contains("cloudRoom.r2.proofKey"));
+    EXPECT_EQ(secrets_.items().value("cloudRoom.r1.proofKey"), QString("proof-1"));
+
+    // The key that arrived late is known as stored: dropping the room now removes it.
+    s.setCloudRooms({});
+    EXPECT_FALSE(secrets_.items().contains("cloudRoom.r1.proofKey"));
+    EXPECT_FALSE(QJsonDocument(fileContent()).toJson().contains("proof-"));
+}
+
+TEST(AppSettingsStatic, SharedInstanceIsTheOneTheProgramInstalled)
+{
+    EXPECT_DEATH(AppSettings::shared(), "setShared");
+    QTemporaryDir dir;
+    DefaultsStore store(dir.filePath("defaults.json"));
+    MemorySecretStore secrets;
+    AppSettings settings(&store, &secrets);
+    AppSettings::setShared(&settings);
+    EXPECT_EQ(&AppSettings::shared(), &settings);
+    AppSettings::setShared(nullptr);
 }

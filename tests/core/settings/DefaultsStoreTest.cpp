@@ -1,4 +1,7 @@
+#include "base/Clock.h"
 #include "settings/DefaultsStore.h"
+
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +10,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -64,24 +68,27 @@ TEST(DefaultsStore, TypesSurviveAReload)
 
     // A write after loading keeps every key that was loaded.
     again.setBool("flag", false);
+    again.flush();
     DefaultsStore third(path);
     EXPECT_EQ(third.keys(), again.keys());
     for (const QString& key : again.keys())
         EXPECT_EQ(third.value(key), again.value(key)) << key.toStdString();
 }
 
-TEST(DefaultsStore, FileIsOwnerOnlyAndWrittenAtEveryAssignment)
+TEST(DefaultsStore, FileIsOwnerOnlyAndHoldsTheLastAssignment)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("defaults.json");
     DefaultsStore store(path);
     EXPECT_FALSE(QFileInfo::exists(path));   // nothing written before the first assignment
     store.setInteger("n", 1);
+    store.flush();
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
                                                | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
     store.setInteger("n", 2);
+    store.flush();
     EXPECT_EQ(DefaultsStore(path).value("n")->toInteger(), 2);
 }
 
@@ -93,6 +100,7 @@ TEST(DefaultsStore, NonFiniteNumbersAreRefusedAndKeepThePreviousValue)
     EXPECT_FALSE(store.setDouble("x", std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(store.setValue("x", QJsonObject{{"deep", QJsonArray{std::numeric_limits<double>::infinity()}}}));
     EXPECT_DOUBLE_EQ(store.value("x")->toDouble(), 1.5);
+    store.flush();
     EXPECT_DOUBLE_EQ(DefaultsStore(dir.filePath("defaults.json")).value("x")->toDouble(), 1.5);
 }
 
@@ -144,6 +152,7 @@ TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
         EXPECT_FALSE(store.loadError().isEmpty());
         EXPECT_EQ(readAll(path + ".bad"), bytes);
         store.setInteger("fresh", 1);
+        store.flush();
         EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
         EXPECT_EQ(readAll(path + ".bad"), bytes);   // the copy survives the rewrite
     }
@@ -160,6 +169,7 @@ TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
     EXPECT_FALSE(store.loadError().isEmpty());
     EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
     store.setInteger("fresh", 1);
+    store.flush();
     EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
 }
@@ -192,6 +202,7 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     const QString path = dir.filePath("defaults.json");
     DefaultsStore store(path);
     store.setString("kept", "before");
+    store.flush();
     const QByteArray before = readAll(path);
     const QString big(4096, u'x');
 
@@ -199,7 +210,9 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     {
         FileSizeLimit limit(256);
         store.setString("kept", big);
+        store.flush();
         store.setString("other", big);
+        store.flush();   // a second failed write in the same run
     }
     EXPECT_EQ(failures.count(), 1);
     EXPECT_FALSE(store.writeError().isEmpty());
@@ -207,14 +220,108 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     EXPECT_EQ(store.value("other")->toString(), big);   // memory keeps the values
 
     store.setString("kept", "after");
+    store.flush();
     EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_EQ(DefaultsStore(path).value("kept")->toString(), QString("after"));
     EXPECT_EQ(DefaultsStore(path).value("other")->toString(), big);
     {
         FileSizeLimit limit(256);
         store.setString("kept", big);
+        store.flush();
     }
     EXPECT_EQ(failures.count(), 2);   // a new run of failures is reported again
+}
+
+// The value of `key` in the file as another reader sees it now (nullopt: no file or no key).
+std::optional<QJsonValue> onDisk(const QString& path, const QString& key)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return DefaultsStore(path).value(key);
+}
+
+TEST(DefaultsStore, AssignmentsWithinTheDelayGoOutInOneWriteWithTheLastValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    ManualClock clock;
+    DefaultsStore store(path, nullptr, clock);
+
+    for (int i = 1; i <= 100; ++i)
+        store.setInteger("n", i);
+    store.setString("gone", "x");
+    store.remove("gone");
+    EXPECT_EQ(clock.pendingTimers(), 1);   // one write for the whole burst
+    clock.advance(DefaultsStore::kWriteDelayMs / 2);
+    store.setString("late", "in time");    // does not push the write back
+    clock.advance(DefaultsStore::kWriteDelayMs / 2 - 1);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    clock.advance(1);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return onDisk(path, "late").has_value(); }));
+    const DefaultsStore reader(path);
+    EXPECT_EQ(reader.keys(), (QStringList{"late", "n"}));
+    EXPECT_EQ(reader.value("n")->toInteger(), 100);
+
+    // The next assignment starts a new delay.
+    store.setInteger("n", 101);
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    clock.advance(DefaultsStore::kWriteDelayMs - 1);
+    store.flush();
+    EXPECT_EQ(clock.pendingTimers(), 0);   // flush took the pending write
+    EXPECT_EQ(onDisk(path, "n")->toInteger(), 101);
+}
+
+TEST(DefaultsStore, FlushAndDestructionWriteAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    ManualClock clock;   // never advanced: only flush() and the destructor write
+    {
+        DefaultsStore store(path, nullptr, clock);
+        store.setString("a", "1");
+        store.flush();
+        EXPECT_EQ(onDisk(path, "a"), QJsonValue("1"));
+        store.flush();   // nothing new: the file stays as it is
+        EXPECT_EQ(onDisk(path, "a"), QJsonValue("1"));
+        store.setString("b", "2");
+        EXPECT_FALSE(onDisk(path, "b"));
+    }
+    EXPECT_EQ(onDisk(path, "b"), QJsonValue("2"));
+}
+
+TEST(DefaultsStore, DelayedWriteOnTheRealClock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    DefaultsStore store(path);
+    store.setString("k", "v");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return onDisk(path, "k") == QJsonValue("v"); }));
+}
+
+TEST(DefaultsStore, FailedBackgroundWriteIsReportedOnTheStoresThread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    ManualClock clock;
+    DefaultsStore store(path, nullptr, clock);
+    store.setString("kept", "before");
+    store.flush();
+
+    QList<bool> onOwnThread;
+    QObject::connect(&store, &DefaultsStore::writeFailed, &store,
+                     [&] { onOwnThread.append(QThread::currentThread() == store.thread()); }, Qt::DirectConnection);
+    {
+        FileSizeLimit limit(256);
+        store.setString("kept", QString(4096, u'x'));
+        clock.advance(DefaultsStore::kWriteDelayMs);
+        // The result comes back through the event loop.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !onOwnThread.isEmpty(); }));
+    }
+    EXPECT_EQ(onOwnThread, QList<bool>{true});
+    EXPECT_FALSE(store.writeError().isEmpty());
+    EXPECT_EQ(onDisk(path, "kept"), QJsonValue("before"));
 }
 
 TEST(DefaultsStore, DefaultPathIsUnderTheConfigFolder)

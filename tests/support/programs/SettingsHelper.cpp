@@ -7,6 +7,7 @@
 #include "settings/AppSettings.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -36,6 +37,7 @@ int write(const QString& path)
     track.channel = 2;
     s.setExtraTracks({track});
     s.setAccessKey(QStringLiteral("abcdefghjk"));
+    store.flush();
     return store.writeError().isEmpty() ? 0 : 1;
 }
 
@@ -62,6 +64,22 @@ int dump(const QString& path)
     return 0;
 }
 
+// Waits here for the answer of a read (this program has nothing else to do meanwhile).
+SecretStore::ReadResult readNow(SecretStore& store, const QString& key)
+{
+    SecretStore::ReadResult result;
+    QEventLoop loop;
+    bool done = false;
+    store.read(key, &loop, [&](const SecretStore::ReadResult& r) {
+        result = r;
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
+    return result;
+}
+
 // Prints one line per step: "write ok", "read <status> <value>", "remove ok", "read <status>".
 int keychain(const QString& service)
 {
@@ -75,11 +93,11 @@ int keychain(const QString& service)
         std::printf("write %s\n", store.waitForPendingWrites(10000) ? "ok" : "timeout");
     }
     KeychainSecretStore again(service);
-    auto r = again.read(QStringLiteral("tunnelToken"));
+    auto r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.value));
     again.remove(QStringLiteral("tunnelToken"));
     std::printf("remove %s\n", again.waitForPendingWrites(10000) ? "ok" : "timeout");
-    r = again.read(QStringLiteral("tunnelToken"));
+    r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.error));
     return 0;
 }

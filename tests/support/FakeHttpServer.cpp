@@ -1,0 +1,203 @@
+#include "support/FakeHttpServer.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 402: return "Payment Required";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// Streams a generated or given body in pieces, so large bodies never sit in memory whole.
+class BodyWriter : public QObject {
+public:
+    BodyWriter(QTcpSocket* socket, FakeHttpReply reply)
+        : QObject(socket), socket_(socket), reply_(std::move(reply))
+    {
+        total_ = reply_.generatedBytes >= 0 ? reply_.generatedBytes : reply_.body.size();
+        limit_ = total_;
+        if (reply_.stallAfter >= 0)
+            limit_ = std::min(limit_, reply_.stallAfter);
+        if (reply_.closeAfter >= 0)
+            limit_ = std::min(limit_, reply_.closeAfter);
+        connect(socket_, &QTcpSocket::bytesWritten, this, &BodyWriter::pump);
+    }
+    void pump()
+    {
+        while (sent_ < limit_ && socket_->bytesToWrite() < (1 << 20)) {
+            const qint64 n = std::min<qint64>(limit_ - sent_, 256 * 1024);
+            QByteArray chunk;
+            if (reply_.generatedBytes >= 0) {
+                chunk.resize(n);
+                for (qint64 i = 0; i < n; ++i)
+                    chunk[i] = FakeHttpServer::patternByte(sent_ + i);
+            } else {
+                chunk = reply_.body.mid(sent_, n);
+            }
+            socket_->write(chunk);
+            sent_ += n;
+        }
+        if (sent_ < limit_ || done_)
+            return;
+        done_ = true;
+        if (reply_.stallAfter >= 0 && reply_.stallAfter < total_ && limit_ == reply_.stallAfter)
+            return;  // keep the connection open and silent
+        socket_->disconnectFromHost();
+    }
+
+private:
+    QTcpSocket* socket_;
+    FakeHttpReply reply_;
+    qint64 total_ = 0;
+    qint64 limit_ = 0;
+    qint64 sent_ = 0;
+    bool done_ = false;
+};
+
+} // namespace
+
+FakeHttpReply FakeHttpReply::json(const QByteArray& body, int status)
+{
+    FakeHttpReply reply;
+    reply.status = status;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body = body;
+    return reply;
+}
+
+FakeHttpReply FakeHttpReply::redirect(const QUrl& to, int status)
+{
+    FakeHttpReply reply;
+    reply.status = status;
+    reply.headers = {{"Location", to.toEncoded()}};
+    return reply;
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), server_(new QTcpServer(this))
+{
+    server_->listen(QHostAddress::LocalHost, 0);
+    connect(server_, &QTcpServer::newConnection, this, &FakeHttpServer::onConnection);
+}
+
+FakeHttpServer::~FakeHttpServer() = default;
+
+quint16 FakeHttpServer::port() const
+{
+    return server_->serverPort();
+}
+
+QUrl FakeHttpServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+int FakeHttpServer::openConnections() const
+{
+    return int(server_->findChildren<QTcpSocket*>().size());
+}
+
+void FakeHttpServer::onConnection()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(server_);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void FakeHttpServer::onData(QTcpSocket* socket)
+{
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        socket->setProperty("buffer", buffer);
+        return;
+    }
+    FakeHttpRequest request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.target = first.value(1);
+    const QUrl target = QUrl::fromEncoded("http://host" + request.target);
+    request.path = target.path();
+    request.query = QUrlQuery(target);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    const qint64 length = request.headers.value("content-length").toLongLong();
+    const QByteArray rest = buffer.mid(headEnd + 4);
+    if (rest.size() < length) {
+        socket->setProperty("buffer", buffer);
+        return;
+    }
+    request.body = rest.left(length);
+    socket->setProperty("answered", true);
+    socket->setProperty("buffer", QByteArray());
+    requests_.append(request);
+    FakeHttpReply reply;
+    if (handler_)
+        reply = handler_(request);
+    else
+        reply.status = 404;
+    if (reply.delayMs > 0) {
+        QPointer<QTcpSocket> guard = socket;
+        QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {
+            if (guard)
+                answer(guard, reply);
+        });
+    } else {
+        answer(socket, reply);
+    }
+}
+
+void FakeHttpServer::answer(QTcpSocket* socket, const FakeHttpReply& reply)
+{
+    if (!reply.raw.isEmpty()) {
+        socket->write(reply.raw);
+        socket->disconnectFromHost();
+        return;
+    }
+    const qint64 size = reply.generatedBytes >= 0 ? reply.generatedBytes : reply.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    if (reply.contentLength)
+        head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    auto* writer = new BodyWriter(socket, reply);
+    writer->pump();
+}

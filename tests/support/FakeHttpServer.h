@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A scripted HTTP/1.1 peer on a loopback port, for tests of every client of
+// a remote service. Each request (one per connection) is answered by the
+// handler's reply, which can also be slow, stall, close early or not be HTTP.
+struct FakeHttpRequest {
+    QByteArray method;
+    QByteArray target;                  // path and query as sent
+    QString path;                       // decoded path
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+struct FakeHttpReply {
+    int status = 200;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    qint64 generatedBytes = -1;  // >= 0: a body of this many pattern bytes instead of `body`
+    int delayMs = 0;             // wait before the head is sent
+    qint64 stallAfter = -1;      // send this many body bytes, then nothing more (the connection stays)
+    qint64 closeAfter = -1;      // send this many body bytes, then close the connection
+    bool contentLength = true;   // send a Content-Length header
+    QByteArray raw;              // when not empty: sent as is, instead of head and body
+
+    static FakeHttpReply json(const QByteArray& body, int status = 200);
+    static FakeHttpReply redirect(const QUrl& to, int status = 302);
+};
+
+class FakeHttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeHttpReply(const FakeHttpRequest&)>;
+
+    explicit FakeHttpServer(Handler handler, QObject* parent = nullptr);
+    ~FakeHttpServer() override;
+
+    quint16 port() const;
+    QUrl url(const QString& path = QStringLiteral("/")) const;  // http://127.0.0.1:<port><path>
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+    const QList<FakeHttpRequest>& requests() const { return requests_; }
+    int openConnections() const;
+
+    // The pattern byte at `offset` of a generated body.
+    static char patternByte(qint64 offset) { return char('a' + offset % 26); }
+
+private:
+    void onConnection();
+    void onData(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const FakeHttpReply& reply);
+
+    Handler handler_;
+    QTcpServer* server_;
+    QList<FakeHttpRequest> requests_;
+};
