@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -17,5 +18,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // True when `program` is on PATH.
 bool haveProgram(const QString& program);
+
+// A loopback port that nothing listened on a moment ago.
+quint16 freePort();
 
 } // namespace TestSupport

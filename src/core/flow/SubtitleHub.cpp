@@ -327,6 +327,17 @@ std::optional<SubtitleEntry> SubtitleHub::replaceOriginal(const QUuid& id, const
     return e;
 }
 
+QList<SubtitleEntry> SubtitleHub::waitingEntries() const
+{
+    QList<SubtitleEntry> waiting;
+    for (const QUuid& id : unwritten_) {
+        const int i = indexOf(id);
+        if (i >= 0)
+            waiting.append(entries_[i]);
+    }
+    return waiting;
+}
+
 void SubtitleHub::flushCompleted()
 {
     while (!unwritten_.isEmpty()) {

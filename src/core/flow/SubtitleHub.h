@@ -54,6 +54,9 @@ public:
 
     // Receives each completed entry exactly once, in the order added.
     std::function<void(const SubtitleEntry&)> onEntryComplete;
+    // The entries not yet handed to onEntryComplete, in the order added:
+    // those still waiting for a translation or a cloud reply, and any behind them.
+    QList<SubtitleEntry> waitingEntries() const;
 
     // A finished sentence. `active` none stands for every configured target.
     SubtitleEntry addFinal(const QString& lang, const QString& text, double duration,

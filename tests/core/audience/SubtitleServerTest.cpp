@@ -14,15 +14,9 @@
 #include <memory>
 
 using TestSupport::waitUntil;
+using TestSupport::freePort;
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 const QByteArray indexPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino · 地址目录</title></head></html>";
 const QByteArray viewPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino</title></head>view</html>";

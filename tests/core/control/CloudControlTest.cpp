@@ -43,7 +43,7 @@ CloudCorrection reply(const QString& original, const QMap<QString, QString>& tra
     return r;
 }
 
-struct CloudRig : ControlTest::TempSettings {
+struct CloudRig : ControlTest::SettingsRig {
     ManualClock clock;
     SubtitleHub hub{clock, anchor()};
     FakeTranslationBackend backend;
@@ -491,7 +491,7 @@ TEST(CloudControl, ConfigurationFollowsTheSettingsAndTheSignIn)
 
 TEST(CloudControl, TheCustomGatewayReachesTheAccountServiceAtOnce)
 {
-    TempSettings temp;
+    SettingsRig temp;
     AppSettings& settings = temp.settings;
     settings.setCloudCustomURL("https://first.example");
     ManualClock clock;
@@ -560,7 +560,7 @@ TEST(CloudControl, TheRealEncoderHandsItsResultBackOnTheMainThread)
 
 TEST(CloudControl, TheSafetyWaitRunsOnTheRealClock)
 {
-    TempSettings temp;
+    SettingsRig temp;
     SubtitleHub hub(Clock::system());
     FakeTranslationBackend backend;
     TranslationManager translator(backend);

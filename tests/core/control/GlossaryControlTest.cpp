@@ -43,7 +43,7 @@ QStringList sources(const QList<GlossaryTerm>& terms)
     return out;
 }
 
-struct GlossaryRig : ControlTest::TempSettings {
+struct GlossaryRig : ControlTest::SettingsRig {
     FakeTranslationBackend backend;
     ManualClock clock;
     TranslationManager translator{backend, clock};

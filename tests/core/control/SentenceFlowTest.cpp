@@ -34,7 +34,7 @@ SpeechEvent finalOf(const QString& lang, const QString& text, double cost = 0.25
     return SpeechEvent::final(lang, text, 1.5, cost, samples(marker));
 }
 
-struct FlowRig : ControlTest::TempSettings {
+struct FlowRig : ControlTest::SettingsRig {
     ManualClock clock;
     SubtitleHub hub{clock, anchor()};
     FakeTranslationBackend backend;
