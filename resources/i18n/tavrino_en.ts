@@ -56,6 +56,10 @@
         <translation>Offline language pack missing (%1). Download it in Settings › Translation</translation>
     </message>
     <message>
+        <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
+        <translation>The speaking language “%1” needs online mode with cloud recognition switched on (Settings › Translation › Translation mode)</translation>
+    </message>
+    <message>
         <source>系统不支持这个翻译方向（%1）</source>
         <translation>This translation direction is not supported (%1)</translation>
     </message>

@@ -2,7 +2,8 @@
 
 // Helpers of the controller tests: a settings store in a temporary folder, a
 // models folder that passes the model check, a speech engine on scripted
-// pipelines, scripted audio inputs for captures, and scripted track runners.
+// pipelines, scripted audio inputs for captures, scripted track runners, and
+// glossary terms.
 
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
@@ -11,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "text/Glossary.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +34,15 @@ struct SettingsRig {
     MemorySecretStore secrets;
     AppSettings settings{&store, &secrets};
 };
+
+// A glossary term with its Simplified and its Traditional Chinese spelling.
+inline GlossaryTerm chineseTerm(const QString& hans, const QString& hant)
+{
+    GlossaryTerm t(hans);
+    t.translations.insert(QStringLiteral("zh-Hans"), hans);
+    t.translations.insert(QStringLiteral("zh-Hant"), hant);
+    return t;
+}
 
 // Makes `folder` hold empty files under every built-in model name.
 void makeModelFiles(const QString& folder);
