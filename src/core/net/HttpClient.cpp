@@ -190,6 +190,10 @@ void HttpClient::start(const std::shared_ptr<Call>& call)
         ? manager_->sendCustomRequest(request, r.method, r.body)
         : manager_->sendCustomRequest(request, r.method);
     call->reply = reply;
+    // A body bound for a file is held back in the socket while the file
+    // catches up, so memory stays flat however large the body is.
+    if (!r.saveTo.isEmpty())
+        reply->setReadBufferSize(saveChunkBytes);
     std::weak_ptr<Call> weak = call;
     connect(reply, &QNetworkReply::readyRead, this, [this, weak] {
         if (auto c = weak.lock())

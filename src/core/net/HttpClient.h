@@ -73,6 +73,9 @@ public:
     using Done = std::function<void(const HttpResponse&)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;  // total -1: unknown
 
+    // At most this much of a body saved to a file is held in memory at a time.
+    static constexpr qint64 saveChunkBytes = 1 << 20;
+
     explicit HttpClient(Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~HttpClient() override;
 

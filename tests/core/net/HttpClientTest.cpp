@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,46 @@ TEST(HttpClient, BoundsTheBodyAndStreamsLargeOnesToAFile)
     Exchange b(client);
     EXPECT_EQ(b.send(big).wait(20'000).failure, HttpFailure::tooLarge);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(HttpClient, AFileBoundBodyIsHeldInMemoryOnlyInBoundedPieces)
+{
+    // The peer on its own thread sends as fast as it can, faster than the
+    // main thread writes the file.
+    QThread peerThread;
+    auto* server = new FakeHttpServer([](const FakeHttpRequest&) {
+        FakeHttpReply reply;
+        reply.generatedBytes = 40'000'000;
+        return reply;
+    });
+    server->moveToThread(&peerThread);
+    peerThread.start();
+    const QUrl url = server->url("/big");
+
+    QTemporaryDir dir;
+    HttpClient client;
+    HttpRequest big = get(url);
+    big.saveTo = dir.filePath("pack.bin");
+    big.maxBodyBytes = -1;
+    qint64 last = 0, largestStep = 0;
+    std::optional<HttpResponse> response;
+    QObject context;
+    client.send(big, &context, [&](const HttpResponse& r) { response = r; },
+                [&](qint64 received, qint64) {
+                    largestStep = std::max(largestStep, received - last);
+                    last = received;
+                    QThread::msleep(2);  // a slow disk
+                });
+    EXPECT_TRUE(waitUntil([&] { return response.has_value(); }, 60'000));
+    EXPECT_TRUE(response && response->isSuccess());
+    EXPECT_EQ(last, 40'000'000);
+    // The transport may overshoot the bound by one socket read; unbounded,
+    // tens of megabytes pile up here.
+    EXPECT_LE(largestStep, 4 * HttpClient::saveChunkBytes);
+
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    peerThread.quit();
+    peerThread.wait();
 }
 
 TEST(HttpClient, EarlyCloseAndGarbageAreFailuresNotReplies)
