@@ -96,7 +96,10 @@ public:
     void cancel(const QString& id);
     void remove(const QString& id);  // the "delete" of a pack
     qint64 downloadSize(const SpeechPackInfo& info) const;
-    // The folder of the installed version; empty when the pack is not installed.
+    // The folder of the installed version; empty when the pack is not
+    // installed. Its files are verified downloads, not yet known to be models
+    // the speech runtime can open: whoever builds a recogniser from them runs
+    // them through the model checker first (SherpaOnnx::checkModelFiles).
     QString directory(const QString& id) const;
 
     // Bytes free for `folder`'s volume; nothing when it cannot be read. Tests
