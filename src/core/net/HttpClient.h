@@ -48,6 +48,7 @@ enum class HttpFailure {
 struct HttpResponse {
     HttpFailure failure = HttpFailure::none;
     QString errorText;      // the transport's own description (network, file)
+    int networkError = 0;   // QNetworkReply::NetworkError of a `network` failure (0 otherwise)
     int status = 0;         // 0 when no HTTP reply arrived
     QByteArray body;        // empty when saved to a file
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -72,6 +73,9 @@ public:
     using Done = std::function<void(const HttpResponse&)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;  // total -1: unknown
 
+    // At most this much of a body saved to a file is held in memory at a time.
+    static constexpr qint64 saveChunkBytes = 1 << 20;
+
     explicit HttpClient(Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~HttpClient() override;
 
@@ -89,7 +93,7 @@ private:
     struct Call;
     void start(const std::shared_ptr<Call>& call);
     void finish(const std::shared_ptr<Call>& call, HttpResponse response);
-    void fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text = {});
+    void fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text = {}, int networkError = 0);
     void armIdle(const std::shared_ptr<Call>& call);
     void onReadyRead(const std::shared_ptr<Call>& call);
     void onFinished(const std::shared_ptr<Call>& call);

@@ -4,7 +4,9 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,46 @@ TEST(HttpClient, BoundsTheBodyAndStreamsLargeOnesToAFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST(HttpClient, AFileBoundBodyIsHeldInMemoryOnlyInBoundedPieces)
+{
+    // The peer on its own thread sends as fast as it can, faster than the
+    // main thread writes the file.
+    QThread peerThread;
+    auto* server = new FakeHttpServer([](const FakeHttpRequest&) {
+        FakeHttpReply reply;
+        reply.generatedBytes = 40'000'000;
+        return reply;
+    });
+    server->moveToThread(&peerThread);
+    peerThread.start();
+    const QUrl url = server->url("/big");
+
+    QTemporaryDir dir;
+    HttpClient client;
+    HttpRequest big = get(url);
+    big.saveTo = dir.filePath("pack.bin");
+    big.maxBodyBytes = -1;
+    qint64 last = 0, largestStep = 0;
+    std::optional<HttpResponse> response;
+    QObject context;
+    client.send(big, &context, [&](const HttpResponse& r) { response = r; },
+                [&](qint64 received, qint64) {
+                    largestStep = std::max(largestStep, received - last);
+                    last = received;
+                    QThread::msleep(2);  // a slow disk
+                });
+    EXPECT_TRUE(waitUntil([&] { return response.has_value(); }, 60'000));
+    EXPECT_TRUE(response && response->isSuccess());
+    EXPECT_EQ(last, 40'000'000);
+    // The transport may overshoot the bound by one socket read; unbounded,
+    // tens of megabytes pile up here.
+    EXPECT_LE(largestStep, 4 * HttpClient::saveChunkBytes);
+
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    peerThread.quit();
+    peerThread.wait();
+}
+
 TEST(HttpClient, EarlyCloseAndGarbageAreFailuresNotReplies)
 {
     QTemporaryDir dir;
@@ -239,8 +281,21 @@ TEST(HttpClient, EarlyCloseAndGarbageAreFailuresNotReplies)
     HttpRequest cut = get(server.url("/cut"));
     cut.saveTo = dir.filePath("cut.bin");
     Exchange a(client);
-    EXPECT_EQ(a.send(cut).wait().failure, HttpFailure::network);
+    const HttpResponse broken = a.send(cut).wait();
+    EXPECT_EQ(broken.failure, HttpFailure::network);
+    EXPECT_EQ(broken.networkError, int(QNetworkReply::RemoteHostClosedError));
     EXPECT_FALSE(QFile::exists(cut.saveTo));
+
+    // A refused connection carries the transport's own code.
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer gone([](const FakeHttpRequest&) { return FakeHttpReply{}; });
+        closedPort = gone.port();
+    }
+    Exchange refused(client);
+    const HttpResponse noPeer = refused.send(get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)))).wait();
+    EXPECT_EQ(noPeer.failure, HttpFailure::network);
+    EXPECT_EQ(noPeer.networkError, int(QNetworkReply::ConnectionRefusedError));
 
     Exchange b(client);
     const HttpResponse garbage = b.send(get(server.url("/garbage"))).wait();
