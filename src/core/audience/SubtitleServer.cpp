@@ -1,37 +1,59 @@
 #include "audience/SubtitleServer.h"
 
-#include "audience/AudiencePages.h"
+#include "audience/AudienceRoutes.h"
 #include "audience/NetworkAddresses.h"
 #include "audience/RequestHead.h"
+#include "audience/StreamRegistry.h"
+#include "audience/StreamWriters.h"
 #include "audience/TunnelGate.h"
 #include "base/Json.h"
 #include "base/Localized.h"
 
-#include <QPointer>
-#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace {
 
 constexpr qint64 heartbeatMs = 8000;
-constexpr qint64 staleMs = 25'000;
-constexpr qint64 staleTunnelMs = 75'000;
 constexpr qint64 retryMs = 1000;
-constexpr qsizetype drainPiece = 1024;
+// Descriptors kept free for everything else the application opens.
+constexpr rlim_t descriptorReserve = 256;
+// Once this many streams have gone since the registry was largest, its memory is given back.
+constexpr std::size_t giveBackAfter = 1024;
 
-const QByteArray plainText = QByteArrayLiteral("text/plain; charset=utf-8");
-const QByteArray htmlText = QByteArrayLiteral("text/html; charset=utf-8");
-const QByteArray jsonText = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
 
-const char* const interestKeys[] = {"display", "langs", "want", "page", "viewer"};
+// The stream cap the descriptor limit allows: the soft limit is raised toward
+// the hard one when `wanted` streams would not fit.
+int streamCapFor(int wanted)
+{
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0)
+        return wanted;
+    const rlim_t needed = rlim_t(std::max(wanted, 0)) + descriptorReserve;
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < needed && lim.rlim_cur < lim.rlim_max) {
+        rlimit raised = lim;
+        raised.rlim_cur = lim.rlim_max == RLIM_INFINITY ? needed : std::min(lim.rlim_max, needed);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            lim = raised;
+    }
+    if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= needed)
+        return wanted;
+    return int(lim.rlim_cur > descriptorReserve ? lim.rlim_cur - descriptorReserve : 0);
+}
 
 } // namespace
 
@@ -39,38 +61,45 @@ const char* const interestKeys[] = {"display", "langs", "want", "page", "viewer"
 class SubtitleServer::Worker final : public QObject {
 public:
     Worker(SubtitleServer* owner, SubtitleServer::Options options)
-        : owner_(owner), opt_(std::move(options)), clock_(*opt_.clock)
+        : owner_(owner), opt_(std::move(options)), clock_(*opt_.clock),
+          registry_(opt_.maxStreams, opt_.maxStreamsPerPeer)
     {
-        brandJSON_ = opt_.brandJSON;
-        logo_ = opt_.logo;
-        brandName_ = opt_.brandName;
+        state_.latest = QByteArrayLiteral("{}");
+        state_.brandJSON = opt_.brandJSON;
+        state_.logo = opt_.logo;
+        state_.brandName = opt_.brandName;
+        state_.pages = opt_.pages;
     }
 
-    ~Worker() override { stopOnQueue(); }
+    ~Worker() override
+    {
+        stopOnQueue();
+        writers_.reset();
+    }
 
     void startOnQueue(quint16 port, bool allowLAN);
     void stopOnQueue();
     void publish(const QByteArray& snapshot);
-    void setAccessKey(const QString& key) { accessKey_ = key; }
+    void setAccessKey(const QString& key) { state_.accessKey = key; }
     void setBrand(const QByteArray& json, const std::optional<QByteArray>& logo, const QString& name)
     {
-        brandJSON_ = json;
-        logo_ = logo;
-        brandName_ = name;
+        state_.brandJSON = json;
+        state_.logo = logo;
+        state_.brandName = name;
     }
-    void setProofKeys(const TunnelGate::ProofKeys& keys) { proofKeys_ = keys; }
+    void setProofKeys(const TunnelGate::ProofKeys& keys) { state_.proofKeys = keys; }
+    // The owner has taken the last report.
+    void reportTaken();
 
 private:
     struct Pending {
         HeadBuffer buffer;
-        Clock::TimerId headTimer = 0;
+        quint64 serial = 0;
     };
-    struct Stream {
-        ViewerInterest interest;
-        QString vid;
-        qint64 alive = 0;
-        bool tunnel = false;
-        QString peer;   // the other machine's address; empty for this machine
+    struct Deadline {
+        qint64 at;
+        QTcpSocket* socket;
+        quint64 serial;
     };
 
     void listen();
@@ -78,18 +107,16 @@ private:
     void accept();
     void readable(QTcpSocket* socket);
     void closed(QTcpSocket* socket);
+    void forget(QTcpSocket* socket);
+    void armHeadTimer();
+    void expireHeads();
     void handle(QTcpSocket* socket, const QByteArray& headBytes);
-    void respond(QTcpSocket* socket, const char* status, const QByteArray& type, const QByteArray& body,
-                 const QByteArray& extraHeaders);
-    std::optional<QByteArray> pageText(const QString& name) const;
-    void servePage(QTcpSocket* socket, const char* name, const QByteArray& extra);
-    void events(QTcpSocket* socket, const RequestHead& head, bool tunnel, const QByteArray& extra);
-    void startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid, bool tunnel,
-                     const QByteArray& extra);
-    bool send(QTcpSocket* socket, const QByteArray& bytes);
-    bool writeNow(QTcpSocket* socket, const QByteArray& bytes);
-    void drop(QTcpSocket* socket);
-    void dropAll(const std::vector<QTcpSocket*>& sockets);
+    void respond(QTcpSocket* socket, const QByteArray& reply);
+    void startEvents(QTcpSocket* socket, const AudienceRoutes::Reply& request);
+    StreamWriters& writers();
+    void drop(const std::vector<StreamRegistry::Id>& ids);
+    void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
+    void giveBackMemory();
     void startHeartbeat();
     void tick(quint64 generation);
     void reportClients();
@@ -104,19 +131,24 @@ private:
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
     quint64 heartbeatGeneration_ = 0;
-    bool reportQueued_ = false;
     Clock::TimerId heartbeatTimer_ = 0;
+    bool reportQueued_ = false;     // a report is queued on this thread
+    bool reportOut_ = false;        // a report is on its way to the owner
+    bool reportAgain_ = false;      // the registry changed since that report was taken
 
-    QByteArray latest_ = QByteArrayLiteral("{}");
-    QByteArray brandJSON_;
-    std::optional<QByteArray> logo_;
-    QString brandName_;
-    QString accessKey_;
-    TunnelGate::ProofKeys proofKeys_;
+    AudienceRoutes::State state_;
 
+    // Connections whose request head is still being read, and their deadlines
+    // in order (every head gets the same time, so the order is the order of arrival).
     std::unordered_map<QTcpSocket*, Pending> pending_;
-    // The open event streams (connection, interest and viewer record together).
-    std::unordered_map<QTcpSocket*, Stream> streams_;
+    std::deque<Deadline> deadlines_;
+    quint64 nextSerial_ = 1;
+    Clock::TimerId headTimer_ = 0;
+
+    StreamRegistry registry_;
+    std::unique_ptr<StreamWriters> writers_;   // made with the first stream
+    StreamRegistry::Id nextStream_ = 1;
+    std::size_t largest_ = 0;                  // the registry's size at its largest since memory was given back
 };
 
 // --- listener ----------------------------------------------------------------
@@ -130,12 +162,16 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
         report(Localized::text("OBS 字幕服务：端口 %1 无效", int(port)));
         return;
     }
+    registry_.setMaxStreams(streamCapFor(opt_.maxStreams));
     listen();
 }
 
 void SubtitleServer::Worker::listen()
 {
     auto* listener = new QTcpServer(this);
+    // A whole hall reconnecting at once after a restart must not find the queue full.
+    listener->setListenBacklogSize(opt_.listenBacklog);
+    listener->setMaxPendingConnections(std::max(opt_.listenBacklog, 30));
     QObject::connect(listener, &QTcpServer::newConnection, this, [this] { accept(); });
     const QHostAddress address =
         allowLAN_ && !opt_.loopbackOnly ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
@@ -168,14 +204,10 @@ void SubtitleServer::Worker::stopOnQueue()
         listener_->deleteLater();
         listener_ = nullptr;
     }
-    std::vector<QTcpSocket*> open;
-    for (auto& [socket, stream] : streams_)
-        open.push_back(socket);
-    streams_.clear();
-    for (QTcpSocket* socket : open) {
-        socket->abort();
-        socket->deleteLater();
-    }
+    registry_.clear();
+    if (writers_)
+        writers_->closeAll();
+    largest_ = 0;
     ++heartbeatGeneration_;
     if (heartbeatTimer_) {
         clock_.cancel(heartbeatTimer_);
@@ -210,28 +242,47 @@ void SubtitleServer::Worker::accept()
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readable(socket); });
         QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
         QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { closed(socket); });
-        Pending& p = pending_[socket];
-        p.headTimer = clock_.schedule(socket, opt_.headTimeoutMs, [this, socket] {
-            // No complete head in time: closed without a reply.
-            if (pending_.erase(socket)) {
-                socket->abort();
-                socket->deleteLater();
-            }
-        });
+        const quint64 serial = nextSerial_++;
+        pending_[socket].serial = serial;
+        deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, socket, serial});
+        armHeadTimer();
         if (socket->bytesAvailable() > 0)
             readable(socket);
     }
 }
 
+void SubtitleServer::Worker::armHeadTimer()
+{
+    if (headTimer_ || deadlines_.empty())
+        return;
+    const qint64 delay = std::max<qint64>(0, deadlines_.front().at - clock_.nowMs());
+    headTimer_ = clock_.schedule(this, delay, [this] {
+        headTimer_ = 0;
+        expireHeads();
+    });
+}
+
+void SubtitleServer::Worker::expireHeads()
+{
+    // No complete head in time: closed without a reply.
+    const qint64 now = clock_.nowMs();
+    while (!deadlines_.empty() && deadlines_.front().at <= now) {
+        const Deadline d = deadlines_.front();
+        deadlines_.pop_front();
+        const auto it = pending_.find(d.socket);
+        if (it != pending_.end() && it->second.serial == d.serial) {
+            pending_.erase(it);
+            d.socket->abort();
+            d.socket->deleteLater();
+        }
+    }
+    if (deadlines_.empty())
+        deadlines_.shrink_to_fit();
+    armHeadTimer();
+}
+
 void SubtitleServer::Worker::readable(QTcpSocket* socket)
 {
-    if (streams_.count(socket)) {
-        // Whatever a page sends on its stream is read and ignored.
-        char discard[drainPiece];
-        while (socket->read(discard, drainPiece) > 0) {
-        }
-        return;
-    }
     auto it = pending_.find(socket);
     if (it == pending_.end()) {
         socket->readAll();   // after the head: ignored
@@ -245,14 +296,12 @@ void SubtitleServer::Worker::readable(QTcpSocket* socket)
         case HeadBuffer::State::NeedMore:
             continue;
         case HeadBuffer::State::TooLong:
-            clock_.cancel(it->second.headTimer);
             pending_.erase(it);
             socket->abort();
             socket->deleteLater();
             return;
         case HeadBuffer::State::Complete: {
             const QByteArray head = it->second.buffer.head();
-            clock_.cancel(it->second.headTimer);
             pending_.erase(it);
             handle(socket, head);
             return;
@@ -263,12 +312,7 @@ void SubtitleServer::Worker::readable(QTcpSocket* socket)
 
 void SubtitleServer::Worker::closed(QTcpSocket* socket)
 {
-    if (auto it = pending_.find(socket); it != pending_.end()) {
-        clock_.cancel(it->second.headTimer);
-        pending_.erase(it);
-    }
-    if (streams_.erase(socket))
-        reportClients();
+    pending_.erase(socket);
     socket->deleteLater();
 }
 
@@ -276,108 +320,36 @@ void SubtitleServer::Worker::closed(QTcpSocket* socket)
 
 void SubtitleServer::Worker::handle(QTcpSocket* socket, const QByteArray& headBytes)
 {
-    const RequestHead head = RequestHead::parse(headBytes);
-    if (!head.isGet) {
-        respond(socket, "405 Method Not Allowed", plainText, QByteArrayLiteral("only GET"), {});
-        return;
-    }
-    const bool tunnel = TunnelGate::isTunnel(head);
-    const QByteArray extra = TunnelGate::proofHeader(head, proofKeys_);
-    if (TunnelGate::refuses(head, accessKey_)) {
-        respond(socket, "403 Forbidden", htmlText, TunnelGate::forbiddenBody(), extra);
-        return;
-    }
-
-    const QString& path = head.path;
-    if (path == u"/" || path == u"/index.html") {
-        servePage(socket, AudiencePages::indexPage, extra);
-    } else if (path == u"/view") {
-        servePage(socket, AudiencePages::viewPage, extra);
-    } else if (path == u"/watch") {
-        servePage(socket, AudiencePages::watchPage, extra);
-    } else if (path == u"/manifest.json") {
-        if (const auto text = pageText(QString::fromLatin1(AudiencePages::manifestFile)))
-            respond(socket, "200 OK", QByteArrayLiteral("application/manifest+json; charset=utf-8"),
-                    AudiencePages::manifest(*text, brandName_, head.offeredKey()), extra);
-        else
-            respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
-    } else if (path == u"/state.json") {
-        respond(socket, "200 OK", jsonText, latest_, extra);
-    } else if (path == u"/brand.json") {
-        respond(socket, "200 OK", jsonText, brandJSON_, extra);
-    } else if (TunnelGate::isOpenPath(path)) {
-        if (logo_)
-            respond(socket, "200 OK", QByteArrayLiteral("image/png"), *logo_, extra);
-        else
-            respond(socket, "404 Not Found", plainText, QByteArrayLiteral("no logo"), extra);
-    } else if (path == u"/events") {
-        events(socket, head, tunnel, extra);
-    } else if (path == u"/alive") {
-        if (const auto vid = NetworkAddresses::cleanVid(head.firstValue(u"vid"))) {
-            const qint64 now = clock_.nowMs();
-            for (auto& [s, stream] : streams_)
-                if (stream.vid == *vid)
-                    stream.alive = now;
-        }
-        respond(socket, "204 No Content", plainText, {}, extra);
-    } else {
-        respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
-    }
-}
-
-std::optional<QByteArray> SubtitleServer::Worker::pageText(const QString& name) const
-{
-    return opt_.pages ? opt_.pages(name) : AudiencePages::resource(name);
-}
-
-void SubtitleServer::Worker::servePage(QTcpSocket* socket, const char* name, const QByteArray& extra)
-{
-    if (const auto text = pageText(QString::fromLatin1(name)))
-        respond(socket, "200 OK", htmlText, AudiencePages::page(*text, brandName_), extra);
+    const AudienceRoutes::Reply reply = AudienceRoutes::route(RequestHead::parse(headBytes), state_);
+    if (reply.alive)
+        registry_.touch(*reply.alive, clock_.nowMs());
+    if (reply.kind == AudienceRoutes::Reply::Kind::Stream)
+        startEvents(socket, reply);
     else
-        respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
+        respond(socket, reply.bytes);
 }
 
-void SubtitleServer::Worker::respond(QTcpSocket* socket, const char* status, const QByteArray& type,
-                                     const QByteArray& body, const QByteArray& extraHeaders)
+void SubtitleServer::Worker::respond(QTcpSocket* socket, const QByteArray& reply)
 {
-    QByteArray reply;
-    reply.reserve(200 + extraHeaders.size() + body.size());
-    reply += "HTTP/1.1 ";
-    reply += status;
-    reply += "\r\nContent-Type: ";
-    reply += type;
-    reply += "\r\nContent-Length: ";
-    reply += QByteArray::number(body.size());
-    reply += "\r\nCache-Control: no-cache\r\nAccess-Control-Allow-Origin: *\r\n";
-    reply += extraHeaders;
-    reply += "Connection: close\r\n\r\n";
-    reply += body;
-    writeNow(socket, reply);   // a send error is ignored: the connection closes either way
+    qsizetype sent = 0;
+    if (socket->bytesToWrite() == 0) {
+        // Straight into the kernel's buffer: a reply usually fits, and then
+        // it costs no round through the event loop. Only the rest, if any,
+        // goes through Qt's buffer. A send error is ignored: the connection
+        // closes either way.
+        const ssize_t n = ::send(int(socket->socketDescriptor()), reply.constData(), size_t(reply.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = n > 0 ? qsizetype(n) : 0;
+    }
+    if (sent < reply.size())
+        socket->write(reply.constData() + sent, reply.size() - sent);
     // Closes once the reply has been written (or at once when the peer is gone).
     socket->disconnectFromHost();
 }
 
 // --- event streams -----------------------------------------------------------
 
-void SubtitleServer::Worker::events(QTcpSocket* socket, const RequestHead& head, bool tunnel,
-                                    const QByteArray& extra)
-{
-    ViewerInterest interest;
-    for (const RequestHead::QueryItem& item : head.query)
-        for (const char* key : interestKeys)
-            if (item.name == QLatin1String(key))
-                interest.insert(item.name, item.value.value_or(QString()));
-    const auto vid = NetworkAddresses::cleanVid(head.firstValue(u"vid"));
-    if (!vid) {
-        respond(socket, "204 No Content", plainText, {}, extra);
-        return;
-    }
-    startEvents(socket, std::move(interest), *vid, tunnel, extra);
-}
-
-void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid,
-                                         bool tunnel, const QByteArray& extra)
+void SubtitleServer::Worker::startEvents(QTcpSocket* socket, const AudienceRoutes::Reply& request)
 {
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a
@@ -388,131 +360,92 @@ void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest inte
         return;
     }
 
-    // One stream per viewer and page kind: an older one is replaced. View
-    // pages are told apart by what they show as well: the browser sources of
-    // one streaming program share a viewer id, and two sources with different
-    // displays or languages must not keep pushing each other out.
-    const std::optional<QString> page =
-        interest.contains(u"page"_qs) ? std::optional(interest.value(u"page"_qs)) : std::nullopt;
-    const bool viewPage = page == u"view"_qs;
-    std::vector<QTcpSocket*> replaced;
-    for (auto& [s, stream] : streams_) {
-        if (stream.vid != vid)
-            continue;
-        const std::optional<QString> other = stream.interest.contains(u"page"_qs)
-            ? std::optional(stream.interest.value(u"page"_qs)) : std::nullopt;
-        if (other != page)
-            continue;
-        if (viewPage
-            && (stream.interest.value(u"display"_qs) != interest.value(u"display"_qs)
-                || stream.interest.value(u"langs"_qs) != interest.value(u"langs"_qs)))
-            continue;
-        replaced.push_back(s);
-    }
-
-    // Bounds: open streams in all and per other machine.
     const QString peer = socket->property("peer").toString();
-    const qsizetype remaining = qsizetype(streams_.size() - replaced.size());
-    qsizetype fromPeer = 0;
-    if (!peer.isEmpty())
-        for (auto& [s, stream] : streams_)
-            if (stream.peer == peer && std::find(replaced.begin(), replaced.end(), s) == replaced.end())
-                ++fromPeer;
-    if (remaining >= opt_.maxStreams || (!peer.isEmpty() && fromPeer >= opt_.maxStreamsPerPeer)) {
-        respond(socket, "503 Service Unavailable", plainText, QByteArrayLiteral("too many streams"), extra);
+    const StreamRegistry::Admission admission = registry_.admit(request.vid, request.interest, peer);
+    if (admission.refused) {
+        respond(socket, AudienceRoutes::plainReply("503 Service Unavailable",
+                                                   QByteArrayLiteral("text/plain; charset=utf-8"),
+                                                   QByteArrayLiteral("too many streams"), request.extraHeaders));
         return;
     }
+    drop(admission.replaced);
 
-    QByteArray prelude = QByteArrayLiteral(
-        "HTTP/1.1 200 OK\r\n"
-        "Content-Type: text/event-stream; charset=utf-8\r\n"
-        "Cache-Control: no-cache, no-store, no-transform\r\n"
-        "X-Accel-Buffering: no\r\n"
-        "Connection: keep-alive\r\n"
-        "Access-Control-Allow-Origin: *\r\n");
-    prelude += extra;
-    prelude += "\r\n";
-    if (tunnel) {
-        prelude += ':';
-        prelude += QByteArray(2048, ' ');
-        prelude += "\n\n";
-    }
-    prelude += "retry: 2000\n\n";
-
-    for (QTcpSocket* old : replaced) {
-        if (streams_.erase(old)) {
-            reportClients();
-            old->abort();
-            old->deleteLater();
-        }
-    }
-
-    prelude += SubtitleServer::frame(latest_);
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    streams_[socket] = Stream{std::move(interest), vid, clock_.nowMs(), tunnel, peer};
-    reportClients();
-    if (!send(socket, prelude)) {
-        drop(socket);
-        return;
-    }
-    readable(socket);   // anything already sent after the head is ignored
-}
-
-bool SubtitleServer::Worker::send(QTcpSocket* socket, const QByteArray& bytes)
-{
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return false;
-    // A viewer that stops reading is not allowed to pile up frames: once what
-    // it has not taken yet passes the bound, it is dropped.
-    if (socket->bytesToWrite() > opt_.maxUnsentBytes)
-        return false;
-    return writeNow(socket, bytes);
-}
-
-bool SubtitleServer::Worker::writeNow(QTcpSocket* socket, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    if (socket->bytesToWrite() == 0) {
-        // Straight into the kernel's buffer when nothing waits before it: with
-        // a thousand streams this saves a round through the event loop per
-        // stream and publish. Only the rest, if any, goes through Qt's buffer.
-        const ssize_t n = ::send(int(socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        sent = n > 0 ? qsizetype(n) : 0;
-        if (sent == bytes.size())
-            return true;
-    }
-    const QByteArrayView rest = QByteArrayView(bytes).sliced(sent);
-    return socket->write(rest.data(), rest.size()) == rest.size();
-}
-
-void SubtitleServer::Worker::drop(QTcpSocket* socket)
-{
-    if (streams_.erase(socket))
-        reportClients();
+    // The stream's socket leaves Qt for a writer thread: a descriptor of its
+    // own, no read buffer, and nothing for this thread's event loop to watch.
+    const int fd = fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    QObject::disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();
+    if (fd < 0)
+        return;   // out of descriptors: the page tries again
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+
+    const StreamRegistry::Id id = nextStream_++;
+    registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
+    largest_ = std::max(largest_, registry_.size());
+    writers().open(id, fd, AudienceRoutes::streamPrelude(request.extraHeaders, request.tunnel)
+                               + SubtitleServer::frame(state_.latest));
+    reportClients();
 }
 
-void SubtitleServer::Worker::dropAll(const std::vector<QTcpSocket*>& sockets)
+StreamWriters& SubtitleServer::Worker::writers()
 {
-    for (QTcpSocket* socket : sockets)
-        drop(socket);
+    if (!writers_) {
+        writers_ = std::make_unique<StreamWriters>(
+            opt_.writerThreads, opt_.maxUnsentBytes, [this](std::vector<StreamRegistry::Id> ids) {
+                // On a writer thread: handed back to this one. The writers are
+                // joined before the worker goes, and a report still queued
+                // then is discarded with it.
+                QMetaObject::invokeMethod(this, [this, ids = std::move(ids)] { closedByWriters(ids); },
+                                          Qt::QueuedConnection);
+            });
+    }
+    return *writers_;
+}
+
+void SubtitleServer::Worker::drop(const std::vector<StreamRegistry::Id>& ids)
+{
+    bool changed = false;
+    for (StreamRegistry::Id id : ids)
+        if (registry_.remove(id)) {
+            writers().close(id);
+            changed = true;
+        }
+    if (changed) {
+        reportClients();
+        giveBackMemory();
+    }
+}
+
+void SubtitleServer::Worker::closedByWriters(const std::vector<StreamRegistry::Id>& ids)
+{
+    bool changed = false;
+    for (StreamRegistry::Id id : ids)
+        changed = registry_.remove(id) || changed;
+    if (changed) {
+        reportClients();
+        giveBackMemory();
+    }
+}
+
+void SubtitleServer::Worker::giveBackMemory()
+{
+    // After a hall has left, the registry's tables and the freed heap go back
+    // to the system rather than staying at their largest.
+    if (largest_ < registry_.size() + giveBackAfter)
+        return;
+    registry_.compact();
+    malloc_trim(0);
+    largest_ = registry_.size();
 }
 
 void SubtitleServer::Worker::publish(const QByteArray& snapshot)
 {
-    latest_ = snapshot;
-    if (streams_.empty())
+    state_.latest = snapshot;
+    if (registry_.size() == 0)
         return;
-    const QByteArray framed = SubtitleServer::frame(snapshot);   // once for every stream
-    std::vector<QTcpSocket*> failed;
-    for (auto& [socket, stream] : streams_)
-        if (!send(socket, framed))
-            failed.push_back(socket);
-    dropAll(failed);
+    writers().broadcast(SubtitleServer::frame(snapshot));   // framed once for every stream
 }
 
 void SubtitleServer::Worker::startHeartbeat()
@@ -528,28 +461,24 @@ void SubtitleServer::Worker::tick(quint64 generation)
     if (generation != heartbeatGeneration_)
         return;
     heartbeatTimer_ = clock_.schedule(this, heartbeatMs, [this, generation] { tick(generation); });
-
-    std::vector<QTcpSocket*> failed;
-    for (auto& [socket, stream] : streams_)
-        if (!send(socket, ping))
-            failed.push_back(socket);
-    dropAll(failed);
-
-    const qint64 now = clock_.nowMs();
-    std::vector<QTcpSocket*> stale;
-    for (auto& [socket, stream] : streams_)
-        if (stream.alive < now - (stream.tunnel ? staleTunnelMs : staleMs))
-            stale.push_back(socket);
-    dropAll(stale);
+    if (registry_.size() == 0)
+        return;
+    writers().broadcast(ping);
+    drop(registry_.stale(clock_.nowMs()));
 }
 
 void SubtitleServer::Worker::reportClients()
 {
     // Changes made in one turn of the server's event loop (a burst of viewers
     // reconnecting after a restart, a publish that drops several streams) are
-    // reported once, with the registry as it stands after them.
+    // reported once, with the registry as it stands after them; and while the
+    // owner has not taken a report yet, the next waits for it.
     if (reportQueued_)
         return;
+    if (reportOut_) {
+        reportAgain_ = true;
+        return;
+    }
     reportQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         reportQueued_ = false;
@@ -559,17 +488,21 @@ void SubtitleServer::Worker::reportClients()
 
 void SubtitleServer::Worker::reportNow()
 {
-    QSet<QString> vids;
-    QList<ViewerInterest> audience;
-    audience.reserve(qsizetype(streams_.size()));
-    for (auto& [socket, stream] : streams_) {
-        vids.insert(stream.vid);
-        audience.push_back(stream.interest);
-    }
-    const int count = int(vids.size());
+    reportOut_ = true;
+    const int count = registry_.viewers();
+    const QList<ViewerInterest> audience = registry_.audience();   // shared until the registry changes
     QMetaObject::invokeMethod(
         owner_, [owner = owner_, count, audience] { owner->deliverAudience(count, audience); },
         Qt::QueuedConnection);
+}
+
+void SubtitleServer::Worker::reportTaken()
+{
+    reportOut_ = false;
+    if (reportAgain_) {
+        reportAgain_ = false;
+        reportClients();
+    }
 }
 
 // --- public side -------------------------------------------------------------
@@ -649,6 +582,7 @@ void SubtitleServer::deliverAudience(int count, const QList<ViewerInterest>& aud
         onClients(count);
     if (onAudience)
         onAudience(audience);
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->reportTaken(); }, Qt::QueuedConnection);
 }
 
 quint16 SubtitleServer::clampedPort(qint64 stored)
