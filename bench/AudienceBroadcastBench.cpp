@@ -11,7 +11,9 @@
 // per "/alive" request; all viewers reconnecting at once; and the memory left
 // once every viewer has gone.
 //   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--no-node] [--no-ours]
-// COUNT defaults to 1 100 1000. Every wait is bounded (connects 60 s, a frame 10 s).
+//                          [--host PROGRAM]
+// COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
+// (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
 
 #include <QCoreApplication>
@@ -526,6 +528,7 @@ int main(int argc, char** argv)
     Config config;
     bool withNode = true;
     bool withOurs = true;
+    QString ourProgram = QCoreApplication::applicationDirPath() + "/AudienceServerHost";
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -533,6 +536,8 @@ int main(int argc, char** argv)
             withNode = false;
         else if (a == "--no-ours")
             withOurs = false;
+        else if (a == "--host" && i + 1 < args.size())
+            ourProgram = args[++i];
         else if (a == "--publishes" && i + 1 < args.size())
             config.publishes = std::max(1, args[++i].toInt());
         else if (a == "--clients" && i + 1 < args.size())
@@ -570,7 +575,7 @@ int main(int argc, char** argv)
     };
     std::vector<Target> targets;
     if (withOurs)
-        targets.push_back({"ours", QCoreApplication::applicationDirPath() + "/AudienceServerHost", {}});
+        targets.push_back({"ours", ourProgram, {}});
     if (withNode)
         targets.push_back({"node", "node", {QStringLiteral(TAVRINO_BENCH_DIR "/reference/sse-broadcaster.js")}});
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -30,12 +31,15 @@ public:
         ev.events = EPOLLIN;
         ev.data.u64 = wakeKey;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "tavrino.http.w");
+            run();
+        });
     }
 
     ~Writer()
     {
-        post(Command{Command::Stop, 0, -1, {}});
+        post(Command{Command::Stop, 0, -1, {}, {}});
         thread_.join();
         ::close(wake_);
         ::close(epoll_);
@@ -46,6 +50,7 @@ public:
         Id id;
         int fd;
         QByteArray bytes;
+        QByteArray more;   // Open: the frame after the head
     };
 
     void post(Command command)
@@ -138,7 +143,8 @@ private:
             epoll_event ev{};
             ev.events = EPOLLIN | EPOLLRDHUP;
             ev.data.u64 = c.id;
-            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !send(it->second, c.bytes))
+            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !send(it->second, c.bytes)
+                || !send(it->second, c.more))
                 drop(it, true);
             return false;
         }
@@ -273,24 +279,24 @@ StreamWriters::StreamWriters(int threads, qint64 maxUnsentBytes, Closed closed)
 
 StreamWriters::~StreamWriters() = default;
 
-void StreamWriters::open(Id id, int fd, QByteArray first)
+void StreamWriters::open(Id id, int fd, QByteArray head, QByteArray frame)
 {
-    writerOf(id).post({Writer::Command::Open, id, fd, std::move(first)});
+    writerOf(id).post({Writer::Command::Open, id, fd, std::move(head), std::move(frame)});
 }
 
 void StreamWriters::close(Id id)
 {
-    writerOf(id).post({Writer::Command::Close, id, -1, {}});
+    writerOf(id).post({Writer::Command::Close, id, -1, {}, {}});
 }
 
 void StreamWriters::closeAll()
 {
     for (auto& w : writers_)
-        w->post({Writer::Command::CloseAll, 0, -1, {}});
+        w->post({Writer::Command::CloseAll, 0, -1, {}, {}});
 }
 
 void StreamWriters::broadcast(const QByteArray& bytes)
 {
     for (auto& w : writers_)
-        w->post({Writer::Command::Frame, 0, -1, bytes});
+        w->post({Writer::Command::Frame, 0, -1, bytes, {}});
 }

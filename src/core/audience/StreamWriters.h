@@ -31,8 +31,9 @@ public:
     StreamWriters& operator=(const StreamWriters&) = delete;
 
     // Takes over the connected socket `fd` (it is closed here in the end)
-    // and sends `first` on it before anything broadcast later.
-    void open(Id id, int fd, QByteArray first);
+    // and sends `head`, then `frame`, on it before anything broadcast later.
+    // `frame` is typically shared with other streams and not copied.
+    void open(Id id, int fd, QByteArray head, QByteArray frame);
     // Closes a stream's socket; nothing is reported for it.
     void close(Id id);
     void closeAll();

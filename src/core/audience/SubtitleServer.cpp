@@ -137,6 +137,7 @@ private:
     bool reportAgain_ = false;      // the registry changed since that report was taken
 
     AudienceRoutes::State state_;
+    QByteArray latestFrame_;   // the frame of state_.latest once built; shared by every stream
 
     // Connections whose request head is still being read, and their deadlines
     // in order (every head gets the same time, so the order is the order of arrival).
@@ -384,8 +385,9 @@ void SubtitleServer::Worker::startEvents(QTcpSocket* socket, const AudienceRoute
     const StreamRegistry::Id id = nextStream_++;
     registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
     largest_ = std::max(largest_, registry_.size());
-    writers().open(id, fd, AudienceRoutes::streamPrelude(request.extraHeaders, request.tunnel)
-                               + SubtitleServer::frame(state_.latest));
+    if (latestFrame_.isEmpty())
+        latestFrame_ = SubtitleServer::frame(state_.latest);
+    writers().open(id, fd, AudienceRoutes::streamPrelude(request.extraHeaders, request.tunnel), latestFrame_);
     reportClients();
 }
 
@@ -443,9 +445,11 @@ void SubtitleServer::Worker::giveBackMemory()
 void SubtitleServer::Worker::publish(const QByteArray& snapshot)
 {
     state_.latest = snapshot;
+    latestFrame_.clear();
     if (registry_.size() == 0)
         return;
-    writers().broadcast(SubtitleServer::frame(snapshot));   // framed once for every stream
+    latestFrame_ = SubtitleServer::frame(snapshot);   // framed once, for every stream and every newcomer
+    writers().broadcast(latestFrame_);
 }
 
 void SubtitleServer::Worker::startHeartbeat()
