@@ -183,7 +183,8 @@ public:
                 break;
             sleepMs(1);
         }
-        count_ = count;
+        // Frames are awaited from the viewers that got in.
+        count_ = firstFrames_;
         if (firstFrames_ < count)
             return -1;
         return double(nowNs() - t0) / 1e6;
@@ -469,10 +470,11 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     const Broadcaster::Stats connected = server.stats();
     r.connectCpuUs = (connected.cpuMs - base.cpuMs) * 1000.0 / viewers;
     if (r.connectMs < 0) {
-        std::fprintf(stderr, "  only %d of %d viewers connected (%d failed)\n", clients.connected(), viewers,
-                     clients.failed());
-        r.missing = viewers - clients.connected();
-        return r;
+        // Measured on with those that got in; the rest count as missing for every publish.
+        std::fprintf(stderr, "  only %d of %d viewers connected within 60 s (%d gave up)\n", clients.connected(),
+                     viewers, clients.failed());
+        if (clients.connected() == 0)
+            return r;
     }
     sleepMs(300);
     r.kbPerViewer = (server.stats().rssKb - base.rssKb) / viewers;

@@ -9,8 +9,8 @@
 #include "base/Json.h"
 #include "base/Localized.h"
 
+#include <QSocketNotifier>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +22,10 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +37,20 @@ constexpr rlim_t descriptorReserve = 256;
 constexpr std::size_t giveBackAfter = 1024;
 
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
+
+// The listener hands each accepted descriptor straight to the server: plain
+// requests are read and answered without a socket object of their own.
+class Listener final : public QTcpServer {
+public:
+    Listener(QObject* parent, std::function<void(int)> accepted)
+        : QTcpServer(parent), accepted_(std::move(accepted)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { accepted_(int(descriptor)); }
+
+private:
+    std::function<void(int)> accepted_;
+};
 
 // The stream cap the descriptor limit allows: the soft limit is raised toward
 // the hard one when `wanted` streams would not fit.
@@ -75,6 +91,10 @@ public:
     {
         stopOnQueue();
         writers_.reset();
+        for (auto& [key, c] : connections_)
+            ::close(c.fd);
+        if (epoll_ >= 0)
+            ::close(epoll_);
     }
 
     void startOnQueue(quint16 port, bool allowLAN);
@@ -92,27 +112,32 @@ public:
     void reportTaken();
 
 private:
-    struct Pending {
-        HeadBuffer buffer;
-        quint64 serial = 0;
+    // A connection being read or answered.
+    struct Connection {
+        int fd = -1;
+        QString peer;          // the other machine's address; empty for this machine
+        HeadBuffer head;
+        QByteArray reply;      // once the head is in: what is still to be sent
+        qsizetype sent = 0;
+        bool replying = false;
     };
     struct Deadline {
         qint64 at;
-        QTcpSocket* socket;
-        quint64 serial;
+        quint64 connection;
     };
 
     void listen();
     void report(const std::optional<QString>& status);
-    void accept();
-    void readable(QTcpSocket* socket);
-    void closed(QTcpSocket* socket);
-    void forget(QTcpSocket* socket);
+    void accept(int fd);
+    void connectionsReady();
+    void readable(quint64 key, Connection& c);
+    void writable(quint64 key, Connection& c);
+    void close(quint64 key);
     void armHeadTimer();
     void expireHeads();
-    void handle(QTcpSocket* socket, const QByteArray& headBytes);
-    void respond(QTcpSocket* socket, const QByteArray& reply);
-    void startEvents(QTcpSocket* socket, const AudienceRoutes::Reply& request);
+    void handle(quint64 key, Connection& c, const QByteArray& headBytes);
+    void respond(quint64 key, Connection& c, const QByteArray& reply);
+    void startEvents(quint64 key, Connection& c, const AudienceRoutes::Reply& request);
     StreamWriters& writers();
     void drop(const std::vector<StreamRegistry::Id>& ids);
     void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
@@ -139,11 +164,15 @@ private:
     AudienceRoutes::State state_;
     QByteArray latestFrame_;   // the frame of state_.latest once built; shared by every stream
 
-    // Connections whose request head is still being read, and their deadlines
-    // in order (every head gets the same time, so the order is the order of arrival).
-    std::unordered_map<QTcpSocket*, Pending> pending_;
+    // Plain connections in one epoll set, watched by one notifier; their head
+    // deadlines in order (every head gets the same time, so the order is the
+    // order of arrival). They outlive a listener that is stopped while they
+    // are answered.
+    int epoll_ = -1;
+    QSocketNotifier* epollNotifier_ = nullptr;
+    std::unordered_map<quint64, Connection> connections_;
     std::deque<Deadline> deadlines_;
-    quint64 nextSerial_ = 1;
+    quint64 nextConnection_ = 1;
     Clock::TimerId headTimer_ = 0;
 
     StreamRegistry registry_;
@@ -169,11 +198,9 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
 
 void SubtitleServer::Worker::listen()
 {
-    auto* listener = new QTcpServer(this);
+    auto* listener = new Listener(this, [this](int fd) { accept(fd); });
     // A whole hall reconnecting at once after a restart must not find the queue full.
     listener->setListenBacklogSize(opt_.listenBacklog);
-    listener->setMaxPendingConnections(std::max(opt_.listenBacklog, 30));
-    QObject::connect(listener, &QTcpServer::newConnection, this, [this] { accept(); });
     const QHostAddress address =
         allowLAN_ && !opt_.loopbackOnly ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
     if (!listener->listen(address, port_)) {
@@ -225,30 +252,59 @@ void SubtitleServer::Worker::report(const std::optional<QString>& status)
 
 // --- connections -------------------------------------------------------------
 
-void SubtitleServer::Worker::accept()
+void SubtitleServer::Worker::accept(int fd)
 {
-    while (listener_ && listener_->hasPendingConnections()) {
-        QTcpSocket* socket = listener_->nextPendingConnection();
-        // Connections outlive a listener that is stopped while they are answered.
-        socket->setParent(this);
-        const QHostAddress peer = socket->peerAddress();
-        const bool local = opt_.isLocalPeer ? opt_.isLocalPeer(peer) : NetworkAddresses::isLoopback(peer);
-        if (!allowLAN_ && !local) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    const QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+    const bool local = opt_.isLocalPeer ? opt_.isLocalPeer(peer) : NetworkAddresses::isLoopback(peer);
+    if (!allowLAN_ && !local) {
+        ::close(fd);
+        return;
+    }
+    if (epoll_ < 0) {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        epollNotifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
+        QObject::connect(epollNotifier_, &QSocketNotifier::activated, this, [this] { connectionsReady(); });
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const quint64 key = nextConnection_++;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP;
+    ev.data.u64 = key;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        ::close(fd);
+        return;
+    }
+    Connection& c = connections_[key];
+    c.fd = fd;
+    if (!local)
+        c.peer = peer.toString();
+    deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, key});
+    armHeadTimer();
+}
+
+void SubtitleServer::Worker::connectionsReady()
+{
+    epoll_event events[256];
+    int n;
+    while ((n = epoll_wait(epoll_, events, 256, 0)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            const quint64 key = events[i].data.u64;
+            const auto it = connections_.find(key);
+            if (it == connections_.end())
+                continue;
+            if (it->second.replying)
+                writable(key, it->second);
+            else
+                readable(key, it->second);
         }
-        socket->setProperty("peer", local ? QString() : peer.toString());
-        socket->setReadBufferSize(4 * RequestHead::readPiece);
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readable(socket); });
-        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { closed(socket); });
-        const quint64 serial = nextSerial_++;
-        pending_[socket].serial = serial;
-        deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, socket, serial});
-        armHeadTimer();
-        if (socket->bytesAvailable() > 0)
-            readable(socket);
+        if (n < 256)
+            break;
     }
 }
 
@@ -268,117 +324,124 @@ void SubtitleServer::Worker::expireHeads()
     // No complete head in time: closed without a reply.
     const qint64 now = clock_.nowMs();
     while (!deadlines_.empty() && deadlines_.front().at <= now) {
-        const Deadline d = deadlines_.front();
+        const quint64 key = deadlines_.front().connection;
         deadlines_.pop_front();
-        const auto it = pending_.find(d.socket);
-        if (it != pending_.end() && it->second.serial == d.serial) {
-            pending_.erase(it);
-            d.socket->abort();
-            d.socket->deleteLater();
-        }
+        const auto it = connections_.find(key);
+        if (it != connections_.end() && !it->second.replying)
+            close(key);
     }
     if (deadlines_.empty())
         deadlines_.shrink_to_fit();
     armHeadTimer();
 }
 
-void SubtitleServer::Worker::readable(QTcpSocket* socket)
+void SubtitleServer::Worker::readable(quint64 key, Connection& c)
 {
-    auto it = pending_.find(socket);
-    if (it == pending_.end()) {
-        socket->readAll();   // after the head: ignored
-        return;
-    }
-    while (socket->bytesAvailable() > 0) {
-        const QByteArray piece = socket->read(RequestHead::readPiece);
-        if (piece.isEmpty())
-            break;
-        switch (it->second.buffer.append(piece)) {
+    char piece[RequestHead::readPiece];
+    while (true) {
+        const ssize_t n = ::recv(c.fd, piece, sizeof piece, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0) {
+            close(key);   // closed early or failed: no reply
+            return;
+        }
+        switch (c.head.append(QByteArrayView(piece, n))) {
         case HeadBuffer::State::NeedMore:
             continue;
         case HeadBuffer::State::TooLong:
-            pending_.erase(it);
-            socket->abort();
-            socket->deleteLater();
+            close(key);
             return;
-        case HeadBuffer::State::Complete: {
-            const QByteArray head = it->second.buffer.head();
-            pending_.erase(it);
-            handle(socket, head);
+        case HeadBuffer::State::Complete:
+            handle(key, c, c.head.head());
             return;
-        }
         }
     }
 }
 
-void SubtitleServer::Worker::closed(QTcpSocket* socket)
+void SubtitleServer::Worker::writable(quint64 key, Connection& c)
 {
-    pending_.erase(socket);
-    socket->deleteLater();
+    // What the peer sends after its head is ignored.
+    char discard[1024];
+    while (::recv(c.fd, discard, sizeof discard, 0) > 0) {
+    }
+    while (c.sent < c.reply.size()) {
+        const ssize_t n = ::send(c.fd, c.reply.constData() + c.sent, std::size_t(c.reply.size() - c.sent),
+                                 MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0)
+            break;   // a send error is ignored: the connection closes either way
+        c.sent += n;
+    }
+    close(key);
+}
+
+void SubtitleServer::Worker::close(quint64 key)
+{
+    const auto it = connections_.find(key);
+    if (it == connections_.end())
+        return;
+    ::close(it->second.fd);   // also leaves the epoll set
+    connections_.erase(it);
+    if (connections_.empty())
+        connections_.rehash(0);
 }
 
 // --- requests ----------------------------------------------------------------
 
-void SubtitleServer::Worker::handle(QTcpSocket* socket, const QByteArray& headBytes)
+void SubtitleServer::Worker::handle(quint64 key, Connection& c, const QByteArray& headBytes)
 {
     const AudienceRoutes::Reply reply = AudienceRoutes::route(RequestHead::parse(headBytes), state_);
     if (reply.alive)
         registry_.touch(*reply.alive, clock_.nowMs());
     if (reply.kind == AudienceRoutes::Reply::Kind::Stream)
-        startEvents(socket, reply);
+        startEvents(key, c, reply);
     else
-        respond(socket, reply.bytes);
+        respond(key, c, reply.bytes);
 }
 
-void SubtitleServer::Worker::respond(QTcpSocket* socket, const QByteArray& reply)
+void SubtitleServer::Worker::respond(quint64 key, Connection& c, const QByteArray& reply)
 {
-    qsizetype sent = 0;
-    if (socket->bytesToWrite() == 0) {
-        // Straight into the kernel's buffer: a reply usually fits, and then
-        // it costs no round through the event loop. Only the rest, if any,
-        // goes through Qt's buffer. A send error is ignored: the connection
-        // closes either way.
-        const ssize_t n = ::send(int(socket->socketDescriptor()), reply.constData(), size_t(reply.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        sent = n > 0 ? qsizetype(n) : 0;
-    }
-    if (sent < reply.size())
-        socket->write(reply.constData() + sent, reply.size() - sent);
-    // Closes once the reply has been written (or at once when the peer is gone).
-    socket->disconnectFromHost();
+    // Sent at once where it fits (it usually does); the rest as the peer
+    // takes it. The connection closes once the reply is out.
+    c.replying = true;
+    c.reply = reply;
+    c.sent = 0;
+    epoll_event ev{};
+    ev.events = EPOLLOUT | EPOLLRDHUP;
+    ev.data.u64 = key;
+    epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+    writable(key, c);
 }
 
 // --- event streams -----------------------------------------------------------
 
-void SubtitleServer::Worker::startEvents(QTcpSocket* socket, const AudienceRoutes::Reply& request)
+void SubtitleServer::Worker::startEvents(quint64 key, Connection& c, const AudienceRoutes::Reply& request)
 {
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a
     // stream go stale), and the page reconnects once the server runs again.
     if (!listener_) {
-        socket->abort();
-        socket->deleteLater();
+        close(key);
         return;
     }
 
-    const QString peer = socket->property("peer").toString();
-    const StreamRegistry::Admission admission = registry_.admit(request.vid, request.interest, peer);
+    const StreamRegistry::Admission admission = registry_.admit(request.vid, request.interest, c.peer);
     if (admission.refused) {
-        respond(socket, AudienceRoutes::plainReply("503 Service Unavailable",
+        respond(key, c, AudienceRoutes::plainReply("503 Service Unavailable",
                                                    QByteArrayLiteral("text/plain; charset=utf-8"),
                                                    QByteArrayLiteral("too many streams"), request.extraHeaders));
         return;
     }
     drop(admission.replaced);
 
-    // The stream's socket leaves Qt for a writer thread: a descriptor of its
-    // own, no read buffer, and nothing for this thread's event loop to watch.
-    const int fd = fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-    QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    socket->deleteLater();
-    if (fd < 0)
-        return;   // out of descriptors: the page tries again
+    // The socket goes to a writer thread, which reads nothing of it but the
+    // page closing it.
+    const int fd = c.fd;
+    const QString peer = c.peer;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    connections_.erase(key);
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
