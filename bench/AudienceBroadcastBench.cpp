@@ -171,7 +171,12 @@ public:
     {
         firstFrames_ = 0;
         failed_ = 0;
+        for (auto& t : threads_) {
+            std::lock_guard lock(t->mutex);
+            t->arrivals[0].clear();
+        }
         const qint64 t0 = nowNs();
+        publishedAt_[0] = t0;
         for (std::size_t t = 0; t < threads_.size(); ++t) {
             std::lock_guard lock(threads_[t]->mutex);
             threads_[t]->port = port;
@@ -205,10 +210,11 @@ public:
 
     void published(int seq, qint64 t0) { publishedAt_[std::size_t(seq)] = t0; }
 
-    // Waits (at most 10 s) until every viewer has frame `seq`; its latencies in ms.
+    // Waits (at most 10 s) until every viewer has frame `seq`; its latencies in
+    // ms. Seq 0: each viewer's first frame after the last connectAll().
     std::vector<double> latencies(int seq)
     {
-        for (int waited = 0; waited < 10'000 && received_[seq] < count_; ++waited)
+        for (int waited = 0; seq > 0 && waited < 10'000 && received_[seq] < count_; ++waited)
             sleepMs(1);
         std::vector<double> out;
         for (auto& t : threads_) {
@@ -385,7 +391,8 @@ private:
         if (c.event.rfind("data: ", 0) != 0)
             return;   // a ping
         if (!c.gotFirst) {
-            c.gotFirst = true;   // the latest snapshot, sent on connecting
+            c.gotFirst = true;   // the latest snapshot, sent on connecting: timed as "seq 0"
+            t.local.emplace_back(0, at);
             ++firstFrames_;
             return;
         }
@@ -449,7 +456,7 @@ void aliveRequests(quint16 port, int count, int viewers)
 }
 
 struct Result {
-    double connectMs = -1, stormMs = -1, connectCpuUs = 0;
+    double connectMs = -1, stormMs = -1, connectCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
     int missing = 0;
 };
@@ -468,6 +475,9 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
 
     r.connectMs = clients.connectAll(port, viewers);
     const Broadcaster::Stats connected = server.stats();
+    const std::vector<double> firstFrames = clients.latencies(0);
+    r.connectP50 = percentile(firstFrames, 0.5);
+    r.connectP99 = percentile(firstFrames, 0.99);
     r.connectCpuUs = (connected.cpuMs - base.cpuMs) * 1000.0 / viewers;
     if (r.connectMs < 0) {
         // Measured on with those that got in; the rest count as missing for every publish.
@@ -597,8 +607,12 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: N viewers at once until all"
-                " have their first frame;\nCPU and memory: the whole server process\n");
-    std::printf("%-7s %-5s %9s %9s %9s %9s %10s %9s %8s %9s %8s %7s\n", "viewers", "srv", "connect s", "storm s",
+                " have their first frame\n(p50/p99: when the viewers had theirs); conn us: server CPU per"
+                " connect; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
+                " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
+                " start once every viewer has gone\n");
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s\n", "viewers", "srv", "connect s",
+                "(p50/p99 ms)", "storm s",
                 "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing");
     for (int n : counts)
         for (const Target& target : targets) {
@@ -606,8 +620,8 @@ int main(int argc, char** argv)
             if (it == results.end())
                 continue;
             const Result& r = it->second;
-            std::printf("%-7d %-5s %9.2f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d\n", n, target.name,
-                        r.connectMs / 1000, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d\n", n,
+                        target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
                         r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing);
         }
     printLoad("at end");
