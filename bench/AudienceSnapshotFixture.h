@@ -3,19 +3,12 @@
 // A hub and settings as a busy event has them: 8 targets, a second display,
 // viewer requests on, 40 sentences translated into every target and a partial
 // line. Shared by the benchmarks that need the real audience snapshot.
+#include "EightTargets.h"
 #include "flow/AudienceSnapshot.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 
 #include <QTemporaryDir>
-
-inline const QList<TargetLang>& benchEightTargets()
-{
-    static const QList<TargetLang> targets{TargetLang::zhHans, TargetLang::zhHant, TargetLang::en,
-                                           TargetLang::ja,     TargetLang::ko,     TargetLang(QStringLiteral("fr")),
-                                           TargetLang(QStringLiteral("de")), TargetLang(QStringLiteral("es"))};
-    return targets;
-}
 
 struct BusyHallSnapshot {
     static inline const QString sentence =

@@ -1,7 +1,9 @@
 // Per-sentence cost of the glossary text path with a large glossary
 // (1,000 corrections, 5,000 terms): corrections, spoken-text cleanup and term
-// shielding around translation, plus the one-time preparation a new glossary
-// version costs and a 100 KB sentence.
+// shielding around translation (for one target, and for the eight a busy event
+// has, which is what a sentence costs there), plus the one-time preparation a
+// new glossary version costs and a 100 KB sentence.
+#include "EightTargets.h"
 #include "text/GlossaryEngine.h"
 #include "text/SpokenTextCleaner.h"
 
@@ -82,6 +84,26 @@ void SentencePipeline(benchmark::State& state)
     }
 }
 BENCHMARK(SentencePipeline)->Unit(benchmark::kMicrosecond);
+
+// One sentence as a busy event handles it: corrected and cleaned once, then
+// shielded and restored around the translation into each of eight targets
+// (Traditional Chinese among them, whose terms are converted). Time per sentence.
+void SentencePipelineEightTargets(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const QString& sentence = f.sentences[i++ % f.sentences.size()];
+        QString text = GlossaryEngine::correct(sentence, f.corrections);
+        text = SpokenTextCleaner::clean(text, QStringLiteral("zh"));
+        for (const TargetLang& target : benchEightTargets()) {
+            const ProtectedText p = GlossaryEngine::protect(text, f.terms, target);
+            benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
+        }
+    }
+    state.counters["targets"] = double(benchEightTargets().size());
+}
+BENCHMARK(SentencePipelineEightTargets)->Unit(benchmark::kMicrosecond);
 
 void Correct(benchmark::State& state)
 {
