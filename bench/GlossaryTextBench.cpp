@@ -71,7 +71,9 @@ const Fixture& fixture()
 
 const TargetLang kTarget(QStringLiteral("fr"));
 
-void SentencePipeline(benchmark::State& state)
+// A sentence corrected, cleaned, and shielded and restored around the
+// translation into each of `targets`.
+void sentencePipeline(benchmark::State& state, const QList<TargetLang>& targets)
 {
     const Fixture& f = fixture();
     qsizetype i = 0;
@@ -79,30 +81,20 @@ void SentencePipeline(benchmark::State& state)
         const QString& sentence = f.sentences[i++ % f.sentences.size()];
         QString text = GlossaryEngine::correct(sentence, f.corrections);
         text = SpokenTextCleaner::clean(text, QStringLiteral("zh"));
-        const ProtectedText p = GlossaryEngine::protect(text, f.terms, kTarget);
-        benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
-    }
-}
-BENCHMARK(SentencePipeline)->Unit(benchmark::kMicrosecond);
-
-// One sentence as a busy event handles it: corrected and cleaned once, then
-// shielded and restored around the translation into each of eight targets
-// (Traditional Chinese among them, whose terms are converted). Time per sentence.
-void SentencePipelineEightTargets(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    qsizetype i = 0;
-    for (auto _ : state) {
-        const QString& sentence = f.sentences[i++ % f.sentences.size()];
-        QString text = GlossaryEngine::correct(sentence, f.corrections);
-        text = SpokenTextCleaner::clean(text, QStringLiteral("zh"));
-        for (const TargetLang& target : benchEightTargets()) {
+        for (const TargetLang& target : targets) {
             const ProtectedText p = GlossaryEngine::protect(text, f.terms, target);
             benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
         }
     }
-    state.counters["targets"] = double(benchEightTargets().size());
+    state.counters["targets"] = double(targets.size());
 }
+
+void SentencePipeline(benchmark::State& state) { sentencePipeline(state, {kTarget}); }
+BENCHMARK(SentencePipeline)->Unit(benchmark::kMicrosecond);
+
+// One sentence as a busy event handles it: eight targets (Traditional Chinese
+// among them, whose terms are converted). Time per sentence.
+void SentencePipelineEightTargets(benchmark::State& state) { sentencePipeline(state, benchEightTargets()); }
 BENCHMARK(SentencePipelineEightTargets)->Unit(benchmark::kMicrosecond);
 
 void Correct(benchmark::State& state)
