@@ -8,8 +8,9 @@
 // have their first frame; publish-to-frame latency of the real audience
 // snapshot (40 sentences with 8 targets, built by AudienceSnapshot) at every
 // viewer; server CPU per publish; resident memory per idle viewer; server CPU
-// per "/alive" request; all viewers reconnecting at once; and the memory left
-// once every viewer has gone.
+// per "/alive" request (every viewer reports as pages do, so that none goes
+// stale during the run; --alive adds more requests); all viewers reconnecting
+// at once; and the memory left once every viewer has gone.
 //   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--no-node] [--no-ours]
 //                          [--host PROGRAM]
 // COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
@@ -430,7 +431,7 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// `count` "/alive" requests of open viewers from 4 threads, a new connection each.
+// `count` "/alive" requests of the first `viewers` viewers from 4 threads, a new connection each.
 void aliveRequests(quint16 port, int count, int viewers)
 {
     std::atomic<int> next{0};
@@ -464,7 +465,7 @@ struct Result {
 struct Config {
     int publishes = 20;
     int clientThreads = 6;
-    int alive = 4000;
+    int alive = 0;   // "/alive" requests beyond the viewers' own rounds
 };
 
 Result measure(Broadcaster& server, quint16 port, int viewers, const Config& config, const QByteArray& snapshot)
@@ -486,28 +487,49 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
         if (clients.connected() == 0)
             return r;
     }
+    // Pages report "/alive" every 8 s, and a server may drop a viewer that
+    // has been silent for 25 s: every viewer reports again whenever 12 s have
+    // passed. The CPU of these rounds is what "/alive" costs.
+    double aliveCpuMs = 0;
+    long aliveSent = 0;
+    qint64 lastAlive = 0;
+    auto reportAlive = [&] {
+        const double c0 = server.stats().cpuMs;
+        aliveRequests(port, viewers, viewers);
+        aliveCpuMs += server.stats().cpuMs - c0;
+        aliveSent += viewers;
+        lastAlive = nowNs();
+    };
+    reportAlive();
     sleepMs(300);
     r.kbPerViewer = (server.stats().rssKb - base.rssKb) / viewers;
 
     std::vector<double> all;
-    const double cpu0 = server.stats().cpuMs;
+    double publishCpuMs = 0;
     for (int seq = 1; seq <= config.publishes; ++seq) {
+        if (nowNs() - lastAlive > 12'000'000'000LL)
+            reportAlive();
         const QByteArray snap = numbered(snapshot, seq);
+        const double c0 = server.stats().cpuMs;
         const qint64 t0 = nowNs();
         clients.published(seq, t0);
         server.publish(snap);
         const std::vector<double> l = clients.latencies(seq);
+        publishCpuMs += server.stats().cpuMs - c0;
         r.missing += viewers - int(l.size());
         all.insert(all.end(), l.begin(), l.end());
         sleepMs(60);   // the controller publishes at most every 60 ms
     }
-    r.cpuMsPerPublish = (server.stats().cpuMs- cpu0) / config.publishes;
+    r.cpuMsPerPublish = publishCpuMs / config.publishes;
     r.p50 = percentile(all, 0.50);
     r.p99 = percentile(all, 0.99);
-
-    const double aliveCpu0 = server.stats().cpuMs;
-    aliveRequests(port, config.alive, viewers);
-    r.aliveCpuUs = (server.stats().cpuMs - aliveCpu0) * 1000.0 / config.alive;
+    if (config.alive > 0) {
+        const double c0 = server.stats().cpuMs;
+        aliveRequests(port, config.alive, viewers);
+        aliveCpuMs += server.stats().cpuMs - c0;
+        aliveSent += config.alive;
+    }
+    r.aliveCpuUs = aliveCpuMs * 1000.0 / double(aliveSent);
 
     // Every viewer drops and comes back at once.
     clients.closeAll();
@@ -555,7 +577,7 @@ int main(int argc, char** argv)
         else if (a == "--clients" && i + 1 < args.size())
             config.clientThreads = std::max(1, args[++i].toInt());
         else if (a == "--alive" && i + 1 < args.size())
-            config.alive = std::max(1, args[++i].toInt());
+            config.alive = std::max(0, args[++i].toInt());
         else if (a.toInt() > 0)
             counts.push_back(a.toInt());
         else {
