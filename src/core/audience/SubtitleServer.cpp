@@ -235,7 +235,7 @@ void SubtitleServer::Worker::stopOnQueue()
     registry_.clear();
     if (writers_)
         writers_->closeAll();
-    largest_ = 0;
+    giveBackMemory();
     ++heartbeatGeneration_;
     if (heartbeatTimer_) {
         clock_.cancel(heartbeatTimer_);
