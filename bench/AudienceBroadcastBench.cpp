@@ -1,10 +1,21 @@
-// Publish-to-frame latency, server CPU per publish and memory per viewer of the
-// audience server with 1, 100 and 1,000 loopback event-stream viewers, beside a
-// minimal Node.js broadcaster doing the same work (bench/reference/), and the
-// request rate of "/state.json".
-//   AudienceBroadcastBench [--quick] [--no-node]
-// Every run is bounded: a publish waits at most 5 s for its frames.
-#include "audience/SubtitleServer.h"
+// What the audience server's viewers get, beside a minimal Node.js broadcaster
+// doing the same work (bench/reference/sse-broadcaster.js). Both run as
+// separate processes fed the same way (a publish is one line on the process's
+// standard input), and both are measured the same way (whole-process CPU and
+// resident memory as each process reports it).
+//
+// For each viewer count: the time until N viewers that connect at once all
+// have their first frame; publish-to-frame latency of the real audience
+// snapshot (40 sentences with 8 targets, built by AudienceSnapshot) at every
+// viewer; server CPU per publish; resident memory per idle viewer; server CPU
+// per "/alive" request (every viewer reports as pages do, so that none goes
+// stale during the run; --alive adds more requests); all viewers reconnecting
+// at once; and the memory left once every viewer has gone.
+//   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--no-node] [--no-ours]
+//                          [--host PROGRAM]
+// COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
+// (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
+#include "AudienceSnapshotFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -13,12 +24,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,24 +45,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Steady = std::chrono::steady_clock;
 
 qint64 nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now().time_since_epoch()).count();
 }
 
-long rssKb()
-{
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    long pages = 0, resident = 0;
-    if (f) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 quint16 freePort()
 {
@@ -59,169 +61,366 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-int connectTo(quint16 port)
+sockaddr_in loopback(quint16 port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return addr;
 }
 
-// N event-stream viewers read by one epoll thread; each completed data frame
-// that carries {"seq":k,...} is timed against the publish time of k.
+// Closing with a reset leaves no TIME_WAIT behind, so that rounds of ten
+// thousand viewers do not run out of local ports.
+void closeHard(int fd)
+{
+    linger l{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(fd);
+}
+
+// One server under test, in its own process.
+class Broadcaster {
+public:
+    struct Stats {
+        double cpuMs = 0;
+        double rssKb = 0;
+        int streams = 0;
+    };
+
+    bool start(const QString& program, const QStringList& args)
+    {
+        process_.start(program, args);
+        if (!process_.waitForStarted(5000))
+            return false;
+        while (process_.waitForReadyRead(10000))
+            if (process_.canReadLine())
+                return process_.readLine().startsWith("ready");
+        return false;
+    }
+
+    ~Broadcaster()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    void publish(const QByteArray& snapshot)
+    {
+        process_.write("P " + snapshot + "\n");
+        process_.waitForBytesWritten(5000);
+    }
+
+    Stats stats()
+    {
+        process_.write("S\n");
+        process_.waitForBytesWritten(1000);
+        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
+        }
+        const QList<QByteArray> f = process_.readLine().trimmed().split(' ');
+        return {f.value(0).toDouble() / 1000.0, f.value(1).toDouble() / 1024.0, f.value(2).toInt()};
+    }
+
+    // Waits until the server holds `count` streams (bounded).
+    bool waitStreams(int count, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (stats().streams == count)
+                return true;
+            sleepMs(50);
+        }
+        return false;
+    }
+
+private:
+    QProcess process_;
+};
+
+// N event-stream viewers spread over a few client threads, each with its own
+// epoll set. Connections are opened without waiting (all at once, the way a
+// hall reconnects); each completed data frame that carries {"seq":k,...} is
+// timed against the publish time of k.
 class Viewers {
 public:
-    Viewers() : epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
+    Viewers(int threads, int maxSeq) : maxSeq_(maxSeq), received_(new std::atomic<int>[std::size_t(maxSeq + 1)])
+    {
+        for (int s = 0; s <= maxSeq; ++s)
+            received_[s] = 0;
+        for (int t = 0; t < threads; ++t)
+            threads_.push_back(std::make_unique<Thread>(this, maxSeq));
+        for (auto& t : threads_)
+            t->worker = std::thread([this, raw = t.get()] { run(*raw); });
+    }
+
     ~Viewers()
     {
         stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        for (auto& c : conns_)
-            ::close(c.fd);
-        ::close(epoll_);
+        for (auto& t : threads_)
+            t->worker.join();
+        for (auto& t : threads_)
+            for (Conn& c : t->conns)
+                if (c.fd >= 0)
+                    closeHard(c.fd);
     }
 
-    bool open(quint16 port, int count)
+    // Opens `count` viewers at once; milliseconds until all have their first
+    // frame, or -1 when some have not after 60 s.
+    double connectAll(quint16 port, int count)
     {
-        conns_.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const int fd = connectTo(port);
-            if (fd < 0)
-                return false;
-            const std::string request = "GET /events?vid=bench-viewer-" + std::to_string(i)
-                + "&page=watch HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-            if (::write(fd, request.data(), request.size()) != ssize_t(request.size()))
-                return false;
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            conns_[size_t(i)].fd = fd;
-            epoll_event ev{};
-            ev.events = EPOLLIN;
-            ev.data.u32 = uint32_t(i);
-            epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+        firstFrames_ = 0;
+        failed_ = 0;
+        for (auto& t : threads_) {
+            std::lock_guard lock(t->mutex);
+            t->arrivals[0].clear();
         }
-        thread_ = std::thread([this] { run(); });
-        return waitFor([&] { return firstFrames_ == int(conns_.size()); }, 20000);
+        const qint64 t0 = nowNs();
+        publishedAt_[0] = t0;
+        for (std::size_t t = 0; t < threads_.size(); ++t) {
+            std::lock_guard lock(threads_[t]->mutex);
+            threads_[t]->port = port;
+            for (int i = int(t); i < count; i += int(threads_.size()))
+                threads_[t]->toOpen.push_back(i);
+        }
+        for (int waited = 0; waited < 60'000; ++waited) {
+            if (firstFrames_ + failed_ >= count)
+                break;
+            sleepMs(1);
+        }
+        // Frames are awaited from the viewers that got in.
+        count_ = firstFrames_;
+        if (firstFrames_ < count)
+            return -1;
+        return double(nowNs() - t0) / 1e6;
     }
 
-    void published(int seq, qint64 t0)
+    int failed() const { return failed_; }
+    int connected() const { return firstFrames_; }
+
+    // Every viewer leaves at once.
+    void closeAll()
     {
-        std::lock_guard lock(mutex_);
-        publishedAt_[seq] = t0;
+        for (auto& t : threads_)
+            t->closeRequested = true;
+        for (auto& t : threads_)
+            while (t->closeRequested)
+                sleepMs(1);
     }
 
-    // Waits until every viewer has the frame of `seq`; returns its latencies (ms).
-    std::vector<double> latencies(int seq, int timeoutMs = 5000)
+    void published(int seq, qint64 t0) { publishedAt_[std::size_t(seq)] = t0; }
+
+    // Waits (at most 10 s) until every viewer has frame `seq`; its latencies in
+    // ms. Seq 0: each viewer's first frame after the last connectAll().
+    std::vector<double> latencies(int seq)
     {
-        waitFor([&] { return int(arrivals_[seq].size()) == int(conns_.size()); }, timeoutMs);
-        std::lock_guard lock(mutex_);
+        for (int waited = 0; seq > 0 && waited < 10'000 && received_[seq] < count_; ++waited)
+            sleepMs(1);
         std::vector<double> out;
-        for (qint64 t : arrivals_[seq])
-            out.push_back(double(t - publishedAt_[seq]) / 1e6);
+        for (auto& t : threads_) {
+            std::lock_guard lock(t->mutex);
+            for (qint64 at : t->arrivals[std::size_t(seq)])
+                out.push_back(double(at - publishedAt_[std::size_t(seq)]) / 1e6);
+        }
         return out;
     }
 
 private:
     struct Conn {
         int fd = -1;
+        int index = 0;
+        int attempts = 0;
+        bool connecting = true;
         bool inHead = true;
         bool gotFirst = false;
-        std::string pending;   // the current event so far (only its start is kept)
-        char last = 0;
+        bool lastNewline = false;
+        std::string head;      // the reply head until the first event
+        std::string event;     // the start of the current event
+    };
+    struct Thread {
+        Thread(Viewers*, int maxSeq) : arrivals(std::size_t(maxSeq + 1)) {}
+        std::thread worker;
+        int epoll = epoll_create1(EPOLL_CLOEXEC);
+        std::mutex mutex;
+        quint16 port = 0;
+        std::vector<int> toOpen;
+        std::vector<Conn> conns;   // by slot
+        std::atomic<bool> closeRequested{false};
+        std::vector<std::vector<qint64>> arrivals;   // by seq
+        std::vector<std::pair<std::size_t, qint64>> local;   // (seq, time) gathered before taking the mutex
     };
 
-    bool waitFor(const std::function<bool()>& done, int timeoutMs)
+    void open(Thread& t, Conn& c)
     {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+        c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ++c.attempts;
+        const sockaddr_in addr = loopback(t.port);
+        const int rc = ::connect(c.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+        if (rc != 0 && errno != EINPROGRESS) {
+            ::close(c.fd);
+            c.fd = -1;
+            ++failed_;
+            return;
+        }
+        c.connecting = true;
+        epoll_event ev{};
+        ev.events = EPOLLOUT | EPOLLIN;
+        ev.data.u32 = uint32_t(&c - t.conns.data());
+        epoll_ctl(t.epoll, EPOLL_CTL_ADD, c.fd, &ev);
     }
 
-    void run()
+    void sendRequest(Thread& t, Conn& c)
     {
-        std::vector<char> buffer(256 * 1024);
-        epoll_event events[256];
+        int error = 0;
+        socklen_t len = sizeof error;
+        getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &len);
+        if (error != 0) {
+            ::close(c.fd);
+            c.fd = -1;
+            if (c.attempts < 5)
+                open(t, c);
+            else
+                ++failed_;
+            return;
+        }
+        c.connecting = false;
+        const std::string request = "GET /events?vid=bench-viewer-" + std::to_string(c.index)
+            + "&page=watch&want=en HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::write(c.fd, request.data(), request.size()) != ssize_t(request.size())) {
+            ++failed_;
+            return;
+        }
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u32 = uint32_t(&c - t.conns.data());
+        epoll_ctl(t.epoll, EPOLL_CTL_MOD, c.fd, &ev);
+    }
+
+    void run(Thread& t)
+    {
+        std::vector<char> buffer(512 * 1024);
+        epoll_event events[512];
         while (!stop_) {
-            const int n = epoll_wait(epoll_, events, 256, 50);
+            {
+                std::lock_guard lock(t.mutex);
+                if (!t.toOpen.empty()) {
+                    // Slots are made before any connection so their addresses stay put.
+                    t.conns.clear();
+                    t.conns.resize(t.toOpen.size());
+                    for (std::size_t k = 0; k < t.toOpen.size(); ++k)
+                        t.conns[k].index = t.toOpen[k];
+                    t.toOpen.clear();
+                    for (Conn& c : t.conns)
+                        open(t, c);
+                }
+            }
+            if (t.closeRequested) {
+                for (Conn& c : t.conns)
+                    if (c.fd >= 0)
+                        closeHard(c.fd);
+                t.conns.clear();
+                t.closeRequested = false;
+            }
+            const int n = epoll_wait(t.epoll, events, 512, 5);
             for (int e = 0; e < n; ++e) {
-                Conn& c = conns_[events[e].data.u32];
+                Conn& c = t.conns[events[e].data.u32];
+                if (c.fd < 0)
+                    continue;
+                if (c.connecting) {
+                    if (events[e].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
+                        sendRequest(t, c);
+                    continue;
+                }
                 while (true) {
                     const ssize_t got = ::read(c.fd, buffer.data(), buffer.size());
                     if (got <= 0)
                         break;
-                    const qint64 t = nowNs();
-                    consume(c, buffer.data(), size_t(got), t);
+                    consume(t, c, buffer.data(), std::size_t(got), nowNs());
                 }
             }
+            if (!t.local.empty()) {
+                std::lock_guard lock(t.mutex);
+                for (const auto& [seq, at] : t.local)
+                    t.arrivals[seq].push_back(at);
+                t.local.clear();
+            }
         }
     }
 
-    void consume(Conn& c, const char* data, size_t size, qint64 t)
+    void consume(Thread& t, Conn& c, const char* data, std::size_t size, qint64 at)
     {
-        size_t i = 0;
         if (c.inHead) {
-            // Skip the HTTP head and the "retry" line: the first event of interest is the first data frame.
-            c.pending.append(data, size);
-            const size_t end = c.pending.find("retry: 2000\n\n");
+            // The reply head and the "retry" line come first; then the events.
+            c.head.append(data, size);
+            const std::size_t end = c.head.find("retry: 2000\n\n");
             if (end == std::string::npos)
                 return;
-            const std::string rest = c.pending.substr(end + 13);
-            c.pending.clear();
+            const std::string rest = c.head.substr(end + 13);
+            c.head = {};
             c.inHead = false;
-            consume(c, rest.data(), rest.size(), t);
+            consume(t, c, rest.data(), rest.size(), at);
             return;
         }
-        for (; i < size; ++i) {
-            const char ch = data[i];
-            if (c.pending.size() < 32)
-                c.pending.push_back(ch);
-            if (ch == '\n' && c.last == '\n') {
-                finish(c, t);
-                c.pending.clear();
-                c.last = 0;
-                continue;
+        // Snapshots are one line each, so scanning for line feeds is enough.
+        std::size_t i = 0;
+        while (i < size) {
+            const void* nl = std::memchr(data + i, '\n', size - i);
+            const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - data) : size;
+            if (end > i) {
+                if (c.event.size() < 32)
+                    c.event.append(data + i, std::min(32 - c.event.size(), end - i));
+                c.lastNewline = false;
             }
-            c.last = ch;
+            if (!nl)
+                break;
+            if (c.lastNewline) {
+                finish(t, c, at);
+                c.event.clear();
+                c.lastNewline = false;
+            } else {
+                c.lastNewline = true;
+                if (c.event.size() < 32)
+                    c.event.push_back('\n');
+            }
+            i = end + 1;
         }
     }
 
-    void finish(Conn& c, qint64 t)
+    void finish(Thread& t, Conn& c, qint64 at)
     {
-        if (c.pending.rfind("data: ", 0) != 0)
+        if (c.event.rfind("data: ", 0) != 0)
             return;   // a ping
-        std::lock_guard lock(mutex_);
         if (!c.gotFirst) {
-            c.gotFirst = true;   // the latest snapshot, sent on connecting
+            c.gotFirst = true;   // the latest snapshot, sent on connecting: timed as "seq 0"
+            t.local.emplace_back(0, at);
             ++firstFrames_;
-        } else if (c.pending.rfind("data: {\"seq\":", 0) == 0) {
-            const int seq = std::atoi(c.pending.c_str() + 13);
-            arrivals_[seq].push_back(t);
+            return;
         }
-        changed_.notify_all();
+        if (c.event.rfind("data: {\"seq\":", 0) == 0) {
+            const int seq = std::atoi(c.event.c_str() + 13);
+            if (seq > 0 && seq <= maxSeq_) {
+                t.local.emplace_back(std::size_t(seq), at);
+                ++received_[seq];
+            }
+        }
     }
 
-    int epoll_;
-    std::vector<Conn> conns_;
-    std::thread thread_;
+    const int maxSeq_;
+    std::unique_ptr<std::atomic<int>[]> received_;
+    std::vector<std::unique_ptr<Thread>> threads_;
     std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int firstFrames_ = 0;
-    std::map<int, qint64> publishedAt_;
-    std::map<int, std::vector<qint64>> arrivals_;
+    std::atomic<int> firstFrames_{0};
+    std::atomic<int> failed_{0};
+    int count_ = 0;
+    std::vector<qint64> publishedAt_ = std::vector<qint64>(std::size_t(maxSeq_ + 1));
 };
 
-QByteArray snapshot(int seq, int bytes)
+// The real snapshot with a sequence number in front, so that a viewer can
+// tell which publish a frame belongs to.
+QByteArray numbered(const QByteArray& snapshot, int seq)
 {
-    QByteArray s = "{\"seq\":" + QByteArray::number(seq) + ",\"entries\":[\"";
-    s += QByteArray(bytes - s.size() - 3, 'x');
-    s += "\"]}";
-    return s;
+    return "{\"seq\":" + QByteArray::number(seq) + "," + snapshot.mid(1);
 }
 
 double percentile(std::vector<double> v, double p)
@@ -229,83 +428,129 @@ double percentile(std::vector<double> v, double p)
     if (v.empty())
         return -1;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-struct Result {
-    double p50 = 0, p99 = 0, cpuMsPerPublish = 0, kbPerViewer = 0;
-    int missing = 0;
-};
-
-// One broadcaster under test: how to publish and how to read its CPU/memory.
-struct Target {
-    std::function<void(const QByteArray&)> publish;
-    std::function<double()> cpuMs;    // CPU time of the serving thread/process so far
-    std::function<long()> rssKb;
-};
-
-Result measure(Target& target, quint16 port, int viewers, int publishes)
+// `count` "/alive" requests of the first `viewers` viewers from 4 threads, a new connection each.
+void aliveRequests(quint16 port, int count, int viewers)
 {
-    Result r;
-    const long before = target.rssKb();
-    Viewers clients;
-    if (!clients.open(port, viewers)) {
-        std::fprintf(stderr, "could not open %d viewers\n", viewers);
-        r.missing = viewers;
-        return r;
-    }
-    std::vector<double> all;
-    const double cpu0 = target.cpuMs();
-    for (int seq = 1; seq <= publishes; ++seq) {
-        const QByteArray snap = snapshot(seq, 20 * 1024);
-        const qint64 t0 = nowNs();
-        clients.published(seq, t0);
-        target.publish(snap);
-        auto l = clients.latencies(seq);
-        r.missing += viewers - int(l.size());
-        all.insert(all.end(), l.begin(), l.end());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    r.cpuMsPerPublish = (target.cpuMs() - cpu0) / publishes;
-    r.kbPerViewer = double(target.rssKb() - before) / viewers;
-    r.p50 = percentile(all, 0.50);
-    r.p99 = percentile(all, 0.99);
-    return r;
-}
-
-double threadCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-double stateRequestsPerSecond(quint16 port, double seconds)
-{
-    std::atomic<long> done{0};
-    std::atomic<bool> stop{false};
+    std::atomic<int> next{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
-            char buffer[65536];
-            const char request[] = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-            while (!stop) {
-                const int fd = connectTo(port);
-                if (fd < 0)
-                    continue;
-                if (::write(fd, request, sizeof request - 1) > 0) {
-                    while (::read(fd, buffer, sizeof buffer) > 0) {
-                    }
-                    ++done;
+            char buffer[4096];
+            for (int i = next++; i < count; i = next++) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const sockaddr_in addr = loopback(port);
+                if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+                    const std::string request = "GET /alive?vid=bench-viewer-" + std::to_string(i % std::max(viewers, 1))
+                        + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+                    if (::write(fd, request.data(), request.size()) > 0)
+                        while (::read(fd, buffer, sizeof buffer) > 0) {
+                        }
                 }
                 ::close(fd);
             }
         });
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    stop = true;
     for (auto& t : threads)
         t.join();
-    return double(done) / seconds;
+}
+
+struct Result {
+    double connectMs = -1, stormMs = -1, connectCpuUs = 0, connectP50 = -1, connectP99 = -1;
+    double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
+    int missing = 0;
+};
+
+struct Config {
+    int publishes = 20;
+    int clientThreads = 6;
+    int alive = 0;   // "/alive" requests beyond the viewers' own rounds
+};
+
+Result measure(Broadcaster& server, quint16 port, int viewers, const Config& config, const QByteArray& snapshot)
+{
+    Result r;
+    const Broadcaster::Stats base = server.stats();
+    Viewers clients(config.clientThreads, config.publishes);
+
+    r.connectMs = clients.connectAll(port, viewers);
+    const Broadcaster::Stats connected = server.stats();
+    const std::vector<double> firstFrames = clients.latencies(0);
+    r.connectP50 = percentile(firstFrames, 0.5);
+    r.connectP99 = percentile(firstFrames, 0.99);
+    r.connectCpuUs = (connected.cpuMs - base.cpuMs) * 1000.0 / viewers;
+    if (r.connectMs < 0) {
+        // Measured on with those that got in; the rest count as missing for every publish.
+        std::fprintf(stderr, "  only %d of %d viewers connected within 60 s (%d gave up)\n", clients.connected(),
+                     viewers, clients.failed());
+        if (clients.connected() == 0)
+            return r;
+    }
+    // Pages report "/alive" every 8 s, and a server may drop a viewer that
+    // has been silent for 25 s: every viewer reports again whenever 12 s have
+    // passed. The CPU of these rounds is what "/alive" costs.
+    double aliveCpuMs = 0;
+    long aliveSent = 0;
+    qint64 lastAlive = 0;
+    auto reportAlive = [&] {
+        const double c0 = server.stats().cpuMs;
+        aliveRequests(port, viewers, viewers);
+        aliveCpuMs += server.stats().cpuMs - c0;
+        aliveSent += viewers;
+        lastAlive = nowNs();
+    };
+    reportAlive();
+    sleepMs(300);
+    r.kbPerViewer = (server.stats().rssKb - base.rssKb) / viewers;
+
+    std::vector<double> all;
+    double publishCpuMs = 0;
+    for (int seq = 1; seq <= config.publishes; ++seq) {
+        if (nowNs() - lastAlive > 12'000'000'000LL)
+            reportAlive();
+        const QByteArray snap = numbered(snapshot, seq);
+        const double c0 = server.stats().cpuMs;
+        const qint64 t0 = nowNs();
+        clients.published(seq, t0);
+        server.publish(snap);
+        const std::vector<double> l = clients.latencies(seq);
+        publishCpuMs += server.stats().cpuMs - c0;
+        r.missing += viewers - int(l.size());
+        all.insert(all.end(), l.begin(), l.end());
+        sleepMs(60);   // the controller publishes at most every 60 ms
+    }
+    r.cpuMsPerPublish = publishCpuMs / config.publishes;
+    r.p50 = percentile(all, 0.50);
+    r.p99 = percentile(all, 0.99);
+    if (config.alive > 0) {
+        const double c0 = server.stats().cpuMs;
+        aliveRequests(port, config.alive, viewers);
+        aliveCpuMs += server.stats().cpuMs - c0;
+        aliveSent += config.alive;
+    }
+    r.aliveCpuUs = aliveCpuMs * 1000.0 / double(aliveSent);
+
+    // Every viewer drops and comes back at once.
+    clients.closeAll();
+    const double storm = clients.connectAll(port, viewers);
+    r.stormMs = storm;
+
+    clients.closeAll();
+    server.waitStreams(0, 30'000);
+    sleepMs(500);
+    r.leftMb = (server.stats().rssKb - base.rssKb) / 1024.0;
+    return r;
+}
+
+void printLoad(const char* when)
+{
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, f))
+            std::printf("load average %s: %s", when, line);
+        std::fclose(f);
+    }
 }
 
 } // namespace
@@ -313,108 +558,94 @@ double stateRequestsPerSecond(quint16 port, double seconds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains("--quick");
-    const bool withNode = !app.arguments().contains("--no-node");
+    std::vector<int> counts;
+    Config config;
+    bool withNode = true;
+    bool withOurs = true;
+    QString ourProgram = QCoreApplication::applicationDirPath() + "/AudienceServerHost";
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--no-node")
+            withNode = false;
+        else if (a == "--no-ours")
+            withOurs = false;
+        else if (a == "--host" && i + 1 < args.size())
+            ourProgram = args[++i];
+        else if (a == "--publishes" && i + 1 < args.size())
+            config.publishes = std::max(1, args[++i].toInt());
+        else if (a == "--clients" && i + 1 < args.size())
+            config.clientThreads = std::max(1, args[++i].toInt());
+        else if (a == "--alive" && i + 1 < args.size())
+            config.alive = std::max(0, args[++i].toInt());
+        else if (a.toInt() > 0)
+            counts.push_back(a.toInt());
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(a));
+            return 2;
+        }
+    }
+    if (counts.empty())
+        counts = {1, 100, 1000};
 
-    // 1,000 viewers need 2,000+ descriptors in this process (both ends).
+    // Both ends of every viewer are open here and in the server: raise the
+    // limit as far as allowed (the servers, started from here, inherit it).
     rlimit lim{};
     getrlimit(RLIMIT_NOFILE, &lim);
-    if (lim.rlim_cur < 8192) {
-        lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, 8192);
-        setrlimit(RLIMIT_NOFILE, &lim);
-    }
+    lim.rlim_cur = lim.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &lim);
+    getrlimit(RLIMIT_NOFILE, &lim);
     std::printf("open-file limit %lu\n", (unsigned long)lim.rlim_cur);
-    // Figures move with the machine's load: print it beside them.
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        char line[128] = {};
-        if (std::fgets(line, sizeof line, f))
-            std::printf("load average at start: %s", line);
-        std::fclose(f);
-    }
+    printLoad("at start");
 
-    const int counts[] = {1, 100, 1000};
-    const int publishes = quick ? 10 : 40;
+    const QByteArray snapshot = BusyHallSnapshot().bytes();
+    std::printf("snapshot %lld bytes (40 sentences x 8 targets), %d publishes per row, %d client threads\n",
+                (long long)snapshot.size(), config.publishes, config.clientThreads);
 
-    // --- the audience server ---
-    SubtitleServer server;
-    const quint16 port = freePort();
-    server.start(port, false);
-    server.sync();
-    Target ours;
-    ours.publish = [&](const QByteArray& s) { server.publish(s); };
-    ours.cpuMs = [&] {
-        double ms = 0;
-        server.sync([&] { ms = threadCpuMs(); });
-        return ms;
+    struct Target {
+        const char* name;
+        QString program;
+        QStringList args;
     };
-    ours.rssKb = [] { return rssKb(); };
-
-    std::map<int, Result> ourResults;
-    for (int n : counts) {
-        ourResults[n] = measure(ours, port, n, publishes);
-        server.start(port, false);   // a restart drops every stream before the next round
-        server.sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    server.publish(snapshot(0, 20 * 1024));
-    const double rps = stateRequestsPerSecond(port, quick ? 1.0 : 3.0);
-
-    // --- the Node.js reference ---
-    std::map<int, Result> nodeResults;
-    double nodeRps = 0;
-    if (withNode) {
-        QProcess node;
-        const quint16 nodePort = freePort();
-        node.start("node", {QStringLiteral(TAVRINO_BENCH_DIR "/reference/sse-broadcaster.js"),
-                            QString::number(nodePort)});
-        if (node.waitForStarted(5000) && node.waitForReadyRead(5000) && node.readLine().startsWith("ready")) {
-            auto stats = [&](int field) {
-                node.write("S\n");
-                node.waitForBytesWritten(1000);
-                QByteArray line;
-                while (!line.endsWith('\n') && node.waitForReadyRead(5000))
-                    line += node.readLine();
-                return line.trimmed().split(' ').value(field).toDouble();
-            };
-            Target ref;
-            ref.publish = [&](const QByteArray& s) {
-                node.write("P " + s + "\n");
-                node.waitForBytesWritten(1000);
-            };
-            ref.cpuMs = [&] { return stats(0) / 1000.0; };
-            ref.rssKb = [&] { return long(stats(1) / 1024); };
-            for (int n : counts) {
-                nodeResults[n] = measure(ref, nodePort, n, publishes);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-            ref.publish(snapshot(0, 20 * 1024));
-            nodeRps = stateRequestsPerSecond(nodePort, quick ? 1.0 : 3.0);
-        } else {
-            std::fprintf(stderr, "node reference did not start\n");
-        }
-        node.closeWriteChannel();
-        node.waitForFinished(3000);
-    }
-
-    std::printf("\n20 KB snapshot, %d publishes per row; latency publish -> complete frame at the viewer\n",
-                publishes);
-    std::printf("%-8s %-9s %9s %9s %12s %11s %8s\n", "viewers", "server", "p50 ms", "p99 ms", "cpu ms/pub",
-                "KB/viewer", "missing");
-    for (int n : counts) {
-        const Result& a = ourResults[n];
-        std::printf("%-8d %-9s %9.2f %9.2f %12.3f %11.1f %8d\n", n, "ours", a.p50, a.p99, a.cpuMsPerPublish,
-                    a.kbPerViewer, a.missing);
-        if (withNode && nodeResults.count(n)) {
-            const Result& b = nodeResults[n];
-            std::printf("%-8d %-9s %9.2f %9.2f %12.3f %11.1f %8d\n", n, "node", b.p50, b.p99, b.cpuMsPerPublish,
-                        b.kbPerViewer, b.missing);
-            std::printf("%-8d %-9s %9.2f %9.2f %12.2f\n", n, "node/ours", b.p50 / a.p50, b.p99 / a.p99,
-                        b.cpuMsPerPublish / std::max(a.cpuMsPerPublish, 1e-6));
-        }
-    }
-    std::printf("\n/state.json (20 KB, 4 clients, new connection per request): ours %.0f req/s", rps);
+    std::vector<Target> targets;
+    if (withOurs)
+        targets.push_back({"ours", ourProgram, {}});
     if (withNode)
-        std::printf(", node %.0f req/s, ours/node %.2f", nodeRps, rps / std::max(nodeRps, 1.0));
-    std::printf("\n");
+        targets.push_back({"node", "node", {QStringLiteral(TAVRINO_BENCH_DIR "/reference/sse-broadcaster.js")}});
+
+    std::map<std::pair<int, std::string>, Result> results;
+    for (int n : counts) {
+        for (const Target& target : targets) {
+            const quint16 port = freePort();
+            Broadcaster server;
+            if (!server.start(target.program, target.args + QStringList{QString::number(port)})) {
+                std::fprintf(stderr, "%s did not start\n", target.name);
+                continue;
+            }
+            server.publish(numbered(snapshot, 0));
+            std::fprintf(stderr, "%s, %d viewers…\n", target.name, n);
+            results[{n, target.name}] = measure(server, port, n, config, snapshot);
+        }
+    }
+
+    std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: N viewers at once until all"
+                " have their first frame\n(p50/p99: when the viewers had theirs); conn us: server CPU per"
+                " connect; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
+                " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
+                " start once every viewer has gone\n");
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s\n", "viewers", "srv", "connect s",
+                "(p50/p99 ms)", "storm s",
+                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing");
+    for (int n : counts)
+        for (const Target& target : targets) {
+            const auto it = results.find({n, target.name});
+            if (it == results.end())
+                continue;
+            const Result& r = it->second;
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d\n", n,
+                        target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
+                        r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing);
+        }
+    printLoad("at end");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Per-sentence cost of the glossary text path with a large glossary
 // (1,000 corrections, 5,000 terms): corrections, spoken-text cleanup and term
-// shielding around translation, plus the one-time preparation a new glossary
-// version costs and a 100 KB sentence.
+// shielding around translation (for one target, and for the eight a busy event
+// has, which is what a sentence costs there), plus the one-time preparation a
+// new glossary version costs and a 100 KB sentence.
+#include "EightTargets.h"
 #include "text/GlossaryEngine.h"
 #include "text/SpokenTextCleaner.h"
 
@@ -69,7 +71,9 @@ const Fixture& fixture()
 
 const TargetLang kTarget(QStringLiteral("fr"));
 
-void SentencePipeline(benchmark::State& state)
+// A sentence corrected, cleaned, and shielded and restored around the
+// translation into each of `targets`.
+void sentencePipeline(benchmark::State& state, const QList<TargetLang>& targets)
 {
     const Fixture& f = fixture();
     qsizetype i = 0;
@@ -77,11 +81,21 @@ void SentencePipeline(benchmark::State& state)
         const QString& sentence = f.sentences[i++ % f.sentences.size()];
         QString text = GlossaryEngine::correct(sentence, f.corrections);
         text = SpokenTextCleaner::clean(text, QStringLiteral("zh"));
-        const ProtectedText p = GlossaryEngine::protect(text, f.terms, kTarget);
-        benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
+        for (const TargetLang& target : targets) {
+            const ProtectedText p = GlossaryEngine::protect(text, f.terms, target);
+            benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
+        }
     }
+    state.counters["targets"] = double(targets.size());
 }
+
+void SentencePipeline(benchmark::State& state) { sentencePipeline(state, {kTarget}); }
 BENCHMARK(SentencePipeline)->Unit(benchmark::kMicrosecond);
+
+// One sentence as a busy event handles it: eight targets (Traditional Chinese
+// among them, whose terms are converted). Time per sentence.
+void SentencePipelineEightTargets(benchmark::State& state) { sentencePipeline(state, benchEightTargets()); }
+BENCHMARK(SentencePipelineEightTargets)->Unit(benchmark::kMicrosecond);
 
 void Correct(benchmark::State& state)
 {

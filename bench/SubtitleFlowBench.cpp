@@ -2,54 +2,19 @@
 // audience snapshot (40 sentences with 8 targets, the 57-language catalogue
 // offered to viewers) and a sentence's way through the hub from addFinal to
 // settled and handed on.
-#include "flow/AudienceSnapshot.h"
-#include "flow/SubtitleHub.h"
-#include "settings/AppSettings.h"
+#include "AudienceSnapshotFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 namespace {
 
-const QList<TargetLang>& eightTargets()
-{
-    static const QList<TargetLang> targets{TargetLang::zhHans, TargetLang::zhHant, TargetLang::en,
-                                           TargetLang::ja,     TargetLang::ko,     TargetLang(QStringLiteral("fr")),
-                                           TargetLang(QStringLiteral("de")), TargetLang(QStringLiteral("es"))};
-    return targets;
-}
+const QList<TargetLang>& eightTargets() { return benchEightTargets(); }
 
-const QString kSentence = QStringLiteral("我们今天讨论实时字幕在大型活动中的应用，以及多语言翻译的延迟。");
-const QString kTranslation = QStringLiteral("Today we discuss live subtitles at large events and the latency of translation.");
-
-struct Setup {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
-    ManualClock clock;
-    SubtitleHub hub{clock};
-
-    Setup()
-    {
-        settings.setTargets(eightTargets());
-        settings.setViewerRequests(true);
-        DisplayConfig second;
-        second.name = QStringLiteral("second");
-        second.langs = eightTargets().mid(2, 3);
-        QList<DisplayConfig> displays = settings.displays();
-        displays.append(second);
-        settings.setDisplays(displays);
-        for (int i = 0; i < 40; ++i) {
-            const SubtitleEntry e = hub.addFinal(QStringLiteral("zh"), kSentence, 3.0, eightTargets(), std::nullopt);
-            for (const TargetLang& t : eightTargets())
-                hub.setTranslation(e.id, t, kTranslation);
-        }
-        hub.setPartial(QStringLiteral("接下来我们请"));
-    }
-};
+const QString kSentence = BusyHallSnapshot::sentence;
+const QString kTranslation = BusyHallSnapshot::translation;
+using Setup = BusyHallSnapshot;
 
 void SnapshotBuild(benchmark::State& state)
 {

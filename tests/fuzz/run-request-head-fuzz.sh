@@ -25,6 +25,7 @@ if [ ! -x "$OUT/request-head-fuzz" ] || [ "$ROOT/tests/fuzz/RequestHeadFuzz.cpp"
     -DQT_NO_KEYWORDS -I"$ROOT/src/core" \
     $(pkg-config --cflags Qt6Core icu-uc icu-i18n) \
     "$ROOT/tests/fuzz/RequestHeadFuzz.cpp" "$ROOT/src/core/audience/RequestHead.cpp" "$ROOT/src/core/base/Text.cpp" \
+    "$ROOT/src/core/base/Graphemes.cpp" \
     $(pkg-config --libs Qt6Core icu-uc icu-i18n) -o "$OUT/request-head-fuzz"
 fi
 exec "$OUT/request-head-fuzz" -max_total_time="$SECONDS_TO_RUN" -max_len=40000 -len_control=20 -timeout=5 \

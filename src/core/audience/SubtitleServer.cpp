@@ -1,37 +1,75 @@
 #include "audience/SubtitleServer.h"
 
-#include "audience/AudiencePages.h"
+#include "audience/AudienceRoutes.h"
 #include "audience/NetworkAddresses.h"
 #include "audience/RequestHead.h"
+#include "audience/StreamRegistry.h"
+#include "audience/StreamWriters.h"
 #include "audience/TunnelGate.h"
 #include "base/Json.h"
 #include "base/Localized.h"
 
-#include <QPointer>
-#include <QSet>
+#include <QSocketNotifier>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr qint64 heartbeatMs = 8000;
-constexpr qint64 staleMs = 25'000;
-constexpr qint64 staleTunnelMs = 75'000;
 constexpr qint64 retryMs = 1000;
-constexpr qsizetype drainPiece = 1024;
+// Descriptors kept free for everything else the application opens.
+constexpr rlim_t descriptorReserve = 256;
+// Once this many streams have gone since the registry was largest, its memory is given back.
+constexpr std::size_t giveBackAfter = 1024;
 
-const QByteArray plainText = QByteArrayLiteral("text/plain; charset=utf-8");
-const QByteArray htmlText = QByteArrayLiteral("text/html; charset=utf-8");
-const QByteArray jsonText = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
 
-const char* const interestKeys[] = {"display", "langs", "want", "page", "viewer"};
+// The listener hands each accepted descriptor straight to the server: plain
+// requests are read and answered without a socket object of their own.
+class Listener final : public QTcpServer {
+public:
+    Listener(QObject* parent, std::function<void(int)> accepted)
+        : QTcpServer(parent), accepted_(std::move(accepted)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { accepted_(int(descriptor)); }
+
+private:
+    std::function<void(int)> accepted_;
+};
+
+// The stream cap the descriptor limit allows: the soft limit is raised toward
+// the hard one when `wanted` streams would not fit.
+int streamCapFor(int wanted)
+{
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0)
+        return wanted;
+    const rlim_t needed = rlim_t(std::max(wanted, 0)) + descriptorReserve;
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < needed && lim.rlim_cur < lim.rlim_max) {
+        rlimit raised = lim;
+        raised.rlim_cur = lim.rlim_max == RLIM_INFINITY ? needed : std::min(lim.rlim_max, needed);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            lim = raised;
+    }
+    if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= needed)
+        return wanted;
+    return int(lim.rlim_cur > descriptorReserve ? lim.rlim_cur - descriptorReserve : 0);
+}
 
 } // namespace
 
@@ -39,57 +77,71 @@ const char* const interestKeys[] = {"display", "langs", "want", "page", "viewer"
 class SubtitleServer::Worker final : public QObject {
 public:
     Worker(SubtitleServer* owner, SubtitleServer::Options options)
-        : owner_(owner), opt_(std::move(options)), clock_(*opt_.clock)
+        : owner_(owner), opt_(std::move(options)), clock_(*opt_.clock),
+          registry_(opt_.maxStreams, opt_.maxStreamsPerPeer)
     {
-        brandJSON_ = opt_.brandJSON;
-        logo_ = opt_.logo;
-        brandName_ = opt_.brandName;
+        state_.latest = QByteArrayLiteral("{}");
+        state_.brandJSON = opt_.brandJSON;
+        state_.logo = opt_.logo;
+        state_.brandName = opt_.brandName;
+        state_.pages = opt_.pages;
     }
 
-    ~Worker() override { stopOnQueue(); }
+    ~Worker() override
+    {
+        stopOnQueue();
+        writers_.reset();
+        for (auto& [key, c] : connections_)
+            ::close(c.fd);
+        if (epoll_ >= 0)
+            ::close(epoll_);
+    }
 
     void startOnQueue(quint16 port, bool allowLAN);
     void stopOnQueue();
     void publish(const QByteArray& snapshot);
-    void setAccessKey(const QString& key) { accessKey_ = key; }
+    void setAccessKey(const QString& key) { state_.accessKey = key; }
     void setBrand(const QByteArray& json, const std::optional<QByteArray>& logo, const QString& name)
     {
-        brandJSON_ = json;
-        logo_ = logo;
-        brandName_ = name;
+        state_.brandJSON = json;
+        state_.logo = logo;
+        state_.brandName = name;
     }
-    void setProofKeys(const TunnelGate::ProofKeys& keys) { proofKeys_ = keys; }
+    void setProofKeys(const TunnelGate::ProofKeys& keys) { state_.proofKeys = keys; }
+    // The owner has taken the last report.
+    void reportTaken();
 
 private:
-    struct Pending {
-        HeadBuffer buffer;
-        Clock::TimerId headTimer = 0;
+    // A connection being read or answered.
+    struct Connection {
+        int fd = -1;
+        QString peer;          // the other machine's address; empty for this machine
+        HeadBuffer head;
+        QByteArray reply;      // once the head is in: what is still to be sent
+        qsizetype sent = 0;
+        bool replying = false;
     };
-    struct Stream {
-        ViewerInterest interest;
-        QString vid;
-        qint64 alive = 0;
-        bool tunnel = false;
-        QString peer;   // the other machine's address; empty for this machine
+    struct Deadline {
+        qint64 at;
+        quint64 connection;
     };
 
     void listen();
     void report(const std::optional<QString>& status);
-    void accept(QTcpServer* listener);
-    void readable(QTcpSocket* socket);
-    void closed(QTcpSocket* socket);
-    void handle(QTcpSocket* socket, const QByteArray& headBytes);
-    void respond(QTcpSocket* socket, const char* status, const QByteArray& type, const QByteArray& body,
-                 const QByteArray& extraHeaders);
-    std::optional<QByteArray> pageText(const QString& name) const;
-    void servePage(QTcpSocket* socket, const char* name, const QByteArray& extra);
-    void events(QTcpSocket* socket, const RequestHead& head, bool tunnel, const QByteArray& extra);
-    void startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid, bool tunnel,
-                     const QByteArray& extra);
-    bool send(QTcpSocket* socket, const QByteArray& bytes);
-    bool writeNow(QTcpSocket* socket, const QByteArray& bytes);
-    void drop(QTcpSocket* socket);
-    void dropAll(const std::vector<QTcpSocket*>& sockets);
+    void accept(int fd);
+    void connectionsReady();
+    void readable(quint64 key, Connection& c);
+    void writable(quint64 key, Connection& c);
+    void close(quint64 key);
+    void armHeadTimer();
+    void expireHeads();
+    void handle(quint64 key, Connection& c, const QByteArray& headBytes);
+    void respond(quint64 key, Connection& c, const QByteArray& reply);
+    void startEvents(quint64 key, Connection& c, const AudienceRoutes::Reply& request);
+    StreamWriters& writers();
+    void drop(const std::vector<StreamRegistry::Id>& ids);
+    void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
+    void giveBackMemory();
     void startHeartbeat();
     void tick(quint64 generation);
     void reportClients();
@@ -100,24 +152,34 @@ private:
     Clock& clock_;
 
     QTcpServer* listener_ = nullptr;
-    QTcpServer* listener6_ = nullptr;   // ::1, while LAN access is off
+    QTcpServer* listener6_ = nullptr;  // ::1 beside 127.0.0.1 when LAN access is off
     quint16 port_ = 0;
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
     quint64 heartbeatGeneration_ = 0;
-    bool reportQueued_ = false;
     Clock::TimerId heartbeatTimer_ = 0;
+    bool reportQueued_ = false;     // a report is queued on this thread
+    bool reportOut_ = false;        // a report is on its way to the owner
+    bool reportAgain_ = false;      // the registry changed since that report was taken
 
-    QByteArray latest_ = QByteArrayLiteral("{}");
-    QByteArray brandJSON_;
-    std::optional<QByteArray> logo_;
-    QString brandName_;
-    QString accessKey_;
-    TunnelGate::ProofKeys proofKeys_;
+    AudienceRoutes::State state_;
+    QByteArray latestFrame_;   // the frame of state_.latest once built; shared by every stream
 
-    std::unordered_map<QTcpSocket*, Pending> pending_;
-    // The open event streams (connection, interest and viewer record together).
-    std::unordered_map<QTcpSocket*, Stream> streams_;
+    // Plain connections in one epoll set, watched by one notifier; their head
+    // deadlines in order (every head gets the same time, so the order is the
+    // order of arrival). They outlive a listener that is stopped while they
+    // are answered.
+    int epoll_ = -1;
+    QSocketNotifier* epollNotifier_ = nullptr;
+    std::unordered_map<quint64, Connection> connections_;
+    std::deque<Deadline> deadlines_;
+    quint64 nextConnection_ = 1;
+    Clock::TimerId headTimer_ = 0;
+
+    StreamRegistry registry_;
+    std::unique_ptr<StreamWriters> writers_;   // made with the first stream
+    StreamRegistry::Id nextStream_ = 1;
+    std::size_t largest_ = 0;                  // the registry's size at its largest since memory was given back
 };
 
 // --- listener ----------------------------------------------------------------
@@ -131,13 +193,15 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
         report(Localized::text("OBS 字幕服务：端口 %1 无效", int(port)));
         return;
     }
+    registry_.setMaxStreams(streamCapFor(opt_.maxStreams));
     listen();
 }
 
 void SubtitleServer::Worker::listen()
 {
-    auto* listener = new QTcpServer(this);
-    QObject::connect(listener, &QTcpServer::newConnection, this, [this, listener] { accept(listener); });
+    auto* listener = new Listener(this, [this](int fd) { accept(fd); });
+    // A whole hall reconnecting at once after a restart must not find the queue full.
+    listener->setListenBacklogSize(opt_.listenBacklog);
     // Any address covers IPv4 and IPv6; without LAN access both loopback
     // addresses are listened on ("localhost" may resolve to either), and no other.
     const bool lan = allowLAN_ && !opt_.loopbackOnly;
@@ -161,8 +225,8 @@ void SubtitleServer::Worker::listen()
     listener_ = listener;
     if (!lan) {
         // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
-        auto* listener6 = new QTcpServer(this);
-        QObject::connect(listener6, &QTcpServer::newConnection, this, [this, listener6] { accept(listener6); });
+        auto* listener6 = new Listener(this, [this](int fd) { accept(fd); });
+        listener6->setListenBacklogSize(opt_.listenBacklog);
         if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_))
             listener6_ = listener6;
         else
@@ -182,14 +246,10 @@ void SubtitleServer::Worker::stopOnQueue()
             *listener = nullptr;
         }
     }
-    std::vector<QTcpSocket*> open;
-    for (auto& [socket, stream] : streams_)
-        open.push_back(socket);
-    streams_.clear();
-    for (QTcpSocket* socket : open) {
-        socket->abort();
-        socket->deleteLater();
-    }
+    registry_.clear();
+    if (writers_)
+        writers_->closeAll();
+    giveBackMemory();
     ++heartbeatGeneration_;
     if (heartbeatTimer_) {
         clock_.cancel(heartbeatTimer_);
@@ -206,327 +266,267 @@ void SubtitleServer::Worker::report(const std::optional<QString>& status)
 
 // --- connections -------------------------------------------------------------
 
-void SubtitleServer::Worker::accept(QTcpServer* listener)
+void SubtitleServer::Worker::accept(int fd)
 {
-    while (listener_ && listener->isListening() && listener->hasPendingConnections()) {
-        QTcpSocket* socket = listener->nextPendingConnection();
-        // Connections outlive a listener that is stopped while they are answered.
-        socket->setParent(this);
-        const QHostAddress peer = socket->peerAddress();
-        const bool local = opt_.isLocalPeer ? opt_.isLocalPeer(peer) : NetworkAddresses::isLoopback(peer);
-        if (!allowLAN_ && !local) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd);
+        return;
+    }
+    const QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+    const bool local = opt_.isLocalPeer ? opt_.isLocalPeer(peer) : NetworkAddresses::isLoopback(peer);
+    if (!allowLAN_ && !local) {
+        ::close(fd);
+        return;
+    }
+    if (epoll_ < 0) {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        epollNotifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
+        QObject::connect(epollNotifier_, &QSocketNotifier::activated, this, [this] { connectionsReady(); });
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const quint64 key = nextConnection_++;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLRDHUP;
+    ev.data.u64 = key;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        ::close(fd);
+        return;
+    }
+    Connection& c = connections_[key];
+    c.fd = fd;
+    if (!local)
+        c.peer = peer.toString();
+    deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, key});
+    armHeadTimer();
+}
+
+void SubtitleServer::Worker::connectionsReady()
+{
+    epoll_event events[256];
+    int n;
+    while ((n = epoll_wait(epoll_, events, 256, 0)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            const quint64 key = events[i].data.u64;
+            const auto it = connections_.find(key);
+            if (it == connections_.end())
+                continue;
+            if (it->second.replying)
+                writable(key, it->second);
+            else
+                readable(key, it->second);
         }
-        socket->setProperty("peer", local ? QString() : peer.toString());
-        socket->setReadBufferSize(4 * RequestHead::readPiece);
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readable(socket); });
-        QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] { closed(socket); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { closed(socket); });
-        Pending& p = pending_[socket];
-        p.headTimer = clock_.schedule(socket, opt_.headTimeoutMs, [this, socket] {
-            // No complete head in time: closed without a reply.
-            if (pending_.erase(socket)) {
-                socket->abort();
-                socket->deleteLater();
-            }
-        });
-        if (socket->bytesAvailable() > 0)
-            readable(socket);
+        if (n < 256)
+            break;
     }
 }
 
-void SubtitleServer::Worker::readable(QTcpSocket* socket)
+void SubtitleServer::Worker::armHeadTimer()
 {
-    if (streams_.count(socket)) {
-        // Whatever a page sends on its stream is read and ignored.
-        char discard[drainPiece];
-        while (socket->read(discard, drainPiece) > 0) {
+    if (headTimer_ || deadlines_.empty())
+        return;
+    const qint64 delay = std::max<qint64>(0, deadlines_.front().at - clock_.nowMs());
+    headTimer_ = clock_.schedule(this, delay, [this] {
+        headTimer_ = 0;
+        expireHeads();
+    });
+}
+
+void SubtitleServer::Worker::expireHeads()
+{
+    // No complete head in time: closed without a reply.
+    const qint64 now = clock_.nowMs();
+    while (!deadlines_.empty() && deadlines_.front().at <= now) {
+        const quint64 key = deadlines_.front().connection;
+        deadlines_.pop_front();
+        const auto it = connections_.find(key);
+        if (it != connections_.end() && !it->second.replying)
+            close(key);
+    }
+    if (deadlines_.empty())
+        deadlines_.shrink_to_fit();
+    armHeadTimer();
+}
+
+void SubtitleServer::Worker::readable(quint64 key, Connection& c)
+{
+    char piece[RequestHead::readPiece];
+    while (true) {
+        const ssize_t n = ::recv(c.fd, piece, sizeof piece, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0) {
+            close(key);   // closed early or failed: no reply
+            return;
         }
-        return;
-    }
-    auto it = pending_.find(socket);
-    if (it == pending_.end()) {
-        socket->readAll();   // after the head: ignored
-        return;
-    }
-    while (socket->bytesAvailable() > 0) {
-        const QByteArray piece = socket->read(RequestHead::readPiece);
-        if (piece.isEmpty())
-            break;
-        switch (it->second.buffer.append(piece)) {
+        switch (c.head.append(QByteArrayView(piece, n))) {
         case HeadBuffer::State::NeedMore:
             continue;
         case HeadBuffer::State::TooLong:
-            clock_.cancel(it->second.headTimer);
-            pending_.erase(it);
-            socket->abort();
-            socket->deleteLater();
+            close(key);
             return;
-        case HeadBuffer::State::Complete: {
-            const QByteArray head = it->second.buffer.head();
-            clock_.cancel(it->second.headTimer);
-            pending_.erase(it);
-            handle(socket, head);
+        case HeadBuffer::State::Complete:
+            handle(key, c, c.head.head());
             return;
-        }
         }
     }
 }
 
-void SubtitleServer::Worker::closed(QTcpSocket* socket)
+void SubtitleServer::Worker::writable(quint64 key, Connection& c)
 {
-    if (auto it = pending_.find(socket); it != pending_.end()) {
-        clock_.cancel(it->second.headTimer);
-        pending_.erase(it);
+    // What the peer sends after its head is ignored.
+    char discard[1024];
+    while (::recv(c.fd, discard, sizeof discard, 0) > 0) {
     }
-    if (streams_.erase(socket))
-        reportClients();
-    socket->deleteLater();
+    while (c.sent < c.reply.size()) {
+        const ssize_t n = ::send(c.fd, c.reply.constData() + c.sent, std::size_t(c.reply.size() - c.sent),
+                                 MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0)
+            break;   // a send error is ignored: the connection closes either way
+        c.sent += n;
+    }
+    close(key);
+}
+
+void SubtitleServer::Worker::close(quint64 key)
+{
+    const auto it = connections_.find(key);
+    if (it == connections_.end())
+        return;
+    ::close(it->second.fd);   // also leaves the epoll set
+    connections_.erase(it);
+    if (connections_.empty())
+        connections_.rehash(0);
 }
 
 // --- requests ----------------------------------------------------------------
 
-void SubtitleServer::Worker::handle(QTcpSocket* socket, const QByteArray& headBytes)
+void SubtitleServer::Worker::handle(quint64 key, Connection& c, const QByteArray& headBytes)
 {
-    const RequestHead head = RequestHead::parse(headBytes);
-    if (!head.isGet) {
-        respond(socket, "405 Method Not Allowed", plainText, QByteArrayLiteral("only GET"), {});
-        return;
-    }
-    const bool tunnel = TunnelGate::isTunnel(head);
-    const QByteArray extra = TunnelGate::proofHeader(head, proofKeys_);
-    if (TunnelGate::refuses(head, accessKey_)) {
-        respond(socket, "403 Forbidden", htmlText, TunnelGate::forbiddenBody(), extra);
-        return;
-    }
-
-    const QString& path = head.path;
-    if (path == u"/" || path == u"/index.html") {
-        servePage(socket, AudiencePages::indexPage, extra);
-    } else if (path == u"/view") {
-        servePage(socket, AudiencePages::viewPage, extra);
-    } else if (path == u"/watch") {
-        servePage(socket, AudiencePages::watchPage, extra);
-    } else if (path == u"/manifest.json") {
-        if (const auto text = pageText(QString::fromLatin1(AudiencePages::manifestFile)))
-            respond(socket, "200 OK", QByteArrayLiteral("application/manifest+json; charset=utf-8"),
-                    AudiencePages::manifest(*text, brandName_, head.offeredKey()), extra);
-        else
-            respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
-    } else if (path == u"/state.json") {
-        respond(socket, "200 OK", jsonText, latest_, extra);
-    } else if (path == u"/brand.json") {
-        respond(socket, "200 OK", jsonText, brandJSON_, extra);
-    } else if (TunnelGate::isOpenPath(path)) {
-        if (logo_)
-            respond(socket, "200 OK", QByteArrayLiteral("image/png"), *logo_, extra);
-        else
-            respond(socket, "404 Not Found", plainText, QByteArrayLiteral("no logo"), extra);
-    } else if (path == u"/events") {
-        events(socket, head, tunnel, extra);
-    } else if (path == u"/alive") {
-        if (const auto vid = NetworkAddresses::cleanVid(head.firstValue(u"vid"))) {
-            const qint64 now = clock_.nowMs();
-            for (auto& [s, stream] : streams_)
-                if (stream.vid == *vid)
-                    stream.alive = now;
-        }
-        respond(socket, "204 No Content", plainText, {}, extra);
-    } else {
-        respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
-    }
-}
-
-std::optional<QByteArray> SubtitleServer::Worker::pageText(const QString& name) const
-{
-    return opt_.pages ? opt_.pages(name) : AudiencePages::resource(name);
-}
-
-void SubtitleServer::Worker::servePage(QTcpSocket* socket, const char* name, const QByteArray& extra)
-{
-    if (const auto text = pageText(QString::fromLatin1(name)))
-        respond(socket, "200 OK", htmlText, AudiencePages::page(*text, brandName_), extra);
+    const AudienceRoutes::Reply reply = AudienceRoutes::route(RequestHead::parse(headBytes), state_);
+    if (reply.alive)
+        registry_.touch(*reply.alive, clock_.nowMs());
+    if (reply.kind == AudienceRoutes::Reply::Kind::Stream)
+        startEvents(key, c, reply);
     else
-        respond(socket, "404 Not Found", plainText, QByteArrayLiteral("not found"), extra);
+        respond(key, c, reply.bytes);
 }
 
-void SubtitleServer::Worker::respond(QTcpSocket* socket, const char* status, const QByteArray& type,
-                                     const QByteArray& body, const QByteArray& extraHeaders)
+void SubtitleServer::Worker::respond(quint64 key, Connection& c, const QByteArray& reply)
 {
-    QByteArray reply;
-    reply.reserve(200 + extraHeaders.size() + body.size());
-    reply += "HTTP/1.1 ";
-    reply += status;
-    reply += "\r\nContent-Type: ";
-    reply += type;
-    reply += "\r\nContent-Length: ";
-    reply += QByteArray::number(body.size());
-    reply += "\r\nCache-Control: no-cache\r\nAccess-Control-Allow-Origin: *\r\n";
-    reply += extraHeaders;
-    reply += "Connection: close\r\n\r\n";
-    reply += body;
-    writeNow(socket, reply);   // a send error is ignored: the connection closes either way
-    // Closes once the reply has been written (or at once when the peer is gone).
-    socket->disconnectFromHost();
+    // Sent at once where it fits (it usually does); the rest as the peer
+    // takes it. The connection closes once the reply is out.
+    c.replying = true;
+    c.reply = reply;
+    c.sent = 0;
+    epoll_event ev{};
+    ev.events = EPOLLOUT | EPOLLRDHUP;
+    ev.data.u64 = key;
+    epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+    writable(key, c);
 }
 
 // --- event streams -----------------------------------------------------------
 
-void SubtitleServer::Worker::events(QTcpSocket* socket, const RequestHead& head, bool tunnel,
-                                    const QByteArray& extra)
-{
-    ViewerInterest interest;
-    for (const RequestHead::QueryItem& item : head.query)
-        for (const char* key : interestKeys)
-            if (item.name == QLatin1String(key))
-                interest.insert(item.name, item.value.value_or(QString()));
-    const auto vid = NetworkAddresses::cleanVid(head.firstValue(u"vid"));
-    if (!vid) {
-        respond(socket, "204 No Content", plainText, {}, extra);
-        return;
-    }
-    startEvents(socket, std::move(interest), *vid, tunnel, extra);
-}
-
-void SubtitleServer::Worker::startEvents(QTcpSocket* socket, ViewerInterest interest, const QString& vid,
-                                         bool tunnel, const QByteArray& extra)
+void SubtitleServer::Worker::startEvents(quint64 key, Connection& c, const AudienceRoutes::Reply& request)
 {
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a
     // stream go stale), and the page reconnects once the server runs again.
     if (!listener_) {
-        socket->abort();
-        socket->deleteLater();
+        close(key);
         return;
     }
 
-    // One stream per viewer and page kind: an older one is replaced. View
-    // pages are told apart by what they show as well: the browser sources of
-    // one streaming program share a viewer id, and two sources with different
-    // displays or languages must not keep pushing each other out.
-    const std::optional<QString> page =
-        interest.contains(u"page"_qs) ? std::optional(interest.value(u"page"_qs)) : std::nullopt;
-    const bool viewPage = page == u"view"_qs;
-    std::vector<QTcpSocket*> replaced;
-    for (auto& [s, stream] : streams_) {
-        if (stream.vid != vid)
-            continue;
-        const std::optional<QString> other = stream.interest.contains(u"page"_qs)
-            ? std::optional(stream.interest.value(u"page"_qs)) : std::nullopt;
-        if (other != page)
-            continue;
-        if (viewPage
-            && (stream.interest.value(u"display"_qs) != interest.value(u"display"_qs)
-                || stream.interest.value(u"langs"_qs) != interest.value(u"langs"_qs)))
-            continue;
-        replaced.push_back(s);
-    }
-
-    // Bounds: open streams in all and per other machine.
-    const QString peer = socket->property("peer").toString();
-    const qsizetype remaining = qsizetype(streams_.size() - replaced.size());
-    qsizetype fromPeer = 0;
-    if (!peer.isEmpty())
-        for (auto& [s, stream] : streams_)
-            if (stream.peer == peer && std::find(replaced.begin(), replaced.end(), s) == replaced.end())
-                ++fromPeer;
-    if (remaining >= opt_.maxStreams || (!peer.isEmpty() && fromPeer >= opt_.maxStreamsPerPeer)) {
-        respond(socket, "503 Service Unavailable", plainText, QByteArrayLiteral("too many streams"), extra);
+    const StreamRegistry::Admission admission = registry_.admit(request.vid, request.interest, c.peer);
+    if (admission.refused) {
+        respond(key, c, AudienceRoutes::plainReply("503 Service Unavailable",
+                                                   QByteArrayLiteral("text/plain; charset=utf-8"),
+                                                   QByteArrayLiteral("too many streams"), request.extraHeaders));
         return;
     }
+    drop(admission.replaced);
 
-    QByteArray prelude = QByteArrayLiteral(
-        "HTTP/1.1 200 OK\r\n"
-        "Content-Type: text/event-stream; charset=utf-8\r\n"
-        "Cache-Control: no-cache, no-store, no-transform\r\n"
-        "X-Accel-Buffering: no\r\n"
-        "Connection: keep-alive\r\n"
-        "Access-Control-Allow-Origin: *\r\n");
-    prelude += extra;
-    prelude += "\r\n";
-    if (tunnel) {
-        prelude += ':';
-        prelude += QByteArray(2048, ' ');
-        prelude += "\n\n";
-    }
-    prelude += "retry: 2000\n\n";
+    // The socket goes to a writer thread, which reads nothing of it but the
+    // page closing it.
+    const int fd = c.fd;
+    const QString peer = c.peer;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    connections_.erase(key);
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-    for (QTcpSocket* old : replaced) {
-        if (streams_.erase(old)) {
-            reportClients();
-            old->abort();
-            old->deleteLater();
-        }
-    }
-
-    prelude += SubtitleServer::frame(latest_);
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    streams_[socket] = Stream{std::move(interest), vid, clock_.nowMs(), tunnel, peer};
+    const StreamRegistry::Id id = nextStream_++;
+    registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
+    largest_ = std::max(largest_, registry_.size());
+    if (latestFrame_.isEmpty())
+        latestFrame_ = SubtitleServer::frame(state_.latest);
+    writers().open(id, fd, AudienceRoutes::streamPrelude(request.extraHeaders, request.tunnel), latestFrame_);
     reportClients();
-    if (!send(socket, prelude)) {
-        drop(socket);
-        return;
+}
+
+StreamWriters& SubtitleServer::Worker::writers()
+{
+    if (!writers_) {
+        writers_ = std::make_unique<StreamWriters>(
+            opt_.writerThreads, opt_.maxUnsentBytes, [this](std::vector<StreamRegistry::Id> ids) {
+                // On a writer thread: handed back to this one. The writers are
+                // joined before the worker goes, and a report still queued
+                // then is discarded with it.
+                QMetaObject::invokeMethod(this, [this, ids = std::move(ids)] { closedByWriters(ids); },
+                                          Qt::QueuedConnection);
+            });
     }
-    readable(socket);   // anything already sent after the head is ignored
+    return *writers_;
 }
 
-bool SubtitleServer::Worker::send(QTcpSocket* socket, const QByteArray& bytes)
+void SubtitleServer::Worker::drop(const std::vector<StreamRegistry::Id>& ids)
 {
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return false;
-    // A viewer that stops reading is not allowed to pile up frames: once what
-    // it has not taken yet passes the bound, it is dropped.
-    if (socket->bytesToWrite() > opt_.maxUnsentBytes)
-        return false;
-    return writeNow(socket, bytes);
-}
-
-bool SubtitleServer::Worker::writeNow(QTcpSocket* socket, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    if (socket->bytesToWrite() == 0) {
-        // Straight into the kernel's buffer when nothing waits before it: with
-        // a thousand streams this saves a round through the event loop per
-        // stream and publish. Only the rest, if any, goes through Qt's buffer.
-        const ssize_t n = ::send(int(socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        sent = n > 0 ? qsizetype(n) : 0;
-        if (sent == bytes.size())
-            return true;
-    }
-    const QByteArrayView rest = QByteArrayView(bytes).sliced(sent);
-    return socket->write(rest.data(), rest.size()) == rest.size();
-}
-
-void SubtitleServer::Worker::drop(QTcpSocket* socket)
-{
-    if (streams_.erase(socket))
+    bool changed = false;
+    for (StreamRegistry::Id id : ids)
+        if (registry_.remove(id)) {
+            writers().close(id);
+            changed = true;
+        }
+    if (changed) {
         reportClients();
-    socket->abort();
-    socket->deleteLater();
+        giveBackMemory();
+    }
 }
 
-void SubtitleServer::Worker::dropAll(const std::vector<QTcpSocket*>& sockets)
+void SubtitleServer::Worker::closedByWriters(const std::vector<StreamRegistry::Id>& ids)
 {
-    for (QTcpSocket* socket : sockets)
-        drop(socket);
+    bool changed = false;
+    for (StreamRegistry::Id id : ids)
+        changed = registry_.remove(id) || changed;
+    if (changed) {
+        reportClients();
+        giveBackMemory();
+    }
+}
+
+void SubtitleServer::Worker::giveBackMemory()
+{
+    // After a hall has left, the registry's tables and the freed heap go back
+    // to the system rather than staying at their largest.
+    if (largest_ < registry_.size() + giveBackAfter)
+        return;
+    registry_.compact();
+    malloc_trim(0);
+    largest_ = registry_.size();
 }
 
 void SubtitleServer::Worker::publish(const QByteArray& snapshot)
 {
-    latest_ = snapshot;
-    if (streams_.empty())
+    state_.latest = snapshot;
+    latestFrame_.clear();
+    if (registry_.size() == 0)
         return;
-    const QByteArray framed = SubtitleServer::frame(snapshot);   // once for every stream
-    std::vector<QTcpSocket*> failed;
-    for (auto& [socket, stream] : streams_)
-        if (!send(socket, framed))
-            failed.push_back(socket);
-    dropAll(failed);
+    latestFrame_ = SubtitleServer::frame(snapshot);   // framed once, for every stream and every newcomer
+    writers().broadcast(latestFrame_);
 }
 
 void SubtitleServer::Worker::startHeartbeat()
@@ -542,28 +542,24 @@ void SubtitleServer::Worker::tick(quint64 generation)
     if (generation != heartbeatGeneration_)
         return;
     heartbeatTimer_ = clock_.schedule(this, heartbeatMs, [this, generation] { tick(generation); });
-
-    std::vector<QTcpSocket*> failed;
-    for (auto& [socket, stream] : streams_)
-        if (!send(socket, ping))
-            failed.push_back(socket);
-    dropAll(failed);
-
-    const qint64 now = clock_.nowMs();
-    std::vector<QTcpSocket*> stale;
-    for (auto& [socket, stream] : streams_)
-        if (stream.alive < now - (stream.tunnel ? staleTunnelMs : staleMs))
-            stale.push_back(socket);
-    dropAll(stale);
+    if (registry_.size() == 0)
+        return;
+    writers().broadcast(ping);
+    drop(registry_.stale(clock_.nowMs()));
 }
 
 void SubtitleServer::Worker::reportClients()
 {
     // Changes made in one turn of the server's event loop (a burst of viewers
     // reconnecting after a restart, a publish that drops several streams) are
-    // reported once, with the registry as it stands after them.
+    // reported once, with the registry as it stands after them; and while the
+    // owner has not taken a report yet, the next waits for it.
     if (reportQueued_)
         return;
+    if (reportOut_) {
+        reportAgain_ = true;
+        return;
+    }
     reportQueued_ = true;
     QMetaObject::invokeMethod(this, [this] {
         reportQueued_ = false;
@@ -573,17 +569,21 @@ void SubtitleServer::Worker::reportClients()
 
 void SubtitleServer::Worker::reportNow()
 {
-    QSet<QString> vids;
-    QList<ViewerInterest> audience;
-    audience.reserve(qsizetype(streams_.size()));
-    for (auto& [socket, stream] : streams_) {
-        vids.insert(stream.vid);
-        audience.push_back(stream.interest);
-    }
-    const int count = int(vids.size());
+    reportOut_ = true;
+    const int count = registry_.viewers();
+    const QList<ViewerInterest> audience = registry_.audience();   // shared until the registry changes
     QMetaObject::invokeMethod(
         owner_, [owner = owner_, count, audience] { owner->deliverAudience(count, audience); },
         Qt::QueuedConnection);
+}
+
+void SubtitleServer::Worker::reportTaken()
+{
+    reportOut_ = false;
+    if (reportAgain_) {
+        reportAgain_ = false;
+        reportClients();
+    }
 }
 
 // --- public side -------------------------------------------------------------
@@ -663,6 +663,7 @@ void SubtitleServer::deliverAudience(int count, const QList<ViewerInterest>& aud
         onClients(count);
     if (onAudience)
         onAudience(audience);
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->reportTaken(); }, Qt::QueuedConnection);
 }
 
 quint16 SubtitleServer::clampedPort(qint64 stored)

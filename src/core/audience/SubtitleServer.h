@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audience/LANAddress.h"
+#include "audience/ViewerInterest.h"
 #include "base/Clock.h"
 #include "brand/Brand.h"
 
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -17,17 +17,19 @@
 #include <optional>
 #include <vector>
 
-// The request of one open event stream: those of the keys "display", "langs",
-// "want", "page" and "viewer" that its "/events" query carried, with their
-// decoded values ("" for a key without a value).
-using ViewerInterest = QMap<QString, QString>;
-
 // The audience HTTP server: serves the audience pages, the newest snapshot and
 // the brand, and keeps "/events" streams open to push every published snapshot
 // and a ping every 8 s. All its state lives on its own thread
 // ("tavrino.http"); the public operations only queue work there and return at
 // once, in call order. Reports reach the owner on the thread that created the
-// server (the main thread) through the callbacks below.
+// server (the main thread) through the callbacks below; while the owner has
+// not taken one report yet, later changes are gathered into the next.
+//
+// Its parts: the route table (AudienceRoutes, a pure function of the request
+// and what the server holds), the stream registry (StreamRegistry: viewers,
+// replacement, caps, liveness, the audience list) and the stream sockets
+// (StreamWriters: a few threads that write the frames). Plain requests are
+// read and answered on the server thread.
 class SubtitleServer final : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +37,13 @@ public:
     struct Options {
         Clock* clock = &Clock::system();
         qint64 headTimeoutMs = 10'000;        // a request head must arrive within this
-        int maxStreams = 4000;                 // open event streams in all
+        // Open event streams in all; lowered to what the descriptor limit
+        // allows (the server raises its soft limit toward the hard one first).
+        int maxStreams = 16'384;
         int maxStreamsPerPeer = 32;            // open streams per other machine's address
         qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
+        int writerThreads = 0;                 // threads writing the streams; 0: from the core count
+        int listenBacklog = 4096;              // connections the system queues before they are taken
         // Which peers count as this machine (accepted while LAN access is off).
         std::function<bool(const QHostAddress&)> isLocalPeer;   // default: isLoopback
         // Listen on the loopback address even with LAN access allowed.

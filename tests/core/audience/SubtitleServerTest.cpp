@@ -13,6 +13,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using TestSupport::waitUntil;
 using TestSupport::freePort;
 
@@ -577,4 +582,37 @@ TEST_F(SubtitleServerTest, WithCurl)
     EXPECT_TRUE(out.contains(
         "\r\nX-Mervane-Proof: c8eb8bb474f652703f8bcdfeb1801f135f49c78dde68883bbc86c55530060a73\r\n"));
     EXPECT_TRUE(out.endsWith("Link expired. Please scan the QR code again.</p>"));
+}
+
+TEST_F(SubtitleServerTest, AReplyLargerThanTheSocketBuffersArrivesWhole)
+{
+    start();
+    QByteArray logo(12 << 20, '\0');
+    for (qsizetype i = 0; i < logo.size(); ++i)
+        logo[i] = char(i * 7 % 251);
+    server->setBrand("{}", logo);
+
+    // A client that reads only once the kernel's buffers are full: the server
+    // has to send the rest as the client takes it.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const timeval bound{20, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    const QByteArray request = "GET /logo.png HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
+    QThread::msleep(300);
+    QByteArray received;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)   // until the server closes
+        received.append(buffer, n);
+    ::close(fd);
+    const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
+    EXPECT_TRUE(received.contains("\r\nContent-Length: " + QByteArray::number(logo.size()) + "\r\n"));
+    EXPECT_EQ(body.size(), logo.size());
+    EXPECT_TRUE(body == logo);
 }

@@ -1,0 +1,121 @@
+#include "audience/StreamRegistry.h"
+
+#include "audience/AudienceRoutes.h"
+
+#include <algorithm>
+
+StreamRegistry::Admission StreamRegistry::admit(const QString& vid, const ViewerInterest& interest,
+                                                const QString& peer) const
+{
+    Admission a;
+    if (const auto it = byVid_.constFind(vid); it != byVid_.cend())
+        for (Id id : *it) {
+            const Stream& s = streams_.at(id);
+            if (AudienceRoutes::sameSlot(audience_[s.slot], interest))
+                a.replaced.push_back(id);
+        }
+    const std::size_t staying = streams_.size() - a.replaced.size();
+    if (staying >= std::size_t(std::max(maxStreams_, 0))) {
+        a.refused = true;
+    } else if (!peer.isEmpty()) {
+        int fromPeer = perPeer_.value(peer);
+        for (Id id : a.replaced)
+            if (streams_.at(id).peer == peer)
+                --fromPeer;
+        a.refused = fromPeer >= maxPerPeer_;
+    }
+    if (a.refused)
+        a.replaced.clear();
+    return a;
+}
+
+void StreamRegistry::add(Id id, const ViewerInterest& interest, const QString& vid, const QString& peer,
+                         bool tunnel, qint64 nowMs)
+{
+    Stream s;
+    s.vid = vid;
+    s.peer = peer;
+    s.alive = nowMs;
+    s.tunnel = tunnel;
+    s.slot = audience_.size();
+    audience_.push_back(interest);
+    slotOwner_.push_back(id);
+    byVid_[vid].push_back(id);
+    if (!peer.isEmpty())
+        ++perPeer_[peer];
+    streams_.emplace(id, std::move(s));
+}
+
+bool StreamRegistry::remove(Id id)
+{
+    const auto it = streams_.find(id);
+    if (it == streams_.end())
+        return false;
+    const Stream& s = it->second;
+
+    // The last interest moves into the freed slot.
+    const qsizetype last = audience_.size() - 1;
+    if (s.slot != last) {
+        audience_[s.slot] = std::move(audience_[last]);
+        slotOwner_[std::size_t(s.slot)] = slotOwner_[std::size_t(last)];
+        streams_.at(slotOwner_[std::size_t(s.slot)]).slot = s.slot;
+    }
+    audience_.removeLast();
+    slotOwner_.pop_back();
+
+    if (auto v = byVid_.find(s.vid); v != byVid_.end()) {
+        std::erase(*v, id);
+        if (v->empty())
+            byVid_.erase(v);
+    }
+    if (!s.peer.isEmpty()) {
+        if (auto p = perPeer_.find(s.peer); p != perPeer_.end() && --*p <= 0)
+            perPeer_.erase(p);
+    }
+    streams_.erase(it);
+    return true;
+}
+
+void StreamRegistry::clear()
+{
+    streams_.clear();
+    byVid_.clear();
+    perPeer_.clear();
+    audience_.clear();
+    slotOwner_.clear();
+    compact();
+}
+
+void StreamRegistry::touch(const QString& vid, qint64 nowMs)
+{
+    if (const auto it = byVid_.constFind(vid); it != byVid_.cend())
+        for (Id id : *it)
+            streams_.at(id).alive = nowMs;
+}
+
+std::vector<StreamRegistry::Id> StreamRegistry::stale(qint64 nowMs) const
+{
+    std::vector<Id> out;
+    for (const auto& [id, s] : streams_)
+        if (s.alive < nowMs - (s.tunnel ? staleTunnelMs : staleMs))
+            out.push_back(id);
+    return out;
+}
+
+std::vector<StreamRegistry::Id> StreamRegistry::ids() const
+{
+    std::vector<Id> out;
+    out.reserve(streams_.size());
+    for (const auto& [id, s] : streams_)
+        out.push_back(id);
+    return out;
+}
+
+void StreamRegistry::compact()
+{
+    streams_.rehash(0);
+    byVid_.squeeze();
+    perPeer_.squeeze();
+    audience_.squeeze();
+    slotOwner_.shrink_to_fit();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "audience/ViewerInterest.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+// The open event streams of the audience server, without their sockets: who
+// each stream belongs to, what it asks for and when its viewer last signalled
+// life. Indexed by viewer id and by peer address, so that opening a stream,
+// replacing one and "/alive" cost the same with ten streams or ten thousand;
+// the audience list is kept up to date as streams come and go. One thread.
+class StreamRegistry {
+public:
+    using Id = quint64;
+
+    // A viewer silent this long is dropped (through the tunnel: the longer bound).
+    static constexpr qint64 staleMs = 25'000;
+    static constexpr qint64 staleTunnelMs = 75'000;
+
+    struct Admission {
+        bool refused = false;          // over the cap in all or per peer
+        std::vector<Id> replaced;      // the viewer's streams the new one replaces
+    };
+
+    StreamRegistry(int maxStreams, int maxStreamsPerPeer)
+        : maxStreams_(maxStreams), maxPerPeer_(maxStreamsPerPeer) {}
+
+    void setMaxStreams(int maxStreams) { maxStreams_ = maxStreams; }
+    int maxStreams() const { return maxStreams_; }
+
+    // What opening a stream would do. One viewer keeps one stream per page
+    // kind (see AudienceRoutes::sameSlot): older ones are replaced. The caps
+    // count the streams that stay; `peer` is empty for this machine, which
+    // has no per-address cap.
+    Admission admit(const QString& vid, const ViewerInterest& interest, const QString& peer) const;
+
+    // Registers a stream (its id is new), alive as of `nowMs`.
+    void add(Id id, const ViewerInterest& interest, const QString& vid, const QString& peer, bool tunnel,
+             qint64 nowMs);
+    // False when the stream was not registered.
+    bool remove(Id id);
+    void clear();
+
+    // "/alive": every stream of the viewer is alive as of `nowMs`.
+    void touch(const QString& vid, qint64 nowMs);
+    // The streams whose viewer has been silent too long at `nowMs`.
+    std::vector<Id> stale(qint64 nowMs) const;
+
+    bool contains(Id id) const { return streams_.count(id) != 0; }
+    std::size_t size() const { return streams_.size(); }
+    // Distinct viewer ids.
+    int viewers() const { return int(byVid_.size()); }
+    // One interest per open stream, in no particular order.
+    const QList<ViewerInterest>& audience() const { return audience_; }
+    std::vector<Id> ids() const;
+
+    // Gives memory back after many streams have gone.
+    void compact();
+
+private:
+    struct Stream {
+        QString vid;
+        QString peer;
+        qint64 alive = 0;
+        qsizetype slot = 0;   // index in audience_
+        bool tunnel = false;
+    };
+
+    int maxStreams_;
+    int maxPerPeer_;
+    std::unordered_map<Id, Stream> streams_;
+    QHash<QString, std::vector<Id>> byVid_;
+    QHash<QString, int> perPeer_;
+    QList<ViewerInterest> audience_;
+    std::vector<Id> slotOwner_;   // audience_[i] belongs to slotOwner_[i]
+};

@@ -1,0 +1,302 @@
+#include "audience/StreamWriters.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype drainPiece = 1024;        // a page's bytes are read this much at a time
+constexpr int drainPiecesPerWake = 16;        // … and at most this many per wake, so no page hogs a thread
+constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
+
+} // namespace
+
+class StreamWriters::Writer {
+public:
+    Writer(qint64 maxUnsent, Closed closed) : maxUnsent_(maxUnsent), closed_(std::move(closed))
+    {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.u64 = wakeKey;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
+        thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), "tavrino.http.w");
+            run();
+        });
+    }
+
+    ~Writer()
+    {
+        post(Command{Command::Stop, 0, -1, {}, {}});
+        thread_.join();
+        ::close(wake_);
+        ::close(epoll_);
+    }
+
+    struct Command {
+        enum Kind { Open, Close, CloseAll, Frame, Stop } kind;
+        Id id;
+        int fd;
+        QByteArray bytes;
+        QByteArray more;   // Open: the frame after the head
+    };
+
+    void post(Command command)
+    {
+        bool wasEmpty;
+        {
+            std::lock_guard lock(mutex_);
+            wasEmpty = commands_.empty();
+            commands_.push_back(std::move(command));
+        }
+        if (wasEmpty) {
+            const std::uint64_t one = 1;
+            while (::write(wake_, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+private:
+    struct Stream {
+        Id id = 0;
+        int fd = -1;
+        std::vector<QByteArray> queue;   // frames not yet sent whole, sharing the broadcast bytes
+        qsizetype offset = 0;            // what of queue.front() has been sent
+        qint64 unsent = 0;
+        bool watchingOut = false;
+    };
+
+    void run()
+    {
+        std::vector<Command> batch;
+        epoll_event events[256];
+        bool stopping = false;
+        while (!stopping) {
+            const int n = epoll_wait(epoll_, events, 256, -1);
+            if (n < 0 && errno != EINTR)
+                break;
+            for (int i = 0; i < n; ++i) {
+                const std::uint64_t key = events[i].data.u64;
+                if (key == wakeKey) {
+                    std::uint64_t count;
+                    while (::read(wake_, &count, sizeof count) < 0 && errno == EINTR) {
+                    }
+                    {
+                        std::lock_guard lock(mutex_);
+                        batch.swap(commands_);
+                    }
+                    for (Command& c : batch)
+                        stopping = apply(c) || stopping;
+                    batch.clear();
+                    if (batch.capacity() > 1024)
+                        batch.shrink_to_fit();
+                    continue;
+                }
+                const auto it = streams_.find(key);
+                if (it == streams_.end())
+                    continue;
+                const std::uint32_t what = events[i].events;
+                if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) && !drain(it->second)) {
+                    drop(it, true);
+                    continue;
+                }
+                if ((what & EPOLLOUT) && !flush(it->second))
+                    drop(it, true);
+            }
+            if (!closedNow_.empty()) {
+                if (closed_)
+                    closed_(std::move(closedNow_));
+                closedNow_ = {};
+            }
+        }
+        for (auto& [id, s] : streams_)
+            ::close(s.fd);
+        streams_.clear();
+    }
+
+    // True for the stop command.
+    bool apply(Command& c)
+    {
+        switch (c.kind) {
+        case Command::Open: {
+            fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+            Stream s;
+            s.id = c.id;
+            s.fd = c.fd;
+            const auto [it, added] = streams_.emplace(c.id, std::move(s));
+            if (!added) {   // ids are never reused; refuse rather than leak
+                ::close(c.fd);
+                return false;
+            }
+            epoll_event ev{};
+            ev.events = EPOLLIN | EPOLLRDHUP;
+            ev.data.u64 = c.id;
+            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !send(it->second, c.bytes)
+                || !send(it->second, c.more))
+                drop(it, true);
+            return false;
+        }
+        case Command::Close:
+            if (const auto it = streams_.find(c.id); it != streams_.end())
+                drop(it, false);
+            return false;
+        case Command::CloseAll:
+            for (auto& [id, s] : streams_)
+                ::close(s.fd);   // closing the descriptor also takes it out of the epoll set
+            streams_.clear();
+            streams_.rehash(0);
+            return false;
+        case Command::Frame: {
+            std::vector<Id> failed;
+            for (auto& [id, s] : streams_)
+                if (!send(s, c.bytes))
+                    failed.push_back(id);
+            for (Id id : failed)
+                drop(streams_.find(id), true);
+            return false;
+        }
+        case Command::Stop:
+            return true;
+        }
+        return false;
+    }
+
+    // False when the stream must go: a send error, or too far behind.
+    bool send(Stream& s, const QByteArray& bytes)
+    {
+        if (bytes.isEmpty())
+            return true;
+        if (!s.queue.empty()) {
+            // A viewer that stops reading is not allowed to pile up frames:
+            // once what it has not taken yet passes the bound, it is dropped.
+            if (s.unsent > maxUnsent_)
+                return false;
+            s.queue.push_back(bytes);
+            s.unsent += bytes.size();
+            return true;
+        }
+        const ssize_t n = ::send(s.fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        const qsizetype sent = n > 0 ? qsizetype(n) : 0;
+        if (sent == bytes.size())
+            return true;
+        s.queue.push_back(bytes);
+        s.offset = sent;
+        s.unsent = bytes.size() - sent;
+        return watchOut(s, true);
+    }
+
+    // Sends what waits; false on a send error.
+    bool flush(Stream& s)
+    {
+        while (!s.queue.empty()) {
+            const QByteArray& front = s.queue.front();
+            const ssize_t n = ::send(s.fd, front.constData() + s.offset, std::size_t(front.size() - s.offset),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                    return true;
+                return false;
+            }
+            s.offset += n;
+            s.unsent -= n;
+            if (s.offset < front.size())
+                return true;
+            s.queue.erase(s.queue.begin());
+            s.offset = 0;
+        }
+        s.queue.shrink_to_fit();
+        return watchOut(s, false);
+    }
+
+    bool watchOut(Stream& s, bool on)
+    {
+        if (s.watchingOut == on)
+            return true;
+        s.watchingOut = on;
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLRDHUP | (on ? EPOLLOUT : 0u);
+        ev.data.u64 = s.id;
+        return epoll_ctl(epoll_, EPOLL_CTL_MOD, s.fd, &ev) == 0;
+    }
+
+    // Reads and discards what the page sent; false once it has closed or failed.
+    bool drain(Stream& s)
+    {
+        char discard[drainPiece];
+        for (int i = 0; i < drainPiecesPerWake; ++i) {
+            const ssize_t n = ::recv(s.fd, discard, sizeof discard, MSG_DONTWAIT);
+            if (n > 0)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return true;
+            return false;   // end of stream or an error
+        }
+        return true;
+    }
+
+    void drop(std::unordered_map<Id, Stream>::iterator it, bool report)
+    {
+        ::close(it->second.fd);
+        if (report)
+            closedNow_.push_back(it->first);
+        streams_.erase(it);
+        if (streams_.bucket_count() > 64 && streams_.size() < streams_.bucket_count() / 8)
+            streams_.rehash(0);
+    }
+
+    const qint64 maxUnsent_;
+    const Closed closed_;
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::mutex mutex_;
+    std::vector<Command> commands_;
+    std::unordered_map<Id, Stream> streams_;
+    std::vector<Id> closedNow_;
+    std::thread thread_;
+};
+
+StreamWriters::StreamWriters(int threads, qint64 maxUnsentBytes, Closed closed)
+{
+    if (threads <= 0)
+        threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    for (int i = 0; i < threads; ++i)
+        writers_.push_back(std::make_unique<Writer>(maxUnsentBytes, closed));
+}
+
+StreamWriters::~StreamWriters() = default;
+
+void StreamWriters::open(Id id, int fd, QByteArray head, QByteArray frame)
+{
+    writerOf(id).post({Writer::Command::Open, id, fd, std::move(head), std::move(frame)});
+}
+
+void StreamWriters::close(Id id)
+{
+    writerOf(id).post({Writer::Command::Close, id, -1, {}, {}});
+}
+
+void StreamWriters::closeAll()
+{
+    for (auto& w : writers_)
+        w->post({Writer::Command::CloseAll, 0, -1, {}, {}});
+}
+
+void StreamWriters::broadcast(const QByteArray& bytes)
+{
+    for (auto& w : writers_)
+        w->post({Writer::Command::Frame, 0, -1, bytes, {}});
+}
