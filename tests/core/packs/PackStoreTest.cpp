@@ -1,5 +1,6 @@
 #include "packs/PackStore.h"
 
+#include "base/Clock.h"
 #include "net/HttpClient.h"
 #include "packs/PackCodec.h"
 
@@ -247,8 +248,10 @@ TEST_F(PackStoreTest, CatalogueRepliesSetTheListOrTheError)
     const QList<CatalogEntry> previous = store.catalog();
     EXPECT_TRUE(server.server.requests().last().header("authorization").isEmpty());
 
+    // A good catalogue without a status line is still not an HTTP reply.
     FakeHttpReply notHttp;
-    notHttp.raw = "SSH-2.0-OpenSSH\r\n";
+    notHttp.raw = R"({"packs": [{"id": "raw", "name": "raw", "industry": "", "version": "", )"
+                  R"("description": "", "terms": 0, "url": "https://packs.invalid/raw.ktpack"}]})";
     FakeHttpReply huge;
     huge.generatedBytes = PackStore::maxCatalogBytes + 1;
     const QString prefix = QStringLiteral("无法获取插件包目录：");
@@ -347,8 +350,9 @@ TEST_F(PackStoreTest, FailedDownloadsReportTheirErrorClearTheBusyIdAndWriteNothi
     unauthorised.status = 401;
     FakeHttpReply forbidden;
     forbidden.status = 403;
+    // A good pack file without a status line is still not an HTTP reply.
     FakeHttpReply notHttp;
-    notHttp.raw = "garbage without a status line";
+    notHttp.raw = packFile(QStringLiteral("raw"));
     FakeHttpReply huge;
     huge.generatedBytes = PackStore::maxPackBytes + 1;
     server.scripted.insert(QStringLiteral("/packs/401"), unauthorised);
@@ -384,6 +388,28 @@ TEST_F(PackStoreTest, FailedDownloadsReportTheirErrorClearTheBusyIdAndWriteNothi
         EXPECT_FALSE(store.busyID());
         EXPECT_TRUE(files().isEmpty());
     }
+}
+
+TEST_F(PackStoreTest, ADownloadGivesUpAfterSixtySecondsOnTheInjectedClock)
+{
+    ManualClock clock;
+    HttpClient timedHttp(clock);
+    FakeHttpReply slow;
+    slow.delayMs = 120'000;
+    server.scripted.insert(QStringLiteral("/packs/slow"), slow);
+    PackStore store(config(), timedHttp);
+    std::optional<PackStore::Result> result;
+    store.download(entry(QStringLiteral("slow"), server.packURL(QStringLiteral("slow"))), std::nullopt,
+                   [&](const PackStore::Result& r) { result = r; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.server.requests().size() == 1; }));
+    clock.advance(PackStore::downloadTimeoutMs - 1);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(store.busyID(), QStringLiteral("slow"));
+    clock.advance(1);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok());
+    EXPECT_FALSE(result->error.isEmpty());
+    EXPECT_FALSE(store.busyID());
 }
 
 TEST_F(PackStoreTest, AnEntryAddressThatIsNotSecureIsInvalidAndNothingIsSent)
