@@ -255,5 +255,41 @@
         <source>语音包清单有误：%1</source>
         <translation>The speech pack manifest is invalid: %1</translation>
     </message>
+    <message>
+        <source>插件包格式版本 %1 过新，请升级 App</source>
+        <translation>Pack format version %1 is too new. Please update the app</translation>
+    </message>
+    <message>
+        <source>不是有效的 Tavrino 插件包</source>
+        <translation>Not a valid Tavrino pack</translation>
+    </message>
+    <message>
+        <source>插件包未签名，只能导入官方插件包</source>
+        <translation>The pack is not signed. Only official packs can be imported</translation>
+    </message>
+    <message>
+        <source>插件包签名校验失败，文件可能被修改或不是官方发布</source>
+        <translation>The pack's signature check failed. The file may have been modified or is not an official release</translation>
+    </message>
+    <message>
+        <source>官方术语包暂时还没有开放下载，可以先用私人术语或从文件导入插件包</source>
+        <translation>Official term packs are not available for download yet. You can use your own terms or import a pack from a file</translation>
+    </message>
+    <message>
+        <source>无法获取插件包目录：%1</source>
+        <translation>Could not load the pack catalogue: %1</translation>
+    </message>
+    <message>
+        <source>服务器返回 %1</source>
+        <translation>the server returned %1</translation>
+    </message>
+    <message>
+        <source>下载地址无效</source>
+        <translation>Invalid download address</translation>
+    </message>
+    <message>
+        <source>下载失败（%1）</source>
+        <translation>Download failed (%1)</translation>
+    </message>
 </context>
 </TS>

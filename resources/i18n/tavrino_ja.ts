@@ -255,5 +255,41 @@
         <source>语音包清单有误：%1</source>
         <translation>音声パックのマニフェストに誤りがあります：%1</translation>
     </message>
+    <message>
+        <source>插件包格式版本 %1 过新，请升级 App</source>
+        <translation>パック形式のバージョン %1 は新しすぎます。App をアップデートしてください</translation>
+    </message>
+    <message>
+        <source>不是有效的 Tavrino 插件包</source>
+        <translation>有効な Tavrino パックではありません</translation>
+    </message>
+    <message>
+        <source>插件包未签名，只能导入官方插件包</source>
+        <translation>パックに署名がありません。公式パックのみ読み込めます</translation>
+    </message>
+    <message>
+        <source>插件包签名校验失败，文件可能被修改或不是官方发布</source>
+        <translation>パックの署名を検証できませんでした。ファイルが改変されたか、公式の配布物ではない可能性があります</translation>
+    </message>
+    <message>
+        <source>官方术语包暂时还没有开放下载，可以先用私人术语或从文件导入插件包</source>
+        <translation>公式の用語パックはまだダウンロードできません。自分の用語を使うか、ファイルからパックを読み込んでください</translation>
+    </message>
+    <message>
+        <source>无法获取插件包目录：%1</source>
+        <translation>パックカタログを取得できません：%1</translation>
+    </message>
+    <message>
+        <source>服务器返回 %1</source>
+        <translation>サーバーが %1 を返しました</translation>
+    </message>
+    <message>
+        <source>下载地址无效</source>
+        <translation>ダウンロードアドレスが無効です</translation>
+    </message>
+    <message>
+        <source>下载失败（%1）</source>
+        <translation>ダウンロードに失敗しました（%1）</translation>
+    </message>
 </context>
 </TS>

@@ -255,5 +255,41 @@
         <source>语音包清单有误：%1</source>
         <translation>음성 팩 매니페스트에 오류가 있습니다: %1</translation>
     </message>
+    <message>
+        <source>插件包格式版本 %1 过新，请升级 App</source>
+        <translation>팩 형식 버전 %1이(가) 너무 새롭습니다. App을 업데이트하세요</translation>
+    </message>
+    <message>
+        <source>不是有效的 Tavrino 插件包</source>
+        <translation>유효한 Tavrino 팩이 아닙니다</translation>
+    </message>
+    <message>
+        <source>插件包未签名，只能导入官方插件包</source>
+        <translation>팩에 서명이 없습니다. 공식 팩만 가져올 수 있습니다</translation>
+    </message>
+    <message>
+        <source>插件包签名校验失败，文件可能被修改或不是官方发布</source>
+        <translation>팩 서명 검증에 실패했습니다. 파일이 수정되었거나 공식 배포본이 아닐 수 있습니다</translation>
+    </message>
+    <message>
+        <source>官方术语包暂时还没有开放下载，可以先用私人术语或从文件导入插件包</source>
+        <translation>공식 용어 팩은 아직 다운로드할 수 없습니다. 개인 용어를 사용하거나 파일에서 팩을 가져오세요</translation>
+    </message>
+    <message>
+        <source>无法获取插件包目录：%1</source>
+        <translation>팩 카탈로그를 가져올 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>服务器返回 %1</source>
+        <translation>서버가 %1을(를) 반환했습니다</translation>
+    </message>
+    <message>
+        <source>下载地址无效</source>
+        <translation>다운로드 주소가 잘못되었습니다</translation>
+    </message>
+    <message>
+        <source>下载失败（%1）</source>
+        <translation>다운로드 실패(%1)</translation>
+    </message>
 </context>
 </TS>

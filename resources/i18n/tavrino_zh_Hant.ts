@@ -255,5 +255,41 @@
         <source>语音包清单有误：%1</source>
         <translation>語音包清單有誤：%1</translation>
     </message>
+    <message>
+        <source>插件包格式版本 %1 过新，请升级 App</source>
+        <translation>插件包格式版本 %1 過新，請升級 App</translation>
+    </message>
+    <message>
+        <source>不是有效的 Tavrino 插件包</source>
+        <translation>不是有效的 Tavrino 插件包</translation>
+    </message>
+    <message>
+        <source>插件包未签名，只能导入官方插件包</source>
+        <translation>插件包未簽名，只能匯入官方插件包</translation>
+    </message>
+    <message>
+        <source>插件包签名校验失败，文件可能被修改或不是官方发布</source>
+        <translation>插件包簽名驗證失敗，檔案可能已被修改或不是官方發佈</translation>
+    </message>
+    <message>
+        <source>官方术语包暂时还没有开放下载，可以先用私人术语或从文件导入插件包</source>
+        <translation>官方術語包暫時還沒有開放下載，可以先用私人術語或從檔案匯入插件包</translation>
+    </message>
+    <message>
+        <source>无法获取插件包目录：%1</source>
+        <translation>無法取得插件包目錄：%1</translation>
+    </message>
+    <message>
+        <source>服务器返回 %1</source>
+        <translation>伺服器傳回 %1</translation>
+    </message>
+    <message>
+        <source>下载地址无效</source>
+        <translation>下載位址無效</translation>
+    </message>
+    <message>
+        <source>下载失败（%1）</source>
+        <translation>下載失敗（%1）</translation>
+    </message>
 </context>
 </TS>

@@ -79,6 +79,28 @@ bool HttpClient::isLoopbackHost(const QString& host)
     return address.setAddress(host) && address.isLoopback();
 }
 
+QString HttpResponse::failureText() const
+{
+    switch (failure) {
+    case HttpFailure::none:
+        return {};
+    case HttpFailure::network:
+    case HttpFailure::file:
+        break;
+    case HttpFailure::timedOut:
+        return QStringLiteral("The request timed out");
+    case HttpFailure::cancelled:
+        return QStringLiteral("The request was cancelled");
+    case HttpFailure::tooLarge:
+        return QStringLiteral("The reply is too large");
+    case HttpFailure::notHttp:
+        return errorText.isEmpty() ? QStringLiteral("The reply is not HTTP") : errorText;
+    case HttpFailure::unsafeAddress:
+        return QStringLiteral("The address is not secure");
+    }
+    return errorText.isEmpty() ? QStringLiteral("Network error") : errorText;
+}
+
 bool HttpClient::isSecureOrLoopback(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();

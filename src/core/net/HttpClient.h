@@ -58,6 +58,9 @@ struct HttpResponse {
     bool ok() const { return failure == HttpFailure::none; }
     bool isSuccess() const { return ok() && status >= 200 && status <= 299; }
     QByteArray header(const QByteArray& name) const;  // case-insensitive; first match
+    // What went wrong, as the transport tells it (English, like Qt's own
+    // error texts); empty when a complete reply arrived.
+    QString failureText() const;
 };
 
 // The one HTTP client of the core: explicit time-outs, bounded bodies, bodies
