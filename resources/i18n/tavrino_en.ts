@@ -155,5 +155,45 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>The model check program cannot run: %1</translation>
     </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 is showing subtitles</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>Interface language changed to %1</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>Takes effect after the app is reopened. Recognition in progress stops first.</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>Reopen Now</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>Quit %1</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>Interface Language</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow System</translation>
+    </message>
 </context>
 </TS>

@@ -155,5 +155,45 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>モデル検査プログラムを実行できません：%1</translation>
     </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 が字幕を表示中</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>表示言語を %1 に切り替えました</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>アプリを開き直すと反映されます。認識中の場合は先に停止します。</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>今すぐ開き直す</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>%1 を終了</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>表示言語</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>システムに従う</translation>
+    </message>
 </context>
 </TS>

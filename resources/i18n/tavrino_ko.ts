@@ -155,5 +155,45 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>모델 검사 프로그램을 실행할 수 없습니다: %1</translation>
     </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1에서 자막을 표시하는 중</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>인터페이스 언어가 %1(으)로 변경되었습니다</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>앱을 다시 열면 적용됩니다. 인식 중이면 먼저 중지됩니다.</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>지금 다시 열기</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>%1 종료</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>인터페이스 언어</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>시스템 설정 따르기</translation>
+    </message>
 </context>
 </TS>

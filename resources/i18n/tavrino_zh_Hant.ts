@@ -155,5 +155,45 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>模型檢查程式無法執行：%1</translation>
     </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 正在顯示字幕</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>介面語言已切換為 %1</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>重新開啟 App 後生效。正在辨識時會先停止。</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>立即重新開啟</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>稍後</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>結束 %1</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>介面語言</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>跟隨系統</translation>
+    </message>
 </context>
 </TS>

@@ -327,6 +327,22 @@ std::optional<SubtitleEntry> SubtitleHub::replaceOriginal(const QUuid& id, const
     return e;
 }
 
+void SubtitleHub::completeAll()
+{
+    bool touched = false;
+    for (const QUuid& id : std::as_const(unwritten_)) {
+        const int i = indexOf(id);
+        if (i < 0 || (entries_[i].pending.isEmpty() && !entries_[i].awaitingCloud))
+            continue;
+        entries_[i].pending.clear();
+        entries_[i].awaitingCloud = false;
+        touched = true;
+    }
+    if (touched)
+        entriesTouched();
+    flushCompleted();
+}
+
 void SubtitleHub::flushCompleted()
 {
     while (!unwritten_.isEmpty()) {

@@ -76,6 +76,11 @@ public:
                                                  const QList<TargetLang>& targets,
                                                  const std::optional<QSet<TargetLang>>& active);
 
+    // At quit or at the end of a transcript: gives up every pending
+    // translation and cloud reply, so each waiting entry is completed and
+    // handed on, in order, with what it has.
+    void completeAll();
+
     // Whether two texts differ in more than case, punctuation, spacing or symbols.
     static bool differs(const QString& a, const QString& b);
 
