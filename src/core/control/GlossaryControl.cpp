@@ -1,0 +1,99 @@
+#include "control/GlossaryControl.h"
+
+#include "control/DisplayWindowsPort.h"
+#include "control/ports/PackStorePort.h"
+#include "settings/AppSettings.h"
+#include "settings/DisplayConfig.h"
+#include "settings/OriginalPosition.h"
+#include "translation/TranslationManager.h"
+
+GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, TranslationManager& translator,
+                                 DisplayWindowsPort& displays, SetupEffects effects, std::function<void()> preload,
+                                 QObject* parent)
+    : QObject(parent), settings_(settings), packs_(packs), translator_(translator), displays_(displays),
+      effects_(std::move(effects)), preload_(std::move(preload)), state_(std::make_shared<GlossaryState>())
+{
+    updateGlossary();
+}
+
+Glossary GlossaryControl::effectiveGlossary() const
+{
+    QList<Glossary> list{settings_.glossary()};
+    const QList<TermPack> installed = packs_.packs();
+    for (const QString& id : settings_.enabledPacks()) {
+        for (const TermPack& pack : installed) {
+            if (pack.id == id) {
+                list.append(pack.glossary);
+                break;
+            }
+        }
+    }
+    return Glossary::merged(list);
+}
+
+void GlossaryControl::updateGlossary()
+{
+    const Glossary glossary = effectiveGlossary();
+    translator_.terms = glossary.terms;
+
+    QStringList spellings;
+    for (const GlossaryTerm& term : glossary.terms)
+        spellings.append(term.forms());
+    QStringList protectedWords;
+    for (const Correction& correction : glossary.corrections)
+        protectedWords.append(correction.right);
+
+    auto state = std::make_shared<GlossaryState>();
+    state->terms = glossary.terms;
+    state->corrections = glossary.corrections;
+    state->termIndex = GlossaryIndex(glossary.terms);
+    state->phonetic = PhoneticCorrector(spellings, protectedWords);
+    const bool loadWords = !state->phonetic.isEmpty();
+    state_ = std::move(state);
+    if (loadWords && preload_)
+        preload_();
+    Q_EMIT changed();
+}
+
+void GlossaryControl::setPack(const QString& id, bool enabled)
+{
+    QStringList ids = settings_.enabledPacks();
+    if (enabled) {
+        if (ids.contains(id))
+            return;
+        ids.append(id);
+    } else {
+        ids.removeAll(id);
+    }
+    settings_.setEnabledPacks(ids);
+}
+
+void GlossaryControl::applyPackPreset(const TermPack& pack)
+{
+    if (!pack.preset)
+        return;
+    const PackPreset& preset = *pack.preset;
+
+    if (preset.sourceMode) {
+        settings_.setMainLanguage(preset.sourceMode->rawValue());
+        if (effects_.engineSettingsChanged)
+            effects_.engineSettingsChanged();
+    }
+
+    for (const TargetLang& target : preset.targets) {
+        if (!settings_.targets().contains(target) && effects_.setTarget)
+            effects_.setTarget(target, true, true);
+    }
+
+    for (const PackDisplay& shown : preset.displays) {
+        DisplayConfig display;   // a new random id, no overrides, margins 0
+        display.name = shown.name;
+        display.langs = shown.langs;
+        display.originalPosition = OriginalPositions::fromRaw(shown.originalPosition).value_or(OriginalPosition::top);
+        display.newestOnTop = false;
+        QList<DisplayConfig> all = settings_.displays();
+        all.append(display);
+        settings_.setDisplays(all);
+        displays_.open(display.id, true);
+    }
+}

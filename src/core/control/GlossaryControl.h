@@ -1,0 +1,64 @@
+#pragma once
+
+#include "control/GlossaryState.h"
+#include "control/SetupEffects.h"
+#include "packs/TermPack.h"
+#include "text/Glossary.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppSettings;
+class DisplayWindowsPort;
+class PackStorePort;
+class TranslationManager;
+
+// The one effective glossary of the system (the operator's glossary joined
+// with the enabled term packs) and the state derived from it, plus the glossary
+// tab's pack operations. Main thread only.
+class GlossaryControl : public QObject {
+    Q_OBJECT
+public:
+    // `preload` starts loading the common-word list of the sound-alike
+    // corrector; called after a rebuild that gave a non-empty corrector.
+    // Builds the derived state once before returning.
+    GlossaryControl(AppSettings& settings, PackStorePort& packs, TranslationManager& translator,
+                    DisplayWindowsPort& displays, SetupEffects effects,
+                    std::function<void()> preload = &PhoneticCorrector::preload, QObject* parent = nullptr);
+
+    // The operator's glossary merged with the enabled, installed packs' glossaries
+    // in the order they were enabled; earlier glossaries win.
+    Glossary effectiveGlossary() const;
+
+    // Rebuilds the derived state from one computation of the effective
+    // glossary: the translator's terms, then the published state.
+    void updateGlossary();
+
+    // Switches a term pack on (appended to the enabled ids unless already
+    // there) or off (every occurrence removed; saved even when absent).
+    void setPack(const QString& id, bool enabled);
+
+    // Applies a pack's set-up: speaking language, missing targets, new displays.
+    void applyPackPreset(const TermPack& pack);
+
+    // The current derived state; never null.
+    std::shared_ptr<const GlossaryState> state() const { return state_; }
+    const QList<GlossaryTerm>& activeTerms() const { return state_->terms; }
+    const GlossaryIndex& termIndex() const { return state_->termIndex; }
+
+Q_SIGNALS:
+    // After each replacement of state().
+    void changed();
+
+private:
+    AppSettings& settings_;
+    PackStorePort& packs_;
+    TranslationManager& translator_;
+    DisplayWindowsPort& displays_;
+    SetupEffects effects_;
+    std::function<void()> preload_;
+    std::shared_ptr<const GlossaryState> state_;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "audio/ExtraRecognizer.h"
+#include "audio/Recognition.h"
+#include "language/SpeakSupport.h"
+#include "language/TargetLang.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// What the controller's logic needs of the speech-language routing: the route
+// of a speaking language, the extra recognisers, preparing a language's data,
+// and the news that a further language has become recognisable. Lives on the
+// main thread.
+class SpeechLanguagesPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SpeechLanguagesPort() override = default;
+
+    using RecognizerCompletion = std::function<void(std::shared_ptr<ExtraRecognizer>)>;
+
+    // The codes the built-in recogniser handles.
+    static const QSet<QString>& builtInCodes()
+    {
+        static const QSet<QString> codes{QStringLiteral("auto"), QStringLiteral("zh"), QStringLiteral("yue"),
+                                         QStringLiteral("en"),   QStringLiteral("ja"), QStringLiteral("ko")};
+        return codes;
+    }
+
+    // Called after a speech pack or system speech language has finished
+    // installing; set by the controller.
+    std::function<void()> onReady;
+
+    // The route of a speaking-language code.
+    virtual Recognition recognition(const QString& code) const = 0;
+    // How a language could be recognised here.
+    virtual SpeakSupport speak(const TargetLang& lang) const = 0;
+    // The extra recogniser of a language, built and cached on first use;
+    // nothing when none could be made. The completion runs later on the main
+    // thread, always exactly once. Callers asking while a build is under way
+    // share that build.
+    virtual void recognizer(const TargetLang& lang, RecognizerCompletion completion) = 0;
+    // A system speech install or speech-pack download is under way for it.
+    virtual bool isPreparing(const TargetLang& lang) const = 0;
+    // Starts what the language needs (download or install); nothing when it
+    // needs nothing.
+    virtual void prepare(const TargetLang& lang) = 0;
+    // Drops every cached extra recogniser (after a long pause).
+    virtual void clearCache() = 0;
+
+Q_SIGNALS:
+    // The routing's state changed: the system speech catalogue was read, a
+    // language was installed, or a speech pack arrived.
+    void changed();
+};

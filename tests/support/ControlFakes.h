@@ -1,0 +1,117 @@
+#pragma once
+
+#include "control/DisplayWindowsPort.h"
+#include "control/ports/AccountServicePort.h"
+#include "control/ports/CloudCorrectorPort.h"
+#include "control/ports/PackStorePort.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// Fakes of the services the controller's coordinators reach through ports.
+// Each records what it was asked and answers only when the test says so,
+// unless told to answer at once.
+
+class FakePackStore final : public PackStorePort {
+public:
+    QList<TermPack> installed;
+
+    QList<TermPack> packs() const override { return installed; }
+    void publish(const QList<TermPack>& packs)
+    {
+        installed = packs;
+        Q_EMIT packsChanged();
+    }
+};
+
+class FakeDisplayWindows final : public DisplayWindowsPort {
+public:
+    QSet<QUuid> openSet;
+    QList<QPair<QUuid, bool>> opened;   // every open(id, activate), in order
+
+    QSet<QUuid> openIDs() const override { return openSet; }
+    void open(const QUuid& id, bool activate) override
+    {
+        opened.append({id, activate});
+        openSet.insert(id);
+        Q_EMIT openIDsChanged(openSet);
+    }
+    void closeAll() override
+    {
+        openSet.clear();
+        Q_EMIT openIDsChanged(openSet);
+    }
+    void openAll() override {}
+    void reopenSaved() override {}
+    void setQuitting(bool) override {}
+};
+
+class FakeCloudCorrector final : public CloudCorrectorPort {
+public:
+    struct Call {
+        CloudCorrectRequest request;
+        std::function<void(const std::optional<CloudCorrection>&)> done;
+    };
+
+    bool sendable = true;
+    bool sendAudio = false;
+    QList<Call> calls;
+    QList<CloudConfig> configs;
+    int accountRefreshes = 0;
+    QList<std::function<void()>> refreshDone;
+    TokenProvider tokenProvider;
+    std::function<void()> onUnauthorized;
+
+    void configure(const CloudConfig& config) override { configs.append(config); }
+    void refreshAccount(std::function<void()> done) override
+    {
+        ++accountRefreshes;
+        refreshDone.append(std::move(done));
+    }
+    bool canSend() override { return sendable; }
+    bool shouldSendAudio() override { return sendable && sendAudio; }
+    void correct(const CloudCorrectRequest& request,
+                 std::function<void(const std::optional<CloudCorrection>&)> done) override
+    {
+        calls.append({request, std::move(done)});
+    }
+    void setTokenProvider(TokenProvider provider) override { tokenProvider = std::move(provider); }
+    void setOnUnauthorized(std::function<void()> callback) override { onUnauthorized = std::move(callback); }
+
+    // Answers call `index` once.
+    void reply(int index, const std::optional<CloudCorrection>& correction)
+    {
+        auto done = std::exchange(calls[index].done, nullptr);
+        if (done)
+            done(correction);
+    }
+};
+
+class FakeAccountService final : public AccountServicePort {
+public:
+    std::optional<QString> user;
+    std::optional<QString> token = QStringLiteral("token-1");
+    int invalidations = 0;
+    QList<std::function<void()>> refreshes;   // pending refresh() completions
+    QList<std::optional<QString>> overrides;
+
+    bool isSignedIn() const override { return user.has_value(); }
+    std::optional<QString> userID() const override { return user; }
+    void validAccessToken(std::function<void(const std::optional<QString>&)> done) override { done(token); }
+    void invalidateAccessToken() override { ++invalidations; }
+    void refresh(std::function<void()> done) override { refreshes.append(std::move(done)); }
+    void setOverrideBaseURL(const std::optional<QString>& url) override { overrides.append(url); }
+
+    void setUser(const std::optional<QString>& id)
+    {
+        user = id;
+        Q_EMIT userChanged();
+    }
+};
