@@ -194,6 +194,16 @@
     <message>
         <source>跟随系统</source>
         <translation>Follow System</translation>
+        <source>正在聆听，有人说话后这里显示字幕</source>
+        <translation>Listening. Subtitles appear here once someone speaks</translation>
+    </message>
+    <message>
+        <source>字幕还没有开始</source>
+        <translation>Subtitles have not started yet</translation>
+    </message>
+    <message>
+        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <translation>Click “Start” in the Mervane system tray icon or in the live control panel</translation>
     </message>
 </context>
 </TS>

@@ -194,6 +194,16 @@
     <message>
         <source>跟随系统</source>
         <translation>システムに従う</translation>
+        <source>正在聆听，有人说话后这里显示字幕</source>
+        <translation>聞き取り中です。誰かが話すとここに字幕が表示されます</translation>
+    </message>
+    <message>
+        <source>字幕还没有开始</source>
+        <translation>字幕はまだ始まっていません</translation>
+    </message>
+    <message>
+        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <translation>システムトレイの Mervane アイコンまたはライブコンソールで「開始」をクリック</translation>
     </message>
 </context>
 </TS>

@@ -194,6 +194,16 @@
     <message>
         <source>跟随系统</source>
         <translation>시스템 설정 따르기</translation>
+        <source>正在聆听，有人说话后这里显示字幕</source>
+        <translation>듣고 있습니다. 누군가 말하면 여기에 자막이 표시됩니다</translation>
+    </message>
+    <message>
+        <source>字幕还没有开始</source>
+        <translation>자막이 아직 시작되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <translation>시스템 트레이의 Mervane 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
 </context>
 </TS>

@@ -194,6 +194,16 @@
     <message>
         <source>跟随系统</source>
         <translation>跟隨系統</translation>
+        <source>正在聆听，有人说话后这里显示字幕</source>
+        <translation>正在聆聽，有人說話後這裡顯示字幕</translation>
+    </message>
+    <message>
+        <source>字幕还没有开始</source>
+        <translation>字幕還沒有開始</translation>
+    </message>
+    <message>
+        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <translation>在系統匣的 Mervane 圖示或現場控制台點「開始」</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,96 @@
+#include "display/DisplayView.h"
+
+#include "display/DisplayWindowManager.h"
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr int kPulseFrameMs = 50;
+constexpr double kPulsePeriodS = 1.6;
+} // namespace
+
+DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& settings, DisplayWindowManager& windows,
+                         QWidget* parent)
+    : QWidget(parent), id_(id), hub_(hub), settings_(settings), windows_(&windows)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    // Clicks fall through to the window, which is dragged by its background.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    for (auto signal : {&SubtitleHub::entriesChanged, &SubtitleHub::partialChanged, &SubtitleHub::visibleSinceChanged,
+                        &SubtitleHub::frozenAtChanged, &SubtitleHub::blackoutChanged,
+                        &SubtitleHub::announcementChanged, &SubtitleHub::runningChanged})
+        connect(&hub_, signal, this, &DisplayView::refresh);
+    connect(&settings_, &AppSettings::styleChanged, this, &DisplayView::refresh);
+    connect(&settings_, &AppSettings::displaysChanged, this, &DisplayView::refresh);
+    connect(&settings_, &AppSettings::targetsChanged, this, &DisplayView::refresh);
+    connect(&windows, &DisplayWindowManager::transitioningChanged, this, &DisplayView::refresh);
+
+    pulseTimer_.setInterval(kPulseFrameMs);
+    connect(&pulseTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    since_.start();
+    refresh();
+}
+
+SubtitlePainter::Scene DisplayView::scene() const
+{
+    using Kind = SubtitlePainter::Scene::Kind;
+    SubtitlePainter::Scene scene;
+    scene.style = settings_.style();
+    const std::optional<DisplayConfig> config = settings_.display(id_);
+    if (!config)
+        return scene;
+    scene.style = SubtitlePainter::effectiveStyle(scene.style, *config);
+    if (hub_.blackout() || (windows_ && windows_->transitioning().contains(id_)))
+        return scene;
+    if (const auto& text = hub_.announcement(); text && !text->isEmpty()) {
+        scene.kind = Kind::announcement;
+        scene.announcement = *text;
+        return scene;
+    }
+    scene.kind = Kind::subtitles;
+    SubtitlePainter::Content& content = scene.content;
+    content.langs = settings_.effectiveLangs(*config);
+    content.originalPosition = config->originalPosition;
+    content.entries = hub_.visibleEntries(content.langs, config->originalPosition != OriginalPosition::hidden,
+                                          int(scene.style.maxEntries));
+    content.partial = hub_.screenPartial();
+    content.newestOnTop = config->newestOnTop;
+    content.style = scene.style;
+    content.topMargin = config->topMargin;
+    content.bottomMargin = config->bottomMargin;
+    scene.idle = content.entries.isEmpty() && (!content.partial || content.partial->isEmpty());
+    scene.running = hub_.running();
+    return scene;
+}
+
+void DisplayView::refresh()
+{
+    const SubtitlePainter::Scene now = scene();
+    const bool pulsing = now.idle && now.running;
+    if (pulsing && !pulseTimer_.isActive())
+        pulseTimer_.start();
+    else if (!pulsing)
+        pulseTimer_.stop();
+    update();
+}
+
+double DisplayView::pulse() const
+{
+    const double t = double(since_.elapsed()) / 1000.0;
+    return 0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS);
+}
+
+void DisplayView::paintEvent(QPaintEvent*)
+{
+    ++paints_;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    SubtitlePainter::paintScene(painter, rect(), scene(), pulse());
+}

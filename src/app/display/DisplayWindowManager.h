@@ -1,0 +1,107 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "control/DisplayWindowsPort.h"
+#include "display/DisplayWindow.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+class AppSettings;
+class Debouncer;
+class SubtitleHub;
+
+// Owner of the subtitle display windows: opens, closes and full-screens
+// them, keeps the set of open displays in the settings (so that it comes
+// back at the next launch) and each window's frame in the defaults store
+// under "Tavrino.display.<UUID>", and publishes which windows are open and
+// which are in a full-screen transition (their views then draw only the
+// background). Main thread only; every delay runs on the given Clock.
+class DisplayWindowManager : public DisplayWindowsPort {
+    Q_OBJECT
+public:
+    static constexpr QSize kInitialSize{1280, 360};
+    static constexpr QSize kMinimumSize{320, 120};
+    static constexpr int kScreenInset = 80;          // around the full-screen target frame
+    static constexpr qint64 kRetryMs = 1000;         // before trying full screen again
+    static constexpr qint64 kSettleMs = 150;         // after a finished transition
+    static constexpr qint64 kSafetyMs = 3000;        // latest end of a transition we started
+    static constexpr qint64 kFrameSaveMs = 400;      // quiet time before a moved frame is stored
+    // How often full screen is tried again when the window manager refuses to
+    // enter or to leave it; then the window stays as it is.
+    static constexpr int kFullScreenRetries = 3;
+
+    DisplayWindowManager(SubtitleHub& hub, AppSettings& settings, Clock& clock = Clock::system(),
+                         QObject* parent = nullptr);
+    ~DisplayWindowManager() override;
+
+    QSet<QUuid> openIDs() const override;
+    const QSet<QUuid>& transitioning() const { return transitioning_; }
+    bool quitting() const { return quitting_; }
+    DisplayWindow* window(const QUuid& id) const { return windows_.value(id); }
+
+    void open(const QUuid& id, bool activate) override;
+    void close(const QUuid& id);
+    void closeAll() override;
+    void openAll() override;
+    void reopenSaved() override;
+    void setQuitting(bool quitting) override { quitting_ = quitting; }
+    // Sets every open window's title to its configuration's current name.
+    void refreshTitles();
+    // Opens the display's window and puts it into full screen on the screen
+    // with that index in QGuiApplication::screens(); an index outside the list
+    // leaves the window open and in front.
+    void fullscreen(const QUuid& id, int screenIndex);
+
+    // The frame store's name of a display's window.
+    static QString frameName(const QUuid& id);
+    std::optional<QRect> savedFrame(const QUuid& id) const;
+
+    // How windows opened from now on ask for full screen (tests refuse it).
+    void setFullScreenRequest(DisplayWindow::FullScreenRequest request) { request_ = std::move(request); }
+
+Q_SIGNALS:
+    void transitioningChanged(const QSet<QUuid>& ids);
+
+private:
+    // A full-screen change that fullscreen() started and has not seen through yet.
+    struct Attempt {
+        int screenIndex = 0;
+        int retriesLeft = 0;
+        QRect previousFrame;
+        bool entered = false;
+        quint64 token = 0;
+    };
+
+    void attempt(const QUuid& id, int screenIndex, int retriesLeft);
+    void retryLater(const QUuid& id, int screenIndex, int retriesLeft);
+    void persist();
+    std::optional<QUuid> displayID(const QObject* window) const;
+    void windowWillClose(DisplayWindow* window);
+    void willChange(const QUuid& id, bool entering);
+    void didChange(const QUuid& id, bool fullScreen);
+    void failedToEnter(const QUuid& id);
+    void insertTransition(const QUuid& id);
+    void removeTransition(const QUuid& id);
+    void saveFrame(const QUuid& id);
+    void saveFrames();
+    QRect initialFrame(const QUuid& id) const;
+
+    SubtitleHub& hub_;
+    AppSettings& settings_;
+    Clock& clock_;
+    QHash<QUuid, DisplayWindow*> windows_;
+    QList<QUuid> order_;                 // open ids in opening order, as stored
+    QSet<QUuid> transitioning_;
+    QHash<QUuid, Attempt> attempts_;
+    quint64 nextToken_ = 0;
+    bool quitting_ = false;
+    DisplayWindow::FullScreenRequest request_ = DisplayWindow::platformRequest();
+    Debouncer* frameSaver_;
+};

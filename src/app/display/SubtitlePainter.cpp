@@ -1,0 +1,472 @@
+#include "display/SubtitlePainter.h"
+
+#include "base/Localized.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SubtitlePainter {
+
+namespace {
+
+constexpr double kLadderScales[] = {0.85, 0.72, 0.6, 0.5, 0.4};
+constexpr double kPartialOpacity = 0.55;
+constexpr double kLabelOpacity = 0.75;
+const QString kLabelGap = QStringLiteral("  ");
+
+double clamp01(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
+
+// One line laid out for a width; drawing reuses the layout of the measurement.
+struct LaidLine {
+    Line line;
+    std::unique_ptr<QTextLayout> layout;
+    int labelLength = 0;   // label and its gap, in UTF-16 units
+    double height = 0;
+    bool outline = false;
+    QColor outlineColor;
+    double outlineWidth = 1;
+};
+
+LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
+{
+    LaidLine laid;
+    laid.line = line;
+    laid.outline = style.outline;
+    laid.outlineColor = color(style.outlineColor);
+    laid.outlineWidth = outlineWidth(line.size);
+
+    QString composed = line.text;
+    QList<QTextLayout::FormatRange> formats;
+    if (!line.label.isEmpty()) {
+        laid.labelLength = int(line.label.size() + kLabelGap.size());
+        composed = line.label + kLabelGap + line.text;
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = laid.labelLength;
+        range.format.setFont(font(style, labelSize(line.size), true));
+        formats.append(range);
+    }
+    laid.layout = std::make_unique<QTextLayout>(composed, font(style, line.size));
+    // Leading is the right edge for a right-to-left line.
+    QTextOption option(isCentred(style) ? Qt::AlignHCenter
+                                        : (line.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    option.setTextDirection(line.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid.layout->setTextOption(option);
+    laid.layout->setFormats(formats);
+    laid.layout->setCacheEnabled(true);
+
+    const double spacing = lineSpacing(line.size);
+    double y = 0;
+    laid.layout->beginLayout();
+    for (bool first = true;; first = false) {
+        QTextLine l = laid.layout->createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(std::max(width, 1.0));
+        if (!first)
+            y += spacing;
+        l.setPosition(QPointF(0, y));
+        y += l.height();
+    }
+    laid.layout->endLayout();
+    laid.height = y;
+    return laid;
+}
+
+QColor withOpacity(QColor c, double factor)
+{
+    c.setAlphaF(float(clamp01(c.alphaF() * factor)));
+    return c;
+}
+
+void drawLine(QPainter& painter, const LaidLine& laid, const QPointF& at)
+{
+    // The text takes the painter's pen; the label, a selection of its own colour.
+    auto draw = [&](const QColor& text, const QColor& label, const QPointF& pos) {
+        QList<QTextLayout::FormatRange> selections;
+        if (laid.labelLength > 0) {
+            QTextLayout::FormatRange r;
+            r.start = 0;
+            r.length = laid.labelLength;
+            r.format.setForeground(label);
+            selections.append(r);
+        }
+        painter.setPen(text);
+        laid.layout->draw(&painter, pos, selections);
+    };
+    const QColor labelColor = withOpacity(laid.line.color, kLabelOpacity);
+    painter.save();
+    if (laid.outline) {
+        // Four hard shadows, each as opaque as the text it outlines.
+        const QColor shadow = withOpacity(laid.outlineColor, laid.line.color.alphaF());
+        const QColor labelShadow = withOpacity(laid.outlineColor, labelColor.alphaF());
+        const double w = laid.outlineWidth;
+        for (const QPointF offset : {QPointF(w, 0), QPointF(-w, 0), QPointF(0, w), QPointF(0, -w)})
+            draw(shadow, labelShadow, at + offset);
+    }
+    draw(laid.line.color, labelColor, at);
+    painter.restore();
+}
+
+double stackHeight(const std::vector<LaidLine>& lines, double spacing)
+{
+    double h = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        h += lines[i].height + (i > 0 ? spacing : 0);
+    return h;
+}
+
+void drawStack(QPainter& painter, const std::vector<LaidLine>& lines, double spacing, QPointF at)
+{
+    for (const LaidLine& line : lines) {
+        drawLine(painter, line, at);
+        at.ry() += line.height + spacing;
+    }
+}
+
+double alignedTop(Qt::Alignment alignment, const QRectF& area, double height)
+{
+    if (alignment & Qt::AlignTop)
+        return area.top();
+    if (alignment & Qt::AlignVCenter)
+        return area.center().y() - height / 2;
+    return area.bottom() - height;
+}
+
+void drawWaveform(QPainter& painter, const QRectF& box, const QColor& c)
+{
+    static constexpr double heights[] = {0.3, 0.6, 1.0, 0.7, 0.45, 0.85, 0.35};
+    const int n = int(std::size(heights));
+    const double step = box.width() / n;
+    QPen pen(c, step * 0.5, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    for (int i = 0; i < n; ++i) {
+        const double x = box.left() + step * (i + 0.5);
+        const double half = std::max(box.height() * heights[i] / 2 - pen.widthF() / 2, 0.5);
+        painter.drawLine(QPointF(x, box.center().y() - half), QPointF(x, box.center().y() + half));
+    }
+}
+
+void drawCaptionsBubble(QPainter& painter, const QRectF& box, const QColor& c)
+{
+    const double stroke = box.width() / 14;
+    const QRectF bubble(box.left() + stroke, box.top() + box.height() * 0.12, box.width() - 2 * stroke,
+                        box.height() * 0.62);
+    QPainterPath path;
+    path.addRoundedRect(bubble, bubble.height() * 0.25, bubble.height() * 0.25);
+    QPainterPath tail;
+    tail.moveTo(bubble.left() + bubble.width() * 0.22, bubble.bottom() - stroke);
+    tail.lineTo(bubble.left() + bubble.width() * 0.18, box.top() + box.height() * 0.92);
+    tail.lineTo(bubble.left() + bubble.width() * 0.42, bubble.bottom() - stroke);
+    tail.closeSubpath();
+    painter.setPen(QPen(c, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path.united(tail));
+    // Two caption lines inside the bubble.
+    const double y1 = bubble.top() + bubble.height() * 0.4;
+    const double y2 = bubble.top() + bubble.height() * 0.65;
+    const double l = bubble.left() + bubble.width() * 0.2;
+    painter.drawLine(QPointF(l, y1), QPointF(bubble.right() - bubble.width() * 0.2, y1));
+    painter.drawLine(QPointF(l, y2), QPointF(bubble.right() - bubble.width() * 0.4, y2));
+}
+
+} // namespace
+
+struct LaidColumn::Block {
+    std::vector<LaidLine> lines;
+    double spacing = 0;
+    double height = 0;
+};
+
+LaidColumn::LaidColumn() = default;
+LaidColumn::LaidColumn(LaidColumn&&) noexcept = default;
+LaidColumn& LaidColumn::operator=(LaidColumn&&) noexcept = default;
+LaidColumn::~LaidColumn() = default;
+
+QList<Rung> variants(int n)
+{
+    QList<Rung> rungs{{std::max(n, 1), 1.0}};
+    for (int count = n - 1; count >= 1; --count)
+        rungs.append({count, 1.0});
+    for (double scale : kLadderScales)
+        rungs.append({1, scale});
+    return rungs;
+}
+
+SubtitleStyle effectiveStyle(const SubtitleStyle& global, const DisplayConfig& display)
+{
+    SubtitleStyle style = global;
+    if (display.alignment)
+        style.alignment = *display.alignment;
+    if (display.vertical)
+        style.vertical = *display.vertical;
+    if (display.maxEntries)
+        style.maxEntries = *display.maxEntries;
+    return style;
+}
+
+bool isCentred(const SubtitleStyle& style)
+{
+    return style.alignment == u"center";
+}
+
+std::optional<QString> partialText(const std::optional<QString>& partial, OriginalPosition position)
+{
+    if (position == OriginalPosition::hidden || !partial || partial->isEmpty())
+        return std::nullopt;
+    return partial;
+}
+
+ColumnMetrics columnMetrics(double s)
+{
+    return {s * 0.45, s * 0.7, s * 0.4};
+}
+
+double blockSpacing(double size)
+{
+    return size * 0.12;
+}
+
+double lineSpacing(double size)
+{
+    return size * 0.12;
+}
+
+double outlineWidth(double size)
+{
+    return std::max(size / 24, 1.0);
+}
+
+double labelSize(double size)
+{
+    return size * 0.6;
+}
+
+QColor color(const RGBA& rgba, double opacity)
+{
+    return QColor::fromRgbF(float(clamp01(rgba.r)), float(clamp01(rgba.g)), float(clamp01(rgba.b)),
+                            float(clamp01(rgba.a * opacity)));
+}
+
+QFont font(const SubtitleStyle& style, double size, bool label)
+{
+    QFont f = style.fontFamily.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                                         : QFont(style.fontFamily);
+    f.setPixelSize(std::max(1, int(std::lround(size))));
+    f.setWeight(style.bold && !label ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& langs, OriginalPosition position,
+                       const SubtitleStyle& style)
+{
+    const auto original = [&] {
+        return Line{style.showLabels ? sourceLabel(entry.lang) : QString(), entry.original,
+                    style.fontSize * style.originalScale, color(style.originalColor), entry.original.isRightToLeft()};
+    };
+    QList<Line> lines;
+    if (position == OriginalPosition::top)
+        lines.append(original());
+    for (const TargetLang& lang : langs) {
+        const std::optional<QString> text = entry.translation(lang);
+        if (!text || text->isEmpty())
+            continue;
+        if (position != OriginalPosition::hidden && lang.isIdentity(entry.lang))
+            continue;
+        lines.append(Line{style.showLabels ? lang.shortLabel() : QString(), *text, style.fontSize,
+                          color(style.textColor), lang.isRTL() || text->isRightToLeft()});
+    }
+    if (position == OriginalPosition::bottom)
+        lines.append(original());
+    return lines;
+}
+
+Line partialLine(const QString& text, const SubtitleStyle& scaled)
+{
+    return Line{QString(), text, scaled.fontSize * scaled.originalScale,
+                color(scaled.originalColor, kPartialOpacity), text.isRightToLeft()};
+}
+
+namespace {
+
+SubtitleStyle scaledStyle(const SubtitleStyle& style, double scale)
+{
+    SubtitleStyle scaled = style;
+    scaled.fontSize = style.fontSize * scale;
+    return scaled;
+}
+
+} // namespace
+
+QList<QList<Line>> column(const Content& content, const Rung& rung)
+{
+    const SubtitleStyle scaled = scaledStyle(content.style, rung.scale);
+    QList<SubtitleEntry> shown = content.entries.mid(std::max<qsizetype>(0, content.entries.size() - rung.count));
+    if (content.newestOnTop)
+        std::reverse(shown.begin(), shown.end());
+    const std::optional<QString> partial = partialText(content.partial, content.originalPosition);
+
+    QList<QList<Line>> blocks;
+    if (content.newestOnTop && partial)
+        blocks.append({partialLine(*partial, scaled)});
+    for (const SubtitleEntry& entry : shown) {
+        QList<Line> lines = entryLines(entry, content.langs, content.originalPosition, scaled);
+        if (!lines.isEmpty())
+            blocks.append(lines);
+    }
+    if (!content.newestOnTop && partial)
+        blocks.append({partialLine(*partial, scaled)});
+    return blocks;
+}
+
+LaidColumn layColumn(const Content& content, const Rung& rung, double width)
+{
+    const SubtitleStyle scaled = scaledStyle(content.style, rung.scale);
+    LaidColumn laid;
+    laid.rung = rung;
+    laid.width = width;
+    laid.metrics = columnMetrics(scaled.fontSize);
+    const double textWidth = width - 2 * laid.metrics.insetX;
+    double height = 0;
+    for (const QList<Line>& lines : column(content, rung)) {
+        auto block = std::make_unique<LaidColumn::Block>();
+        // The partial line is a block of its own and keeps the column's spacing.
+        block->spacing = blockSpacing(scaled.fontSize);
+        for (const Line& line : lines)
+            block->lines.push_back(layLine(line, scaled, textWidth));
+        block->height = stackHeight(block->lines, block->spacing);
+        height += block->height + (laid.blocks.empty() ? 0 : laid.metrics.spacing);
+        laid.blocks.push_back(std::move(block));
+    }
+    laid.height = height + 2 * laid.metrics.insetY;
+    return laid;
+}
+
+double offeredHeight(const Content& content, double height)
+{
+    return height - height * content.topMargin / 100 - height * content.bottomMargin / 100;
+}
+
+LaidColumn fit(const Content& content, const QSizeF& size)
+{
+    const QList<Rung> rungs = variants(int(content.entries.size()));
+    const double available = offeredHeight(content, size.height());
+    LaidColumn laid;
+    for (const Rung& rung : rungs) {
+        laid = layColumn(content, rung, size.width());
+        if (laid.height <= available)
+            break;
+    }
+    return laid;
+}
+
+double lineHeight(const Line& line, const SubtitleStyle& style, double width)
+{
+    return layLine(line, style, width).height;
+}
+
+void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& background)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, color(background));
+    painter.restore();
+}
+
+void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
+{
+    paintBackground(painter, rect, content.style.bgColor);
+    const LaidColumn laid = fit(content, rect.size());
+    const QRectF area = rect.adjusted(0, rect.height() * content.topMargin / 100, 0,
+                                      -rect.height() * content.bottomMargin / 100);
+    painter.save();
+    painter.setClipRect(rect);
+    QPointF at(rect.left() + laid.metrics.insetX,
+               alignedTop(content.style.boxAlignment(), area, laid.height) + laid.metrics.insetY);
+    for (const auto& block : laid.blocks) {
+        drawStack(painter, block->lines, block->spacing, at);
+        at.ry() += block->height + laid.metrics.spacing;
+    }
+    painter.restore();
+}
+
+void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style)
+{
+    paintBackground(painter, rect, style.bgColor);
+    const ColumnMetrics m = columnMetrics(style.fontSize);
+    const LaidLine line = layLine(Line{QString(), text, style.fontSize, color(style.textColor), text.isRightToLeft()},
+                                  style, rect.width() - 2 * m.insetX);
+    painter.save();
+    painter.setClipRect(rect);
+    const double top = alignedTop(style.boxAlignment(), rect, line.height + 2 * m.insetY) + m.insetY;
+    drawLine(painter, line, QPointF(rect.left() + m.insetX, top));
+    painter.restore();
+}
+
+void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse)
+{
+    const double f = style.fontSize;
+    const QColor tint = color(style.textColor, running ? 0.35 : 0.55);
+    const double width = rect.width() - 2 * f;
+
+    SubtitleStyle hintStyle = style;
+    hintStyle.fontFamily.clear();   // the hint is in the system font
+    hintStyle.alignment = QStringLiteral("center");
+    hintStyle.outline = false;
+    hintStyle.bold = true;
+    std::vector<LaidLine> texts;
+    texts.push_back(layLine(Line{QString(),
+                                 running ? Localized::text("正在聆听，有人说话后这里显示字幕")
+                                         : Localized::text("字幕还没有开始"),
+                                 f * 0.5, tint, false},
+                            hintStyle, width));
+    if (!running) {
+        hintStyle.bold = false;
+        texts.push_back(layLine(Line{QString(), Localized::text("在菜单栏的 Mervane 图标或现场控制台点「开始」"),
+                                     f * 0.32, withOpacity(tint, 0.8), false},
+                                hintStyle, width));
+    }
+    const double icon = f * 0.9;
+    const double spacing = f * 0.3;
+    const double height = icon + spacing + stackHeight(texts, spacing);
+    double y = rect.center().y() - height / 2;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF iconBox(rect.center().x() - icon / 2, y, icon, icon);
+    if (running)
+        drawWaveform(painter, iconBox, withOpacity(tint, 0.4 + 0.6 * clamp01(pulse)));
+    else
+        drawCaptionsBubble(painter, iconBox, tint);
+    y += icon + spacing;
+    drawStack(painter, texts, spacing, QPointF(rect.left() + f, y));
+    painter.restore();
+}
+
+void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse)
+{
+    switch (scene.kind) {
+    case Scene::Kind::background:
+        paintBackground(painter, rect, scene.style.bgColor);
+        return;
+    case Scene::Kind::announcement:
+        paintAnnouncement(painter, rect, scene.announcement, scene.style);
+        return;
+    case Scene::Kind::subtitles:
+        paintContent(painter, rect, scene.content);
+        if (scene.idle)
+            paintIdleHint(painter, rect, scene.running, scene.style, pulse);
+        return;
+    }
+}
+
+} // namespace SubtitlePainter

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "flow/SubtitleEntry.h"
+#include "language/TargetLang.h"
+#include "settings/DisplayConfig.h"
+#include "settings/OriginalPosition.h"
+#include "settings/RGBA.h"
+#include "settings/SubtitleStyle.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QTextLayout;
+
+// Everything a display window draws, as pure functions of plain values: the
+// subtitles of one screen in the global style with the screen's overrides,
+// shrunk rung by rung until they fit; the background alone; an announcement;
+// or the idle hint. Sizes are device-independent pixels. The painter draws
+// into any QPainter, so an image, a widget and a benchmark share one path.
+namespace SubtitlePainter {
+
+// One rung of the fit ladder: show the last `count` entries at `scale`.
+struct Rung {
+    int count = 1;
+    double scale = 1.0;
+    bool operator==(const Rung&) const = default;
+};
+
+// The ladder for n entries: (max(n,1), 1), then one entry fewer at a time
+// down to (1, 1), then (1, 0.85), (1, 0.72), (1, 0.6), (1, 0.5), (1, 0.4).
+QList<Rung> variants(int n);
+
+// The global style with the display's alignment, vertical position and
+// entry count put in where the display sets them.
+SubtitleStyle effectiveStyle(const SubtitleStyle& global, const DisplayConfig& display);
+bool isCentred(const SubtitleStyle& style);
+
+// The partial line a screen shows: none when the original is hidden or the text is empty.
+std::optional<QString> partialText(const std::optional<QString>& partial, OriginalPosition position);
+
+// Spacing of a subtitle column drawn at font size s (already scaled).
+struct ColumnMetrics {
+    double spacing;      // between entry blocks and the partial line
+    double insetX;       // left and right
+    double insetY;       // top and bottom
+};
+ColumnMetrics columnMetrics(double s);
+double blockSpacing(double size);            // between the lines of one entry
+double lineSpacing(double size);             // between the wrapped lines of one text
+double outlineWidth(double size);
+double labelSize(double size);
+// Colour of a style value, its opacity multiplied by `opacity`.
+QColor color(const RGBA& rgba, double opacity = 1.0);
+// The font of a line: the style's family (or the system font) at `size`,
+// semibold when bold; labels are never semibold.
+QFont font(const SubtitleStyle& style, double size, bool label = false);
+
+// One styled line: an optional label and the text, wrapping together.
+struct Line {
+    QString label;               // empty = no label
+    QString text;
+    double size = 0;
+    QColor color;
+    bool rightToLeft = false;    // paragraph direction
+    bool operator==(const Line&) const = default;
+};
+
+// The lines of one entry: original at top or bottom, then a line for each
+// language that has a translation, except a translation into the spoken
+// language itself while the original is shown.
+QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& langs, OriginalPosition position,
+                       const SubtitleStyle& style);
+Line partialLine(const QString& text, const SubtitleStyle& scaled);
+
+// What the subtitle area of one screen holds.
+struct Content {
+    QList<SubtitleEntry> entries;     // oldest first
+    std::optional<QString> partial;   // the hub's live line
+    QList<TargetLang> langs;
+    OriginalPosition originalPosition = OriginalPosition::top;
+    bool newestOnTop = false;
+    SubtitleStyle style;              // the effective style
+    double topMargin = 0;             // percent of the height
+    double bottomMargin = 0;
+};
+
+// The blocks of one rung in drawing order: each block is one entry's lines
+// or the partial line alone.
+QList<QList<Line>> column(const Content& content, const Rung& rung);
+
+// A column laid out for a width, ready to draw.
+class LaidColumn {
+public:
+    LaidColumn();
+    LaidColumn(LaidColumn&&) noexcept;
+    LaidColumn& operator=(LaidColumn&&) noexcept;
+    ~LaidColumn();
+
+    Rung rung;
+    double height = 0;   // natural height, insets included
+    double width = 0;    // the width laid out for
+    struct Block;
+    std::vector<std::unique_ptr<Block>> blocks;
+    ColumnMetrics metrics{};
+};
+
+LaidColumn layColumn(const Content& content, const Rung& rung, double width);
+// The height the margins leave for the subtitles in a window `height` tall.
+double offeredHeight(const Content& content, double height);
+// The first rung whose column fits the area, else the last one.
+LaidColumn fit(const Content& content, const QSizeF& size);
+// Natural height of one line laid out in `width` (wrapped, never cut).
+double lineHeight(const Line& line, const SubtitleStyle& style, double width);
+
+// What a screen shows now.
+struct Scene {
+    enum class Kind { background, announcement, subtitles };
+    Kind kind = Kind::background;
+    SubtitleStyle style;         // the effective style (the global one without configuration)
+    QString announcement;
+    Content content;
+    bool idle = false;           // nothing to show: the idle hint over the subtitles' background
+    bool running = false;
+};
+
+void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& background);
+void paintContent(QPainter& painter, const QRectF& rect, const Content& content);
+void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
+// `pulse` from 0 to 1 fades the icon while running.
+void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse = 1.0);
+void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse = 1.0);
+
+} // namespace SubtitlePainter

@@ -1,0 +1,217 @@
+// Real windows: on two screens (Qt's offscreen platform with a screens
+// configuration) and under Xvfb with screenshots kept as test artefacts.
+// Each suite skips itself on any other platform; CTest runs it where it belongs.
+#include "display/DisplayView.h"
+#include "display/DisplayWindowManager.h"
+
+#include "DisplayTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TwoScreens : ::testing::Test {
+    DisplayWorld world;
+    DisplayConfig config = world.addDisplay(QStringLiteral("投影"), {TargetLang::en});
+    DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+
+    void SetUp() override
+    {
+        if (QGuiApplication::screens().size() < 2)
+            GTEST_SKIP() << "needs the two-screen offscreen platform";
+    }
+    QScreen* screen(int i) const { return QGuiApplication::screens().at(i); }
+    // The platform reports new geometry through its event queue.
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+} // namespace
+
+TEST_F(TwoScreens, FullScreenOnTheSecondScreenAndBack)
+{
+    manager.fullscreen(config.id, 1);
+    DisplayWindow* window = manager.window(config.id);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isFullScreen());
+    settle();
+    EXPECT_EQ(window->screen(), screen(1));
+    EXPECT_EQ(window->geometry(), screen(1)->geometry());
+    world.clock.advance(DisplayWindowManager::kSettleMs);
+    EXPECT_TRUE(manager.transitioning().isEmpty());
+
+    // Escape: back to a window on the second screen, inset from its edges.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isFullScreen());
+    settle();
+    EXPECT_EQ(window->geometry(), screen(1)->availableGeometry().adjusted(80, 80, -80, -80));
+    world.clock.advance(DisplayWindowManager::kSettleMs);
+    EXPECT_TRUE(manager.transitioning().isEmpty());
+}
+
+TEST_F(TwoScreens, MovingAFullScreenWindowToTheOtherScreen)
+{
+    manager.fullscreen(config.id, 1);
+    DisplayWindow* window = manager.window(config.id);
+    world.clock.advance(DisplayWindowManager::kSettleMs);
+    settle();
+    ASSERT_EQ(window->screen(), screen(1));
+
+    manager.fullscreen(config.id, 0);
+    EXPECT_FALSE(window->isFullScreen());
+    settle();
+    world.clock.advance(DisplayWindowManager::kRetryMs);
+    EXPECT_TRUE(window->isFullScreen());
+    settle();
+    EXPECT_EQ(window->screen(), screen(0));
+    EXPECT_EQ(window->geometry(), screen(0)->geometry());
+}
+
+namespace {
+
+QPalette palette(bool dark)
+{
+    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    if (!dark)
+        return p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 32));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::Button, QColor(55, 55, 58));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    return p;
+}
+
+struct Xvfb : ::testing::Test {
+    DisplayWorld world;
+    DisplayConfig config = world.addDisplay(QStringLiteral("现场"), {TargetLang::en, TargetLang::ja,
+                                                                     TargetLang(QStringLiteral("ar"))});
+    std::unique_ptr<DisplayWindowManager> manager;
+    QString artefacts = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath() + QStringLiteral("/display"));
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            GTEST_SKIP() << "needs an X server (Xvfb)";
+        QDir().mkpath(artefacts);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        SubtitleStyle style = world.settings->style();
+        style.showLabels = true;
+        style.outline = true;
+        style.maxEntries = 2;
+        world.settings->setStyle(style);
+        manager = std::make_unique<DisplayWindowManager>(world.hub, *world.settings, world.clock);
+    }
+
+    DisplayWindow* show(QSize size = {1280, 360})
+    {
+        manager->open(config.id, true);
+        DisplayWindow* window = manager->window(config.id);
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+
+    // Screenshots in the light and the dark appearance; returns the light one.
+    QImage shoot(const QString& name)
+    {
+        QImage light;
+        for (bool dark : {false, true}) {
+            QApplication::setPalette(palette(dark));
+            QCoreApplication::processEvents();
+            const QImage image = manager->window(config.id)->grab().toImage();
+            image.save(QStringLiteral("%1/%2-%3.png").arg(artefacts, name, dark ? u"dark" : u"light"));
+            if (!dark)
+                light = image;
+        }
+        return light;
+    }
+
+    static int pixelsUnlike(const QImage& image, QRgb background)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) != background;
+        return n;
+    }
+};
+
+const QRgb kBlack = qRgb(0, 0, 0);
+
+} // namespace
+
+TEST_F(Xvfb, StyledLinesFromTheHub)
+{
+    DisplayWindow* window = show({1600, 760});
+    world.feedFixtureEntries();
+    const QImage shot = shoot(QStringLiteral("styled-lines"));
+    EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GT(pixelsUnlike(shot, kBlack), 2000);
+    // Two entries of an original and three translations each fit the window.
+    const SubtitlePainter::Scene scene = window->findChild<DisplayView*>()->scene();
+    EXPECT_EQ(SubtitlePainter::fit(scene.content, window->size()).rung, (SubtitlePainter::Rung{2, 1.0}));
+}
+
+TEST_F(Xvfb, LongLinesClimbDownTheLadder)
+{
+    DisplayWindow* window = show();
+    const QString zh = QString(QStringLiteral("今天我们讨论实时字幕在大型活动中的应用与延迟，")).repeated(3);
+    const QString en = QString(QStringLiteral("Today we discuss live subtitles at large events and their latency; "))
+                           .repeated(3);
+    for (int i = 0; i < 2; ++i)
+        world.addEntry(QJsonObject{{"lang", "zh"},
+                                   {"original", zh},
+                                   {"translations", QJsonObject{{"en", en}, {"ja", QStringLiteral("字幕の遅延について")}}}});
+    const QImage shot = shoot(QStringLiteral("ladder"));
+    EXPECT_GT(pixelsUnlike(shot, kBlack), 2000);
+    const SubtitlePainter::Scene scene = window->findChild<DisplayView*>()->scene();
+    const SubtitlePainter::Rung rung = SubtitlePainter::fit(scene.content, window->size()).rung;
+    EXPECT_EQ(rung.count, 1);
+    EXPECT_LT(rung.scale, 1.0);
+}
+
+TEST_F(Xvfb, PartialLineAnnouncementBlackoutAndIdle)
+{
+    DisplayWindow* window = show();
+    QImage idle = shoot(QStringLiteral("idle"));
+    EXPECT_GT(pixelsUnlike(idle, kBlack), 500);
+    world.hub.setRunning(true);
+    shoot(QStringLiteral("idle-running"));
+
+    world.feedFixtureEntries(1);
+    world.hub.setPartial(QStringLiteral("接下来我们有请"));
+    const QImage partial = shoot(QStringLiteral("partial"));
+
+    world.hub.setAnnouncement(QStringLiteral("茶歇十五分钟，10:30 继续"));
+    const QImage announcement = shoot(QStringLiteral("announcement"));
+    EXPECT_NE(announcement, partial);
+    world.hub.setAnnouncement(std::nullopt);
+
+    world.hub.setBlackout(true);
+    const QImage blackout = shoot(QStringLiteral("blackout"));
+    EXPECT_EQ(pixelsUnlike(blackout, kBlack), 0);
+    world.hub.setBlackout(false);
+
+    // Right-to-left lines on a leading-aligned display, at the top of a transparent window.
+    config.alignment = QStringLiteral("leading");
+    config.vertical = QStringLiteral("top");
+    config.originalPosition = OriginalPosition::hidden;
+    config.langs = {TargetLang(QStringLiteral("ar")), TargetLang::en};
+    world.updateDisplay(config);
+    SubtitleStyle style = world.settings->style();
+    style.bgColor = RGBA{0, 0, 0, 0};
+    world.settings->setStyle(style);
+    world.hub.setPartial(std::nullopt);
+    const QImage rtl = shoot(QStringLiteral("leading-rtl"));
+    EXPECT_EQ(qAlpha(rtl.pixel(rtl.width() / 2, rtl.height() - 2)), 0);
+    window->close();
+}

@@ -1,0 +1,112 @@
+#include "display/DisplayView.h"
+#include "display/DisplayWindowManager.h"
+
+#include "DisplayTestSupport.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = SubtitlePainter::Scene::Kind;
+
+struct ViewTest : ::testing::Test {
+    DisplayWorld world;
+    DisplayConfig config = makeConfig();
+    DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+    DisplayView view{config.id, world.hub, *world.settings, manager};
+
+    DisplayConfig makeConfig()
+    {
+        DisplayConfig c = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang(QStringLiteral("fr"))});
+        c.alignment = QStringLiteral("leading");
+        c.maxEntries = 1;
+        c.topMargin = 5;
+        c.newestOnTop = true;
+        world.updateDisplay(c);
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewTest, SceneFollowsConfigurationBlackoutAndAnnouncement)
+{
+    SubtitleStyle global = world.settings->style();
+    global.bgColor = RGBA{0, 0, 0.5, 1};
+    world.settings->setStyle(global);
+    world.feedFixtureEntries();
+
+    SubtitlePainter::Scene scene = view.scene();
+    ASSERT_EQ(scene.kind, Kind::subtitles);
+    EXPECT_FALSE(scene.idle);
+    EXPECT_EQ(scene.style.alignment, u"leading");
+    // The display's languages that are targets ("fr" is not), its count and placement.
+    EXPECT_EQ(scene.content.langs, QList<TargetLang>{TargetLang::en});
+    ASSERT_EQ(scene.content.entries.size(), 1);
+    EXPECT_EQ(scene.content.entries[0].original, QStringLiteral("接下来请看第一部分的演示。"));
+    EXPECT_TRUE(scene.content.newestOnTop);
+    EXPECT_DOUBLE_EQ(scene.content.topMargin, 5);
+
+    world.hub.setAnnouncement(QString());
+    EXPECT_EQ(view.scene().kind, Kind::subtitles);
+    world.hub.setAnnouncement(QStringLiteral("休息十分钟"));
+    scene = view.scene();
+    EXPECT_EQ(scene.kind, Kind::announcement);
+    EXPECT_EQ(scene.announcement, QStringLiteral("休息十分钟"));
+
+    world.hub.setBlackout(true);
+    scene = view.scene();
+    EXPECT_EQ(scene.kind, Kind::background);
+    EXPECT_EQ(scene.style.alignment, u"leading");   // the effective style's background
+    world.hub.setBlackout(false);
+    world.hub.setAnnouncement(std::nullopt);
+
+    // A deleted configuration: the global style's background.
+    world.settings->removeDisplay(config.id);
+    scene = view.scene();
+    EXPECT_EQ(scene.kind, Kind::background);
+    EXPECT_EQ(scene.style, world.settings->style());
+}
+
+TEST_F(ViewTest, IdleHintOnlyWithoutEntriesAndLiveLine)
+{
+    SubtitlePainter::Scene scene = view.scene();
+    EXPECT_TRUE(scene.idle);
+    EXPECT_FALSE(scene.running);
+    world.hub.setRunning(true);
+    EXPECT_TRUE(view.scene().running);
+
+    world.hub.setPartial(QStringLiteral("大家好"));
+    EXPECT_FALSE(view.scene().idle);
+    // Hidden original: no partial line is drawn, and no idle hint either.
+    config.originalPosition = OriginalPosition::hidden;
+    world.updateDisplay(config);
+    scene = view.scene();
+    EXPECT_FALSE(scene.idle);
+    EXPECT_FALSE(SubtitlePainter::partialText(scene.content.partial, scene.content.originalPosition));
+}
+
+// A display repaints for what it draws, not for every change of the hub.
+TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
+{
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto settledPaints = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return view.paintCount();
+    };
+    int before = settledPaints();
+    world.hub.setWebClients(4);
+    world.hub.setStatus(QStringLiteral("识别中"));
+    world.hub.setServerStatus(QStringLiteral("x"));
+    EXPECT_EQ(settledPaints(), before);
+
+    world.hub.setBlackout(true);
+    EXPECT_GT(settledPaints(), before);
+    before = view.paintCount();
+    world.feedFixtureEntries(1);
+    EXPECT_GT(settledPaints(), before);
+}

@@ -1,0 +1,368 @@
+#include "display/SubtitlePainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace SubtitlePainter;
+
+namespace {
+
+const TargetLang kAr{QStringLiteral("ar")};
+
+SubtitleEntry entry(const QString& lang, const QString& original, const QMap<QString, QString>& translations = {})
+{
+    SubtitleEntry e;
+    e.id = QUuid::createUuid();
+    e.lang = lang;
+    e.original = original;
+    e.translations = translations;
+    e.settled = true;
+    return e;
+}
+
+SubtitleStyle transparentStyle()
+{
+    SubtitleStyle style;
+    style.bgColor = RGBA{0, 0, 0, 0};
+    style.fontSize = 40;
+    return style;
+}
+
+// Rows of the image that hold any visible pixel, and the columns.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    bool any() const { return top >= 0; }
+};
+
+Ink inkOf(const QImage& image, const std::function<bool(QRgb)>& inked = [](QRgb p) { return qAlpha(p) > 0; })
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (inked(image.pixel(x, y))) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+QImage render(const std::function<void(QPainter&, const QRectF&)>& draw, QSize size = {800, 400})
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    draw(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return image;
+}
+
+Content threeEntries(const SubtitleStyle& style)
+{
+    Content content;
+    content.style = style;
+    content.langs = {TargetLang::en};
+    for (int i = 0; i < 3; ++i)
+        content.entries.append(entry(QStringLiteral("zh"), QStringLiteral("第%1句话").arg(i + 1),
+                                     {{QStringLiteral("en"), QStringLiteral("Sentence number %1").arg(i + 1)}}));
+    return content;
+}
+
+} // namespace
+
+TEST(SubtitlePainter, FitLadderRungs)
+{
+    using R = QList<Rung>;
+    const R tail{{1, 0.85}, {1, 0.72}, {1, 0.6}, {1, 0.5}, {1, 0.4}};
+    EXPECT_EQ(variants(0), (R{{1, 1.0}} + tail));
+    EXPECT_EQ(variants(1), (R{{1, 1.0}} + tail));
+    EXPECT_EQ(variants(3), (R{{3, 1.0}, {2, 1.0}, {1, 1.0}} + tail));
+    EXPECT_EQ(variants(6).size(), 6 + 5);
+}
+
+TEST(SubtitlePainter, SizesDeriveFromTheFontSize)
+{
+    struct Row {
+        double size, outline, label, spacing, insetX, insetY, block;
+    };
+    const Row rows[] = {
+        {12, 1, 7.2, 5.4, 8.4, 4.8, 1.44},    // the outline never gets thinner than one point
+        {24, 1, 14.4, 10.8, 16.8, 9.6, 2.88},
+        {48, 2, 28.8, 21.6, 33.6, 19.2, 5.76},
+        {72, 3, 43.2, 32.4, 50.4, 28.8, 8.64},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.size);
+        EXPECT_DOUBLE_EQ(outlineWidth(r.size), r.outline);
+        EXPECT_DOUBLE_EQ(labelSize(r.size), r.label);
+        const ColumnMetrics m = columnMetrics(r.size);
+        EXPECT_DOUBLE_EQ(m.spacing, r.spacing);
+        EXPECT_DOUBLE_EQ(m.insetX, r.insetX);
+        EXPECT_DOUBLE_EQ(m.insetY, r.insetY);
+        EXPECT_DOUBLE_EQ(blockSpacing(r.size), r.block);
+        EXPECT_DOUBLE_EQ(lineSpacing(r.size), r.block);
+    }
+}
+
+TEST(SubtitlePainter, DisplayOverridesOnlyPlacementAndCount)
+{
+    SubtitleStyle global;
+    global.fontSize = 60;
+    global.textColor = RGBA{1, 0, 0, 1};
+    DisplayConfig plain;
+    EXPECT_EQ(effectiveStyle(global, plain), global);
+
+    DisplayConfig custom;
+    custom.alignment = QStringLiteral("leading");
+    custom.vertical = QStringLiteral("top");
+    custom.maxEntries = 5;
+    const SubtitleStyle effective = effectiveStyle(global, custom);
+    EXPECT_EQ(effective.alignment, u"leading");
+    EXPECT_EQ(effective.vertical, u"top");
+    EXPECT_EQ(effective.maxEntries, 5);
+    SubtitleStyle rest = effective;
+    rest.alignment = global.alignment;
+    rest.vertical = global.vertical;
+    rest.maxEntries = global.maxEntries;
+    EXPECT_EQ(rest, global);
+    EXPECT_FALSE(isCentred(effective));
+    EXPECT_TRUE(isCentred(global));
+}
+
+TEST(SubtitlePainter, PartialTextShowsOnlyWithTheOriginal)
+{
+    const std::optional<QString> none;
+    EXPECT_EQ(partialText(QStringLiteral("说"), OriginalPosition::top), QStringLiteral("说"));
+    EXPECT_EQ(partialText(QStringLiteral("说"), OriginalPosition::bottom), QStringLiteral("说"));
+    EXPECT_EQ(partialText(QStringLiteral("说"), OriginalPosition::hidden), none);
+    EXPECT_EQ(partialText(QString(), OriginalPosition::top), none);
+    EXPECT_EQ(partialText(none, OriginalPosition::top), none);
+}
+
+TEST(SubtitlePainter, EntryLinesOrderLabelsAndIdentity)
+{
+    SubtitleStyle style;
+    style.showLabels = true;
+    const SubtitleEntry zh = entry(QStringLiteral("zh"), QStringLiteral("你好"),
+                                   {{QStringLiteral("zh-Hans"), QStringLiteral("你好")},
+                                    {QStringLiteral("en"), QStringLiteral("Hello")},
+                                    {QStringLiteral("ar"), QStringLiteral("مرحبا")}});
+    const QList<TargetLang> langs{TargetLang::zhHans, TargetLang::en, TargetLang::ja, kAr};
+
+    auto texts = [](const QList<Line>& lines) {
+        QStringList out;
+        for (const Line& l : lines)
+            out << l.label + u'|' + l.text;
+        return out;
+    };
+    // Shown original: the target in the spoken language is not repeated; no
+    // line for a language without a translation.
+    EXPECT_EQ(texts(entryLines(zh, langs, OriginalPosition::top, style)),
+              (QStringList{"中|你好", "EN|Hello", "AR|مرحبا"}));
+    EXPECT_EQ(texts(entryLines(zh, langs, OriginalPosition::bottom, style)),
+              (QStringList{"EN|Hello", "AR|مرحبا", "中|你好"}));
+    // Hidden original: the same-language target is the line that shows it.
+    EXPECT_EQ(texts(entryLines(zh, langs, OriginalPosition::hidden, style)),
+              (QStringList{"中|你好", "EN|Hello", "AR|مرحبا"}));
+    style.showLabels = false;
+    EXPECT_EQ(texts(entryLines(zh, {TargetLang::en}, OriginalPosition::top, style)), (QStringList{"|你好", "|Hello"}));
+
+    const QList<Line> lines = entryLines(zh, langs, OriginalPosition::top, style);
+    EXPECT_DOUBLE_EQ(lines[0].size, style.fontSize * style.originalScale);
+    EXPECT_EQ(lines[0].color, color(style.originalColor));
+    EXPECT_DOUBLE_EQ(lines[1].size, style.fontSize);
+    EXPECT_EQ(lines[1].color, color(style.textColor));
+    EXPECT_FALSE(lines[1].rightToLeft);
+    EXPECT_TRUE(lines[2].rightToLeft);
+}
+
+TEST(SubtitlePainter, ColumnOrderFollowsNewestOnTop)
+{
+    Content content = threeEntries(SubtitleStyle());
+    content.partial = QStringLiteral("正在说");
+    auto firstTexts = [](const QList<QList<Line>>& blocks) {
+        QStringList out;
+        for (const auto& b : blocks)
+            out << b.first().text;
+        return out;
+    };
+    EXPECT_EQ(firstTexts(column(content, {2, 1.0})), (QStringList{"第2句话", "第3句话", "正在说"}));
+    content.newestOnTop = true;
+    EXPECT_EQ(firstTexts(column(content, {2, 1.0})), (QStringList{"正在说", "第3句话", "第2句话"}));
+
+    // The partial line: the original's colour at 0.55 of its opacity, at the original's scale.
+    const QList<QList<Line>> scaled = column(content, {1, 0.5});
+    const Line partial = scaled.first().first();
+    EXPECT_DOUBLE_EQ(partial.size, content.style.fontSize * 0.5 * content.style.originalScale);
+    EXPECT_NEAR(partial.color.alphaF(), 0.55 * content.style.originalColor.a, 0.01);
+    EXPECT_TRUE(partial.label.isEmpty());
+
+    content.originalPosition = OriginalPosition::hidden;
+    EXPECT_EQ(firstTexts(column(content, {3, 1.0})), (QStringList{"Sentence number 3", "Sentence number 2",
+                                                                  "Sentence number 1"}));
+}
+
+// The first rung whose natural height fits wins; when none does, the last.
+TEST(SubtitlePainter, FitPicksTheFirstRungThatFits)
+{
+    Content content = threeEntries(transparentStyle());
+    const double width = 900;
+    const QList<Rung> rungs = variants(3);
+    QList<double> heights;
+    for (const Rung& r : rungs)
+        heights << layColumn(content, r, width).height;
+    for (int i = 1; i < heights.size(); ++i)
+        ASSERT_LT(heights[i], heights[i - 1]) << "rung " << i;
+
+    for (int i = 0; i < rungs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fit(content, QSizeF(width, heights[i])).rung, rungs[i]);
+        EXPECT_EQ(fit(content, QSizeF(width, heights[i] + 0.5)).rung, rungs[i]);
+        if (i > 0) {
+            EXPECT_EQ(fit(content, QSizeF(width, heights[i - 1] - 0.5)).rung, rungs[i]);
+        }
+    }
+    EXPECT_EQ(fit(content, QSizeF(width, 5)).rung, (Rung{1, 0.4}));
+
+    // Margins take their share of the height first: 10 % + 20 % leave 70 %.
+    content.topMargin = 10;
+    content.bottomMargin = 20;
+    EXPECT_DOUBLE_EQ(offeredHeight(content, 1000), 700);
+    EXPECT_EQ(fit(content, QSizeF(width, heights[0] / 0.7 + 1)).rung, rungs[0]);
+    EXPECT_EQ(fit(content, QSizeF(width, heights[0])).rung, rungs[1]);
+}
+
+TEST(SubtitlePainter, LongLinesWrapAndNeverLoseHeight)
+{
+    SubtitleStyle style = transparentStyle();
+    const QString longChinese = QString(QStringLiteral("实时字幕翻译")).repeated(30);
+    const Line line{QString(), longChinese, 40, Qt::white, false};
+    const double one = lineHeight(Line{QString(), QStringLiteral("实时"), 40, Qt::white, false}, style, 1000);
+    const double wrapped = lineHeight(line, style, 1000);
+    // 180 characters of about 40 px in 1000 px: at least seven lines with their spacing.
+    EXPECT_GE(wrapped, 7 * one + 6 * lineSpacing(40) - 1);
+    EXPECT_GT(lineHeight(line, style, 500), wrapped);
+    // A label wraps with its text rather than taking a line of its own.
+    Line labelled{QStringLiteral("EN"), QStringLiteral("Hi"), 40, Qt::white, false};
+    EXPECT_DOUBLE_EQ(lineHeight(labelled, style, 1000), lineHeight(Line{QString(), QStringLiteral("Hi"), 40, Qt::white,
+                                                                        false},
+                                                                   style, 1000));
+}
+
+// Margins of 10 % and 20 % keep the subtitles out of the top tenth and the bottom fifth.
+TEST(SubtitlePainter, MarginsKeepTextOutOfTheirBands)
+{
+    for (const char* vertical : {"top", "center", "bottom"}) {
+        SCOPED_TRACE(vertical);
+        Content content = threeEntries(transparentStyle());
+        content.style.vertical = QString::fromLatin1(vertical);
+        content.topMargin = 10;
+        content.bottomMargin = 20;
+        const QImage image = render([&](QPainter& p, const QRectF& r) { paintContent(p, r, content); }, {800, 600});
+        const Ink ink = inkOf(image);
+        ASSERT_TRUE(ink.any());
+        EXPECT_GE(ink.top, 60);
+        EXPECT_LT(ink.bottom, 480);
+    }
+}
+
+TEST(SubtitlePainter, AlignmentAndRightToLeftPlacement)
+{
+    struct Row {
+        const char* alignment;
+        QString text;
+        bool rtl;
+        int side;   // -1 left half only, 1 right half only, 0 across the middle
+    };
+    const Row rows[] = {
+        {"leading", QStringLiteral("Latin"), false, -1},
+        {"leading", QStringLiteral("مرحبا بكم"), true, 1},
+        {"center", QStringLiteral("Latin"), false, 0},
+        {"center", QStringLiteral("مرحبا بكم"), true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.alignment) + " " + row.text.toStdString());
+        Content content;
+        content.style = transparentStyle();
+        content.style.alignment = QString::fromLatin1(row.alignment);
+        content.originalPosition = OriginalPosition::hidden;
+        content.langs = {row.rtl ? kAr : TargetLang::en};
+        content.entries = {entry(QStringLiteral("zh"), QStringLiteral("x"), {{content.langs[0].rawValue(), row.text}})};
+        const QImage image = render([&](QPainter& p, const QRectF& r) { paintContent(p, r, content); });
+        const Ink ink = inkOf(image);
+        ASSERT_TRUE(ink.any());
+        if (row.side < 0)
+            EXPECT_LT(ink.right, 400);
+        else if (row.side > 0)
+            EXPECT_GT(ink.left, 400);
+        else
+            EXPECT_TRUE(ink.left < 400 && ink.right > 400);
+    }
+}
+
+TEST(SubtitlePainter, OutlineDrawsInItsColourOnlyWhenOn)
+{
+    Content content = threeEntries(transparentStyle());
+    content.style.outlineColor = RGBA{1, 0, 0, 1};
+    content.style.textColor = RGBA{1, 1, 1, 1};
+    content.style.originalColor = RGBA{1, 1, 1, 1};
+    content.style.showLabels = true;
+    const auto red = [](QRgb p) { return qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
+    const auto white = [](QRgb p) { return qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+    for (bool outline : {false, true}) {
+        content.style.outline = outline;
+        const QImage image = render([&](QPainter& p, const QRectF& r) {
+            p.setPen(Qt::black);   // whatever pen the painter comes with, the style's colours win
+            paintContent(p, r, content);
+        });
+        EXPECT_EQ(inkOf(image, red).any(), outline) << outline;
+        // The text itself, after its label, in the text colour over the outline.
+        const Ink text = inkOf(image, white);
+        ASSERT_TRUE(text.any()) << outline;
+        EXPECT_GT(text.right - text.left, 200) << outline;
+    }
+}
+
+TEST(SubtitlePainter, BackgroundOnlyScenes)
+{
+    Scene scene;
+    scene.style.bgColor = RGBA{0, 0, 1, 1};
+    QImage image = render([&](QPainter& p, const QRectF& r) { paintScene(p, r, scene); }, {64, 32});
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(image.pixel(63, 31), qRgba(0, 0, 255, 255));
+
+    // A transparent background draws nothing at all, even over earlier content.
+    scene.style.bgColor = RGBA{0, 0, 0, 0};
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintScene(painter, QRectF(0, 0, 64, 32), scene);
+    painter.end();
+    EXPECT_FALSE(inkOf(image).any());
+}
+
+TEST(SubtitlePainter, AnnouncementAndIdleHintDrawText)
+{
+    SubtitleStyle style = transparentStyle();
+    const QImage announcement = render(
+        [&](QPainter& p, const QRectF& r) { paintAnnouncement(p, r, QStringLiteral("休息十分钟"), style); });
+    const Ink a = inkOf(announcement);
+    ASSERT_TRUE(a.any());
+    EXPECT_GT(a.top, 200);   // at the bottom, where the style puts the box
+
+    for (bool running : {false, true}) {
+        const QImage idle =
+            render([&](QPainter& p, const QRectF& r) { paintIdleHint(p, r, running, style); }, {1200, 400});
+        const Ink ink = inkOf(idle);
+        ASSERT_TRUE(ink.any()) << running;
+        // Centred, and faint: the text colour at 0.35 (running) or 0.55 of its opacity.
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, 600, 30) << running;
+        int maxAlpha = 0;
+        for (int y = 0; y < idle.height(); ++y)
+            for (int x = 0; x < idle.width(); ++x)
+                maxAlpha = std::max(maxAlpha, qAlpha(idle.pixel(x, y)));
+        EXPECT_NEAR(maxAlpha, running ? 0.35 * 255 : 0.55 * 255, 3) << running;
+    }
+}
