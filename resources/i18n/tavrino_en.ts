@@ -88,6 +88,62 @@
         <translation>Paused</translation>
     </message>
     <message>
+        <source>正在加载识别模型…</source>
+        <translation>Loading the recognition model…</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1），请从官网重新下载安装</source>
+        <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
+    </message>
+    <message>
+        <source>● 正在启动…</source>
+        <translation>● Starting…</translation>
+    </message>
+    <message>
+        <source>识别引擎加载失败：%1</source>
+        <translation>The recognition engine failed to load: %1</translation>
+    </message>
+    <message>
+        <source>● 正在识别 · %1</source>
+        <translation>● Recognising · %1</translation>
+    </message>
+    <message>
+        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
+        <translation>The system default input is now the iPhone microphone (%1). To use this computer's microphone, choose it directly in Settings › Recognition › Input device</translation>
+    </message>
+    <message>
+        <source>输入 %1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source># %1 字幕记录</source>
+        <translation># %1 Transcript</translation>
+    </message>
+    <message>
+        <source>- 开始时间：%1</source>
+        <translation>- Start time: %1</translation>
+    </message>
+    <message>
+        <source>- 输入设备：%1</source>
+        <translation>- Input device: %1</translation>
+    </message>
+    <message>
+        <source>- 说话语言：%1</source>
+        <translation>- Speaking language: %1</translation>
+    </message>
+    <message>
+        <source>- 翻译语言：%1</source>
+        <translation>- Translation languages: %1</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>Original</translation>
+    </message>
+    <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>Cannot write to the transcript folder: %1</translation>
     </message>

@@ -88,6 +88,62 @@
         <translation>一時停止中</translation>
     </message>
     <message>
+        <source>正在加载识别模型…</source>
+        <translation>認識モデルを読み込み中…</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1），请从官网重新下载安装</source>
+        <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
+    </message>
+    <message>
+        <source>● 正在启动…</source>
+        <translation>● 起動中…</translation>
+    </message>
+    <message>
+        <source>识别引擎加载失败：%1</source>
+        <translation>認識エンジンの読み込みに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>● 正在识别 · %1</source>
+        <translation>● 認識中 · %1</translation>
+    </message>
+    <message>
+        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
+        <translation>システムの既定の入力が iPhone のマイク（%1）になっています。このコンピュータのマイクを使うには、設定 › 認識 › 入力デバイス で直接選んでください</translation>
+    </message>
+    <message>
+        <source>输入 %1</source>
+        <translation>入力 %1</translation>
+    </message>
+    <message>
+        <source># %1 字幕记录</source>
+        <translation># %1 字幕記録</translation>
+    </message>
+    <message>
+        <source>- 开始时间：%1</source>
+        <translation>- 開始時刻：%1</translation>
+    </message>
+    <message>
+        <source>- 输入设备：%1</source>
+        <translation>- 入力デバイス：%1</translation>
+    </message>
+    <message>
+        <source>- 说话语言：%1</source>
+        <translation>- 話す言語：%1</translation>
+    </message>
+    <message>
+        <source>- 翻译语言：%1</source>
+        <translation>- 翻訳言語：%1</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>原文</translation>
+    </message>
+    <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>記録フォルダに書き込めません：%1</translation>
     </message>

@@ -88,6 +88,62 @@
         <translation>일시 정지됨</translation>
     </message>
     <message>
+        <source>正在加载识别模型…</source>
+        <translation>인식 모델을 불러오는 중…</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>말하는 언어 「%1」의 음성 데이터를 아직 다운로드하지 않았습니다: 설정 › 인식 › 말하는 언어 옆의 「다운로드」를 누르세요</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1），请从官网重新下载安装</source>
+        <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
+    </message>
+    <message>
+        <source>● 正在启动…</source>
+        <translation>● 시작하는 중…</translation>
+    </message>
+    <message>
+        <source>识别引擎加载失败：%1</source>
+        <translation>인식 엔진을 불러오지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>● 正在识别 · %1</source>
+        <translation>● 인식 중 · %1</translation>
+    </message>
+    <message>
+        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
+        <translation>시스템 기본 입력이 지금 iPhone 마이크(%1)입니다. 이 컴퓨터의 마이크를 쓰려면 설정 › 인식 › 입력 장치에서 직접 선택하세요</translation>
+    </message>
+    <message>
+        <source>输入 %1</source>
+        <translation>입력 %1</translation>
+    </message>
+    <message>
+        <source># %1 字幕记录</source>
+        <translation># %1 자막 기록</translation>
+    </message>
+    <message>
+        <source>- 开始时间：%1</source>
+        <translation>- 시작 시간: %1</translation>
+    </message>
+    <message>
+        <source>- 输入设备：%1</source>
+        <translation>- 입력 장치: %1</translation>
+    </message>
+    <message>
+        <source>- 说话语言：%1</source>
+        <translation>- 말하는 언어: %1</translation>
+    </message>
+    <message>
+        <source>- 翻译语言：%1</source>
+        <translation>- 번역 언어: %1</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>원문</translation>
+    </message>
+    <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
     </message>

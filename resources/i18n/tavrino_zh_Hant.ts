@@ -88,6 +88,62 @@
         <translation>已暫停</translation>
     </message>
     <message>
+        <source>正在加载识别模型…</source>
+        <translation>正在載入辨識模型…</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1），请从官网重新下载安装</source>
+        <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
+    </message>
+    <message>
+        <source>● 正在启动…</source>
+        <translation>● 正在啟動…</translation>
+    </message>
+    <message>
+        <source>识别引擎加载失败：%1</source>
+        <translation>辨識引擎載入失敗：%1</translation>
+    </message>
+    <message>
+        <source>● 正在识别 · %1</source>
+        <translation>● 正在辨識 · %1</translation>
+    </message>
+    <message>
+        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
+        <translation>系統預設輸入現在是 iPhone 的麥克風（%1）。要用這台電腦的麥克風，請在 設定 › 辨識 › 輸入裝置 裡直接選它</translation>
+    </message>
+    <message>
+        <source>输入 %1</source>
+        <translation>輸入 %1</translation>
+    </message>
+    <message>
+        <source># %1 字幕记录</source>
+        <translation># %1 字幕記錄</translation>
+    </message>
+    <message>
+        <source>- 开始时间：%1</source>
+        <translation>- 開始時間：%1</translation>
+    </message>
+    <message>
+        <source>- 输入设备：%1</source>
+        <translation>- 輸入裝置：%1</translation>
+    </message>
+    <message>
+        <source>- 说话语言：%1</source>
+        <translation>- 說話語言：%1</translation>
+    </message>
+    <message>
+        <source>- 翻译语言：%1</source>
+        <translation>- 翻譯語言：%1</translation>
+    </message>
+    <message>
+        <source>原文</source>
+        <translation>原文</translation>
+    </message>
+    <message>
         <source>无法写入记录文件夹：%1</source>
         <translation>無法寫入記錄資料夾：%1</translation>
     </message>

@@ -50,7 +50,6 @@ void AppLifecycle::shutdown()
     call(shutdown_.stopServer);
     if (!shutdown_.transcriptActive || !shutdown_.transcriptActive())
         return;
-    call(shutdown_.completeWaitingEntries);
     call(shutdown_.endTranscript);
     if (shutdown_.drainTranscript)
         shutdown_.drainTranscript(transcriptDrainLimitMs);

@@ -37,10 +37,9 @@ public:
         std::function<void()> unloadEngine;
         std::function<void()> stopServer;
         std::function<bool()> transcriptActive;
-        // Entries still waiting for translations or a cloud reply are
-        // completed, so they reach the transcript before it closes.
-        std::function<void()> completeWaitingEntries;
-        std::function<void()> endTranscript;       // also clears the hub's file and recomputes
+        // Writes the sentences still waiting for translations, closes the
+        // files, clears the hub's file and recomputes the active languages.
+        std::function<void()> endTranscript;
         // Waits, at most the given time, until the transcript files are written.
         std::function<bool(int timeoutMs)> drainTranscript;
     };

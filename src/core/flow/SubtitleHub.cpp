@@ -327,20 +327,15 @@ std::optional<SubtitleEntry> SubtitleHub::replaceOriginal(const QUuid& id, const
     return e;
 }
 
-void SubtitleHub::completeAll()
+QList<SubtitleEntry> SubtitleHub::waitingEntries() const
 {
-    bool touched = false;
-    for (const QUuid& id : std::as_const(unwritten_)) {
+    QList<SubtitleEntry> waiting;
+    for (const QUuid& id : unwritten_) {
         const int i = indexOf(id);
-        if (i < 0 || (entries_[i].pending.isEmpty() && !entries_[i].awaitingCloud))
-            continue;
-        entries_[i].pending.clear();
-        entries_[i].awaitingCloud = false;
-        touched = true;
+        if (i >= 0)
+            waiting.append(entries_[i]);
     }
-    if (touched)
-        entriesTouched();
-    flushCompleted();
+    return waiting;
 }
 
 void SubtitleHub::flushCompleted()

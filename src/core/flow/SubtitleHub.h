@@ -54,6 +54,9 @@ public:
 
     // Receives each completed entry exactly once, in the order added.
     std::function<void(const SubtitleEntry&)> onEntryComplete;
+    // The entries not yet handed to onEntryComplete, in the order added:
+    // those still waiting for a translation or a cloud reply, and any behind them.
+    QList<SubtitleEntry> waitingEntries() const;
 
     // A finished sentence. `active` none stands for every configured target.
     SubtitleEntry addFinal(const QString& lang, const QString& text, double duration,
@@ -75,11 +78,6 @@ public:
     std::optional<SubtitleEntry> replaceOriginal(const QUuid& id, const QString& text,
                                                  const QList<TargetLang>& targets,
                                                  const std::optional<QSet<TargetLang>>& active);
-
-    // At quit or at the end of a transcript: gives up every pending
-    // translation and cloud reply, so each waiting entry is completed and
-    // handed on, in order, with what it has.
-    void completeAll();
 
     // Whether two texts differ in more than case, punctuation, spacing or symbols.
     static bool differs(const QString& a, const QString& b);

@@ -1,7 +1,6 @@
 #include "translation/TranslationManager.h"
 
 #include "base/Localized.h"
-#include "settings/AppSettings.h"
 #include "translation/LocaleLanguage.h"
 
 #include <memory>
@@ -362,71 +361,3 @@ QString TranslationManager::pairTitle(const QString& sourceLanguage, const Targe
     return label + QStringLiteral(" → ") + target.title();
 }
 
-// --- Controller helpers ----------------------------------------------------
-
-QStringList TranslationManager::likelySources(const QString& mainLanguage, const QStringList& primaryLangs,
-                                              const QStringList& extraTrackLanguages)
-{
-    QStringList codes{mainLanguage};
-    codes.append(extraTrackLanguages);
-    QStringList expanded;
-    for (const QString& code : std::as_const(codes)) {
-        if (code == u"auto") {
-            expanded.append(primaryLangs.isEmpty() ? QStringList{QStringLiteral("zh"), QStringLiteral("en"),
-                                                                 QStringLiteral("ja"), QStringLiteral("ko")}
-                                                   : primaryLangs);
-        } else {
-            expanded.append(code);
-        }
-    }
-    QStringList result;
-    for (const QString& code : std::as_const(expanded)) {
-        const std::optional<QString> language = TargetLang::sourceLanguage(code);
-        if (language && !result.contains(*language))
-            result.append(*language);
-    }
-    return result;
-}
-
-std::optional<QString> TranslationManager::missingPackNotice(const QList<LangPair>& missing)
-{
-    if (missing.isEmpty())
-        return std::nullopt;
-    QStringList titles;
-    for (qsizetype i = 0; i < missing.size() && i < 2; ++i)
-        titles.append(missing[i].title);
-    const QString joined = titles.join(QStringLiteral("、"));
-    if (missing.size() <= 2)
-        return Localized::text("离线翻译语言包还没下载（%1），这个方向不会显示译文", joined);
-    return Localized::text("还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文", qint64(missing.size()), joined);
-}
-
-void TranslationManager::checkTranslationPacks(PackCheck check)
-{
-    if (check.onlineMode)
-        return;
-    const std::optional<QString> source = TargetLang::sourceLanguage(check.mainLanguage);
-    auto hooks = std::make_shared<PackCheck>(std::move(check));
-    missingPairs(hooks->targets, source, [hooks](const QList<LangPair>& missing) {
-        if (!hooks->context)
-            return;
-        const std::optional<QString> notice = missingPackNotice(missing);
-        if (notice && hooks->canShow && hooks->canShow() && hooks->show)
-            hooks->show(*notice);
-    });
-}
-
-QStringList TranslationManager::likelySources(const AppSettings& settings)
-{
-    QStringList tracks;
-    for (const InputTrack& track : settings.activeExtraTracks())
-        tracks.append(track.language);
-    return likelySources(settings.mainLanguage(), settings.primaryLangs(), tracks);
-}
-
-void TranslationManager::checkTranslationPacks(const AppSettings& settings, QObject* context,
-                                               std::function<bool()> canShow, std::function<void(const QString&)> show)
-{
-    checkTranslationPacks(PackCheck{context, settings.onlineMode(), settings.targets(), settings.mainLanguage(),
-                                    std::move(canShow), std::move(show)});
-}

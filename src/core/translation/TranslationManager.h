@@ -20,7 +20,6 @@
 #include <functional>
 #include <optional>
 
-class AppSettings;
 
 // A source language the system expects to translate from, with its label.
 struct TranslationSource {
@@ -105,39 +104,6 @@ public:
     // Asks again about every pair of the current lanes, one at a time.
     void refreshStatus(std::function<void()> done = {});
     QString pairTitle(const QString& sourceLanguage, const TargetLang& target) const;
-
-    // --- Controller helpers ------------------------------------------------
-
-    // The languages that speech is likely to come in: the main speaking
-    // language then the enabled extra tracks' languages, "auto" expanded to
-    // the automatic mode's primary languages (else zh, en, ja, ko), mapped to
-    // source languages without duplicates.
-    static QStringList likelySources(const QString& mainLanguage, const QStringList& primaryLangs,
-                                     const QStringList& extraTrackLanguages);
-
-    // The same from the settings: `mainLanguage`, `primaryLangs` and the
-    // languages of `activeExtraTracks`.
-    static QStringList likelySources(const AppSettings& settings);
-
-    // The notice for missing packs at the start of recognition, naming the
-    // first two; nothing when none is missing.
-    static std::optional<QString> missingPackNotice(const QList<LangPair>& missing);
-
-    // What the missing-pack check at the start of recognition needs of the
-    // controller. `context` is held weakly: when it is gone by the time the
-    // answers are in, nothing is shown.
-    struct PackCheck {
-        QPointer<QObject> context;
-        bool onlineMode = false;
-        QList<TargetLang> targets;
-        QString mainLanguage;
-        std::function<bool()> canShow;              // recognition runs and no hint shows
-        std::function<void(const QString&)> show;   // shows the hint with the translation tab
-    };
-    void checkTranslationPacks(PackCheck check);
-    // The same with `onlineMode`, `targets` and `mainLanguage` read from the settings.
-    void checkTranslationPacks(const AppSettings& settings, QObject* context, std::function<bool()> canShow,
-                               std::function<void(const QString&)> show);
 
 Q_SIGNALS:
     void lanesChanged();

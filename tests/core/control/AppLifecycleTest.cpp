@@ -64,8 +64,7 @@ TEST(AppLifecycle, ShutdownStopsInOrderAndEndsOnlyAnActiveTranscript)
         int drainLimit = 0;
         rig.life.setShutdownSteps({rig.step("tunnel"), rig.step("quitting"), rig.step("capture"),
                                    rig.step("tracks"), rig.step("engine"), rig.step("server"),
-                                   [transcript] { return transcript; }, rig.step("complete"),
-                                   rig.step("end"), [&](int ms) {
+                                   [transcript] { return transcript; }, rig.step("end"), [&](int ms) {
                                        drainLimit = ms;
                                        rig.steps << "drain";
                                        return true;
@@ -74,28 +73,12 @@ TEST(AppLifecycle, ShutdownStopsInOrderAndEndsOnlyAnActiveTranscript)
         rig.life.shutdown();
         QStringList expected{"tunnel", "quitting", "capture", "tracks", "engine", "server"};
         if (transcript)
-            expected << "complete" << "end" << "drain";
+            expected << "end" << "drain";
         EXPECT_EQ(rig.steps, expected);
         EXPECT_EQ(drainLimit, transcript ? AppLifecycle::transcriptDrainLimitMs : 0);
         EXPECT_EQ(rig.awake.log.last(), QStringLiteral("release"));
         EXPECT_FALSE(rig.life.keepingAwake());
     }
-}
-
-// Quitting with a sentence still being translated: it is completed and handed
-// to the transcript before the files close.
-TEST(AppLifecycle, SentenceInFlightAtQuitReachesTheTranscriptBeforeItCloses)
-{
-    Rig rig;
-    QStringList written;
-    rig.hub.onEntryComplete = [&](const SubtitleEntry& e) { written << "write:" + e.original; };
-    const SubtitleEntry e = rig.hub.addFinal(QStringLiteral("zh"), QStringLiteral("你好"), 1.0,
-                                             {TargetLang::en}, std::nullopt);
-    ASSERT_FALSE(rig.hub.entry(e.id)->pending.isEmpty());
-    rig.life.setShutdownSteps({{}, {}, {}, {}, {}, {}, [] { return true; }, [&] { rig.hub.completeAll(); },
-                               [&] { written << "end"; }, [&](int) { written << "drain"; return true; }});
-    rig.life.shutdown();
-    EXPECT_EQ(written, (QStringList{"write:你好", "end", "drain"}));
 }
 
 TEST(AppLifecycle, KeepAwakeIsHeldOnceWithTheBrandReason)

@@ -445,25 +445,3 @@ TEST(SubtitleHub, TimesFollowTheSystemWallClock)
     clock.advance(2000);
     EXPECT_EQ(pinned.now(), start.addMSecs(2000));
 }
-
-TEST(SubtitleHub, CompleteAllHandsOnWaitingEntriesInOrderWithWhatTheyHave)
-{
-    HubRig rig;
-    const SubtitleEntry a = rig.add("甲", {"zh-Hans", "en"});
-    rig.hub.markAwaitingCloud(a.id);
-    const SubtitleEntry b = rig.add("乙", {"zh-Hans", "en"});
-    rig.hub.setTranslation(b.id, en, QStringLiteral("B"));
-    const SubtitleEntry c = rig.add("丙", {"zh-Hans", "en"});
-    ASSERT_TRUE(rig.handed.isEmpty());
-
-    rig.hub.completeAll();
-    EXPECT_EQ(rig.handed, (QStringList{"甲", "乙", "丙"}));
-    EXPECT_FALSE(rig.now(a).awaitingCloud);
-    EXPECT_TRUE(rig.now(c).pending.isEmpty());
-    EXPECT_EQ(rig.now(b).translations.value(QStringLiteral("en")), QStringLiteral("B"));
-
-    // Late results and the give-up timers find nothing more to hand on.
-    rig.hub.setTranslation(c.id, en, QStringLiteral("C"));
-    rig.clock.advance(20'000);
-    EXPECT_EQ(rig.handed.size(), 3);
-}

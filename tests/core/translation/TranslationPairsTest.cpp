@@ -1,16 +1,12 @@
 #include "support/FakeTranslationBackend.h"
 
 #include "base/Clock.h"
-#include "settings/AppSettings.h"
-#include "settings/DefaultsStore.h"
-#include "settings/SecretStore.h"
 #include "translation/LocaleLanguage.h"
 #include "translation/TranslationManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -133,91 +129,6 @@ TEST(TranslationPairs, RefreshStatusAsksEveryPairOfTheLanesInOrder)
     EXPECT_EQ(manager.status().size(), 8);
     EXPECT_EQ(manager.status().value(QStringLiteral("en>es")), TranslationAvailability::installed);
     EXPECT_EQ(changes, 8);
-}
-
-TEST(TranslationPairs, PackCheckAtRecognitionStart)
-{
-    struct Case {
-        QList<TargetLang> targets;
-        bool online;
-        bool canShow;
-        QStringList shown;
-    };
-    const QString two = QStringLiteral("离线翻译语言包还没下载（英语 → Français、英语 → Deutsch），这个方向不会显示译文");
-    const QString three = QStringLiteral(
-        "还有 3 个离线翻译语言包没下载（英语 → Français、英语 → Deutsch 等），这些方向不会显示译文");
-    const QList<Case> cases = {
-        {langs({"de", "fr"}), false, true, {two}},
-        {langs({"de", "fr", "it"}), false, true, {three}},
-        {langs({"de", "fr", "it"}), true, true, {}},    // online mode: no check
-        {langs({"de", "fr", "it"}), false, false, {}},  // a hint shows or recognition stopped
-        {langs({"es"}), false, true, {}},               // installed: nothing missing
-    };
-    for (const Case& c : cases) {
-        FakeTranslationBackend backend;
-        ManualClock clock;
-        TranslationManager manager(backend, clock);
-        for (const char* key : {"en>fr", "en>de", "en>it"})
-            backend.pairs.insert(QString::fromLatin1(key), TranslationAvailability::supported);
-        backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::installed);
-        QObject controller;
-        QStringList shown;
-        manager.checkTranslationPacks({&controller, c.online, c.targets, QStringLiteral("en"),
-                                       [&] { return c.canShow; }, [&](const QString& text) { shown.append(text); }});
-        settle();
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(backend.availabilityQueries.isEmpty(), c.online);
-    }
-
-    // The main language "auto" has no source language: no notice.
-    FakeTranslationBackend backend;
-    backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::supported);
-    TranslationManager manager(backend);
-    QObject controller;
-    QStringList shown;
-    manager.checkTranslationPacks({&controller, false, langs({"fr"}), QStringLiteral("auto"), [] { return true; },
-                                   [&](const QString& text) { shown.append(text); }});
-    settle();
-    EXPECT_TRUE(shown.isEmpty());
-}
-
-TEST(TranslationPairs, LikelySources)
-{
-    struct Case {
-        const char* main;
-        QStringList primary;
-        QStringList tracks;
-        QStringList expected;
-    };
-    const QList<Case> cases = {
-        {"auto", {}, {}, {"zh-Hans", "en", "ja", "ko"}},
-        {"auto", {"en", "yue", "zh"}, {}, {"en", "zh-Hans"}},
-        {"yue", {}, {"fr", "auto", "xx"}, {"zh-Hans", "fr", "en", "ja", "ko"}},
-        {"es", {}, {"es", "ja"}, {"es", "ja"}},
-        {"", {}, {}, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TranslationManager::likelySources(QString::fromLatin1(c.main), c.primary, c.tracks), c.expected)
-            << c.main;
-    }
-}
-
-TEST(TranslationPairs, LikelySourcesFromTheSettings)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
-    MemorySecretStore secrets;
-    AppSettings settings(&store, &secrets);
-    settings.setMainLanguage(QStringLiteral("auto"));
-    settings.setPrimaryLangs({QStringLiteral("ja")});
-    InputTrack on;
-    on.language = QStringLiteral("fr");
-    InputTrack off;
-    off.language = QStringLiteral("de");
-    off.enabled = false;
-    settings.setExtraTracks({on, off});
-    EXPECT_EQ(TranslationManager::likelySources(settings), (QStringList{"ja", "fr"}));
 }
 
 } // namespace

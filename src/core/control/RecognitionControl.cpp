@@ -1,0 +1,238 @@
+#include "control/RecognitionControl.h"
+
+#include "audio/ASRModelPaths.h"
+#include "audio/MicCapture.h"
+#include "audio/SpeechEngine.h"
+#include "base/Localized.h"
+#include "control/SpeechRules.h"
+#include "control/ports/SpeechLanguagesPort.h"
+#include "flow/SubtitleHub.h"
+#include "language/SourceMode.h"
+#include "settings/AppSettings.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+RecognitionControl::RecognitionControl(AppSettings& settings, SubtitleHub& hub, SpeechEngine& engine,
+                                       SpeechLanguagesPort& speechLangs, TranslationManager& translator,
+                                       Clock& clock, QString modelsFolder, CaptureFactory makeCapture,
+                                       QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      hub_(hub),
+      engine_(engine),
+      speechLangs_(speechLangs),
+      translator_(translator),
+      clock_(clock),
+      modelsFolder_(std::move(modelsFolder)),
+      makeCapture_(std::move(makeCapture))
+{
+}
+
+RecognitionControl::~RecognitionControl()
+{
+    if (idleTimer_)
+        clock_.cancel(*idleTimer_);
+    if (mic_)
+        mic_->stop();
+}
+
+QString RecognitionControl::loadingHint()
+{
+    static const QString hint = Localized::text("正在加载识别模型…");
+    return hint;
+}
+
+QString RecognitionControl::downloadHint(const QString& languageTitle)
+{
+    return Localized::text("说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」", languageTitle);
+}
+
+void RecognitionControl::start()
+{
+    const QStringList missing = ASRModelPaths(modelsFolder_).missingFiles();
+    if (!missing.isEmpty()) {
+        hub_.setHint(Localized::text("识别模型缺失（%1），请从官网重新下载安装", QFileInfo(missing.first()).fileName()));
+        hub_.setHintTab(std::nullopt);
+        return;
+    }
+    if (idleTimer_) {
+        clock_.cancel(*idleTimer_);
+        idleTimer_.reset();
+    }
+    hub_.setRunning(true);
+    hub_.setStatus(Localized::text("● 正在启动…"));
+    loadEngineIfNeeded(false);
+    startCapture();
+    if (hooks.startExtraTracks)
+        hooks.startExtraTracks();
+    prepareRecognition(settings_.mainLanguage());
+    checkTranslationPacks();
+    const bool active = hooks.transcriptActive && hooks.transcriptActive();
+    if (settings_.transcriptEnabled() && !active && hooks.beginTranscript)
+        hooks.beginTranscript();
+}
+
+void RecognitionControl::pause()
+{
+    hub_.setRunning(false);
+    hub_.setStatus(Localized::text("已暂停"));
+    if (mic_) {
+        mic_->stop();
+        mic_.reset();
+    }
+    if (hooks.stopExtraTracks)
+        hooks.stopExtraTracks();
+    engine_.flush();
+    hub_.fadePartial(1.5);
+    if (idleTimer_)
+        clock_.cancel(*idleTimer_);
+    idleTimer_ = clock_.schedule(this, idleUnloadMs, [this] {
+        idleTimer_.reset();
+        if (hub_.running())
+            return;
+        engine_.unload();
+        speechLangs_.clearCache();
+        if (hooks.endTranscript)
+            hooks.endTranscript();
+    });
+}
+
+void RecognitionControl::loadEngineIfNeeded(bool force)
+{
+    if (!force && (engine_.isLoaded() || engineLoading_))
+        return;
+    engineLoading_ = true;
+    hub_.setHint(loadingHint());
+    hub_.setHintTab(std::nullopt);
+    QPointer<RecognitionControl> self(this);
+    engine_.load(ASRModelPaths(modelsFolder_), speechOptions(settings_.mainLanguage()),
+                 [self](std::optional<EngineError> error) {
+                     if (!self)
+                         return;
+                     self->engineLoading_ = false;
+                     if (error) {
+                         self->hub_.setHint(Localized::text("识别引擎加载失败：%1", error->message));
+                         self->hub_.setHintTab(std::nullopt);
+                         self->pause();
+                     } else if (self->hub_.hint() == loadingHint()) {
+                         self->hub_.setHint(std::nullopt);
+                     }
+                 });
+}
+
+void RecognitionControl::startCapture()
+{
+    if (mic_)
+        mic_->stop();
+    mic_ = makeCapture_();
+    const quint64 generation = ++captureGeneration_;
+    SpeechEngine* engine = &engine_;
+    mic_->setOnSamples([engine](std::vector<float> samples) { engine->send(std::move(samples)); });
+    QPointer<RecognitionControl> self(this);
+    mic_->setOnInterrupted([self] {
+        if (self)
+            self->captureInterrupted();
+    });
+    const std::optional<QString> deviceUID = settings_.inputDeviceUID();
+    mic_->start(deviceUID, settings_.inputChannel(), settings_.voiceProcessing(),
+                [self, generation, deviceUID](CaptureStart result) {
+                    if (!self || !self->mic_ || self->captureGeneration_ != generation)
+                        return;
+                    if (result.ok()) {
+                        self->hub_.setStatus(Localized::text("● 正在识别 · %1", result.deviceName));
+                        if (!deviceUID && self->mic_->usingContinuity()) {
+                            self->hub_.setHint(Localized::text(
+                                "系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它",
+                                result.deviceName));
+                            self->hub_.setHintTab(std::nullopt);
+                        }
+                    } else {
+                        self->hub_.setHint(result.errorDescription());
+                        self->hub_.setHintTab(std::nullopt);
+                        self->pause();
+                    }
+                });
+}
+
+void RecognitionControl::captureInterrupted()
+{
+    if (!hub_.running())
+        return;
+    clock_.schedule(this, restartDelayMs, [this] {
+        if (hub_.running())
+            startCapture();
+    });
+}
+
+void RecognitionControl::prepareRecognition(const QString& language)
+{
+    const Recognition route = speechLangs_.recognition(language);
+    switch (route.kind()) {
+    case Recognition::Kind::needsDownload: {
+        const bool cloudCovers =
+            SourceMode::fromRawValue(language).has_value() && settings_.onlineMode() && settings_.cloudASR();
+        if (!cloudCovers) {
+            hub_.setHint(downloadHint(route.lang().title()));
+            hub_.setHintTab(std::nullopt);
+        }
+        break;
+    }
+    case Recognition::Kind::extended:
+        // Loaded ahead of the first sentence; the routing keeps it cached.
+        speechLangs_.recognizer(route.lang(), [](std::shared_ptr<ExtraRecognizer>) {});
+        break;
+    case Recognition::Kind::builtIn:
+    case Recognition::Kind::cloud:
+        break;
+    }
+}
+
+SpeechOptions RecognitionControl::speechOptions(const QString& language) const
+{
+    return SpeechRules::speechOptions(settings_, speechLangs_, language);
+}
+
+void RecognitionControl::engineSettingsChanged()
+{
+    if (hub_.running() || engine_.isLoaded())
+        loadEngineIfNeeded(true);
+    if (hub_.running()) {
+        if (hooks.startExtraTracks)
+            hooks.startExtraTracks();
+        prepareRecognition(settings_.mainLanguage());
+    }
+}
+
+std::optional<QString> RecognitionControl::missingPackNotice(const QList<LangPair>& missing)
+{
+    if (missing.isEmpty())
+        return std::nullopt;
+    QStringList titles;
+    for (qsizetype i = 0; i < missing.size() && i < 2; ++i)
+        titles.append(missing[i].title);
+    const QString joined = titles.join(QStringLiteral("、"));
+    if (missing.size() <= 2)
+        return Localized::text("离线翻译语言包还没下载（%1），这个方向不会显示译文", joined);
+    return Localized::text("还有 %1 个离线翻译语言包没下载（%2 等），这些方向不会显示译文", qint64(missing.size()), joined);
+}
+
+void RecognitionControl::checkTranslationPacks()
+{
+    if (settings_.onlineMode())
+        return;
+    const std::optional<QString> source = TargetLang::sourceLanguage(settings_.mainLanguage());
+    QPointer<RecognitionControl> self(this);
+    translator_.missingPairs(settings_.targets(), source, [self](const QList<LangPair>& missing) {
+        if (!self)
+            return;
+        const std::optional<QString> notice = missingPackNotice(missing);
+        if (notice && self->hub_.running() && !self->hub_.hint())
+            self->hub_.showHint(*notice, SettingsTab::translation);
+    });
+}
+
+float RecognitionControl::level() const
+{
+    return mic_ ? mic_->level() : 0.0f;
+}

@@ -1,0 +1,106 @@
+#include "control/TranscriptControl.h"
+
+#include "brand/Brand.h"
+#include "control/MarkdownTranscript.h"
+#include "control/SpeechRules.h"
+#include "flow/SubtitleHub.h"
+#include "flow/TranscriptWriter.h"
+#include "settings/AppSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, TranscriptWriter& writer, Clock& clock,
+                                     DeviceName deviceName, FolderOpener openFolder, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      hub_(hub),
+      writer_(writer),
+      clock_(clock),
+      deviceName_(std::move(deviceName)),
+      openFolder_(std::move(openFolder))
+{
+    // A file that stops accepting lines is told to the operator rather than
+    // losing the rest of the transcript silently.
+    QPointer<TranscriptControl> self(this);
+    writer_.onFailure = [self](const QString& path) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::failureHint(QFileInfo(path).absolutePath()));
+        self->hub_.setHintTab(std::nullopt);
+    };
+}
+
+void TranscriptControl::beginTranscript()
+{
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(clock_.wallMs());
+    const QString speaking = MarkdownTranscript::speakingLanguages(
+        settings_.mainLanguage(), SpeechRules::mainSpeaker(settings_), settings_.activeExtraTracks());
+    const QString header = MarkdownTranscript::header(Brand::current().appName, start,
+                                                      deviceName_(settings_.inputDeviceUID()), speaking,
+                                                      settings_.targets());
+    const QString folder = settings_.transcriptFolder();
+    const std::optional<QString> file = writer_.begin(folder, header);
+    if (!file) {
+        hub_.setHint(TranscriptWriter::failureHint(folder));
+        hub_.setHintTab(std::nullopt);
+        return;
+    }
+    hub_.setTranscriptFile(*file);
+    setActive(true);
+}
+
+void TranscriptControl::writeTranscript(const SubtitleEntry& entry)
+{
+    if (writtenEarly_.remove(entry.id))
+        return;
+    if (!active_)
+        return;
+    const QList<TargetLang> targets = settings_.targets();
+    writer_.append(MarkdownTranscript::block(entry, targets),
+                   MarkdownTranscript::srtItems(entry, targets, settings_.transcriptSRT()), entry.time, entry.duration);
+}
+
+void TranscriptControl::endTranscript()
+{
+    if (!active_)
+        return;
+    for (const SubtitleEntry& entry : hub_.waitingEntries()) {
+        writeTranscript(entry);
+        writtenEarly_.insert(entry.id);
+    }
+    writer_.end();
+    hub_.setTranscriptFile(std::nullopt);
+    setActive(false);
+}
+
+void TranscriptControl::transcriptSettingChanged(bool restart)
+{
+    if (!settings_.transcriptEnabled()) {
+        endTranscript();
+        return;
+    }
+    if (!hub_.running())
+        return;
+    if (restart)
+        endTranscript();
+    if (!active_)
+        beginTranscript();
+}
+
+void TranscriptControl::openTranscriptFolder()
+{
+    const QString folder = settings_.transcriptFolder();
+    QDir().mkpath(folder);
+    if (openFolder_)
+        openFolder_(folder);
+}
+
+void TranscriptControl::setActive(bool active)
+{
+    if (active_ == active)
+        return;
+    active_ = active;
+    Q_EMIT transcriptActiveChanged(active);
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+// Helpers of the controller tests: a settings store in a temporary folder, a
+// models folder that passes the model check, a speech engine on scripted
+// pipelines, scripted audio inputs for captures, and scripted track runners.
+
+#include "audio/AudioInputEngine.h"
+#include "audio/MicCapture.h"
+#include "audio/SpeechEngine.h"
+#include "control/ports/TrackRunnerPort.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ControlTest {
+
+// Processes posted events a few rounds.
+void settle(int rounds = 20);
+
+// Settings saved into a temporary folder.
+struct SettingsRig {
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    MemorySecretStore secrets;
+    AppSettings settings{&store, &secrets};
+};
+
+// Makes `folder` hold empty files under every built-in model name.
+void makeModelFiles(const QString& folder);
+
+// Speech engines whose pipelines are scripted: every load records its
+// options; a load fails with `failure` while that is set.
+struct EngineScript {
+    std::mutex mutex;
+    std::vector<SpeechOptions> loads;
+    std::optional<QString> failure;
+
+    SpeechEngine::PipelineFactory factory();
+    std::vector<SpeechOptions> loaded();
+};
+
+// What one scripted audio input does when a capture starts on it.
+struct InputScript {
+    std::vector<AudioDevice> devices;
+    std::optional<AudioDevice> defaultDevice;
+    std::optional<AudioEngineError> startError;
+    // Filled in by the capture.
+    std::optional<AudioDevice> selected;
+    std::function<void()> interrupt;   // the capture's configuration-change handler
+    bool started = false;
+};
+
+class ScriptedInput final : public AudioInputEngine {
+public:
+    explicit ScriptedInput(std::shared_ptr<InputScript> script) : s_(std::move(script)) {}
+    bool requestPermission() override { return true; }
+    bool enableVoiceProcessing() override { return true; }
+    std::vector<AudioDevice> inputs() override { return s_->devices; }
+    std::optional<AudioDevice> defaultInput() override { return s_->defaultDevice; }
+    bool hasInputUnit() override { return true; }
+    int selectDevice(const AudioDevice& device) override
+    {
+        s_->selected = device;
+        return 0;
+    }
+    AudioFormat inputFormat() override { return AudioFormat{16000, 1, true}; }
+    void installTap(int, Tap) override {}
+    void removeTap() override {}
+    void observeConfigurationChanges(std::function<void()> handler) override { s_->interrupt = std::move(handler); }
+    void removeObservation() override {}
+    std::optional<AudioEngineError> start() override
+    {
+        if (s_->startError)
+            return s_->startError;
+        s_->started = true;
+        return std::nullopt;
+    }
+    void stop() override { s_->started = false; }
+    std::optional<AudioDevice> currentDevice() override
+    {
+        return s_->selected ? s_->selected : s_->defaultDevice;
+    }
+
+private:
+    std::shared_ptr<InputScript> s_;
+};
+
+// Hands out captures in turn on the scripts of `next` (the last one is
+// reused), keeping every script so the test can look at it afterwards.
+struct CaptureScripts {
+    QList<std::shared_ptr<InputScript>> next;
+    QList<std::shared_ptr<InputScript>> used;
+
+    std::unique_ptr<MicCapture> make();
+};
+
+// A track runner that records what its owner does and lets the test play
+// its engine and capture.
+class FakeTrackRunner final : public TrackRunnerPort {
+public:
+    FakeTrackRunner(InputTrack track, Recognition recognition)
+        : track_(std::move(track)), recognition_(std::move(recognition))
+    {
+    }
+
+    const InputTrack& track() const override { return track_; }
+    const Recognition& recognition() const override { return recognition_; }
+    std::optional<QString> deviceName() const override { return deviceName_; }
+    void start(const SpeechOptions& options, const ASRModelPaths& paths) override
+    {
+        starts.append(options);
+        startPaths.append(paths.senseVoiceModel);
+    }
+    void stop() override { ++stops; }
+    float level() const override { return currentLevel; }
+
+    void event(const SpeechEvent& e)
+    {
+        if (onEvent)
+            onEvent(*this, e);
+    }
+    void started(const QString& device)
+    {
+        deviceName_ = device;
+        if (onStarted)
+            onStarted(*this, device);
+    }
+    void failed(const QString& message)
+    {
+        if (onError)
+            onError(*this, message);
+    }
+
+    QList<SpeechOptions> starts;
+    QStringList startPaths;
+    int stops = 0;
+    float currentLevel = 0;
+
+private:
+    InputTrack track_;
+    Recognition recognition_;
+    std::optional<QString> deviceName_;
+};
+
+// Makes fake runners and keeps every one it made, in order.
+struct RunnerFactory {
+    QList<std::shared_ptr<FakeTrackRunner>> made;
+
+    TrackRunnerFactory factory()
+    {
+        return [this](const InputTrack& track, const Recognition& recognition) {
+            auto runner = std::make_shared<FakeTrackRunner>(track, recognition);
+            made.append(runner);
+            return runner;
+        };
+    }
+};
+
+} // namespace ControlTest
