@@ -56,6 +56,14 @@
         <translation>Offline language pack missing (%1). Download it in Settings › Translation</translation>
     </message>
     <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>No speech data has been downloaded for the speaking language “%1” yet: in Settings › Recognition, click “Download” beside Speaking language</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
+        <translation>The speaking language “%1” needs online mode with cloud recognition switched on (Settings › Translation › Translation mode)</translation>
+    </message>
+    <message>
         <source>系统不支持这个翻译方向（%1）</source>
         <translation>This translation direction is not supported (%1)</translation>
     </message>

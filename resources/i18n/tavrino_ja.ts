@@ -56,6 +56,14 @@
         <translation>オフライン言語パックがありません（%1）。設定 › 翻訳 でダウンロードしてください</translation>
     </message>
     <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横にある「ダウンロード」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
+        <translation>話す言語「%1」にはオンラインモードとクラウド認識が必要です（設定 › 翻訳 › 翻訳モード）</translation>
+    </message>
+    <message>
         <source>系统不支持这个翻译方向（%1）</source>
         <translation>この翻訳方向はサポートされていません（%1）</translation>
     </message>

@@ -56,6 +56,14 @@
         <translation>오프라인 언어 팩이 없습니다(%1). 설정 › 번역 에서 다운로드하세요</translation>
     </message>
     <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>말하기 언어 「%1」의 음성 데이터를 아직 다운로드하지 않았습니다: 설정 › 인식 › 말하기 언어 옆의 「다운로드」를 누르세요</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
+        <translation>말하기 언어 「%1」에는 온라인 모드와 클라우드 인식이 필요합니다(설정 › 번역 › 번역 모드)</translation>
+    </message>
+    <message>
         <source>系统不支持这个翻译方向（%1）</source>
         <translation>이 번역 방향은 지원되지 않습니다(%1)</translation>
     </message>

@@ -56,6 +56,14 @@
         <translation>缺少離線語言包（%1），請在 設定 › 翻譯 裡下載</translation>
     </message>
     <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
+    </message>
+    <message>
+        <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
+        <translation>說話語言「%1」需要線上模式並開啟雲端辨識（設定 › 翻譯 › 翻譯模式）</translation>
+    </message>
+    <message>
         <source>系统不支持这个翻译方向（%1）</source>
         <translation>系統不支援這個翻譯方向（%1）</translation>
     </message>

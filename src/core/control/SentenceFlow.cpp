@@ -1,0 +1,185 @@
+#include "control/SentenceFlow.h"
+
+#include "base/Localized.h"
+#include "control/SentenceRules.h"
+#include "control/ports/CloudCorrectorPort.h"
+#include "control/ports/SpeechLanguagesPort.h"
+#include "flow/SubtitleHub.h"
+#include "language/ScriptLanguage.h"
+#include "language/SourceMode.h"
+#include "settings/AppSettings.h"
+#include "text/GlossaryEngine.h"
+#include "text/SpokenTextCleaner.h"
+#include "translation/TranslationManager.h"
+
+#include <QPointer>
+
+SentenceFlow::SentenceFlow(AppSettings& settings, SubtitleHub& hub, TranslationManager& translator,
+                           SpeechLanguagesPort& speechLangs, CloudCorrectorPort& cloud,
+                           std::function<std::shared_ptr<const GlossaryState>()> glossary, CloudHandOff handOff,
+                           QObject* parent)
+    : QObject(parent), settings_(settings), hub_(hub), translator_(translator), speechLangs_(speechLangs),
+      cloud_(cloud), glossary_(std::move(glossary)), handOff_(std::move(handOff))
+{
+}
+
+SentenceFlow::~SentenceFlow() = default;
+
+void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const QString& language,
+                           const std::optional<QString>& speaker)
+{
+    const Recognition route = speechLangs_.recognition(language);
+
+    switch (event.kind) {
+    case SpeechEvent::Kind::Partial: {
+        // Only the built-in recogniser produces partials worth showing;
+        // other routes are recognised sentence by sentence.
+        if (!route.isBuiltIn())
+            return;
+        const QString text = polish(event.lang, event.text, language).text;
+        showPartial(text.isEmpty() ? std::nullopt : std::optional<QString>(text), track);
+        return;
+    }
+    case SpeechEvent::Kind::CancelPartial:
+        fadeIfOwnedBy(track);
+        return;
+    case SpeechEvent::Kind::Final:
+        break;
+    }
+
+    hub_.setLastCost(event.cost);
+    switch (route.kind()) {
+    case Recognition::Kind::cloud:
+        if (handOff_.cloudOnlySentence)
+            handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+        return;
+    case Recognition::Kind::needsDownload: {
+        if (SourceMode::fromRawValue(language) && cloud_.shouldSendAudio()) {
+            if (handOff_.cloudOnlySentence)
+                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            return;
+        }
+        const TargetLang lang = route.lang();
+        const QString key = QStringLiteral("dl:") + lang.rawValue();
+        if (!warnedOnce_.contains(key)) {
+            warnedOnce_.insert(key);
+            hub_.setHint(Localized::text("说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」",
+                                         lang.title()));
+        }
+        return;
+    }
+    case Recognition::Kind::extended:
+        recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
+        return;
+    case Recognition::Kind::builtIn: {
+        const Polished polished = polish(event.lang, event.text, language);
+        if (polished.text.isEmpty()) {
+            fadeIfOwnedBy(track);
+            return;
+        }
+        enter(polished.lang, polished.text, event.duration, event.samples, speaker, language);
+        return;
+    }
+    }
+}
+
+SentenceFlow::Polished SentenceFlow::polish(const QString& lang, const QString& text, const QString& language) const
+{
+    QString code = lang;
+    if (language == u"auto") {
+        const QStringList primary = settings_.primaryLangs();
+        code = ScriptLanguage::refine(lang, text, QSet<QString>(primary.begin(), primary.end()));
+    }
+    const std::shared_ptr<const GlossaryState> glossary = glossary_ ? glossary_() : nullptr;
+    QString out = text;
+    if (glossary) {
+        out = GlossaryEngine::correct(out, glossary->corrections);
+        if (!glossary->phonetic.isEmpty())
+            out = glossary->phonetic.correct(out, code == u"zh");
+    }
+    if (settings_.cleanSpoken())
+        out = SpokenTextCleaner::clean(out, code);
+    return {code, out};
+}
+
+void SentenceFlow::showPartial(const std::optional<QString>& text, const QUuid& owner)
+{
+    const qint64 now = hub_.clock().nowMs();
+    if (partialOwner_ && *partialOwner_ != owner && hub_.partial()
+        && now - partialTimeMs_ < qint64(partialHold * 1000))
+        return;   // another track's fresh partial keeps the line
+    partialOwner_ = text ? std::optional<QUuid>(owner) : std::nullopt;
+    partialTimeMs_ = now;
+    hub_.cancelFade();
+    hub_.setPartial(text);
+    if (text)
+        hub_.bumpClearTimer();
+}
+
+void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration, const TargetLang& lang,
+                                     const QUuid& track, const std::optional<QString>& speaker)
+{
+    std::shared_ptr<SerialRecognizer>& queue = serial_[track];
+    if (!queue)
+        queue = std::make_shared<SerialRecognizer>();
+    const QString code = SentenceRules::shortCode(lang.rawValue());
+
+    QPointer<SentenceFlow> self(this);
+    queue->enqueue([self, samples = std::move(samples), duration, lang, code, speaker](std::function<void()> done) {
+        if (!self)
+            return done();
+        self->speechLangs_.recognizer(lang, [self, samples, duration, code, speaker,
+                                             done](std::shared_ptr<ExtraRecognizer> recognizer) {
+            if (!self || !recognizer)
+                return done();
+            const qint64 started = self->hub_.clock().nowMs();
+            recognizer->recognize(samples, [self, samples, duration, code, speaker, done, started,
+                                            keep = recognizer](const QString& text) {
+                if (!self)
+                    return done();
+                self->hub_.setLastCost(double(self->hub_.clock().nowMs() - started) / 1000.0);
+                const QString polished = self->polish(code, text, code).text;
+                if (!polished.isEmpty())
+                    self->enter(code, polished, duration, samples, speaker, code);
+                done();
+            });
+        });
+    });
+}
+
+void SentenceFlow::enter(const QString& lang, const QString& text, double duration, const std::vector<float>& samples,
+                         const std::optional<QString>& speaker, const QString& cloudCode)
+{
+    const QSet<TargetLang> active = hub_.activeLangs();
+    const QList<TargetLang> targets = settings_.targets();
+    const SubtitleEntry entry = hub_.addFinal(lang, text, duration, targets, active, speaker);
+    partialOwner_.reset();
+    translator_.translate(entry.id, text, lang, SentenceRules::activeTargets(targets, active));
+    if (handOff_.sendToCloud)
+        handOff_.sendToCloud(entry, samples, SentenceRules::cloudASRCode(cloudCode));
+}
+
+void SentenceFlow::applyTranslation(const QUuid& id, const TargetLang& target, const std::optional<QString>& text)
+{
+    const QList<TargetLang> targets = settings_.targets();
+    if (target != TargetLang::zhHans) {
+        hub_.setTranslation(id, target, text);
+        return;
+    }
+    if (targets.contains(TargetLang::zhHans))
+        hub_.setTranslation(id, TargetLang::zhHans, text);
+    if (targets.contains(TargetLang::zhHant))
+        hub_.setTranslation(id, TargetLang::zhHant,
+                            text ? std::optional<QString>(traditionalWithTerms(*text)) : std::nullopt);
+}
+
+QString SentenceFlow::traditionalWithTerms(const QString& text) const
+{
+    return SentenceRules::traditionalWithTerms(text, translator_.terms);
+}
+
+void SentenceFlow::fadeIfOwnedBy(const QUuid& track)
+{
+    if (!partialOwner_ || *partialOwner_ == track)
+        hub_.fadePartial(partialFade);
+}
