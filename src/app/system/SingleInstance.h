@@ -30,6 +30,10 @@ public:
     // Asynchronous; `done` runs once, on this object's thread.
     void claim(std::function<void(Outcome)> done);
 
+    // Stops answering later starts (while this instance quits); the lock
+    // stays held until the object is destroyed.
+    void stopListening() { server_.close(); }
+
     static QString defaultFolder();
     static QString defaultName();
 
