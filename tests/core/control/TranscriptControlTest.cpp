@@ -1,0 +1,235 @@
+#include "control/TranscriptControl.h"
+
+#include "brand/Brand.h"
+#include "control/MarkdownTranscript.h"
+#include "flow/SubtitleHub.h"
+#include "flow/TranscriptWriter.h"
+
+#include "support/ControlTestSupport.h"
+#include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace ControlTest;
+using FlowTest::langs;
+
+namespace {
+
+InputTrack track(const QString& name, const QString& language)
+{
+    InputTrack t;
+    t.name = name;
+    t.language = language;
+    return t;
+}
+
+// Transcript control over a real writer in a temporary folder and a hub on a
+// manual clock whose completed entries go to writeTranscript.
+struct Rig {
+    Rig()
+    {
+        s.settings.setTranscriptFolder(folder());
+        s.settings.setTargets(langs({"zh-Hans", "en"}));
+        s.settings.setMainLanguage(QStringLiteral("zh"));
+        hub.onEntryComplete = [this](const SubtitleEntry& e) { control.writeTranscript(e); };
+        QObject::connect(&control, &TranscriptControl::transcriptActiveChanged,
+                         [this](bool active) { activeChanges.append(active); });
+    }
+
+    QString folder() const { return s.dir.filePath(QStringLiteral("记录")); }
+
+    SubtitleEntry say(const QString& text, const QString& lang = QStringLiteral("zh"),
+                      std::optional<QString> speaker = std::nullopt)
+    {
+        return hub.addFinal(lang, text, 3.2, s.settings.targets(), std::nullopt, speaker);
+    }
+
+    QString markdown()
+    {
+        writer.drain();
+        return QString::fromUtf8(TestSupport::readFile(*hub.transcriptFile()));
+    }
+
+    // Every Markdown file in the folder, by name.
+    QStringList files() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    }
+
+    ManualClock clock;
+    SettingsRig s;
+    SubtitleHub hub{clock, FlowTest::anchor()};
+    TranscriptWriter writer{[this] { return QDateTime::fromMSecsSinceEpoch(clock.wallMs()); }};
+    QStringList opened;
+    TranscriptControl control{s.settings, hub, writer, clock,
+                              [](const std::optional<QString>& uid) { return uid.value_or(QStringLiteral("Desk Mic")); },
+                              [this](const QString& f) { opened << f; }};
+    QList<bool> activeChanges;
+};
+
+QString local(const QDateTime& t, const char* format)
+{
+    return t.toLocalTime().toString(QString::fromLatin1(format));
+}
+
+} // namespace
+
+TEST(TranscriptControl, WritesTheHeaderAndOneBlockPerCompletedSentence)
+{
+    Rig rig;
+    rig.s.settings.setTranscriptSRT(true);
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(rig.clock.wallMs());
+    rig.control.beginTranscript();
+    ASSERT_TRUE(rig.control.transcriptActive());
+    ASSERT_TRUE(rig.hub.transcriptFile().has_value());
+    EXPECT_EQ(QFileInfo(*rig.hub.transcriptFile()).absolutePath(), rig.folder());
+    EXPECT_EQ(rig.activeChanges, QList<bool>{true});
+
+    const SubtitleEntry first = rig.say(QStringLiteral("你好"));
+    rig.hub.setTranslation(first.id, TargetLang::en, QStringLiteral("Hello"));
+    // Later sentences follow the targets of the moment; the header keeps the first ones.
+    rig.s.settings.setTargets(langs({"en", "ja"}));
+    const SubtitleEntry second = rig.say(QStringLiteral("Good morning"), QStringLiteral("en"), QStringLiteral("嘉宾"));
+    rig.hub.setTranslation(second.id, TargetLang::ja, QStringLiteral("おはよう"));
+
+    const QString expected = QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n\n")
+        + QStringLiteral("- 开始时间：") + local(start, "yyyy-MM-dd HH:mm:ss") + u'\n'
+        + QStringLiteral("- 输入设备：Desk Mic\n- 说话语言：中文（普通话）\n- 翻译语言：")
+        + TargetLang::zhHans.title() + QStringLiteral("、") + TargetLang::en.title()
+        + QStringLiteral("\n\n---\n\n\n")
+        + QStringLiteral("**") + local(first.time, "HH:mm:ss") + QStringLiteral("**\u3000［") + sourceLabel("zh")
+        + QStringLiteral("］你好\n- ") + TargetLang::en.title() + QStringLiteral("：Hello\n\n")
+        + QStringLiteral("**") + local(second.time, "HH:mm:ss") + QStringLiteral("**\u3000嘉宾\u3000［")
+        + sourceLabel("en") + QStringLiteral("］Good morning\n- ") + TargetLang::ja.title()
+        + QStringLiteral("：おはよう\n\n");
+    EXPECT_EQ(rig.markdown(), expected);
+
+    // SRT: the original, and every target holding a text (the identity one included).
+    const QString base = rig.hub.transcriptFile()->chopped(3);
+    const auto srt = [&](const char* key) {
+        return QString::fromUtf8(TestSupport::readFile(base + u'.' + QString::fromUtf8(key) + QStringLiteral(".srt")));
+    };
+    EXPECT_TRUE(srt("原文").contains(QStringLiteral("你好")));
+    EXPECT_TRUE(srt("原文").contains(QStringLiteral("Good morning")));
+    EXPECT_TRUE(srt("zh-Hans").contains(QStringLiteral("你好")));
+    EXPECT_TRUE(srt("en").contains(QStringLiteral("Hello")));
+    EXPECT_TRUE(srt("en").contains(QStringLiteral("Good morning")));
+    EXPECT_TRUE(srt("ja").contains(QStringLiteral("おはよう")));
+}
+
+TEST(TranscriptControl, SpeakingLanguagesOfTheHeader)
+{
+    EXPECT_EQ(MarkdownTranscript::speakingLanguages(QStringLiteral("xx"), std::nullopt, {}), QStringLiteral("xx"));
+    EXPECT_EQ(MarkdownTranscript::speakingLanguages(QStringLiteral("sv"), std::nullopt, {}),
+              TargetLang(QStringLiteral("sv")).title());
+    EXPECT_EQ(MarkdownTranscript::speakingLanguages(
+                  QStringLiteral("zh"), QStringLiteral("主持人"),
+                  {track(QString(), QStringLiteral("fr")), track(QStringLiteral("嘉宾"), QStringLiteral("xx"))}),
+              QStringLiteral("主持人（中文（普通话））、输入 2（") + MarkdownTranscript::languageTitle(QStringLiteral("fr"))
+                  + QStringLiteral("）、嘉宾（xx）"));
+}
+
+TEST(TranscriptControl, SettingChangesFollowTheTable)
+{
+    Rig rig;
+    // Switched on while paused: no file until recognition runs.
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.control.transcriptSettingChanged(false);
+    EXPECT_FALSE(rig.control.transcriptActive());
+    EXPECT_TRUE(rig.files().isEmpty());
+
+    rig.hub.setRunning(true);
+    rig.control.transcriptSettingChanged(false);
+    ASSERT_TRUE(rig.control.transcriptActive());
+    const QString first = *rig.hub.transcriptFile();
+
+    rig.control.transcriptSettingChanged(false);   // already open: same files
+    EXPECT_EQ(rig.hub.transcriptFile(), first);
+
+    rig.clock.advance(2000);   // a new base name for the next transcript
+    rig.control.transcriptSettingChanged(true);    // SRT or folder: new files
+    ASSERT_TRUE(rig.hub.transcriptFile().has_value());
+    EXPECT_NE(*rig.hub.transcriptFile(), first);
+    EXPECT_EQ(rig.files().size(), 2);
+
+    // Paused: another folder waits for the next transcript.
+    rig.hub.setRunning(false);
+    const QString open = *rig.hub.transcriptFile();
+    rig.s.settings.setTranscriptFolder(rig.s.dir.filePath(QStringLiteral("other")));
+    rig.control.transcriptSettingChanged(true);
+    EXPECT_EQ(rig.hub.transcriptFile(), open);
+
+    rig.s.settings.setTranscriptEnabled(false);
+    rig.control.transcriptSettingChanged(false);
+    EXPECT_FALSE(rig.control.transcriptActive());
+    EXPECT_EQ(rig.hub.transcriptFile(), std::nullopt);
+    EXPECT_EQ(rig.activeChanges, (QList<bool>{true, false, true, false}));
+
+    // Sentences while no transcript is open go nowhere.
+    rig.say(QStringLiteral("没人记"));
+    rig.hub.setTranslation(rig.hub.entries().last().id, TargetLang::en, QStringLiteral("nobody"));
+    rig.writer.drain();
+    for (const QString& name : rig.files())
+        EXPECT_FALSE(TestSupport::readFile(QDir(rig.folder()).filePath(name)).contains("没人记"));
+}
+
+TEST(TranscriptControl, EndingWritesTheSentencesStillWaiting)
+{
+    Rig rig;
+    rig.hub.setRunning(true);
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.control.beginTranscript();
+    const QString oldFile = *rig.hub.transcriptFile();
+    const SubtitleEntry waiting = rig.say(QStringLiteral("还在翻译"));
+    ASSERT_TRUE(waiting.isPending(TargetLang::en));
+
+    rig.clock.advance(2000);
+    rig.control.transcriptSettingChanged(true);   // ends the old transcript, begins a new one
+    rig.writer.drain();
+    const QString old = QString::fromUtf8(TestSupport::readFile(oldFile));
+    EXPECT_TRUE(old.contains(QStringLiteral("］还在翻译\n\n"))) << old.toStdString();
+
+    // Its translation arrives later: the screens get it, no transcript writes it again.
+    rig.hub.setTranslation(waiting.id, TargetLang::en, QStringLiteral("Still translating"));
+    EXPECT_EQ(rig.hub.entry(waiting.id)->translation(TargetLang::en), QStringLiteral("Still translating"));
+    const SubtitleEntry next = rig.say(QStringLiteral("下一句"));
+    rig.hub.setTranslation(next.id, TargetLang::en, QStringLiteral("Next"));
+    const QString current = rig.markdown();
+    EXPECT_FALSE(current.contains(QStringLiteral("还在翻译")));
+    EXPECT_TRUE(current.contains(QStringLiteral("］下一句\n")));
+    EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(oldFile)), old);
+}
+
+TEST(TranscriptControl, UnwritableFolderIsHinted)
+{
+    Rig rig;
+    QFile blocker(rig.s.dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = blocker.fileName() + QStringLiteral("/记录");
+    rig.s.settings.setTranscriptFolder(folder);
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.hub.setRunning(true);
+    rig.hub.setHintTab(SettingsTab::output);
+    rig.control.transcriptSettingChanged(false);
+    EXPECT_FALSE(rig.control.transcriptActive());
+    EXPECT_EQ(rig.hub.hint(), QStringLiteral("无法写入记录文件夹：") + folder);
+    EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
+    EXPECT_TRUE(rig.activeChanges.isEmpty());
+    EXPECT_TRUE(rig.s.settings.transcriptEnabled());
+}
+
+TEST(TranscriptControl, OpeningTheFolderCreatesIt)
+{
+    Rig rig;
+    const QString nested = rig.s.dir.filePath(QStringLiteral("a/b"));
+    rig.s.settings.setTranscriptFolder(nested);
+    rig.control.openTranscriptFolder();
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+    EXPECT_EQ(rig.opened, QStringList{nested});
+}
