@@ -35,7 +35,31 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     pulseTimer_.setInterval(kPulseFrameMs);
     connect(&pulseTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     since_.start();
+    fade_.setDuration(kFadeMs);
+    fade_.setEasingCurve(QEasingCurve::OutCubic);
+    fade_.setStartValue(0.0);
+    fade_.setEndValue(1.0);
+    connect(&fade_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&fade_, &QVariantAnimation::finished, this, [this] {
+        previous_ = QPixmap();
+        update();
+    });
+    shown_ = scene();
+    shownKey_ = fadeKey(shown_);
     refresh();
+}
+
+QList<QUuid> DisplayView::fadeKey(const SubtitlePainter::Scene& scene)
+{
+    QList<QUuid> key;
+    if (scene.kind != SubtitlePainter::Scene::Kind::subtitles)
+        return key;
+    for (const SubtitleEntry& e : scene.content.entries)
+        key.append(e.id);
+    // A null id stands for the live line.
+    if (SubtitlePainter::partialText(scene.content.partial, scene.content.originalPosition))
+        key.append(QUuid());
+    return key;
 }
 
 SubtitlePainter::Scene DisplayView::scene() const
@@ -73,6 +97,22 @@ SubtitlePainter::Scene DisplayView::scene() const
 void DisplayView::refresh()
 {
     const SubtitlePainter::Scene now = scene();
+    const QList<QUuid> key = fadeKey(now);
+    if (key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
+        && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
+        // Keep the picture as it was and fade it out over the new one.
+        const qreal dpr = devicePixelRatioF();
+        previous_ = QPixmap(size() * dpr);
+        previous_.setDevicePixelRatio(dpr);
+        previous_.fill(Qt::transparent);
+        QPainter painter(&previous_);
+        SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
+        painter.end();
+        fade_.stop();
+        fade_.start();
+    }
+    shown_ = now;
+    shownKey_ = key;
     const bool pulsing = now.idle && now.running;
     if (pulsing && !pulseTimer_.isActive())
         pulseTimer_.start();
@@ -92,5 +132,9 @@ void DisplayView::paintEvent(QPaintEvent*)
     ++paints_;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    SubtitlePainter::paintScene(painter, rect(), scene(), pulse());
+    SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
+    if (fading() && !previous_.isNull()) {
+        painter.setOpacity(1.0 - fade_.currentValue().toDouble());
+        painter.drawPixmap(0, 0, previous_);
+    }
 }

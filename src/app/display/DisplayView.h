@@ -3,6 +3,8 @@
 #include "display/SubtitlePainter.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QVariantAnimation>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -27,6 +29,11 @@ public:
     SubtitlePainter::Scene scene() const;
     // Repaints since creation (tests check what triggers one).
     int paintCount() const { return paints_; }
+    // True while the previous picture fades out after entries arrived or
+    // left, or the live line appeared or went.
+    bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+
+    static constexpr int kFadeMs = 180;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +41,8 @@ protected:
 private:
     void refresh();
     double pulse() const;
+    // What the fade is keyed to: the shown entries' ids and whether a live line shows.
+    static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
 
     QUuid id_;
     SubtitleHub& hub_;
@@ -42,4 +51,8 @@ private:
     QTimer pulseTimer_;     // drives the listening icon's pulse while it shows
     QElapsedTimer since_;
     int paints_ = 0;
+    SubtitlePainter::Scene shown_;      // the scene of the last refresh
+    QList<QUuid> shownKey_;
+    QVariantAnimation fade_;
+    QPixmap previous_;
 };

@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -29,6 +30,8 @@ struct LaidLine {
     Line line;
     std::unique_ptr<QTextLayout> layout;
     int labelLength = 0;   // label and its gap, in UTF-16 units
+    QList<QGlyphRun> labelRuns;   // positioned glyphs, drawn again for each outline offset
+    QList<QGlyphRun> textRuns;
     double height = 0;
     bool outline = false;
     QColor outlineColor;
@@ -79,6 +82,9 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
     }
     laid.layout->endLayout();
     laid.height = y;
+    if (laid.labelLength > 0)
+        laid.labelRuns = laid.layout->glyphRuns(0, laid.labelLength);
+    laid.textRuns = laid.layout->glyphRuns(laid.labelLength, int(composed.size()) - laid.labelLength);
     return laid;
 }
 
@@ -88,21 +94,18 @@ QColor withOpacity(QColor c, double factor)
     return c;
 }
 
+void drawRuns(QPainter& painter, const LaidLine& laid, const QColor& text, const QColor& label, const QPointF& at)
+{
+    painter.setPen(label);
+    for (const QGlyphRun& run : laid.labelRuns)
+        painter.drawGlyphRun(at, run);
+    painter.setPen(text);
+    for (const QGlyphRun& run : laid.textRuns)
+        painter.drawGlyphRun(at, run);
+}
+
 void drawLine(QPainter& painter, const LaidLine& laid, const QPointF& at)
 {
-    // The text takes the painter's pen; the label, a selection of its own colour.
-    auto draw = [&](const QColor& text, const QColor& label, const QPointF& pos) {
-        QList<QTextLayout::FormatRange> selections;
-        if (laid.labelLength > 0) {
-            QTextLayout::FormatRange r;
-            r.start = 0;
-            r.length = laid.labelLength;
-            r.format.setForeground(label);
-            selections.append(r);
-        }
-        painter.setPen(text);
-        laid.layout->draw(&painter, pos, selections);
-    };
     const QColor labelColor = withOpacity(laid.line.color, kLabelOpacity);
     painter.save();
     if (laid.outline) {
@@ -111,9 +114,9 @@ void drawLine(QPainter& painter, const LaidLine& laid, const QPointF& at)
         const QColor labelShadow = withOpacity(laid.outlineColor, labelColor.alphaF());
         const double w = laid.outlineWidth;
         for (const QPointF offset : {QPointF(w, 0), QPointF(-w, 0), QPointF(0, w), QPointF(0, -w)})
-            draw(shadow, labelShadow, at + offset);
+            drawRuns(painter, laid, shadow, labelShadow, at + offset);
     }
-    draw(laid.line.color, labelColor, at);
+    drawRuns(painter, laid, laid.line.color, labelColor, at);
     painter.restore();
 }
 

@@ -123,6 +123,9 @@ struct Xvfb : ::testing::Test {
     // Screenshots in the light and the dark appearance; returns the light one.
     QImage shoot(const QString& name)
     {
+        // Let an entry's fade-in finish first.
+        const DisplayView* view = manager->window(config.id)->findChild<DisplayView*>();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->fading(); }, 2000));
         QImage light;
         for (bool dark : {false, true}) {
             QApplication::setPalette(palette(dark));

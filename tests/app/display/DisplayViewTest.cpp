@@ -110,3 +110,27 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
     world.feedFixtureEntries(1);
     EXPECT_GT(settledPaints(), before);
 }
+
+// Entries arriving or leaving and the live line coming or going fade the old
+// picture out; a translation filling in on a shown entry does not.
+TEST_F(ViewTest, FadesWhenShownEntriesOrTheLiveLineChange)
+{
+    config.maxEntries = 3;
+    world.updateDisplay(config);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const SubtitleEntry entry = world.hub.addFinal(QStringLiteral("zh"), QStringLiteral("你好"), 1.0,
+                                                   DisplayWorld::targets(), std::nullopt);
+    world.clock.advance(2000);   // settled without translations
+    ASSERT_EQ(view.scene().content.entries.size(), 1);
+    EXPECT_TRUE(view.fading());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+
+    world.hub.addTranslation(entry.id, TargetLang::en, QStringLiteral("Hello"));
+    ASSERT_EQ(view.scene().content.entries[0].translations.value(QStringLiteral("en")), QStringLiteral("Hello"));
+    EXPECT_FALSE(view.fading());
+
+    world.hub.setPartial(QStringLiteral("接下来"));
+    EXPECT_TRUE(view.fading());
+}

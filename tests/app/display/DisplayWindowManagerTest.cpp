@@ -289,3 +289,47 @@ TEST_F(ManagerTest, FullScreenTakenBackCountsAsRefused)
     EXPECT_EQ(requests, 1 + DisplayWindowManager::kFullScreenRetries);
     EXPECT_EQ(window->geometry(), frame);
 }
+
+// Without a window manager to move it, the window follows a drag of its background.
+TEST_F(ManagerTest, DraggingTheBackgroundMovesTheWindow)
+{
+    manager->open(main.id, true);
+    DisplayWindow* window = manager->window(main.id);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint start = window->pos();
+    const QPoint grip(window->width() / 2, window->height() / 2);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(50, 30)), window->mapToGlobal(QPointF(grip + QPoint(50, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &move);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grip + QPoint(50, 30));
+    EXPECT_EQ(window->pos(), start + QPoint(50, 30));
+}
+
+// A platform that enters full screen without a word: the id leaves the
+// transitioning set 3 s after fullscreen() put it there.
+TEST_F(ManagerTest, SilentTransitionEndsAfterTheSafetyDelay)
+{
+    manager->setFullScreenRequest([](DisplayWindow& window, bool enter) {
+        const QSignalBlocker quiet(&window);
+        enter ? window.showFullScreen() : window.showNormal();
+    });
+    manager->fullscreen(main.id, 0);
+    ASSERT_TRUE(manager->window(main.id)->isFullScreen());
+    world.clock.advance(DisplayWindowManager::kSafetyMs - 1);
+    EXPECT_TRUE(manager->transitioning().contains(main.id));
+    world.clock.advance(1);
+    EXPECT_FALSE(manager->transitioning().contains(main.id));
+}
+
+// The same settle wait on the real clock.
+TEST(DisplayWindowManagerRealClock, TransitionSettles)
+{
+    DisplayWorld world;
+    const DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en});
+    DisplayWindowManager manager(world.hub, *world.settings);
+    manager.fullscreen(config.id, 0);
+    ASSERT_TRUE(manager.window(config.id)->isFullScreen());
+    EXPECT_TRUE(manager.transitioning().contains(config.id));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return manager.transitioning().isEmpty(); }, 2000));
+}

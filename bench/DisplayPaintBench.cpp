@@ -1,0 +1,125 @@
+// Cost of drawing a subtitle window: one frame of a full-HD window with three
+// entries in three languages (mean and 99th percentile per frame; a 60 Hz
+// screen leaves about 16 ms), and the fit ladder for a 200-character line that
+// has to shrink to fit a 1280 × 360 window.
+#include "display/SubtitlePainter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+SubtitlePainter::Content threeByThree()
+{
+    SubtitlePainter::Content content;
+    content.style.maxEntries = 3;
+    content.style.showLabels = true;
+    content.style.outline = true;
+    content.langs = {TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
+    for (int i = 0; i < 3; ++i) {
+        SubtitleEntry e;
+        e.id = QUuid::createUuid();
+        e.lang = QStringLiteral("zh");
+        e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(i + 1);
+        e.translations = {{QStringLiteral("en"), QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(i + 1)},
+                          {QStringLiteral("ja"), QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(i + 1)},
+                          {QStringLiteral("ar"), QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، سنبدأ قريبا.")}};
+        e.settled = true;
+        content.entries.append(e);
+    }
+    content.partial = QStringLiteral("接下来我们有请");
+    return content;
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms)
+{
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty())
+        return;
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+void PaintFullHDFrame(benchmark::State& state)
+{
+    SubtitlePainter::Content content = threeByThree();
+    content.style.outline = state.range(0) != 0;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    int rung = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QPainter painter(&image);
+        SubtitlePainter::paintContent(painter, QRectF(0, 0, 1920, 1080), content);
+        painter.end();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    rung = SubtitlePainter::fit(content, QSizeF(1920, 1080)).rung.count;
+    state.counters["entries_shown"] = rung;
+    reportPercentiles(state, ms);
+}
+BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void FitLadderLongLine(benchmark::State& state)
+{
+    SubtitlePainter::Content content;
+    SubtitleEntry e;
+    e.id = QUuid::createUuid();
+    e.lang = QStringLiteral("en");
+    e.original = QString(QStringLiteral("Live subtitles for a large audience, translated on this machine. ")).repeated(4).left(200);
+    e.settled = true;
+    content.entries = {e};
+    std::vector<double> ms;
+    double scale = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const SubtitlePainter::LaidColumn laid = SubtitlePainter::fit(content, QSizeF(1280, 360));
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        scale = laid.rung.scale;
+    }
+    state.counters["scale"] = scale;
+    reportPercentiles(state, ms);
+}
+void LayoutOnlyFullHD(benchmark::State& state)
+{
+    const SubtitlePainter::Content content = threeByThree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SubtitlePainter::fit(content, QSizeF(1920, 1080)).height);
+}
+BENCHMARK(LayoutOnlyFullHD)->Unit(benchmark::kMillisecond);
+
+void BackgroundOnlyFullHD(benchmark::State& state)
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        SubtitlePainter::paintBackground(painter, QRectF(0, 0, 1920, 1080), RGBA{0, 0, 0, 1});
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BackgroundOnlyFullHD)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(FitLadderLongLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
