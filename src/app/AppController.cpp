@@ -3,6 +3,7 @@
 #include "audience/SubtitleServer.h"
 #include "audio/SpeechEngine.h"
 #include "control/AppLifecycle.h"
+#include "control/CloudControl.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/GlossaryControl.h"
 #include "control/Publishing.h"
@@ -47,8 +48,21 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
                          s_.translator.setTargets(targets);
                      },
                      {}});
+    auto glossaryState = [this] { return glossary_->state(); };
+    // Sets the account's change callback and keeps its gateway address in step with the setting.
+    cloudControl_ = std::make_unique<CloudControl>(settings, hub, s_.translator, s_.cloud, s_.account, glossaryState,
+                                                   s_.clock);
+    CloudHandOff handOff{
+        [this](const SubtitleEntry& entry, const std::vector<float>& samples, const QString& asrLanguage) {
+            cloudControl_->sendToCloud(entry, samples, asrLanguage);
+        },
+        [this](const std::vector<float>& samples, double duration, const QString& code,
+               const std::optional<QString>& speaker) {
+            cloudControl_->cloudOnlySentence(samples, duration, code, speaker);
+        },
+    };
     sentences_ = std::make_unique<SentenceFlow>(settings, hub, s_.translator, s_.speechLangs, s_.cloud,
-                                                [this] { return glossary_->state(); }, CloudHandOff{});
+                                                glossaryState, handOff);
     lifecycle_ = std::make_unique<AppLifecycle>(settings, hub, s_.keepAwake, s_.clock);
 
     wireCallbacks();
@@ -59,10 +73,11 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     r.setKeepAwake = [this](bool on) { setKeepAwake(on); };
     r.updateGlossary = [this] { updateGlossary(); };
     r.recomputeActive = [this] { recomputeActive(); };
+    r.configureCloud = [this] { configureCloud(); };
+    r.refreshAccount = [this] { refreshAccount(); };
     r.accountCheck = [this] { lifecycle_->officialAccountCheck(); };
     r.updateExtraSources = [this] { tracks_->updateExtraSources(); };
     r.startExtraTracks = [this] { tracks_->startExtraTracks(); };
-    r.setOverrideBaseURL = [this](const QString& url) { s_.account.setOverrideBaseURL(url); };
     SettingsReactions::Current current{[this] { return s_.account.userID(); },
                                        [this] { return s_.displays.openIDs(); }};
     reactions_ = std::make_unique<SettingsReactions>(settings, hub, r, current, s_.clock);
@@ -97,7 +112,6 @@ AppController::~AppController()
     s_.server.onStatus = nullptr;
     s_.server.onClients = nullptr;
     s_.server.onAudience = nullptr;
-    s_.account.onChange = nullptr;
 }
 
 void AppController::wireCallbacks()
@@ -137,9 +151,9 @@ void AppController::wireCallbacks()
         [this] { s_.translator.refreshStatus(); },
         [this] { restartServer(); },
         [this] { s_.displays.reopenSaved(); },
-        {},
-        [this] { s_.account.refresh([] {}); },
-        [this] { s_.cloud.refreshAccount([] {}); },
+        [this] { configureCloud(); },
+        [this] { refreshAccount(); },
+        [this] { cloudControl_->startCloudTimer(); },
     });
     lifecycle_->setShutdownSteps({
         {},
@@ -160,8 +174,6 @@ void AppController::synchronise()
 {
     s_.hub.setClearAfter(s_.settings.style().clearAfter);
     s_.translator.setTargets(s_.settings.targets());
-    const QString url = s_.settings.cloudCustomURL();
-    s_.account.setOverrideBaseURL(url);
     updateGlossary();
 }
 
@@ -185,6 +197,8 @@ void AppController::updateGlossary() { glossary_->updateGlossary(); }
 void AppController::setPack(const QString& id, bool enabled) { glossary_->setPack(id, enabled); }
 void AppController::publishSnapshot() { publishing_->publishSnapshot(); }
 void AppController::restartServer() { publishing_->restartServer(); }
+void AppController::configureCloud() { cloudControl_->configureCloud(); }
+void AppController::refreshAccount() { cloudControl_->refreshAccount(); }
 void AppController::applicationActivated() { reactions_->applicationActivated(); }
 
 void AppController::recomputeActive()

@@ -15,6 +15,7 @@
 class AccountServicePort;
 class AppLifecycle;
 class AppSettings;
+class CloudControl;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
 class GlossaryControl;
@@ -100,6 +101,10 @@ public:
     // Every target is active until the audience-driven choice arrives.
     void recomputeActive();
 
+    // Cloud.
+    void configureCloud();
+    void refreshAccount();
+
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
 
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<TranscriptControl> transcripts_;
     std::unique_ptr<Publishing> publishing_;
     std::unique_ptr<GlossaryControl> glossary_;
+    std::unique_ptr<CloudControl> cloudControl_;
     std::unique_ptr<SentenceFlow> sentences_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<SettingsReactions> reactions_;

@@ -51,9 +51,11 @@ bool askRelaunch(const QString& message, const QString& informative)
 // Declared in the order the controller's services are made.
 struct Application::Parts {
     AppSettings& settings;
-    SubtitleHub hub;
-    ApertiumBackend backend;
-    TranslationManager translator{backend};
+    Clock& clock;
+    SubtitleHub hub{clock};
+    std::unique_ptr<ApertiumBackend> apertium;
+    TranslationBackend& backend;
+    TranslationManager translator{backend, clock};
     SignedOutAccount account;
     BuiltInSpeechOnly speechLangs;
     NoTermPacks packs;
@@ -61,17 +63,25 @@ struct Application::Parts {
     SubtitleServer server;
     TranscriptWriter transcript;
     SpeechEngine engine;
-    DisplayWindowManager displays{hub, settings};
+    DisplayWindowManager displays{hub, settings, clock};
     std::unique_ptr<KeepAwakePort> keepAwake;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<SleepWatcher> sleep;
 
-    explicit Parts(AppSettings& s) : settings(s) {}
+    Parts(AppSettings& s, Clock& c, TranslationBackend* b)
+        : settings(s),
+          clock(c),
+          apertium(b ? nullptr : std::make_unique<ApertiumBackend>()),
+          backend(b ? *b : *apertium)
+    {
+    }
 };
 
 Application::Application(AppSettings& settings, Options options, QObject* parent)
-    : QObject(parent), p_(std::make_unique<Parts>(settings))
+    : QObject(parent),
+      p_(std::make_unique<Parts>(settings, options.clock ? *options.clock : Clock::system(),
+                                 options.translationBackend))
 {
     Parts& p = *p_;
     if (options.useSystemBus)
@@ -81,7 +91,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 
     AppController::Services services{
         settings, p.hub, p.translator, p.backend, p.account, p.speechLangs, p.packs, p.displays, p.cloud,
-        p.server, p.transcript, p.engine, *p.keepAwake, Clock::system(), options.modelsFolder,
+        p.server, p.transcript, p.engine, *p.keepAwake, p.clock, options.modelsFolder,
         [] { return std::make_unique<MicCapture>(); },
         [](const InputTrack& track, const Recognition& route) {
             return std::make_shared<SilentTrackRunner>(track, route);
@@ -140,6 +150,8 @@ Application::~Application()
 
 AppController& Application::controller() { return *p_->controller; }
 TrayIcon& Application::tray() { return *p_->tray; }
+SubtitleServer& Application::server() { return p_->server; }
+SpeechEngine& Application::engine() { return p_->engine; }
 
 void Application::openSettings()
 {

@@ -8,6 +8,10 @@
 
 class AppController;
 class AppSettings;
+class Clock;
+class SpeechEngine;
+class SubtitleServer;
+class TranslationBackend;
 class TrayIcon;
 
 // The running application once this process is the instance: every service
@@ -22,6 +26,8 @@ public:
         bool useSystemBus = true;             // logind; off: keep-awake and sleep watching do nothing
         // Starts the next instance, which waits for this one to end.
         std::function<bool()> startNextInstance;
+        Clock* clock = nullptr;                        // default: the system's
+        TranslationBackend* translationBackend = nullptr;   // default: apertium
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
@@ -29,6 +35,8 @@ public:
 
     AppController& controller();
     TrayIcon& tray();
+    SubtitleServer& server();
+    SpeechEngine& engine();
 
     // Brings the application forward after a second start.
     void openSettings();

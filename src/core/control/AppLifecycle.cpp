@@ -13,11 +13,6 @@ AppLifecycle::AppLifecycle(AppSettings& settings, SubtitleHub& hub, KeepAwakePor
 {
 }
 
-AppLifecycle::~AppLifecycle()
-{
-    clock_.cancel(accountTimer_);
-}
-
 void AppLifecycle::launch()
 {
     call(launch_.buildTranslationHost);
@@ -26,21 +21,11 @@ void AppLifecycle::launch()
     call(launch_.reopenDisplays);
     call(launch_.configureCloud);
     call(launch_.refreshAccount);
-    scheduleAccountTick();
-}
-
-void AppLifecycle::scheduleAccountTick()
-{
-    accountTimer_ = clock_.schedule(this, accountTickMs, [this] {
-        if (settings_.onlineMode())
-            call(launch_.refreshCloudUsage);
-        scheduleAccountTick();
-    });
+    call(launch_.startCloudTimer);
 }
 
 void AppLifecycle::shutdown()
 {
-    clock_.cancel(std::exchange(accountTimer_, 0));
     setKeepAwake(false);
     call(shutdown_.haltTunnel);
     call(shutdown_.setDisplaysQuitting);

@@ -26,8 +26,8 @@ public:
         std::function<void()> reopenDisplays;
         std::function<void()> configureCloud;
         std::function<void()> refreshAccount;
-        // Each 300-s tick while online mode is on: the cloud usage and allowance.
-        std::function<void()> refreshCloudUsage;
+        // The repeating refresh of the cloud usage and allowance.
+        std::function<void()> startCloudTimer;
     };
     struct ShutdownSteps {
         std::function<void()> haltTunnel;          // forgets the stored arguments, then halts
@@ -56,13 +56,11 @@ public:
         std::function<void()> restartTunnel;
     };
 
-    static constexpr qint64 accountTickMs = 300'000;
     static constexpr qint64 tokenRetryGapMs = 120'000;
     static constexpr int transcriptDrainLimitMs = 5'000;
 
     AppLifecycle(AppSettings& settings, SubtitleHub& hub, KeepAwakePort& keepAwake,
                  Clock& clock = Clock::system(), QObject* parent = nullptr);
-    ~AppLifecycle() override;
 
     void setLaunchSteps(LaunchSteps steps) { launch_ = std::move(steps); }
     void setShutdownSteps(ShutdownSteps steps) { shutdown_ = std::move(steps); }
@@ -89,7 +87,6 @@ public:
     static QString keepAwakeReason();
 
 private:
-    void scheduleAccountTick();
     static void call(const std::function<void()>& fn);
 
     AppSettings& settings_;
@@ -102,6 +99,5 @@ private:
     AccountSteps account_;
 
     bool awake_ = false;
-    Clock::TimerId accountTimer_ = 0;
     std::optional<qint64> lastTokenRetryMs_;
 };

@@ -34,27 +34,13 @@ struct Rig {
     }
 };
 
-TEST(AppLifecycle, LaunchRunsItsStepsInOrderAndTicksTheAccountWhileOnline)
+TEST(AppLifecycle, LaunchRunsItsStepsInOrder)
 {
     Rig rig;
-    rig.settings.setOnlineMode(false);
     rig.life.setLaunchSteps({rig.step("host"), rig.step("status"), rig.step("server"), rig.step("displays"),
-                             rig.step("cloud"), rig.step("account"), rig.step("usage")});
+                             rig.step("cloud"), rig.step("account"), rig.step("timer")});
     rig.life.launch();
-    EXPECT_EQ(rig.steps, (QStringList{"host", "status", "server", "displays", "cloud", "account"}));
-
-    rig.steps.clear();
-    rig.clock.advance(AppLifecycle::accountTickMs);
-    EXPECT_TRUE(rig.steps.isEmpty()) << "online mode off: the tick refreshes nothing";
-    rig.settings.setOnlineMode(true);
-    rig.clock.advance(AppLifecycle::accountTickMs - 1);
-    EXPECT_TRUE(rig.steps.isEmpty());
-    rig.clock.advance(1);
-    EXPECT_EQ(rig.steps, QStringList{"usage"});
-
-    rig.life.shutdown();
-    rig.clock.advance(10 * AppLifecycle::accountTickMs);
-    EXPECT_EQ(rig.steps, QStringList{"usage"}) << "no ticks after shutdown";
+    EXPECT_EQ(rig.steps, (QStringList{"host", "status", "server", "displays", "cloud", "account", "timer"}));
 }
 
 TEST(AppLifecycle, ShutdownStopsInOrderAndEndsOnlyAnActiveTranscript)
