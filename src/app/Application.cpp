@@ -14,14 +14,13 @@
 #include "standins/ServiceStandIns.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
+#include "system/RelaunchQuestion.h"
 #include "system/SleepWatcher.h"
 #include "system/TrayIcon.h"
 #include "translation/TranslationManager.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -32,19 +31,6 @@ public:
     void hold(const QString&) override {}
     void release() override {}
 };
-
-bool askRelaunch(const QString& message, const QString& informative)
-{
-    QMessageBox box;
-    box.setIcon(QMessageBox::Information);
-    box.setText(message);
-    box.setInformativeText(informative);
-    QPushButton* now = box.addButton(Localized::text("立即重新打开"), QMessageBox::AcceptRole);
-    box.addButton(Localized::text("稍后"), QMessageBox::RejectRole);
-    box.setDefaultButton(now);
-    box.exec();
-    return box.clickedButton() == now;
-}
 
 } // namespace
 
@@ -99,7 +85,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         [](const std::optional<QString>& uid) { return AudioDevices::name(uid); },
         [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
     };
-    AppController::Shell shell{&askRelaunch, [start = options.startNextInstance] {
+    AppController::Shell shell{&RelaunchQuestion::ask, [start = options.startNextInstance] {
                                    // A next instance that cannot be started is not reported.
                                    if (start)
                                        start();

@@ -32,6 +32,8 @@ QPalette darkPalette()
     p.setColor(QPalette::PlaceholderText, disabled);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
+    // Fusion etches disabled text with the light colour: keep it dark here.
+    p.setColor(QPalette::Disabled, QPalette::Light, window);
     return p;
 }
 
