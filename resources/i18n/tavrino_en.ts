@@ -100,10 +100,6 @@
         <translation>Loading the recognition model…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
     </message>
@@ -258,6 +254,8 @@
     <message>
         <source>跟随系统</source>
         <translation>Follow System</translation>
+    </message>
+    <message>
         <source>正在聆听，有人说话后这里显示字幕</source>
         <translation>Listening. Subtitles appear here once someone speaks</translation>
     </message>

@@ -100,10 +100,6 @@
         <translation>認識モデルを読み込み中…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
     </message>
@@ -258,6 +254,8 @@
     <message>
         <source>跟随系统</source>
         <translation>システムに従う</translation>
+    </message>
+    <message>
         <source>正在聆听，有人说话后这里显示字幕</source>
         <translation>聞き取り中です。誰かが話すとここに字幕が表示されます</translation>
     </message>

@@ -100,10 +100,6 @@
         <translation>인식 모델을 불러오는 중…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>말하는 언어 「%1」의 음성 데이터를 아직 다운로드하지 않았습니다: 설정 › 인식 › 말하는 언어 옆의 「다운로드」를 누르세요</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
     </message>
@@ -258,6 +254,8 @@
     <message>
         <source>跟随系统</source>
         <translation>시스템 설정 따르기</translation>
+    </message>
+    <message>
         <source>正在聆听，有人说话后这里显示字幕</source>
         <translation>듣고 있습니다. 누군가 말하면 여기에 자막이 표시됩니다</translation>
     </message>

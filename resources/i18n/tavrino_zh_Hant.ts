@@ -100,10 +100,6 @@
         <translation>正在載入辨識模型…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
     </message>
@@ -258,6 +254,8 @@
     <message>
         <source>跟随系统</source>
         <translation>跟隨系統</translation>
+    </message>
+    <message>
         <source>正在聆听，有人说话后这里显示字幕</source>
         <translation>正在聆聽，有人說話後這裡顯示字幕</translation>
     </message>
