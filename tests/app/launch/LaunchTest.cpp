@@ -145,20 +145,21 @@ struct ModelServer {
 
     bool start()
     {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost))
-            return false;
-        port = probe.serverPort();
-        probe.close();
+        // Port 0: the server picks a free port and names it in its first line.
         http.setWorkingDirectory(root.path());
-        http.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"),
-                                              QString::number(port), QStringLiteral("--bind"),
+        http.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                              QStringLiteral("0"), QStringLiteral("--bind"),
                                               QStringLiteral("127.0.0.1")});
-        return http.waitForStarted() && TestSupport::waitUntil([this] {
-                   QTcpSocket s;
-                   s.connectToHost(QHostAddress::LocalHost, port);
-                   return s.waitForConnected(100);
-               });
+        QByteArray said;
+        const bool up = http.waitForStarted() && TestSupport::waitUntil([&] {
+            said += http.readAllStandardOutput();
+            return said.contains("port ");
+        }, 30'000);
+        if (!up)
+            return false;
+        const QByteArray after = said.mid(said.indexOf("port ") + 5);
+        port = quint16(after.left(after.indexOf(' ')).toUInt());
+        return port != 0;
     }
     ~ModelServer()
     {
