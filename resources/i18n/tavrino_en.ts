@@ -96,10 +96,6 @@
         <translation>Loading the recognition model…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
     </message>
@@ -214,6 +210,46 @@
     <message>
         <source>模型检查程序无法运行：%1</source>
         <translation>The model check program cannot run: %1</translation>
+    </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 is showing subtitles</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>Interface language changed to %1</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>Takes effect after the app is reopened. Recognition in progress stops first.</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>Reopen Now</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>Quit %1</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>Interface Language</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow System</translation>
     </message>
     <message>
         <source>正在聆听，有人说话后这里显示字幕</source>

@@ -96,10 +96,6 @@
         <translation>認識モデルを読み込み中…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
     </message>
@@ -214,6 +210,46 @@
     <message>
         <source>模型检查程序无法运行：%1</source>
         <translation>モデル検査プログラムを実行できません：%1</translation>
+    </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 が字幕を表示中</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>表示言語を %1 に切り替えました</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>アプリを開き直すと反映されます。認識中の場合は先に停止します。</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>今すぐ開き直す</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>%1 を終了</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>表示言語</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>システムに従う</translation>
     </message>
     <message>
         <source>正在聆听，有人说话后这里显示字幕</source>

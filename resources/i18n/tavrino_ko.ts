@@ -96,10 +96,6 @@
         <translation>인식 모델을 불러오는 중…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>말하는 언어 「%1」의 음성 데이터를 아직 다운로드하지 않았습니다: 설정 › 인식 › 말하는 언어 옆의 「다운로드」를 누르세요</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
     </message>
@@ -214,6 +210,46 @@
     <message>
         <source>模型检查程序无法运行：%1</source>
         <translation>모델 검사 프로그램을 실행할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1에서 자막을 표시하는 중</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>인터페이스 언어가 %1(으)로 변경되었습니다</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>앱을 다시 열면 적용됩니다. 인식 중이면 먼저 중지됩니다.</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>지금 다시 열기</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>%1 종료</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>인터페이스 언어</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>시스템 설정 따르기</translation>
     </message>
     <message>
         <source>正在聆听，有人说话后这里显示字幕</source>

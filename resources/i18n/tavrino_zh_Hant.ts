@@ -96,10 +96,6 @@
         <translation>正在載入辨識模型…</translation>
     </message>
     <message>
-        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
-        <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
-    </message>
-    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
     </message>
@@ -214,6 +210,46 @@
     <message>
         <source>模型检查程序无法运行：%1</source>
         <translation>模型檢查程式無法執行：%1</translation>
+    </message>
+    <message>
+        <source>%1 正在显示字幕</source>
+        <translation>%1 正在顯示字幕</translation>
+    </message>
+    <message>
+        <source>界面语言已切换为 %1</source>
+        <translation>介面語言已切換為 %1</translation>
+    </message>
+    <message>
+        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <translation>重新開啟 App 後生效。正在辨識時會先停止。</translation>
+    </message>
+    <message>
+        <source>立即重新打开</source>
+        <translation>立即重新開啟</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation>稍後</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>退出 %1</source>
+        <translation>結束 %1</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>介面語言</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>跟隨系統</translation>
     </message>
     <message>
         <source>正在聆听，有人说话后这里显示字幕</source>

@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <memory>
+
 SerialQueue::SerialQueue(QString name) : name_(std::move(name))
 {
     thread_ = std::thread([this] { run(); });
@@ -43,4 +45,12 @@ void SerialQueue::run()
         }
         task();
     }
+}
+
+bool SerialQueue::drainFor(std::chrono::milliseconds timeout)
+{
+    auto reached = std::make_shared<std::promise<void>>();
+    auto future = reached->get_future();
+    async([reached] { reached->set_value(); });
+    return future.wait_for(timeout) == std::future_status::ready;
 }

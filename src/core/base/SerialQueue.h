@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,6 +40,8 @@ public:
 
     // Waits until every task added before this call has run.
     void drain() { sync([] {}); }
+    // The same, for at most `timeout`; false when the tasks were still running then.
+    bool drainFor(std::chrono::milliseconds timeout);
 
 private:
     void run();

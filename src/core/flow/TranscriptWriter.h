@@ -47,6 +47,8 @@ public:
 
     // Waits until every call made so far has been carried out.
     void drain() { queue_.drain(); }
+    // The same, for at most `timeoutMs`; false when writing was still going on.
+    bool drainFor(int timeoutMs) { return queue_.drainFor(std::chrono::milliseconds(timeoutMs)); }
 
     // Called on the writer's thread (where it was created) with the path of a
     // transcript file that could not be created or written, once per file and

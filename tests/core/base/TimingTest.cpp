@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -178,4 +179,19 @@ TEST(SerialQueue, RunsInOrderOnOneThreadAndDrainsOnDestruction)
         EXPECT_EQ(order[i], i);
     EXPECT_EQ(order.back(), 1000);
     EXPECT_EQ(threads.load(), 1);
+}
+
+TEST(SerialQueue, DrainForGivesUpOnAStuckTaskAndSucceedsOnceItEnds)
+{
+    SerialQueue queue(QStringLiteral("tavrino.test"));
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> after{false};
+    queue.async([released] { released.wait(); });
+    queue.async([&after] { after = true; });
+    EXPECT_FALSE(queue.drainFor(std::chrono::milliseconds(50)));
+    EXPECT_FALSE(after);
+    release.set_value();
+    EXPECT_TRUE(queue.drainFor(std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(after);
 }

@@ -1,0 +1,1 @@
+target_link_libraries(AppLatencyBench PRIVATE TavrinoApp tavrino_test_main)

@@ -1,0 +1,162 @@
+// The running application against the test sound server, with the tiny
+// recogniser model and a translator that answers at once (8 targets): the
+// time from the end of each played sentence to its hub entry, to the audience
+// event-stream frame that carries it and to its line in the Markdown
+// transcript; and the resident memory idle, with the engine loaded and after
+// the sentences. Run by hand: AppLatencyBench [SENTENCES]
+
+#include "AppController.h"
+#include "Application.h"
+#include "audio/SpeechEngine.h"
+#include "base/Json.h"
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+#include "support/FakeTranslationBackend.h"
+#include "support/SoundServer.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void report(const char* what, std::vector<double> ms)
+{
+    if (ms.empty()) {
+        std::printf("%-28s no samples\n", what);
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-28s median %7.1f ms  max %7.1f ms  (%zu)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SoundServer sound;   // before Qt Multimedia looks at the devices
+    if (!sound.start()) {
+        std::fprintf(stderr, "sound server: %s\n", qPrintable(sound.error()));
+        return 1;
+    }
+    QApplication qapp(argc, argv);
+    const int sentences = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+
+    QTemporaryDir dir;
+    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
+    MemorySecretStore secrets;
+    AppSettings settings(&store, &secrets);
+    const QString models = dir.filePath(QStringLiteral("models"));
+    const QString transcripts = dir.filePath(QStringLiteral("transcripts"));
+    if (!SpeechTest::makeModelsFolder(models))
+        return 1;
+    FakeTranslationBackend backend;
+    QList<TargetLang> targets;
+    for (const char* code : {"es", "fr", "de", "it", "pt", "ja", "ko", "ru"}) {
+        targets.append(TargetLang(QString::fromLatin1(code)));
+        backend.pairs.insert(QStringLiteral("en>") + QString::fromLatin1(code), TranslationAvailability::installed);
+    }
+    backend.autoReply = [](const QString& text, const QString& target) {
+        return TranslationOutcome::success(target + u' ' + text);
+    };
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    settings.setMainLanguage(QStringLiteral("en"));
+    settings.setTargets(targets);
+    settings.setTranscriptEnabled(true);
+    settings.setTranscriptFolder(transcripts);
+    settings.setObsEnabled(true);
+    settings.setObsPort(port);
+
+    Application app(settings, Application::Options{models, false, {}, nullptr, &backend});
+    AppController& c = app.controller();
+    TestSupport::waitUntil([] { return false; }, 1000);
+    const long idle = residentKiB();
+
+    QTcpSocket events;
+    TestSupport::waitUntil([&] {
+        events.abort();
+        events.connectToHost(QHostAddress::LocalHost, port);
+        return events.waitForConnected(200);
+    }, 10'000);
+    events.write("GET /events?vid=benchmark1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+
+    c.start();
+    TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
+    const long loaded = residentKiB();
+
+    const QString recording = sound.speechRecording(1);
+    std::vector<double> toEntry, toFrame, toLine;
+    QByteArray stream;
+    auto markdownSize = [&] {
+        qint64 size = 0;
+        for (const QFileInfo& f : QDir(transcripts).entryInfoList({QStringLiteral("*.md")}, QDir::Files))
+            size += f.size();
+        return size;
+    };
+    for (int i = 0; i < sentences; ++i) {
+        const int entriesBefore = int(c.hub().entries().size());
+        stream.clear();
+        const qint64 mdBefore = markdownSize();
+        QProcess player;
+        player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
+        TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30'000);
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        double entry = -1, frame = -1, line = -1;
+        TestSupport::waitUntil([&] {
+            stream += events.readAll();
+            const double now = double(sinceEnd.nsecsElapsed()) / 1e6;
+            if (entry < 0 && c.hub().entries().size() > entriesBefore)
+                entry = now;
+            // The first frame that carries the new entry.
+            if (frame < 0 && entry >= 0 && stream.contains(Json::uuidText(c.hub().entries().last().id).toUtf8()))
+                frame = now;
+            if (line < 0 && markdownSize() > mdBefore)
+                line = now;
+            return entry >= 0 && frame >= 0 && line >= 0;
+        }, 10'000);
+        if (entry >= 0)
+            toEntry.push_back(entry);
+        if (frame >= 0)
+            toFrame.push_back(frame);
+        if (line >= 0)
+            toLine.push_back(line);
+        TestSupport::waitUntil([] { return false; }, 300);
+    }
+    const long after = residentKiB();
+
+    std::printf("sentences played: %d, hub entries: %lld\n", sentences, qlonglong(c.hub().entries().size()));
+    report("end of audio -> hub entry", toEntry);
+    report("end of audio -> SSE frame", toFrame);
+    report("end of audio -> transcript", toLine);
+    std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB, after the sentences %ld KiB\n", idle,
+                loaded, after);
+    c.pause();
+    return 0;
+}

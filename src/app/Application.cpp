@@ -1,0 +1,151 @@
+#include "Application.h"
+
+#include "AppController.h"
+#include "audience/SubtitleServer.h"
+#include "audio/AudioDevices.h"
+#include "audio/MicCapture.h"
+#include "audio/SpeechEngine.h"
+#include "base/Localized.h"
+#include "display/DisplayWindowManager.h"
+#include "flow/SubtitleHub.h"
+#include "flow/TranscriptWriter.h"
+#include "platform/ApertiumBackend.h"
+#include "settings/AppSettings.h"
+#include "standins/ServiceStandIns.h"
+#include "system/Appearance.h"
+#include "system/LogindInhibitor.h"
+#include "system/RelaunchQuestion.h"
+#include "system/SleepWatcher.h"
+#include "system/TrayIcon.h"
+#include "translation/TranslationManager.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+// Keep-awake without a system bus: nothing is held.
+class NoKeepAwake final : public KeepAwakePort {
+public:
+    void hold(const QString&) override {}
+    void release() override {}
+};
+
+} // namespace
+
+// Declared in the order the controller's services are made.
+struct Application::Parts {
+    AppSettings& settings;
+    Clock& clock;
+    SubtitleHub hub{clock};
+    std::unique_ptr<ApertiumBackend> apertium;
+    TranslationBackend& backend;
+    TranslationManager translator{backend, clock};
+    SignedOutAccount account;
+    BuiltInSpeechOnly speechLangs;
+    NoTermPacks packs;
+    OfflineCloudCorrector cloud;
+    SubtitleServer server;
+    TranscriptWriter transcript;
+    SpeechEngine engine;
+    DisplayWindowManager displays{hub, settings, clock};
+    std::unique_ptr<KeepAwakePort> keepAwake;
+    std::unique_ptr<AppController> controller;
+    std::unique_ptr<TrayIcon> tray;
+    std::unique_ptr<SleepWatcher> sleep;
+
+    Parts(AppSettings& s, Clock& c, TranslationBackend* b)
+        : settings(s),
+          clock(c),
+          apertium(b ? nullptr : std::make_unique<ApertiumBackend>()),
+          backend(b ? *b : *apertium)
+    {
+    }
+};
+
+Application::Application(AppSettings& settings, Options options, QObject* parent)
+    : QObject(parent),
+      p_(std::make_unique<Parts>(settings, options.clock ? *options.clock : Clock::system(),
+                                 options.translationBackend))
+{
+    Parts& p = *p_;
+    if (options.useSystemBus)
+        p.keepAwake = std::make_unique<LogindInhibitor>();
+    else
+        p.keepAwake = std::make_unique<NoKeepAwake>();
+
+    AppController::Services services{
+        settings, p.hub, p.translator, p.backend, p.account, p.speechLangs, p.packs, p.displays, p.cloud,
+        p.server, p.transcript, p.engine, *p.keepAwake, p.clock, options.modelsFolder,
+        [] { return std::make_unique<MicCapture>(); },
+        [](const InputTrack& track, const Recognition& route) {
+            return std::make_shared<SilentTrackRunner>(track, route);
+        },
+        [](const std::optional<QString>& uid) { return AudioDevices::name(uid); },
+        [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+    };
+    AppController::Shell shell{&RelaunchQuestion::ask, [start = options.startNextInstance] {
+                                   // A next instance that cannot be started is not reported.
+                                   if (start)
+                                       start();
+                                   quit();
+                               }};
+    p.controller = std::make_unique<AppController>(std::move(services), shell);
+    AppController& c = *p.controller;
+
+    // Appearance, now and at every change.
+    connect(&settings, &AppSettings::appearanceChanged, this, [](const QString& a) { Appearance::apply(a); });
+
+    // The status-area item follows recognition.
+    p.tray = std::make_unique<TrayIcon>(TrayIcon::Actions{
+        [&c] { return c.hub().running(); },
+        [&c] { return c.hub().hint(); },
+        [&c] { c.start(); },
+        [&c] { c.pause(); },
+        [&settings] { return settings.uiLanguage(); },
+        [&c](const QString& code) { c.setInterfaceLanguage(code); },
+        &Application::quit,
+    });
+    p.tray->setRunning(c.hub().running());
+    connect(&p.hub, &SubtitleHub::runningChanged, this, [this] { p_->tray->setRunning(p_->hub.running()); });
+    p.tray->show();
+
+    if (options.useSystemBus)
+        p.sleep = std::make_unique<SleepWatcher>(
+            SleepWatcher::Recognition{[&c] { return c.hub().running(); }, [&c] { c.start(); }, [&c] { c.pause(); }});
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            p_->controller->applicationActivated();
+    });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!std::exchange(shutDown_, true))
+            p_->controller->shutdown();
+    });
+
+    c.launch();
+    openSettings();
+}
+
+Application::~Application()
+{
+    if (!std::exchange(shutDown_, true))
+        p_->controller->shutdown();
+}
+
+AppController& Application::controller() { return *p_->controller; }
+TrayIcon& Application::tray() { return *p_->tray; }
+SubtitleServer& Application::server() { return p_->server; }
+SpeechEngine& Application::engine() { return p_->engine; }
+
+void Application::openSettings()
+{
+    // The settings window arrives with its own issue; until then a start
+    // while running shows nothing new.
+}
+
+void Application::quit()
+{
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppController;
+class AppSettings;
+class Clock;
+class SpeechEngine;
+class SubtitleServer;
+class TranslationBackend;
+class TrayIcon;
+
+// The running application once this process is the instance: every service
+// in the controller's order, the controller, the status-area item, the
+// appearance, sleep and wake, and shutdown at quit. Built by main() (and by
+// the tests, with their own folders and buses).
+class Application : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString modelsFolder;                 // the built-in model files
+        bool useSystemBus = true;             // logind; off: keep-awake and sleep watching do nothing
+        // Starts the next instance, which waits for this one to end.
+        std::function<bool()> startNextInstance;
+        Clock* clock = nullptr;                        // default: the system's
+        TranslationBackend* translationBackend = nullptr;   // default: apertium
+    };
+
+    Application(AppSettings& settings, Options options, QObject* parent = nullptr);
+    ~Application() override;
+
+    AppController& controller();
+    TrayIcon& tray();
+    SubtitleServer& server();
+    SpeechEngine& engine();
+
+    // Brings the application forward after a second start.
+    void openSettings();
+    // Quits through the normal termination, which runs shutdown() once.
+    static void quit();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,126 @@
+// The composition root: the settings store and its keychain, the interface
+// language, one instance per user, then the application with every service.
+
+#include "Application.h"
+#include "base/Localized.h"
+#include "brand/Brand.h"
+#include "platform/KeychainSecretStore.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/Paths.h"
+#include "system/Appearance.h"
+#include "system/InterfaceLanguage.h"
+#include "system/ProcessWait.h"
+#include "system/SingleInstance.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// How long a relaunched instance waits for the one it replaces, per round.
+constexpr qint64 kPreviousInstanceWaitMs = 60'000;
+const QString kAfterPid = QStringLiteral("--after-pid");
+
+// SIGTERM and SIGINT quit through the normal termination, so shutdown runs.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QObject* context)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        Application::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+qint64 previousInstance(const QStringList& arguments)
+{
+    const qsizetype i = arguments.indexOf(kAfterPid);
+    return i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1).toLongLong() : 0;
+}
+
+// The next instance is this program again, told to wait for this process:
+// no shell and no command text, so no path can change what runs.
+bool startNextInstance()
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   {kAfterPid, QString::number(QCoreApplication::applicationPid())});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Brand::current().appName);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnSignals(&app);
+
+    DefaultsStore store(DefaultsStore::defaultFilePath());
+    KeychainSecretStore secrets(QStringLiteral("Tavrino.settings"));
+    AppSettings settings(&store, &secrets);
+    const QString language = InterfaceLanguage::startUpCode(settings.uiLanguage());
+    Localized::setLanguage(language);
+    Appearance::apply(settings.appearance());
+
+    SingleInstance instance;
+    std::unique_ptr<Application> running;
+    const qint64 previous = previousInstance(QApplication::arguments());
+
+    std::function<void()> claim = [&] {
+        instance.claim([&](SingleInstance::Outcome outcome) {
+            if (outcome == SingleInstance::Outcome::owner) {
+                qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
+                      qPrintable(language));
+                running = std::make_unique<Application>(
+                    settings, Application::Options{Paths::models(), true, &startNextInstance});
+                QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
+                                 [&running] { running->openSettings(); });
+                QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {
+                    // A start from now on waits for this process instead of handing over to it.
+                    instance.stopListening();
+                });
+                return;
+            }
+            if (outcome == SingleInstance::Outcome::failed && previous > 0) {
+                // The previous instance is still ending: wait for it again.
+                ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
+                return;
+            }
+            QCoreApplication::exit(outcome == SingleInstance::Outcome::handedOver ? 0 : 1);
+        });
+    };
+    QMetaObject::invokeMethod(&app, [&] {
+        if (previous > 0)
+            ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
+        else
+            claim();
+    }, Qt::QueuedConnection);
+
+    const int status = app.exec();
+    running.reset();
+    return status;
+}

@@ -1,0 +1,210 @@
+// The whole application against the test's own sound server: speech played
+// into it becomes a final entry, a translated line, a frame on the audience
+// event stream and lines in the Markdown and SRT transcripts. Driven through
+// the status-area menu as the operator would.
+
+#include "AppController.h"
+#include "Application.h"
+#include "audio/SpeechEngine.h"
+#include "base/Localized.h"
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+#include "support/FakeTranslationBackend.h"
+#include "support/SoundServer.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+#include "system/TrayIcon.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SoundServer* sound = nullptr;
+
+// The sound server must run before Qt Multimedia first looks at the devices.
+class SoundEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        sound = new SoundServer;
+        if (!sound->start())
+            std::fprintf(stderr, "sound server: %s\n", qPrintable(sound->error()));
+    }
+    void TearDown() override
+    {
+        delete sound;
+        sound = nullptr;
+    }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    MemorySecretStore secrets;
+    AppSettings settings{&store, &secrets};
+    ManualClock clock;
+    FakeTranslationBackend backend;
+    QString models = dir.filePath(QStringLiteral("models"));
+    QString transcripts = dir.filePath(QStringLiteral("transcripts"));
+    quint16 port = freePort();
+    std::unique_ptr<Application> app;
+    QTcpSocket events;
+    QByteArray stream;
+
+    bool start()
+    {
+        if (!SpeechTest::makeModelsFolder(models))
+            return false;
+        backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::installed);
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setTargets({TargetLang(QStringLiteral("es"))});
+        settings.setTranscriptEnabled(true);
+        settings.setTranscriptSRT(true);
+        settings.setTranscriptFolder(transcripts);
+        settings.setObsEnabled(true);
+        settings.setObsPort(port);
+        settings.setObsAllowLAN(false);
+        app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend});
+        return true;
+    }
+
+    SubtitleHub& hub() { return app->controller().hub(); }
+
+    // Real time passes for the sound and the threads; the controller's clock keeps up.
+    bool run(const std::function<bool()>& done, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 advanced = 0;
+        return TestSupport::waitUntil(
+            [&] {
+                const qint64 now = timer.elapsed();
+                clock.advance(now - advanced);
+                advanced = now;
+                if (events.isOpen())
+                    stream += events.readAll();
+                return done();
+            },
+            timeoutMs);
+    }
+
+    void choose(const char* title)
+    {
+        TrayIcon& tray = app->tray();
+        tray.rebuildMenu();
+        for (QAction* action : tray.menu()->actions())
+            if (action->text() == Localized::text(title)) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << title;
+    }
+
+    void listen()
+    {
+        // The server starts on its own thread: try until it answers.
+        ASSERT_TRUE(run([&] {
+            if (events.state() == QAbstractSocket::ConnectedState)
+                return true;
+            events.abort();
+            events.connectToHost(QHostAddress::LocalHost, port);
+            return events.waitForConnected(200);
+        }, 10'000));
+        events.write("GET /events?vid=endtoend1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
+    }
+
+    void speak()
+    {
+        const QString recording = sound->speechRecording(1);
+        ASSERT_FALSE(recording.isEmpty());
+        QProcess player;
+        player.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
+        ASSERT_TRUE(run([&] { return player.state() == QProcess::NotRunning; }, 30'000));
+    }
+
+    std::optional<SubtitleEntry> firstEntry()
+    {
+        const QList<SubtitleEntry>& entries = hub().entries();
+        return entries.isEmpty() ? std::nullopt : std::optional(entries.first());
+    }
+
+    QString transcript(const QString& suffix)
+    {
+        for (const QString& name : QDir(transcripts).entryList(QDir::Files))
+            if (name.endsWith(suffix))
+                return QString::fromUtf8(TestSupport::readFile(QDir(transcripts).filePath(name)));
+        return {};
+    }
+};
+
+TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
+{
+    ASSERT_TRUE(sound && sound->error().isEmpty());
+    Rig rig;
+    rig.backend.autoReply = [](const QString& text, const QString&) {
+        return TranslationOutcome::success(QStringLiteral("ES ") + text);
+    };
+    ASSERT_TRUE(rig.start());
+    rig.listen();
+
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
+        << rig.hub().status().toStdString();
+    EXPECT_TRUE(rig.app->tray().showsRunning());
+
+    rig.speak();
+    ASSERT_TRUE(rig.run([&] { return rig.firstEntry() && rig.firstEntry()->translations.contains("es"); }, 30'000));
+    const SubtitleEntry entry = *rig.firstEntry();
+    // The tiny model hears "hello world"; spoken-text cleanup capitalises it.
+    EXPECT_EQ(entry.original, QStringLiteral("Hello world"));
+    EXPECT_EQ(entry.translations.value(QStringLiteral("es")), QStringLiteral("ES Hello world"));
+
+    // The audience stream carries it, and both transcripts have it on disk.
+    EXPECT_TRUE(rig.run([&] { return rig.stream.contains("ES Hello world"); }, 10'000)) << rig.stream.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.transcript(QStringLiteral(".md")).contains("Hello world"); }, 10'000));
+    EXPECT_TRUE(rig.run([&] { return rig.transcript(QStringLiteral(".es.srt")).contains("ES Hello world"); }, 10'000));
+
+    // Paused for the idle time: the engine unloads and the transcript ends.
+    rig.choose("暂停");
+    EXPECT_FALSE(rig.hub().running());
+    EXPECT_FALSE(rig.app->tray().showsRunning());
+    rig.clock.advance(300'000);
+    EXPECT_TRUE(rig.run([&] { return !rig.app->engine().isLoaded(); }, 10'000));
+    EXPECT_FALSE(rig.hub().transcriptFile().has_value());
+}
+
+TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
+{
+    ASSERT_TRUE(sound && sound->error().isEmpty());
+    Rig rig;   // the translator never answers
+    ASSERT_TRUE(rig.start());
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000));
+    rig.speak();
+    ASSERT_TRUE(rig.run([&] { return rig.firstEntry().has_value(); }, 30'000));
+    ASSERT_FALSE(rig.firstEntry()->pending.isEmpty()) << "still waiting for its translation";
+    EXPECT_FALSE(rig.transcript(QStringLiteral(".md")).contains("Hello world"));
+
+    rig.app.reset();   // the application quits
+    EXPECT_TRUE(rig.transcript(QStringLiteral(".md")).contains("Hello world"));
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The Tavrino program itself: one instance per user, the relaunch that waits
+// for the instance it replaces, and the model fetch of the run command.
+
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral(TAVRINO_BUILD_DIR "/src/app/Tavrino");
+
+// A home of its own: settings, data, runtime folder, and no session or system
+// bus, so nothing reaches the machine's keyring or logind.
+struct Home {
+    QTemporaryDir dir;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    QString runtime() const
+    {
+        const QString path = dir.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+    QString defaultsFile() const { return dir.filePath(QStringLiteral("config/Tavrino/defaults.json")); }
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(kProgram, arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return process;
+    }
+};
+
+// Collects a process's output until `text` appears; true when it did.
+bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int timeoutMs = 20'000)
+{
+    return TestSupport::waitUntil(
+        [&] {
+            seen += process.readAll();
+            return seen.contains(text);
+        },
+        timeoutMs);
+}
+
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(15'000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+TEST(Launch, ASecondStartHandsOverToTheFirstAndExits)
+{
+    Home home;
+    auto first = home.start();
+    QByteArray firstOut;
+    ASSERT_TRUE(waitForOutput(*first, firstOut, "running")) << firstOut.toStdString();
+
+    auto second = home.start();
+    ASSERT_TRUE(second->waitForFinished(15'000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_FALSE(second->readAll().contains("running"));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    // SIGTERM quits through the normal termination.
+    stop(*first);
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
+{
+    Home home;
+    auto old = home.start();
+    QByteArray oldOut;
+    ASSERT_TRUE(waitForOutput(*old, oldOut, "running")) << oldOut.toStdString();
+
+    // The language was stored before the relaunch started the next instance
+    // (after the old one's start-up reactions, which store settings of their own).
+    TestSupport::waitUntil([] { return false; }, 1500);
+    QFile file(home.defaultsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject defaults = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    defaults.insert(QStringLiteral("uiLanguage"), QStringLiteral("ja"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(defaults).toJson());
+    file.close();
+
+    auto next = home.start({QStringLiteral("--after-pid"), QString::number(old->processId())});
+    QByteArray nextOut;
+    // The old instance is slow to quit: the next one neither runs nor gives up.
+    EXPECT_FALSE(waitForOutput(*next, nextOut, "running", 2000));
+    EXPECT_EQ(next->state(), QProcess::Running);
+
+    stop(*old);
+    ASSERT_TRUE(waitForOutput(*next, nextOut, "running")) << nextOut.toStdString();
+    EXPECT_TRUE(nextOut.contains("interface language ja")) << nextOut.toStdString();
+
+    // It is now the instance: a further start hands over to it.
+    auto later = home.start();
+    ASSERT_TRUE(later->waitForFinished(15'000));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_EQ(next->state(), QProcess::Running);
+    stop(*next);
+}
+
+// scripts/fetch-model against a loopback server.
+struct ModelServer {
+    QTemporaryDir root;
+    QProcess http;
+    quint16 port = 0;
+
+    bool start()
+    {
+        // Port 0: the server picks a free port and names it in its first line.
+        http.setWorkingDirectory(root.path());
+        http.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                              QStringLiteral("0"), QStringLiteral("--bind"),
+                                              QStringLiteral("127.0.0.1")});
+        QByteArray said;
+        const bool up = http.waitForStarted() && TestSupport::waitUntil([&] {
+            said += http.readAllStandardOutput();
+            return said.contains("port ");
+        }, 30'000);
+        if (!up)
+            return false;
+        const QByteArray after = said.mid(said.indexOf("port ") + 5);
+        port = quint16(after.left(after.indexOf(' ')).toUInt());
+        return port != 0;
+    }
+    ~ModelServer()
+    {
+        http.kill();
+        http.waitForFinished();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/m").arg(port); }
+};
+
+int fetch(const QString& models, const QString& url, QString* output = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRINO_MODEL_URL"), url);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(TestSupport::sourcePath(QStringLiteral("scripts/fetch-model")),
+            {models, QStringLiteral(TAVRINO_BUILD_DIR "/src/tools/model-check/tavrino-model-check")});
+    p.waitForFinished(120'000);
+    if (output)
+        *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool noLeftovers(const QString& models)
+{
+    return QDir(models).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+        .filter(QStringLiteral(".fetch")).isEmpty();
+}
+
+TEST(FetchModel, KeepsOnlyAModelThatLoads)
+{
+    ModelServer server;
+    ASSERT_TRUE(server.start());
+    QDir(server.root.path()).mkpath(QStringLiteral("m"));
+
+    // A damaged model is fetched but not kept.
+    QFile bad(server.root.filePath(QStringLiteral("m/model.int8.onnx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a model");
+    bad.close();
+    QFile tokens(server.root.filePath(QStringLiteral("m/tokens.txt")));
+    ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
+    tokens.write("<unk> 0\n");
+    tokens.close();
+    QTemporaryDir home;
+    const QString models = home.filePath(QStringLiteral("models"));
+    QString out;
+    EXPECT_NE(fetch(models, server.url(), &out), 0) << out.toStdString();
+    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice/model.int8.onnx")));
+    EXPECT_TRUE(noLeftovers(models));
+
+    // The tiny model loads: it is kept, with a progress line on the way.
+    QTemporaryDir made;
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(made.path()));
+    for (const QString& f : {QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")}) {
+        QFile::remove(server.root.filePath(QStringLiteral("m/") + f));
+        QString source = made.filePath(QStringLiteral("sense-voice/") + f);
+        if (!QFile::exists(source))
+            source = made.filePath(QStringLiteral("sense-voice/model.onnx"));
+        ASSERT_TRUE(QFile::copy(source, server.root.filePath(QStringLiteral("m/") + f))) << f.toStdString();
+    }
+    EXPECT_EQ(fetch(models, server.url(), &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Fetching the recognition model")));
+    EXPECT_TRUE(QFile::exists(models + QStringLiteral("/sense-voice/model.int8.onnx")));
+    EXPECT_TRUE(QFile::exists(models + QStringLiteral("/sense-voice/tokens.txt")));
+    EXPECT_TRUE(noLeftovers(models));
+
+    // Kept for later runs: nothing is fetched again.
+    server.http.kill();
+    EXPECT_EQ(fetch(models, server.url(), &out), 0);
+}
+
+TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
+{
+    QTemporaryDir home;
+    const QString models = home.filePath(QStringLiteral("models"));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();   // nothing answers there now
+    EXPECT_NE(fetch(models, QStringLiteral("http://127.0.0.1:%1/m").arg(port)), 0);
+    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
+    EXPECT_TRUE(noLeftovers(models));
+
+    QString out;
+    EXPECT_NE(fetch(models, QStringLiteral("http://example.org/m"), &out), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("not https")));
+}
+
+} // namespace
