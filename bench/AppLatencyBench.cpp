@@ -5,6 +5,7 @@
 // transcript; and the resident memory idle, with the engine loaded and after
 // the sentences. Run by hand: AppLatencyBench [SENTENCES]
 
+#include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv)
     settings.setObsEnabled(true);
     settings.setObsPort(port);
 
-    Application app(settings, Application::Options{models, false, {}, nullptr, &backend});
+    Application app(settings, Application::Options{models, false, {}, nullptr, &backend,
+                                                   [] { return std::make_unique<QtAudioInputEngine>(); }});
     AppController& c = app.controller();
     TestSupport::waitUntil([] { return false; }, 1000);
     const long idle = residentKiB();

@@ -3,13 +3,13 @@
 #include "AppController.h"
 #include "audience/SubtitleServer.h"
 #include "audio/AudioDevices.h"
+#include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
 #include "display/DisplayWindowManager.h"
 #include "flow/SubtitleHub.h"
 #include "flow/TranscriptWriter.h"
-#include "platform/ApertiumBackend.h"
 #include "settings/AppSettings.h"
 #include "standins/ServiceStandIns.h"
 #include "system/Appearance.h"
@@ -39,7 +39,6 @@ struct Application::Parts {
     AppSettings& settings;
     Clock& clock;
     SubtitleHub hub{clock};
-    std::unique_ptr<ApertiumBackend> apertium;
     TranslationBackend& backend;
     TranslationManager translator{backend, clock};
     SignedOutAccount account;
@@ -58,8 +57,7 @@ struct Application::Parts {
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
           clock(c),
-          apertium(b ? nullptr : std::make_unique<ApertiumBackend>()),
-          backend(b ? *b : *apertium)
+          backend(*b)
     {
     }
 };
@@ -78,7 +76,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     AppController::Services services{
         settings, p.hub, p.translator, p.backend, p.account, p.speechLangs, p.packs, p.displays, p.cloud,
         p.server, p.transcript, p.engine, *p.keepAwake, p.clock, options.modelsFolder,
-        [] { return std::make_unique<MicCapture>(); },
+        [audioInput = options.audioInput] { return std::make_unique<MicCapture>(audioInput()); },
         [](const InputTrack& track, const Recognition& route) {
             return std::make_shared<SilentTrackRunner>(track, route);
         },

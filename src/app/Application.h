@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppController;
+class AudioInputEngine;
 class AppSettings;
 class Clock;
 class SpeechEngine;
@@ -27,7 +28,9 @@ public:
         // Starts the next instance, which waits for this one to end.
         std::function<bool()> startNextInstance;
         Clock* clock = nullptr;                        // default: the system's
-        TranslationBackend* translationBackend = nullptr;   // default: apertium
+        TranslationBackend* translationBackend = nullptr;   // required: the translation binding
+        // Required: makes the audio-input binding of each new capture.
+        std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);

@@ -4,7 +4,11 @@
 #include "Application.h"
 #include "base/Localized.h"
 #include "brand/Brand.h"
+#include "audio/AudioDevices.h"
+#include "platform/ApertiumBackend.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/QtAudioInputDevices.h"
+#include "platform/QtAudioInputEngine.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/Paths.h"
@@ -86,6 +90,11 @@ int main(int argc, char** argv)
     Localized::setLanguage(language);
     Appearance::apply(settings.appearance());
 
+    // The bindings of outside libraries, chosen here and handed to the services.
+    ApertiumBackend apertium;
+    AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
+    const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
+
     SingleInstance instance;
     std::unique_ptr<Application> running;
     const qint64 previous = previousInstance(QApplication::arguments());
@@ -96,7 +105,7 @@ int main(int argc, char** argv)
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
                 running = std::make_unique<Application>(
-                    settings, Application::Options{Paths::models(), true, &startNextInstance});
+                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {

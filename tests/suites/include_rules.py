@@ -3,7 +3,9 @@
 
   1. src/core/base/ includes no other project folder.
   2. Nothing under src/core includes Qt Gui, Qt Widgets or a header of src/app.
-  3. Every project include is folder-qualified ("audio/MicCapture.h").
+  3. Every project include is folder-qualified ("audio/MicCapture.h"); outside
+     src/core a header beside its includer may be named alone (the application's
+     top-level files, a test's or a benchmark's own helpers).
   4. The concrete bindings (the classes defined in src/core/platform/) are
      named only in platform/, in src/app/main.cpp, and in tests/ and bench/.
 
@@ -95,7 +97,10 @@ def check(root, qt_dirs=()):
                 quoted, target = match.group(1) == '"', match.group(2).strip()
                 line = line_of(text, match.start())
                 first = target.split("/")[0]
-                if quoted and "/" not in target and not GENERATED.match(target):
+                beside = (os.path.isfile(os.path.join(root, os.path.dirname(path), target))
+                          or os.path.isfile(os.path.join(root, "src/app", target)))
+                if (quoted and "/" not in target and not GENERATED.match(target)
+                        and not (beside and not in_core)):
                     breaches.append(("qualified", path, line, target,
                                      f'"{target}" is not folder-qualified (write "<folder>/{target}")'))
                 if in_base and quoted and first != "base":

@@ -3,6 +3,7 @@
 // event stream and lines in the Markdown and SRT transcripts. Driven through
 // the status-area menu as the operator would.
 
+#include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
@@ -81,7 +82,8 @@ struct Rig {
         settings.setObsEnabled(true);
         settings.setObsPort(port);
         settings.setObsAllowLAN(false);
-        app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend});
+        app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend,
+            [] { return std::make_unique<QtAudioInputEngine>(); }});
         return true;
     }
 
