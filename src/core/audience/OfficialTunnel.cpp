@@ -1,6 +1,7 @@
 #include "audience/OfficialTunnel.h"
 
 #include "base/Json.h"
+#include "settings/ValueJson.h"
 
 std::optional<OfficialTunnel> OfficialTunnel::fromJson(const QJsonValue& value)
 {
@@ -11,14 +12,9 @@ std::optional<OfficialTunnel> OfficialTunnel::fromJson(const QJsonValue& value)
     tunnel.token = in.string(u"token");
     tunnel.hostname = in.optString(u"hostname");
     if (auto items = in.optArray(u"rooms")) {
-        QList<CloudRoom> rooms;
-        for (const QJsonValue& item : *items) {
-            auto room = CloudRoom::fromJson(item);
-            if (!room)
-                return std::nullopt;
-            rooms.append(*room);
-        }
-        tunnel.rooms = rooms;
+        tunnel.rooms = ValueJson::decodeList<CloudRoom>(*items, CloudRoom::fromJson);
+        if (!tunnel.rooms)
+            return std::nullopt;
     }
     if (!in.ok())
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "cloud/AccountRecords.h"
 
+#include "settings/ValueJson.h"
+
 Json::Value AccountUser::toJson() const
 {
     Json::Value o = Json::Value::object({{"id", id}});
@@ -57,11 +59,9 @@ std::optional<CloudRoomList> CloudRoomList::fromJson(const QJsonValue& value)
     const QJsonArray rooms = in.array(u"rooms");
     if (!in.ok() || !limits.ok())
         return std::nullopt;
-    for (const QJsonValue& item : rooms) {
-        auto room = CloudRoom::fromJson(item);
-        if (!room)
-            return std::nullopt;
-        list.rooms.append(*room);
-    }
+    auto decoded = ValueJson::decodeList<CloudRoom>(rooms, CloudRoom::fromJson);
+    if (!decoded)
+        return std::nullopt;
+    list.rooms = std::move(*decoded);
     return list;
 }
