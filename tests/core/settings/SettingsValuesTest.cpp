@@ -455,3 +455,27 @@ TEST(PublicMode, RawTexts)
     }
     EXPECT_FALSE(PublicModes::fromRaw("Official"));
 }
+
+TEST(SettingsValues, FreshLiveRoomsGetTheirOwnIdAndKey)
+{
+    const LiveRoom a = LiveRoom::fresh("Hall", "note");
+    const LiveRoom b = LiveRoom::fresh("Hall", "note");
+    EXPECT_FALSE(a.id.isNull());
+    EXPECT_NE(a.id, b.id);
+    EXPECT_NE(a.key, b.key);
+    EXPECT_FALSE(a.key.isEmpty());
+    EXPECT_EQ(LiveRoom::fromJson(a.toJson().toQt()), a);
+}
+
+TEST(SettingsValues, PublicModeTitlesAreLookedUpAndQuickShowsAsOfficial)
+{
+    EXPECT_EQ(PublicModes::publicOptions(), (QList<PublicMode>{PublicMode::official, PublicMode::named}));
+    EXPECT_EQ(PublicModes::title(PublicMode::quick), PublicModes::title(PublicMode::official));
+    ASSERT_TRUE(Localized::setLanguage("en"));
+    const QString english = PublicModes::title(PublicMode::named);
+    Localized::setLanguage("zh-Hans");
+    EXPECT_EQ(PublicModes::title(PublicMode::named), "自有域名（自己的 Cloudflare 隧道，固定地址）");
+    EXPECT_NE(english, PublicModes::title(PublicMode::named));
+    for (PublicMode m : PublicModes::allCases())
+        EXPECT_EQ(PublicModes::fromRaw(PublicModes::rawValue(m)), m);
+}
