@@ -223,5 +223,109 @@
         <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the Mervane system tray icon or in the live control panel</translation>
     </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>Please sign in again</translation>
+    </message>
+    <message>
+        <source>服务暂时不可用，请稍后再试</source>
+        <translation>The service is unavailable for now. Please try again later</translation>
+    </message>
+    <message>
+        <source>网络不可用：%1</source>
+        <translation>Network unavailable: %1</translation>
+    </message>
+    <message>
+        <source>还没有配置账号服务</source>
+        <translation>The account service is not configured yet</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>直播间数量已达上限，请先删除不用的直播间</source>
+        <translation>You have reached the room limit. Please delete rooms you no longer use first</translation>
+    </message>
+    <message>
+        <source>官方直播间暂时不可用，可以在高级设置里用临时地址或自己的隧道</source>
+        <translation>The official room is unavailable for now. You can use a temporary address or your own tunnel in the advanced settings</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败，请稍后再试</source>
+        <translation>Opening the official room failed. Please try again later</translation>
+    </message>
+    <message>
+        <source>直播间不存在或已经到期</source>
+        <translation>The room does not exist or has expired</translation>
+    </message>
+    <message>
+        <source>关闭（只在同一 Wi-Fi 下观看）</source>
+        <translation>Off (viewing on the same Wi-Fi only)</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间（固定地址）</source>
+        <translation>Official subtitle room (fixed address)</translation>
+    </message>
+    <message>
+        <source>自有域名（自己的 Cloudflare 隧道，固定地址）</source>
+        <translation>Own domain (your own Cloudflare tunnel, fixed address)</translation>
+    </message>
+    <message>
+        <source>找不到 cloudflared。请从 Cloudflare 下载 Linux 版 cloudflared（.deb 或单个程序），放到 /usr/local/bin 或 PATH 里的目录</source>
+        <translation>cloudflared not found. Download the Linux build of cloudflared from Cloudflare (.deb or single binary) and put it in /usr/local/bin or a folder on your PATH</translation>
+    </message>
+    <message>
+        <source>登录账户后自动开通</source>
+        <translation>Opens automatically once you sign in</translation>
+    </message>
+    <message>
+        <source>请填写隧道令牌和公网域名</source>
+        <translation>Please enter the tunnel token and the public domain</translation>
+    </message>
+    <message>
+        <source>隧道令牌无效</source>
+        <translation>The tunnel token is invalid</translation>
+    </message>
+    <message>
+        <source>连接中断，%1 秒后自动重连（第 %2 次）</source>
+        <translation>Connection lost, reconnecting in %1 s (attempt %2)</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>正在连接 Cloudflare…</source>
+        <translation>Connecting to Cloudflare…</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>Connection failed: %1</translation>
+    </message>
+    <message>
+        <source>地址不对</source>
+        <translation>The address is not valid</translation>
+    </message>
+    <message>
+        <source>公网可以打开（%1 ms）</source>
+        <translation>Reachable from the internet (%1 ms)</translation>
+    </message>
+    <message>
+        <source>域名能解析，但隧道没有连到这台电脑（%1）。检查令牌、这台电脑的网络，或 Cloudflare 里的服务地址是否是 http://localhost:端口</source>
+        <translation>The domain resolves, but the tunnel is not connected to this computer (%1). Check the token, this computer's network, or whether the service address in Cloudflare is http://localhost:port</translation>
+    </message>
+    <message>
+        <source>公网返回 %1</source>
+        <translation>The internet address returned %1</translation>
+    </message>
+    <message>
+        <source>打不开：%1</source>
+        <translation>Cannot open: %1</translation>
+    </message>
 </context>
 </TS>

@@ -223,5 +223,109 @@
         <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
         <translation>システムトレイの Mervane アイコンまたはライブコンソールで「開始」をクリック</translation>
     </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>もう一度サインインしてください</translation>
+    </message>
+    <message>
+        <source>服务暂时不可用，请稍后再试</source>
+        <translation>サービスは現在利用できません。しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>网络不可用：%1</source>
+        <translation>ネットワークを利用できません：%1</translation>
+    </message>
+    <message>
+        <source>还没有配置账号服务</source>
+        <translation>アカウントサービスがまだ設定されていません</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>タイムアウト</translation>
+    </message>
+    <message>
+        <source>直播间数量已达上限，请先删除不用的直播间</source>
+        <translation>ルーム数が上限に達しました。使っていないルームを先に削除してください</translation>
+    </message>
+    <message>
+        <source>官方直播间暂时不可用，可以在高级设置里用临时地址或自己的隧道</source>
+        <translation>公式ルームは現在利用できません。詳細設定で一時アドレスまたは独自のトンネルを使えます</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败，请稍后再试</source>
+        <translation>公式ルームを開設できませんでした。しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>直播间不存在或已经到期</source>
+        <translation>ルームが存在しないか、期限が切れています</translation>
+    </message>
+    <message>
+        <source>关闭（只在同一 Wi-Fi 下观看）</source>
+        <translation>オフ（同じ Wi-Fi 内でのみ視聴）</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间（固定地址）</source>
+        <translation>公式字幕ルーム（固定アドレス）</translation>
+    </message>
+    <message>
+        <source>自有域名（自己的 Cloudflare 隧道，固定地址）</source>
+        <translation>独自ドメイン（自分の Cloudflare トンネル、固定アドレス）</translation>
+    </message>
+    <message>
+        <source>找不到 cloudflared。请从 Cloudflare 下载 Linux 版 cloudflared（.deb 或单个程序），放到 /usr/local/bin 或 PATH 里的目录</source>
+        <translation>cloudflared が見つかりません。Cloudflare から Linux 版 cloudflared（.deb または単体のプログラム）をダウンロードし、/usr/local/bin か PATH 上のフォルダに置いてください</translation>
+    </message>
+    <message>
+        <source>登录账户后自动开通</source>
+        <translation>アカウントにサインインすると自動で開設されます</translation>
+    </message>
+    <message>
+        <source>请填写隧道令牌和公网域名</source>
+        <translation>トンネルトークンと公開ドメインを入力してください</translation>
+    </message>
+    <message>
+        <source>隧道令牌无效</source>
+        <translation>トンネルトークンが無効です</translation>
+    </message>
+    <message>
+        <source>连接中断，%1 秒后自动重连（第 %2 次）</source>
+        <translation>接続が切れました。%1 秒後に自動で再接続します（%2 回目）</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>正在连接 Cloudflare…</source>
+        <translation>Cloudflare に接続中…</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>接続に失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>地址不对</source>
+        <translation>アドレスが正しくありません</translation>
+    </message>
+    <message>
+        <source>公网可以打开（%1 ms）</source>
+        <translation>インターネットから開けます（%1 ms）</translation>
+    </message>
+    <message>
+        <source>域名能解析，但隧道没有连到这台电脑（%1）。检查令牌、这台电脑的网络，或 Cloudflare 里的服务地址是否是 http://localhost:端口</source>
+        <translation>ドメインは解決できますが、トンネルがこのコンピュータにつながっていません（%1）。トークン、このコンピュータのネットワーク、または Cloudflare のサービスアドレスが http://localhost:ポート になっているか確認してください</translation>
+    </message>
+    <message>
+        <source>公网返回 %1</source>
+        <translation>公開アドレスが %1 を返しました</translation>
+    </message>
+    <message>
+        <source>打不开：%1</source>
+        <translation>開けません：%1</translation>
+    </message>
 </context>
 </TS>

@@ -223,5 +223,109 @@
         <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 Mervane 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>다시 로그인해 주세요</translation>
+    </message>
+    <message>
+        <source>服务暂时不可用，请稍后再试</source>
+        <translation>서비스를 일시적으로 사용할 수 없습니다. 잠시 후 다시 시도해 주세요</translation>
+    </message>
+    <message>
+        <source>网络不可用：%1</source>
+        <translation>네트워크를 사용할 수 없음: %1</translation>
+    </message>
+    <message>
+        <source>还没有配置账号服务</source>
+        <translation>계정 서비스가 아직 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>시간 초과</translation>
+    </message>
+    <message>
+        <source>直播间数量已达上限，请先删除不用的直播间</source>
+        <translation>방 개수가 한도에 도달했습니다. 사용하지 않는 방을 먼저 삭제해 주세요</translation>
+    </message>
+    <message>
+        <source>官方直播间暂时不可用，可以在高级设置里用临时地址或自己的隧道</source>
+        <translation>공식 방을 일시적으로 사용할 수 없습니다. 고급 설정에서 임시 주소나 자체 터널을 사용할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败，请稍后再试</source>
+        <translation>공식 방을 열지 못했습니다. 잠시 후 다시 시도해 주세요</translation>
+    </message>
+    <message>
+        <source>直播间不存在或已经到期</source>
+        <translation>방이 없거나 기간이 만료되었습니다</translation>
+    </message>
+    <message>
+        <source>关闭（只在同一 Wi-Fi 下观看）</source>
+        <translation>끄기(같은 Wi-Fi에서만 시청)</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间（固定地址）</source>
+        <translation>공식 자막 방(고정 주소)</translation>
+    </message>
+    <message>
+        <source>自有域名（自己的 Cloudflare 隧道，固定地址）</source>
+        <translation>자체 도메인(자신의 Cloudflare 터널, 고정 주소)</translation>
+    </message>
+    <message>
+        <source>找不到 cloudflared。请从 Cloudflare 下载 Linux 版 cloudflared（.deb 或单个程序），放到 /usr/local/bin 或 PATH 里的目录</source>
+        <translation>cloudflared를 찾을 수 없습니다. Cloudflare에서 Linux용 cloudflared(.deb 또는 단일 프로그램)를 내려받아 /usr/local/bin 또는 PATH의 폴더에 넣어 주세요</translation>
+    </message>
+    <message>
+        <source>登录账户后自动开通</source>
+        <translation>계정에 로그인하면 자동으로 열립니다</translation>
+    </message>
+    <message>
+        <source>请填写隧道令牌和公网域名</source>
+        <translation>터널 토큰과 공개 도메인을 입력해 주세요</translation>
+    </message>
+    <message>
+        <source>隧道令牌无效</source>
+        <translation>터널 토큰이 유효하지 않습니다</translation>
+    </message>
+    <message>
+        <source>连接中断，%1 秒后自动重连（第 %2 次）</source>
+        <translation>연결이 끊겼습니다. %1초 후 자동으로 다시 연결합니다(%2번째)</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>꺼짐</translation>
+    </message>
+    <message>
+        <source>正在连接 Cloudflare…</source>
+        <translation>Cloudflare에 연결 중…</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>연결됨</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>연결 실패: %1</translation>
+    </message>
+    <message>
+        <source>地址不对</source>
+        <translation>주소가 올바르지 않습니다</translation>
+    </message>
+    <message>
+        <source>公网可以打开（%1 ms）</source>
+        <translation>인터넷에서 열 수 있습니다(%1 ms)</translation>
+    </message>
+    <message>
+        <source>域名能解析，但隧道没有连到这台电脑（%1）。检查令牌、这台电脑的网络，或 Cloudflare 里的服务地址是否是 http://localhost:端口</source>
+        <translation>도메인은 확인되지만 터널이 이 컴퓨터에 연결되지 않았습니다(%1). 토큰, 이 컴퓨터의 네트워크, 또는 Cloudflare의 서비스 주소가 http://localhost:포트인지 확인해 주세요</translation>
+    </message>
+    <message>
+        <source>公网返回 %1</source>
+        <translation>공개 주소가 %1을(를) 반환했습니다</translation>
+    </message>
+    <message>
+        <source>打不开：%1</source>
+        <translation>열 수 없음: %1</translation>
+    </message>
 </context>
 </TS>

@@ -223,5 +223,109 @@
         <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 Mervane 圖示或現場控制台點「開始」</translation>
     </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>請重新登入</translation>
+    </message>
+    <message>
+        <source>服务暂时不可用，请稍后再试</source>
+        <translation>服務暫時無法使用，請稍後再試</translation>
+    </message>
+    <message>
+        <source>网络不可用：%1</source>
+        <translation>網路無法使用：%1</translation>
+    </message>
+    <message>
+        <source>还没有配置账号服务</source>
+        <translation>尚未設定帳號服務</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>逾時</translation>
+    </message>
+    <message>
+        <source>直播间数量已达上限，请先删除不用的直播间</source>
+        <translation>直播間數量已達上限，請先刪除不用的直播間</translation>
+    </message>
+    <message>
+        <source>官方直播间暂时不可用，可以在高级设置里用临时地址或自己的隧道</source>
+        <translation>官方直播間暫時無法使用，可以在進階設定裡用臨時位址或自己的隧道</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败，请稍后再试</source>
+        <translation>官方直播間開通失敗，請稍後再試</translation>
+    </message>
+    <message>
+        <source>直播间不存在或已经到期</source>
+        <translation>直播間不存在或已經到期</translation>
+    </message>
+    <message>
+        <source>关闭（只在同一 Wi-Fi 下观看）</source>
+        <translation>關閉（只在同一 Wi-Fi 下觀看）</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间（固定地址）</source>
+        <translation>官方字幕直播間（固定位址）</translation>
+    </message>
+    <message>
+        <source>自有域名（自己的 Cloudflare 隧道，固定地址）</source>
+        <translation>自有網域（自己的 Cloudflare 隧道，固定位址）</translation>
+    </message>
+    <message>
+        <source>找不到 cloudflared。请从 Cloudflare 下载 Linux 版 cloudflared（.deb 或单个程序），放到 /usr/local/bin 或 PATH 里的目录</source>
+        <translation>找不到 cloudflared。請從 Cloudflare 下載 Linux 版 cloudflared（.deb 或單一程式），放到 /usr/local/bin 或 PATH 裡的目錄</translation>
+    </message>
+    <message>
+        <source>登录账户后自动开通</source>
+        <translation>登入帳戶後自動開通</translation>
+    </message>
+    <message>
+        <source>请填写隧道令牌和公网域名</source>
+        <translation>請填寫隧道權杖和公網網域</translation>
+    </message>
+    <message>
+        <source>隧道令牌无效</source>
+        <translation>隧道權杖無效</translation>
+    </message>
+    <message>
+        <source>连接中断，%1 秒后自动重连（第 %2 次）</source>
+        <translation>連線中斷，%1 秒後自動重新連線（第 %2 次）</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>未開啟</translation>
+    </message>
+    <message>
+        <source>正在连接 Cloudflare…</source>
+        <translation>正在連線 Cloudflare…</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>连接失败：%1</source>
+        <translation>連線失敗：%1</translation>
+    </message>
+    <message>
+        <source>地址不对</source>
+        <translation>位址不正確</translation>
+    </message>
+    <message>
+        <source>公网可以打开（%1 ms）</source>
+        <translation>公網可以開啟（%1 ms）</translation>
+    </message>
+    <message>
+        <source>域名能解析，但隧道没有连到这台电脑（%1）。检查令牌、这台电脑的网络，或 Cloudflare 里的服务地址是否是 http://localhost:端口</source>
+        <translation>網域能解析，但隧道沒有連到這台電腦（%1）。檢查權杖、這台電腦的網路，或 Cloudflare 裡的服務位址是否為 http://localhost:連接埠</translation>
+    </message>
+    <message>
+        <source>公网返回 %1</source>
+        <translation>公網回傳 %1</translation>
+    </message>
+    <message>
+        <source>打不开：%1</source>
+        <translation>打不開：%1</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <QDateTime>
 #include <QJsonValue>
 #include <QString>
 
@@ -24,6 +25,17 @@ struct CloudRoom {
     // the secret store, not in the defaults file).
     Json::Value toJson(bool withProofKey = true) const;
     static std::optional<CloudRoom> fromJson(const QJsonValue& value);
+
+    // The start and end of validity: ISO 8601 with or without fractional
+    // seconds, with a zone ("Z" or an offset); anything else, a text without
+    // a zone included, reads as the distant past (so the room is expired).
+    QDateTime starts() const { return readDate(startsAt); }
+    QDateTime expires() const { return readDate(expiresAt); }
+    // `expires` at or before `nowWallMs` (milliseconds since 1970, UTC).
+    bool isExpired(qint64 nowWallMs) const;
+
+    static QDateTime readDate(const QString& text);
+    static QDateTime distantPast();
 
     bool operator==(const CloudRoom&) const = default;
 };

@@ -1,5 +1,12 @@
 #include "settings/LiveRoom.h"
 
+#include "settings/AppSettings.h"
+
+LiveRoom LiveRoom::fresh(const QString& name, const QString& note, std::optional<QUuid> templateID)
+{
+    return LiveRoom{QUuid::createUuid(), name, AppSettings::randomKey(), note, templateID};
+}
+
 Json::Value LiveRoom::toJson() const
 {
     Json::Value o = Json::Value::object({{"id", Json::uuidText(id)}, {"name", name}, {"key", key}, {"note", note}});

@@ -16,6 +16,10 @@ struct LiveRoom {
     QString note;
     std::optional<QUuid> templateID;
 
+    // A new room: a fresh id and a new random access key.
+    static LiveRoom fresh(const QString& name, const QString& note = {},
+                          std::optional<QUuid> templateID = std::nullopt);
+
     Json::Value toJson() const;
     static std::optional<LiveRoom> fromJson(const QJsonValue& value);
 

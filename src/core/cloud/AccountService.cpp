@@ -1,0 +1,520 @@
+#include "cloud/AccountService.h"
+
+#include "base/Localized.h"
+#include "net/HttpClient.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+
+#include <QJsonDocument>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString kUserKey = QStringLiteral("account.user");
+const QString kWalletKey = QStringLiteral("account.wallet");
+const QString kRefreshItem = QStringLiteral("refreshToken");
+const QString kDeviceItem = QStringLiteral("deviceId");
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// A token goes into a header: only visible ASCII, never empty.
+bool isVisibleAscii(const QString& token)
+{
+    return !token.isEmpty()
+        && std::all_of(token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+} // namespace
+
+struct AccountService::Session {
+    QString accessToken;
+    qint64 accessExpiresIn = 0;
+    QString refreshToken;
+    AccountUser user;
+    AccountWallet wallet;
+
+    static std::optional<Session> fromJson(const QJsonValue& value)
+    {
+        if (!value.isObject())
+            return std::nullopt;
+        Json::Reader in(value.toObject());
+        Session s;
+        s.accessToken = in.string(u"accessToken");
+        s.accessExpiresIn = in.integer(u"accessExpiresIn");
+        s.refreshToken = in.string(u"refreshToken");
+        auto user = AccountUser::fromJson(in.object().value(u"user"));
+        auto wallet = AccountWallet::fromJson(in.object().value(u"wallet"));
+        if (!in.ok() || !user || !wallet || !isVisibleAscii(s.accessToken) || !isVisibleAscii(s.refreshToken))
+            return std::nullopt;
+        s.user = *user;
+        s.wallet = *wallet;
+        return s;
+    }
+};
+
+AccountService::AccountService(HttpClient& http, SecretStore& secrets, DefaultsStore& defaults, Brand brand,
+                               Clock& clock, QObject* parent)
+    : QObject(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)), clock_(clock)
+{
+    connect(&secrets_, &SecretStore::failed, this, &AccountService::secretStoreFailed);
+    restore();
+}
+
+std::optional<QString> AccountService::userID() const
+{
+    return user_ ? std::optional<QString>(user_->id) : std::nullopt;
+}
+
+void AccountService::restore()
+{
+    const quint64 session = session_;
+    secrets_.read(kRefreshItem, this, [this, session](const SecretStore::ReadResult& r) {
+        if (session != session_ || r.status != SecretStore::ReadResult::Status::Found)
+            return;
+        auto stored = defaults_.value(kUserKey);
+        auto user = stored ? AccountUser::fromJson(*stored) : std::nullopt;
+        if (!user)
+            return;
+        setUser(user);
+        if (auto w = defaults_.value(kWalletKey))
+            setWallet(AccountWallet::fromJson(*w));
+    });
+}
+
+// ---- base address and requests
+
+std::optional<QUrl> AccountService::baseURL(const std::optional<QString>& override, const Brand& brand)
+{
+    QString text = trimBlanks(override.value_or(QString()));
+    if (text.isEmpty()) {
+        if (!brand.accountURL.isEmpty())
+            text = brand.accountURL;
+        else if (!brand.cloudRegions.isEmpty())
+            text = brand.cloudRegions.first().url;
+        text = trimBlanks(text);
+    }
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment()
+        || !HttpClient::isSecureOrLoopback(url))
+        return std::nullopt;
+    return url;
+}
+
+void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
+{
+    const auto before = baseURL();
+    override_ = url;
+    if (baseURL() != before && isSignedIn())
+        signOutLocally();
+}
+
+QString AccountService::roomPath(const QString& roomID)
+{
+    // "." is encoded too, so that "." and ".." stay a room id and never step
+    // out of the rooms path.
+    return QStringLiteral("v1/rooms/") + QString::fromLatin1(QUrl::toPercentEncoding(roomID, {}, "."));
+}
+
+QString AccountService::isoDate(const QDateTime& date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+void AccountService::request(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
+                             const QString& token, std::function<void(const Reply&)> done)
+{
+    const auto base = baseURL();
+    if (!base) {
+        QMetaObject::invokeMethod(this, [done] { done({AccountError::notConfigured(), {}}); }, Qt::QueuedConnection);
+        return;
+    }
+    HttpRequest r;
+    r.url = QUrl::fromEncoded(base->toEncoded() + '/' + path.toLatin1(), QUrl::StrictMode);
+    r.method = !method.isEmpty() ? method : (body ? QByteArray("POST") : QByteArray("GET"));
+    r.timeoutMs = kRequestTimeoutMs;
+    r.maxRedirects = 0;   // a credential never follows a redirect
+    if (!token.isEmpty())
+        r.bearerToken = token.toLatin1();
+    if (body) {
+        r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        r.body = Json::write(*body);
+        r.sendBody = true;
+    }
+    http_.send(std::move(r), this, [done = std::move(done)](const HttpResponse& response) {
+        if (response.failure == HttpFailure::timedOut) {
+            done({AccountError::network(Localized::text("超时")), {}});
+            return;
+        }
+        if (response.failure == HttpFailure::network || response.failure == HttpFailure::cancelled
+            || response.failure == HttpFailure::tooLarge || response.failure == HttpFailure::unsafeAddress) {
+            done({AccountError::network(response.errorText), {}});
+            return;
+        }
+        if (response.isSuccess()) {
+            if (response.body.trimmed() == "null") {
+                done({std::nullopt, QJsonValue(QJsonValue::Null)});
+                return;
+            }
+            auto doc = Json::parse(response.body);
+            if (!doc || !doc->isObject()) {
+                done({AccountError::server(), {}});
+                return;
+            }
+            done({std::nullopt, doc->object()});
+            return;
+        }
+        std::optional<QString> code, message;
+        if (auto object = Json::parseObject(response.body)) {
+            Json::Reader in(*object);
+            code = in.optString(u"error");
+            message = in.optString(u"message");
+            if (!in.ok())
+                code = message = std::nullopt;
+        }
+        QString text = AccountError::textForCode(code).value_or(message.value_or(QString()));
+        const bool refused = response.status == 401 || response.status == 403;
+        done({refused ? AccountError::unauthorized(text) : AccountError::server(text), {}});
+    });
+}
+
+void AccountService::authorized(const QString& path, const std::optional<Json::Value>& body,
+                                const QByteArray& method, std::function<void(const Reply&)> done)
+{
+    validAccessToken([this, path, body, method, done = std::move(done)](const std::optional<QString>& token) {
+        if (!token) {
+            done({AccountError::unauthorized(), {}});
+            return;
+        }
+        request(path, body, method, *token, done);
+    });
+}
+
+template <typename T>
+void AccountService::roomCall(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
+                              std::optional<T> (*decode)(const QJsonValue&),
+                              std::function<void(const Result<T>&)> done)
+{
+    authorized(path, body, method, [decode, done = std::move(done)](const Reply& reply) {
+        if (reply.error) {
+            done({std::nullopt, reply.error});
+            return;
+        }
+        auto value = decode(reply.json);
+        if (!value)
+            done({std::nullopt, AccountError::server()});
+        else
+            done({std::move(value), std::nullopt});
+    });
+}
+
+// ---- sign-in and tokens
+
+void AccountService::deviceID(std::function<void(const QString&)> done)
+{
+    secrets_.read(kDeviceItem, this, [this, done = std::move(done)](const SecretStore::ReadResult& r) {
+        if (r.status == SecretStore::ReadResult::Status::Found && !r.value.isEmpty()) {
+            done(r.value);
+            return;
+        }
+        const QString id = Json::uuidText(QUuid::createUuid());
+        secrets_.write(kDeviceItem, id);
+        done(id);
+    });
+}
+
+void AccountService::startEmail(const QString& email, Done done)
+{
+    QString lang = Localized::language();
+    if (lang.isEmpty())
+        lang = QStringLiteral("en");
+    request(QStringLiteral("v1/auth/email/start"), Json::Value::object({{"email", email}, {"lang", lang}}), {}, {},
+            [done = std::move(done)](const Reply& reply) {
+                if (!reply.error && !reply.json.isObject())
+                    done(AccountError::server());
+                else
+                    done(reply.error);
+            });
+}
+
+void AccountService::verifyEmail(const QString& email, const QString& code, Done done)
+{
+    deviceID([this, email, code, done = std::move(done)](const QString& device) {
+        const Json::Value body = Json::Value::object(
+            {{"email", email}, {"code", code}, {"deviceId", device}, {"platform", "mac"}});
+        request(QStringLiteral("v1/auth/email/verify"), body, {}, {}, [this, done](const Reply& reply) {
+            if (reply.error) {
+                done(reply.error);
+                return;
+            }
+            auto session = Session::fromJson(reply.json);
+            if (!session) {
+                done(AccountError::server());
+                return;
+            }
+            ++session_;   // replies of the session before this sign-in are stale now
+            adopt(*session);
+            if (onChange)
+                onChange();
+            done(std::nullopt);
+        });
+    });
+}
+
+bool AccountService::tokenUsable() const
+{
+    return accessToken_ && hasExpiry_ && accessExpiryMs_ > clock_.nowMs();
+}
+
+void AccountService::validAccessToken(TokenDone done)
+{
+    if (!user_ || tokenUsable()) {
+        const std::optional<QString> token = user_ ? accessToken_ : std::nullopt;
+        QMetaObject::invokeMethod(this, [done, token] { done(token); }, Qt::QueuedConnection);
+        return;
+    }
+    refreshWaiters_.push_back(std::move(done));
+    if (refreshWaiters_.size() > 1)
+        return;
+    refreshSession([this](const std::optional<QString>& token) {
+        // Never answered from inside validAccessToken(), even when the secret
+        // store answers at once.
+        QMetaObject::invokeMethod(this, [this, token] {
+            auto waiters = std::move(refreshWaiters_);
+            refreshWaiters_.clear();
+            for (auto& waiter : waiters)
+                waiter(token);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void AccountService::refreshSession(TokenDone done)
+{
+    const quint64 session = session_;
+    secrets_.read(kRefreshItem, this, [this, session, done = std::move(done)](const SecretStore::ReadResult& r) {
+        if (session != session_) {
+            done(std::nullopt);
+            return;
+        }
+        if (r.status != SecretStore::ReadResult::Status::Found || r.value.isEmpty()) {
+            signOutLocally();
+            done(std::nullopt);
+            return;
+        }
+        request(QStringLiteral("v1/auth/refresh"), Json::Value::object({{"refreshToken", r.value}}), {}, {},
+                [this, session, done](const Reply& reply) {
+                    // Signed out (or in again) meanwhile: the old session's answer is dropped.
+                    if (session != session_) {
+                        done(std::nullopt);
+                        return;
+                    }
+                    if (reply.error) {
+                        if (reply.error->kind == AccountError::Kind::unauthorized)
+                            signOutLocally();
+                        done(std::nullopt);
+                        return;
+                    }
+                    auto s = Session::fromJson(reply.json);
+                    if (!s) {
+                        done(std::nullopt);
+                        return;
+                    }
+                    adopt(*s);
+                    done(accessToken_);
+                });
+    });
+}
+
+void AccountService::adopt(const Session& session)
+{
+    accessToken_ = session.accessToken;
+    accessExpiryMs_ = clock_.nowMs() + std::max<qint64>(session.accessExpiresIn - 60, 60) * 1000;
+    hasExpiry_ = true;
+    secrets_.write(kRefreshItem, session.refreshToken);
+    setUser(session.user);
+    setWallet(session.wallet);
+    persist();
+}
+
+void AccountService::setUser(std::optional<AccountUser> user)
+{
+    user_ = std::move(user);
+    Q_EMIT userChanged();
+}
+
+void AccountService::setWallet(std::optional<AccountWallet> wallet)
+{
+    wallet_ = std::move(wallet);
+    Q_EMIT walletChanged();
+}
+
+void AccountService::persist()
+{
+    if (user_)
+        defaults_.setValue(kUserKey, user_->toJson().toQt());
+    else
+        defaults_.remove(kUserKey);
+    if (wallet_)
+        defaults_.setValue(kWalletKey, wallet_->toJson().toQt());
+    else
+        defaults_.remove(kWalletKey);
+}
+
+void AccountService::invalidateAccessToken()
+{
+    accessToken_.reset();
+    hasExpiry_ = false;
+}
+
+void AccountService::refresh(std::function<void()> done)
+{
+    auto finish = [done = std::move(done)] {
+        if (done)
+            done();
+    };
+    validAccessToken([this, finish](const std::optional<QString>& token) {
+        if (!token) {
+            finish();
+            return;
+        }
+        const quint64 session = session_;
+        request(QStringLiteral("v1/me"), std::nullopt, "GET", *token, [this, session, finish](const Reply& reply) {
+            if (reply.error || session != session_ || reply.json.isNull()) {
+                finish();
+                return;
+            }
+            Json::Reader in(reply.json.toObject());
+            auto user = AccountUser::fromJson(in.object().value(u"user"));
+            auto wallet = AccountWallet::fromJson(in.object().value(u"wallet"));
+            if (user && wallet) {
+                setUser(user);
+                setWallet(wallet);
+                persist();
+            }
+            finish();
+        });
+    });
+}
+
+void AccountService::signOutLocally()
+{
+    const bool wasSignedIn = user_.has_value();
+    ++session_;
+    secrets_.remove(kRefreshItem);
+    accessToken_.reset();
+    hasExpiry_ = false;
+    setUser(std::nullopt);
+    setWallet(std::nullopt);
+    defaults_.remove(kUserKey);
+    defaults_.remove(kWalletKey);
+    if (wasSignedIn && onChange)
+        onChange();
+}
+
+void AccountService::signOut(std::function<void()> done)
+{
+    auto finish = [this, done = std::move(done)] {
+        signOutLocally();
+        if (done)
+            done();
+    };
+    secrets_.read(kRefreshItem, this, [this, finish](const SecretStore::ReadResult& r) {
+        if (r.status != SecretStore::ReadResult::Status::Found || r.value.isEmpty()) {
+            QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
+            return;
+        }
+        request(QStringLiteral("v1/auth/logout"), Json::Value::object({{"refreshToken", r.value}}), {}, {},
+                [finish](const Reply&) { finish(); });
+    });
+}
+
+void AccountService::deleteAccount(Done done)
+{
+    authorized(QStringLiteral("v1/me"), std::nullopt, "DELETE", [this, done = std::move(done)](const Reply& reply) {
+        if (reply.error) {
+            done(reply.error);
+            return;
+        }
+        if (!reply.json.isObject()) {
+            done(AccountError::server());
+            return;
+        }
+        signOutLocally();
+        done(std::nullopt);
+    });
+}
+
+// ---- rooms and tunnel
+
+namespace {
+
+std::optional<CloudRoom> roomOf(const QJsonValue& value)
+{
+    return value.isObject() ? CloudRoom::fromJson(value.toObject().value(u"room")) : std::nullopt;
+}
+
+std::optional<bool> okOf(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    Json::Reader in(value.toObject());
+    auto ok = in.optBoolean(u"ok");
+    return in.ok() ? std::optional<bool>(ok.value_or(true)) : std::nullopt;
+}
+
+} // namespace
+
+void AccountService::officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done)
+{
+    roomCall<OfficialTunnel>(QStringLiteral("v1/tunnel"), Json::Value::object({{"port", port}, {"rooms", true}}),
+                             "POST", &OfficialTunnel::fromJson, std::move(done));
+}
+
+void AccountService::listRooms(std::function<void(const Result<CloudRoomList>&)> done)
+{
+    roomCall<CloudRoomList>(QStringLiteral("v1/rooms"), std::nullopt, "GET", &CloudRoomList::fromJson,
+                            std::move(done));
+}
+
+void AccountService::createRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours,
+                                int port, std::function<void(const Result<CloudRoom>&)> done)
+{
+    const Json::Value body = Json::Value::object(
+        {{"name", name}, {"note", note}, {"startsAt", isoDate(startsAt)}, {"hours", hours}, {"port", port}});
+    roomCall<CloudRoom>(QStringLiteral("v1/rooms"), body, "POST", &roomOf, std::move(done));
+}
+
+void AccountService::updateRoom(const QString& roomID, const QString& name, const QString& note,
+                                const QDateTime& startsAt, int hours,
+                                std::function<void(const Result<CloudRoom>&)> done)
+{
+    const Json::Value body =
+        Json::Value::object({{"name", name}, {"note", note}, {"startsAt", isoDate(startsAt)}, {"hours", hours}});
+    roomCall<CloudRoom>(roomPath(roomID), body, "PATCH", &roomOf, std::move(done));
+}
+
+void AccountService::regenerateRoomKey(const QString& roomID, std::function<void(const Result<CloudRoom>&)> done)
+{
+    roomCall<CloudRoom>(roomPath(roomID) + QStringLiteral("/key"), Json::Value::object(), "POST", &roomOf,
+                        std::move(done));
+}
+
+void AccountService::deleteRoom(const QString& roomID, Done done)
+{
+    roomCall<bool>(roomPath(roomID), std::nullopt, "DELETE", &okOf,
+                   [done = std::move(done)](const Result<bool>& r) { done(r.error); });
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "audience/OfficialTunnel.h"
+#include "base/Clock.h"
+#include "base/Json.h"
+#include "brand/Brand.h"
+#include "cloud/AccountError.h"
+#include "cloud/AccountRecords.h"
+#include "settings/CloudRoom.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DefaultsStore;
+class HttpClient;
+class SecretStore;
+
+// The client of the cloud account service: e-mail sign-in, the access token
+// (one refresh in flight shared by every caller), the account record, rooms
+// and the official tunnel's token. Main thread only; every callback runs on
+// the main thread, never from inside the call that started it.
+//
+// The refresh token and the device id live in the secret store, the user and
+// wallet records in the defaults store ("account.user", "account.wallet");
+// the access token is held in memory only.
+//
+// Tokens, e-mail codes and refresh tokens go only to the service's own base
+// address, and only over https (plain http to a loopback host for tests).
+class AccountService : public QObject {
+    Q_OBJECT
+public:
+    template <typename T>
+    struct Result {
+        std::optional<T> value;
+        std::optional<AccountError> error;   // set exactly when `value` is not
+    };
+    using Done = std::function<void(const std::optional<AccountError>&)>;   // none: success
+    using TokenDone = std::function<void(const std::optional<QString>&)>;
+
+    static constexpr qint64 kRequestTimeoutMs = 15'000;
+
+    // Restores a signed-in user from the stores (once the secret store has
+    // answered); sends nothing.
+    AccountService(HttpClient& http, SecretStore& secrets, DefaultsStore& defaults, Brand brand,
+                   Clock& clock = Clock::system(), QObject* parent = nullptr);
+
+    const std::optional<AccountUser>& user() const { return user_; }
+    const std::optional<AccountWallet>& wallet() const { return wallet_; }
+    bool isSignedIn() const { return user_.has_value(); }
+    std::optional<QString> userID() const;
+
+    // Told after a sign-in by e-mail code and after a signed-in user was signed out.
+    std::function<void()> onChange;
+
+    // The operator's custom gateway address; the caller hands it over when
+    // editing ends. A change that moves the base address signs out locally, so
+    // the old tokens are never sent to the new host.
+    void setOverrideBaseURL(const std::optional<QString>& url);
+    std::optional<QString> overrideBaseURL() const { return override_; }
+    std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
+    bool isConfigured() const { return baseURL().has_value(); }
+    // The custom address when it is not blank, else the brand's account
+    // address, else its first cloud region. None when empty, not an address,
+    // or neither https nor http to a loopback host.
+    static std::optional<QUrl> baseURL(const std::optional<QString>& override, const Brand& brand);
+
+    void startEmail(const QString& email, Done done);
+    void verifyEmail(const QString& email, const QString& code, Done done);
+    // A usable access token, refreshed when stale; none while signed out or
+    // when no token can be had now. Never fails otherwise.
+    void validAccessToken(TokenDone done);
+    void invalidateAccessToken();
+    // Reloads the user and wallet; failures change nothing. `done` after it.
+    void refresh(std::function<void()> done = {});
+    // Tells the service (when a refresh token is stored), then signs out
+    // locally whatever the answer.
+    void signOut(std::function<void()> done = {});
+    void deleteAccount(Done done);
+    // The installation's device id, made and stored when first needed.
+    void deviceID(std::function<void(const QString&)> done);
+
+    void officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done);
+    void listRooms(std::function<void(const Result<CloudRoomList>&)> done);
+    void createRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours, int port,
+                    std::function<void(const Result<CloudRoom>&)> done);
+    void updateRoom(const QString& roomID, const QString& name, const QString& note, const QDateTime& startsAt,
+                    int hours, std::function<void(const Result<CloudRoom>&)> done);
+    void regenerateRoomKey(const QString& roomID, std::function<void(const Result<CloudRoom>&)> done);
+    void deleteRoom(const QString& roomID, Done done);
+
+    // "2026-03-01T08:00:00Z": UTC, no fraction.
+    static QString isoDate(const QDateTime& date);
+    // "v1/rooms/<id>" with the id percent-encoded as one path segment.
+    static QString roomPath(const QString& roomID);
+
+Q_SIGNALS:
+    void userChanged();
+    void walletChanged();
+    // A write or removal in the secret store failed (the message names no secret).
+    void secretStoreFailed(const QString& message);
+
+private:
+    struct Reply {
+        std::optional<AccountError> error;
+        QJsonValue json;   // the decoded body of a 2xx reply; Null for a literal null
+    };
+    struct Session;
+
+    void request(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
+                 const QString& token, std::function<void(const Reply&)> done);
+    void authorized(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
+                    std::function<void(const Reply&)> done);
+    template <typename T>
+    void roomCall(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
+                  std::optional<T> (*decode)(const QJsonValue&), std::function<void(const Result<T>&)> done);
+
+    void restore();
+    void adopt(const Session& session);
+    void setUser(std::optional<AccountUser> user);
+    void setWallet(std::optional<AccountWallet> wallet);
+    void persist();
+    void refreshSession(TokenDone done);
+    void signOutLocally();
+    bool tokenUsable() const;
+
+    HttpClient& http_;
+    SecretStore& secrets_;
+    DefaultsStore& defaults_;
+    Brand brand_;
+    Clock& clock_;
+    std::optional<QString> override_;
+
+    std::optional<AccountUser> user_;
+    std::optional<AccountWallet> wallet_;
+    std::optional<QString> accessToken_;
+    qint64 accessExpiryMs_ = 0;
+    bool hasExpiry_ = false;
+    std::vector<TokenDone> refreshWaiters_;   // not empty while a refresh runs
+    // Moves on every sign-in and sign-out: a reply that arrives for an older
+    // session is not adopted, so a sign-out holds.
+    quint64 session_ = 0;
+};
