@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The service's reply to a correction.
+struct CloudCorrection {
+    QString original;                       // the corrected (or cloud-recognised) sentence
+    bool changed = false;
+    QMap<QString, QString> translations;    // target code → text
+    std::optional<QString> source;          // the language the service recognised
+    std::optional<QString> asr;             // outcome of cloud recognition ("ok", "quota", …)
+
+    bool operator==(const CloudCorrection&) const = default;
+};
