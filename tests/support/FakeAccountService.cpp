@@ -70,16 +70,16 @@ bool FakeAccountService::checkBody(const FakeHttpRequest& r, const QStringList& 
 {
     const QString route = routeOf(r);
     if (r.header("Content-Type") != "application/json")
-        violations << route + u": Content-Type " + QString::fromLatin1(r.header("Content-Type"));
+        violations << route + QStringLiteral(": Content-Type ") + QString::fromLatin1(r.header("Content-Type"));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(r.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        violations << route + u": body is not a JSON object";
+        violations << route + QStringLiteral(": body is not a JSON object");
         return false;
     }
     const QStringList got = doc.object().keys();
     if (QSet<QString>(got.begin(), got.end()) != QSet<QString>(keys.begin(), keys.end())) {
-        violations << route + u": body keys " + got.join(u',');
+        violations << route + QStringLiteral(": body keys ") + got.join(u',');
         return false;
     }
     return true;
@@ -88,7 +88,7 @@ bool FakeAccountService::checkBody(const FakeHttpRequest& r, const QStringList& 
 bool FakeAccountService::checkNoBody(const FakeHttpRequest& r)
 {
     if (!r.body.isEmpty() || !r.header("Content-Type").isEmpty()) {
-        violations << routeOf(r) + u": unexpected body or Content-Type";
+        violations << routeOf(r) + QStringLiteral(": unexpected body or Content-Type");
         return false;
     }
     return true;
@@ -123,7 +123,7 @@ FakeHttpReply FakeAccountService::handle(const FakeHttpRequest& r)
 
     if (route.startsWith(u"POST /v1/auth/")) {
         if (bearer)
-            violations << route + u": bearer token sent to a sign-in route";
+            violations << route + QStringLiteral(": bearer token sent to a sign-in route");
         if (route == u"POST /v1/auth/email/start") {
             if (!checkBody(r, {"email", "lang"}))
                 return error(400, "bad_request");
@@ -207,7 +207,7 @@ FakeHttpReply FakeAccountService::handle(const FakeHttpRequest& r)
         const bool keyPath = segments.size() == 2 && segments[1] == "key";
         if (segments.size() > 2 || (segments.size() == 2 && !keyPath) || (keyPath && r.method != "POST")
             || (!keyPath && r.method == "POST")) {
-            violations << route + u": not a room path";
+            violations << route + QStringLiteral(": not a room path");
             return error(404, "no_route");
         }
         const qsizetype index = roomIndex(id);

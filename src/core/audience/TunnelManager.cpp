@@ -34,11 +34,14 @@ TunnelManager::TunnelManager(Clock& clock, QObject* parent)
 TunnelManager::~TunnelManager()
 {
     ++generation_;
-    if (process_) {
-        // Last resort at shutdown: the child must not outlive us.
-        process_->disconnect(this);
-        process_->kill();
-        process_->waitForFinished(1000);
+    // At shutdown the children (the running one and any still stopping)
+    // must not outlive the application.
+    for (QProcess* process : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
     }
 }
 

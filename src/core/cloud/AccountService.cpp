@@ -123,11 +123,14 @@ void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
         signOutLocally();
 }
 
-QString AccountService::roomPath(const QString& roomID)
+std::optional<QString> AccountService::roomPath(const QString& roomID)
 {
-    // "." is encoded too, so that "." and ".." stay a room id and never step
-    // out of the rooms path.
-    return QStringLiteral("v1/rooms/") + QString::fromLatin1(QUrl::toPercentEncoding(roomID, {}, "."));
+    // One segment: "/", "?", "#" and the rest are percent-encoded. "." and
+    // ".." cannot be written as a segment that stays a room id (the address
+    // layer reads an encoded dot as a dot), and an empty id names no room.
+    if (roomID.isEmpty() || roomID == u"." || roomID == u"..")
+        return std::nullopt;
+    return QStringLiteral("v1/rooms/") + QString::fromLatin1(QUrl::toPercentEncoding(roomID));
 }
 
 QString AccountService::isoDate(const QDateTime& date)
@@ -478,6 +481,13 @@ std::optional<bool> okOf(const QJsonValue& value)
 
 } // namespace
 
+template <typename R>
+void AccountService::noSuchRoom(std::function<void(const R&)> done)
+{
+    const AccountError error = AccountError::server(*AccountError::textForCode(QStringLiteral("not_found")));
+    QMetaObject::invokeMethod(this, [done, error] { done(R{std::nullopt, error}); }, Qt::QueuedConnection);
+}
+
 void AccountService::officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done)
 {
     roomCall<OfficialTunnel>(QStringLiteral("v1/tunnel"), Json::Value::object({{"port", port}, {"rooms", true}}),
@@ -504,17 +514,27 @@ void AccountService::updateRoom(const QString& roomID, const QString& name, cons
 {
     const Json::Value body =
         Json::Value::object({{"name", name}, {"note", note}, {"startsAt", isoDate(startsAt)}, {"hours", hours}});
-    roomCall<CloudRoom>(roomPath(roomID), body, "PATCH", &roomOf, std::move(done));
+    const auto path = roomPath(roomID);
+    if (!path)
+        return noSuchRoom<Result<CloudRoom>>(std::move(done));
+    roomCall<CloudRoom>(*path, body, "PATCH", &roomOf, std::move(done));
 }
 
 void AccountService::regenerateRoomKey(const QString& roomID, std::function<void(const Result<CloudRoom>&)> done)
 {
-    roomCall<CloudRoom>(roomPath(roomID) + QStringLiteral("/key"), Json::Value::object(), "POST", &roomOf,
-                        std::move(done));
+    const auto path = roomPath(roomID);
+    if (!path)
+        return noSuchRoom<Result<CloudRoom>>(std::move(done));
+    roomCall<CloudRoom>(*path + QStringLiteral("/key"), Json::Value::object(), "POST", &roomOf, std::move(done));
 }
 
 void AccountService::deleteRoom(const QString& roomID, Done done)
 {
-    roomCall<bool>(roomPath(roomID), std::nullopt, "DELETE", &okOf,
+    const auto path = roomPath(roomID);
+    if (!path) {
+        noSuchRoom<Result<bool>>([done](const Result<bool>& r) { done(r.error); });
+        return;
+    }
+    roomCall<bool>(*path, std::nullopt, "DELETE", &okOf,
                    [done = std::move(done)](const Result<bool>& r) { done(r.error); });
 }

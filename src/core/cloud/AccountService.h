@@ -97,8 +97,10 @@ public:
 
     // "2026-03-01T08:00:00Z": UTC, no fraction.
     static QString isoDate(const QDateTime& date);
-    // "v1/rooms/<id>" with the id percent-encoded as one path segment.
-    static QString roomPath(const QString& roomID);
+    // "v1/rooms/<id>" with the id percent-encoded as one path segment; none
+    // for an id that cannot be one ("", ".", "..": such a call fails as
+    // "not_found" without sending).
+    static std::optional<QString> roomPath(const QString& roomID);
 
 Q_SIGNALS:
     void userChanged();
@@ -120,6 +122,9 @@ private:
     template <typename T>
     void roomCall(const QString& path, const std::optional<Json::Value>& body, const QByteArray& method,
                   std::optional<T> (*decode)(const QJsonValue&), std::function<void(const Result<T>&)> done);
+
+    template <typename R>
+    void noSuchRoom(std::function<void(const R&)> done);
 
     void restore();
     void adopt(const Session& session);

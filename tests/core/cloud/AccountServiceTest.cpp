@@ -1,5 +1,6 @@
 #include "cloud/AccountService.h"
 
+#include "base/Localized.h"
 #include "net/HttpClient.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -401,8 +402,6 @@ TEST(AccountService, ErrorRepliesMapToTheirTexts)
         {FakeHttpReply::json("[]", 200), AccountError::Kind::server, "服务暂时不可用，请稍后再试"},
         {FakeHttpReply::json(R"({"room":{"id":"r"}})", 200), AccountError::Kind::server,
          "服务暂时不可用，请稍后再试"},
-        {FakeHttpReply::redirect(QUrl("http://127.0.0.1:9/elsewhere")), AccountError::Kind::server,
-         "服务暂时不可用，请稍后再试"},
     };
     Rig rig;
     for (const Case& c : cases) {
@@ -415,6 +414,14 @@ TEST(AccountService, ErrorRepliesMapToTheirTexts)
         EXPECT_EQ(result.error->description(), c.description);
     }
     EXPECT_TRUE(rig.service->isSignedIn());   // a 401 on a room call does not sign out
+
+    // A redirect is not followed: the bearer token and body stay with the service.
+    FakeHttpServer elsewhere([](const FakeHttpRequest&) { return FakeHttpReply::json("{}"); });
+    rig.fake.script("POST /v1/tunnel", FakeHttpReply::redirect(elsewhere.url("/v1/tunnel"), 307), 1);
+    const auto redirected = rig.await<AccountService::Result<OfficialTunnel>>(
+        [&](auto done) { rig.service->officialTunnel(8080, done); });
+    EXPECT_TRUE(redirected.error);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 
     FakeHttpReply slow = FakeHttpReply::json("{}");
     slow.delayMs = 60'000;
@@ -451,7 +458,7 @@ TEST(AccountService, RoomsAndTunnelAgainstTheService)
 
     // An id that is not a plain name stays one path segment.
     QJsonObject odd = rig.fake.rooms.first();
-    odd.insert("id", "../me?x=1#/key");
+    odd.insert("id", "a/b?x=1#/key");
     rig.fake.rooms.append(odd);
     const QString oddID = odd.value("id").toString();
 
@@ -460,7 +467,15 @@ TEST(AccountService, RoomsAndTunnelAgainstTheService)
     });
     ASSERT_TRUE(updated.value) << (updated.error ? updated.error->description().toStdString() : "");
     EXPECT_EQ(updated.value->name, "Neu");
-    EXPECT_EQ(rig.fake.last("PATCH /v1/rooms/")->target, "/v1/rooms/%2E%2E%2Fme%3Fx%3D1%23%2Fkey");
+    EXPECT_EQ(rig.fake.last("PATCH /v1/rooms/")->target, "/v1/rooms/a%2Fb%3Fx%3D1%23%2Fkey");
+    for (const char* id : {"..", ".", ""}) {
+        const int sent = rig.fake.server.requests().size();
+        const auto refused = rig.await<std::optional<AccountError>>(
+            [&](auto done) { rig.service->deleteRoom(QString::fromUtf8(id), done); });
+        ASSERT_TRUE(refused) << id;
+        EXPECT_EQ(refused->description(), "直播间不存在或已经到期");
+        EXPECT_EQ(rig.fake.server.requests().size(), sent) << id;
+    }
 
     auto rekeyed = rig.await<AccountService::Result<CloudRoom>>(
         [&](auto done) { rig.service->regenerateRoomKey(created.value->id, done); });
