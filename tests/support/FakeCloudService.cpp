@@ -77,7 +77,10 @@ QByteArray FakeCloudService::correctionJson(const QString& original, const QByte
 
 FakeHttpReply FakeCloudService::networkFailure()
 {
-    FakeHttpReply reply;
-    reply.raw = "\x01";   // not HTTP: the client sees the connection fail
+    // The head announces a body that never comes whole: a broken transfer. (A
+    // connection closed before any reply would make the HTTP stack resend the
+    // request on its own, which muddles counting attempts.)
+    FakeHttpReply reply = FakeHttpReply::json(QByteArray(64, ' '));
+    reply.closeAfter = 1;
     return reply;
 }

@@ -37,7 +37,7 @@ public:
 
     static QByteArray usageJson(qint64 remainingSeconds, bool withAsr = true, qint64 asrRemaining = 600);
     static QByteArray correctionJson(const QString& original, const QByteArray& extra = {});
-    static FakeHttpReply networkFailure();   // the connection closes without a reply
+    static FakeHttpReply networkFailure();   // the connection closes in the middle of the reply
 
 private:
     struct Region {

@@ -4,6 +4,8 @@
 #include "support/FakeCloudService.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using TestSupport::waitUntil;
@@ -84,7 +86,7 @@ struct Rig {
 
 TEST(CloudCorrector, ConfigurationWithoutAnythingToConnectToSetsItsState)
 {
-    FakeCloudService fake;
+    FakeCloudService fake(2);
     HttpClient http;
     CloudCorrector noRegions(http, {});
     CloudCorrector corrector(http, regionsOf(fake));
@@ -347,14 +349,19 @@ TEST(CloudCorrector, RejectedTokensAreCountedAndEndInUnauthorized)
     QString token = QStringLiteral("stale");
     rig.corrector.setTokenProvider([&](CloudCorrectorPort::TokenCallback done) { done(token); });
     rig.corrector.setOnUnauthorized([&] { ++dropped; });
-    rig.connect();   // the account read is refused too: one failure, one drop
-    EXPECT_EQ(rig.corrector.failures(), 1);
+    // The account read is refused too: one failure, one drop, and the region
+    // choice ends with its client in place, still connecting.
+    rig.corrector.configure(online(QStringLiteral("r0")));
+    ASSERT_TRUE(waitUntil([&] { return rig.corrector.failures() == 1; }));
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(rig.corrector.status().kind, Kind::connecting);
+    EXPECT_TRUE(rig.corrector.canSend());
 
     rig.fake.script(0, correctPath, {FakeHttpReply::json("{}", 401)});
     rig.fake.setToken({});
     rig.correct();
     EXPECT_EQ(rig.corrector.failures(), 2);
-    EXPECT_EQ(rig.corrector.status().kind, Kind::ok);
+    EXPECT_EQ(rig.corrector.status().kind, Kind::connecting);
     rig.correct();
     EXPECT_EQ(dropped, 3);
     EXPECT_EQ(rig.corrector.status(), CloudCorrector::Status::of(Kind::unauthorized, QStringLiteral("请重新登录")));
