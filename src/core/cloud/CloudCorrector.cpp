@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -161,7 +162,7 @@ std::shared_ptr<CloudCorrector::SpeedTest> CloudCorrector::runSpeedTest(std::fun
             test->done();
     };
     if (test->remaining == 0) {
-        clock_.schedule(this, 0, finishAll);
+        QTimer::singleShot(0, this, finishAll);
         return test;
     }
     for (const CloudRegion& region : regions_) {
@@ -174,7 +175,7 @@ std::shared_ptr<CloudCorrector::SpeedTest> CloudCorrector::runSpeedTest(std::fun
         };
         if (!client) {
             // Reported later, like every other region.
-            clock_.schedule(this, 0, [finish] { finish(std::nullopt); });
+            QTimer::singleShot(0, this, [finish] { finish(std::nullopt); });
             continue;
         }
         auto ping = std::make_shared<std::function<void(int, std::optional<int>)>>();

@@ -102,6 +102,24 @@ TEST(CloudClient, SendsTheCredentialOnlyWithAccountAndCorrect)
     EXPECT_TRUE(term.value(QStringLiteral("translations")).toObject().isEmpty());
 }
 
+TEST(CloudClient, ARedirectToAnotherHostGetsNoCredential)
+{
+    HttpClient http;
+    FakeCloudService fake(2);
+    fake.script(0, QStringLiteral("v1/account"),
+                {FakeHttpReply::redirect(QUrl(fake.url(1) + QStringLiteral("v1/account")), 307)});
+    const auto client = CloudClient::make(http, fake.url(0), QStringLiteral("secret"));
+    ASSERT_TRUE(client);
+    std::optional<CloudResult<CloudAccount>> account;
+    client->account(8, &http, [&](const CloudResult<CloudAccount>& r) { account = r; });
+    ASSERT_TRUE(waitUntil([&] { return account.has_value(); }));
+    EXPECT_TRUE(account->ok());
+    EXPECT_EQ(fake.requests(0, QStringLiteral("v1/account")).value(0).header("authorization"), "Bearer secret");
+    const auto moved = fake.requests(1, QStringLiteral("v1/account"));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_TRUE(moved[0].header("authorization").isEmpty());
+}
+
 TEST(CloudClient, EncodesAudioAsBase64UnderItsOwnKey)
 {
     TestSupport::DecimalCommaLocale comma;
