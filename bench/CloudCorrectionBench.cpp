@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         samples[i] = 0.3f * float(std::sin(2.0 * M_PI * 220.0 * double(i) / 16'000.0));
 
     for (const bool withAudio : {false, true}) {
-        std::vector<double> overhead;
+        std::vector<double> overhead, encodeMs;
         for (int i = 0; i < sentences + 2; ++i) {
             QElapsedTimer timer;
             timer.start();
@@ -138,9 +138,14 @@ int main(int argc, char** argv)
                 });
             };
             if (withAudio) {
-                std::thread([&samples, &send, &app] {
+                std::thread([&samples, &send, &app, &encodeMs, i] {
+                    QElapsedTimer encodeTimer;
+                    encodeTimer.start();
                     const auto encoded = AudioEncoder::encode(samples, 16'000);
-                    QMetaObject::invokeMethod(&app, [encoded, &send] {
+                    const double ms = double(encodeTimer.nsecsElapsed()) / 1e6;
+                    QMetaObject::invokeMethod(&app, [encoded, &send, &encodeMs, ms, i] {
+                        if (i >= 2)
+                            encodeMs.push_back(ms);
                         CloudCorrectRequest request = sentence();
                         if (encoded)
                             request.audio = CloudCorrectRequest::Audio(encoded->format, encoded->data, QStringLiteral("zh"));
@@ -156,6 +161,13 @@ int main(int argc, char** argv)
                 overhead.push_back(double(timer.nsecsElapsed()) / 1e6 - answerDelayMs);
         }
         report(withAudio ? "with audio (encoded)" : "without audio", overhead);
+        if (withAudio) {
+            report("  of which encoding", encodeMs);
+            std::vector<double> rest;
+            for (size_t k = 0; k < overhead.size(); ++k)
+                rest.push_back(overhead[k] - encodeMs[k]);
+            report("  client alone", rest);
+        }
     }
     return 0;
 }
