@@ -431,5 +431,57 @@
         <source>打不开：%1</source>
         <translation>Cannot open: %1</translation>
     </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>连不上云端节点，暂时只用离线结果</source>
+        <translation>Cannot reach the cloud server; using offline results for now</translation>
+    </message>
+    <message>
+        <source>网络不佳，暂时只用离线结果，1 分钟后自动重试</source>
+        <translation>Poor network; using offline results for now, retrying in 1 minute</translation>
+    </message>
+    <message>
+        <source>离线模式</source>
+        <translation>Offline mode</translation>
+    </message>
+    <message>
+        <source>登录云端账户后即可使用在线模式</source>
+        <translation>Sign in to your cloud account to use online mode</translation>
+    </message>
+    <message>
+        <source>还没有配置云端节点</source>
+        <translation>No cloud server is configured yet</translation>
+    </message>
+    <message>
+        <source>正在连接云端…</source>
+        <translation>Connecting to the cloud…</translation>
+    </message>
+    <message>
+        <source>在线时长已用完，已改用离线结果</source>
+        <translation>Online time is used up; switched to offline results</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation>%1 left</translation>
+    </message>
 </context>
 </TS>

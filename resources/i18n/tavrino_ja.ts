@@ -431,5 +431,57 @@
         <source>打不开：%1</source>
         <translation>開けません：%1</translation>
     </message>
+    <message>
+        <source>连接失败</source>
+        <translation>接続に失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1 時間</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>连不上云端节点，暂时只用离线结果</source>
+        <translation>クラウドサーバーに接続できません。当面オフラインの結果を使います</translation>
+    </message>
+    <message>
+        <source>网络不佳，暂时只用离线结果，1 分钟后自动重试</source>
+        <translation>ネットワークが不安定です。当面オフラインの結果を使い、1 分後に再試行します</translation>
+    </message>
+    <message>
+        <source>离线模式</source>
+        <translation>オフラインモード</translation>
+    </message>
+    <message>
+        <source>登录云端账户后即可使用在线模式</source>
+        <translation>オンラインモードを使うにはクラウドアカウントにサインインしてください</translation>
+    </message>
+    <message>
+        <source>还没有配置云端节点</source>
+        <translation>クラウドサーバーがまだ設定されていません</translation>
+    </message>
+    <message>
+        <source>正在连接云端…</source>
+        <translation>クラウドに接続中…</translation>
+    </message>
+    <message>
+        <source>在线时长已用完，已改用离线结果</source>
+        <translation>オンライン時間を使い切りました。オフラインの結果に切り替えました</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>オンライン</translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation>残り %1</translation>
+    </message>
 </context>
 </TS>

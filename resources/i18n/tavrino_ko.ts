@@ -431,5 +431,57 @@
         <source>打不开：%1</source>
         <translation>열 수 없음: %1</translation>
     </message>
+    <message>
+        <source>连接失败</source>
+        <translation>연결 실패</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1분</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1시간</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>사용자 지정</translation>
+    </message>
+    <message>
+        <source>连不上云端节点，暂时只用离线结果</source>
+        <translation>클라우드 서버에 연결할 수 없어 당분간 오프라인 결과만 사용합니다</translation>
+    </message>
+    <message>
+        <source>网络不佳，暂时只用离线结果，1 分钟后自动重试</source>
+        <translation>네트워크가 불안정하여 당분간 오프라인 결과만 사용하며 1분 후 자동으로 다시 시도합니다</translation>
+    </message>
+    <message>
+        <source>离线模式</source>
+        <translation>오프라인 모드</translation>
+    </message>
+    <message>
+        <source>登录云端账户后即可使用在线模式</source>
+        <translation>온라인 모드를 사용하려면 클라우드 계정에 로그인하세요</translation>
+    </message>
+    <message>
+        <source>还没有配置云端节点</source>
+        <translation>아직 클라우드 서버가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>正在连接云端…</source>
+        <translation>클라우드에 연결하는 중…</translation>
+    </message>
+    <message>
+        <source>在线时长已用完，已改用离线结果</source>
+        <translation>온라인 시간을 모두 사용하여 오프라인 결과로 전환했습니다</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation>남은 시간 %1</translation>
+    </message>
 </context>
 </TS>

@@ -431,5 +431,57 @@
         <source>打不开：%1</source>
         <translation>打不開：%1</translation>
     </message>
+    <message>
+        <source>连接失败</source>
+        <translation>連線失敗</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 分鐘</translation>
+    </message>
+    <message>
+        <source>%1 小时</source>
+        <translation>%1 小時</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>自訂</translation>
+    </message>
+    <message>
+        <source>连不上云端节点，暂时只用离线结果</source>
+        <translation>連不上雲端節點，暫時只用離線結果</translation>
+    </message>
+    <message>
+        <source>网络不佳，暂时只用离线结果，1 分钟后自动重试</source>
+        <translation>網路不佳，暫時只用離線結果，1 分鐘後自動重試</translation>
+    </message>
+    <message>
+        <source>离线模式</source>
+        <translation>離線模式</translation>
+    </message>
+    <message>
+        <source>登录云端账户后即可使用在线模式</source>
+        <translation>登入雲端帳戶後即可使用線上模式</translation>
+    </message>
+    <message>
+        <source>还没有配置云端节点</source>
+        <translation>還沒有設定雲端節點</translation>
+    </message>
+    <message>
+        <source>正在连接云端…</source>
+        <translation>正在連線雲端…</translation>
+    </message>
+    <message>
+        <source>在线时长已用完，已改用离线结果</source>
+        <translation>線上時長已用完，已改用離線結果</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>線上</translation>
+    </message>
+    <message>
+        <source>剩余 %1</source>
+        <translation>剩餘 %1</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/CloudUsage.h"
+
 #include <QMap>
 #include <QString>
 
@@ -12,6 +14,7 @@ struct CloudCorrection {
     QMap<QString, QString> translations;    // target code → text
     std::optional<QString> source;          // the language the service recognised
     std::optional<QString> asr;             // outcome of cloud recognition ("ok", "quota", …)
+    std::optional<CloudUsage> usage;        // the balance after this correction
 
     bool operator==(const CloudCorrection&) const = default;
 };

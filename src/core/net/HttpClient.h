@@ -86,6 +86,8 @@ public:
     // Ends a request in flight: its `done` gets `cancelled`. Unknown ids are ignored.
     void cancel(Id id);
     int inFlight() const { return int(calls_.size()); }
+    // The clock that times the requests (and that callers time them with).
+    Clock& clock() const { return clock_; }
 
     // https, or http to a loopback host (127.0.0.0/8, ::1, localhost).
     static bool isSecureOrLoopback(const QUrl& url);
