@@ -211,5 +211,33 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>The model check program cannot run: %1</translation>
     </message>
+    <message>
+        <source>服务器返回 %1（%2）</source>
+        <translation>Server returned %1 (%2)</translation>
+    </message>
+    <message>
+        <source>下载一直没有进展（%1），请检查网络后重试</source>
+        <translation>The download is not making progress (%1). Please check the network and try again</translation>
+    </message>
+    <message>
+        <source>下载的文件不完整，请重试</source>
+        <translation>The downloaded file is incomplete. Please try again</translation>
+    </message>
+    <message>
+        <source>下载地址必须使用 HTTPS：%1</source>
+        <translation>Download addresses must use HTTPS: %1</translation>
+    </message>
+    <message>
+        <source>存储空间不足，需要约 %1 MB</source>
+        <translation>Not enough storage space; about %1 MB needed</translation>
+    </message>
+    <message>
+        <source>暂时无法下载这种语言</source>
+        <translation>This language cannot be downloaded at the moment</translation>
+    </message>
+    <message>
+        <source>语音包清单有误：%1</source>
+        <translation>The speech pack manifest is invalid: %1</translation>
+    </message>
 </context>
 </TS>

@@ -211,5 +211,33 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>モデル検査プログラムを実行できません：%1</translation>
     </message>
+    <message>
+        <source>服务器返回 %1（%2）</source>
+        <translation>サーバーが %1 を返しました（%2）</translation>
+    </message>
+    <message>
+        <source>下载一直没有进展（%1），请检查网络后重试</source>
+        <translation>ダウンロードが進んでいません（%1）。ネットワークを確認して再試行してください</translation>
+    </message>
+    <message>
+        <source>下载的文件不完整，请重试</source>
+        <translation>ダウンロードしたファイルが不完全です。再試行してください</translation>
+    </message>
+    <message>
+        <source>下载地址必须使用 HTTPS：%1</source>
+        <translation>ダウンロードアドレスは HTTPS である必要があります：%1</translation>
+    </message>
+    <message>
+        <source>存储空间不足，需要约 %1 MB</source>
+        <translation>ストレージの空き容量が不足しています。約 %1 MB 必要です</translation>
+    </message>
+    <message>
+        <source>暂时无法下载这种语言</source>
+        <translation>この言語は現在ダウンロードできません</translation>
+    </message>
+    <message>
+        <source>语音包清单有误：%1</source>
+        <translation>音声パックのマニフェストに誤りがあります：%1</translation>
+    </message>
 </context>
 </TS>

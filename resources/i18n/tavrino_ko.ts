@@ -211,5 +211,33 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>모델 검사 프로그램을 실행할 수 없습니다: %1</translation>
     </message>
+    <message>
+        <source>服务器返回 %1（%2）</source>
+        <translation>서버가 %1을(를) 반환했습니다(%2)</translation>
+    </message>
+    <message>
+        <source>下载一直没有进展（%1），请检查网络后重试</source>
+        <translation>다운로드가 진행되지 않습니다(%1). 네트워크를 확인한 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>下载的文件不完整，请重试</source>
+        <translation>다운로드한 파일이 불완전합니다. 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>下载地址必须使用 HTTPS：%1</source>
+        <translation>다운로드 주소는 HTTPS를 사용해야 합니다: %1</translation>
+    </message>
+    <message>
+        <source>存储空间不足，需要约 %1 MB</source>
+        <translation>저장 공간이 부족합니다. 약 %1MB가 필요합니다</translation>
+    </message>
+    <message>
+        <source>暂时无法下载这种语言</source>
+        <translation>지금은 이 언어를 다운로드할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>语音包清单有误：%1</source>
+        <translation>음성 팩 매니페스트에 오류가 있습니다: %1</translation>
+    </message>
 </context>
 </TS>

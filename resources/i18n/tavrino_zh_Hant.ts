@@ -211,5 +211,33 @@
         <source>模型检查程序无法运行：%1</source>
         <translation>模型檢查程式無法執行：%1</translation>
     </message>
+    <message>
+        <source>服务器返回 %1（%2）</source>
+        <translation>伺服器返回 %1（%2）</translation>
+    </message>
+    <message>
+        <source>下载一直没有进展（%1），请检查网络后重试</source>
+        <translation>下載一直沒有進展（%1），請檢查網路後重試</translation>
+    </message>
+    <message>
+        <source>下载的文件不完整，请重试</source>
+        <translation>下載的檔案不完整，請重試</translation>
+    </message>
+    <message>
+        <source>下载地址必须使用 HTTPS：%1</source>
+        <translation>下載位址必須使用 HTTPS：%1</translation>
+    </message>
+    <message>
+        <source>存储空间不足，需要约 %1 MB</source>
+        <translation>儲存空間不足，需要約 %1 MB</translation>
+    </message>
+    <message>
+        <source>暂时无法下载这种语言</source>
+        <translation>暫時無法下載這種語言</translation>
+    </message>
+    <message>
+        <source>语音包清单有误：%1</source>
+        <translation>語音包清單有誤：%1</translation>
+    </message>
 </context>
 </TS>

@@ -280,7 +280,7 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
         if (reply->error() == QNetworkReply::ProtocolFailure)
             fail(call, HttpFailure::notHttp, reply->errorString());
         else if (reply->error() != QNetworkReply::NoError)
-            fail(call, HttpFailure::network, reply->errorString());
+            fail(call, HttpFailure::network, reply->errorString(), int(reply->error()));
         else
             fail(call, HttpFailure::notHttp);
         return;
@@ -292,7 +292,8 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
         reply->deleteLater();
         call->reply = nullptr;
         if (++call->redirects > r.maxRedirects) {
-            fail(call, HttpFailure::network, QStringLiteral("too many redirects"));
+            fail(call, HttpFailure::network, QStringLiteral("too many redirects"),
+                 int(QNetworkReply::TooManyRedirectsError));
             return;
         }
         const QString scheme = target.scheme().toLower();
@@ -328,7 +329,8 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
     if (lengthKnown && (encoding.isEmpty() || encoding == "identity") && r.method != "HEAD"
         && call->received < announced) {
         fail(call, HttpFailure::network, QStringLiteral("connection closed after %1 of %2 bytes")
-                                             .arg(call->received).arg(announced));
+                                             .arg(call->received).arg(announced),
+             int(QNetworkReply::RemoteHostClosedError));
         return;
     }
     HttpResponse response;
@@ -350,11 +352,12 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
     finish(call, std::move(response));
 }
 
-void HttpClient::fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text)
+void HttpClient::fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text, int networkError)
 {
     HttpResponse response;
     response.failure = failure;
     response.errorText = text;
+    response.networkError = networkError;
     response.finalUrl = call->request.url;
     response.bodyBytes = call->received;
     finish(call, std::move(response));

@@ -48,6 +48,7 @@ enum class HttpFailure {
 struct HttpResponse {
     HttpFailure failure = HttpFailure::none;
     QString errorText;      // the transport's own description (network, file)
+    int networkError = 0;   // QNetworkReply::NetworkError of a `network` failure (0 otherwise)
     int status = 0;         // 0 when no HTTP reply arrived
     QByteArray body;        // empty when saved to a file
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -89,7 +90,7 @@ private:
     struct Call;
     void start(const std::shared_ptr<Call>& call);
     void finish(const std::shared_ptr<Call>& call, HttpResponse response);
-    void fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text = {});
+    void fail(const std::shared_ptr<Call>& call, HttpFailure failure, const QString& text = {}, int networkError = 0);
     void armIdle(const std::shared_ptr<Call>& call);
     void onReadyRead(const std::shared_ptr<Call>& call);
     void onFinished(const std::shared_ptr<Call>& call);

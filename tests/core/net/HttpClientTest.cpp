@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -239,8 +240,21 @@ TEST(HttpClient, EarlyCloseAndGarbageAreFailuresNotReplies)
     HttpRequest cut = get(server.url("/cut"));
     cut.saveTo = dir.filePath("cut.bin");
     Exchange a(client);
-    EXPECT_EQ(a.send(cut).wait().failure, HttpFailure::network);
+    const HttpResponse broken = a.send(cut).wait();
+    EXPECT_EQ(broken.failure, HttpFailure::network);
+    EXPECT_EQ(broken.networkError, int(QNetworkReply::RemoteHostClosedError));
     EXPECT_FALSE(QFile::exists(cut.saveTo));
+
+    // A refused connection carries the transport's own code.
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer gone([](const FakeHttpRequest&) { return FakeHttpReply{}; });
+        closedPort = gone.port();
+    }
+    Exchange refused(client);
+    const HttpResponse noPeer = refused.send(get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)))).wait();
+    EXPECT_EQ(noPeer.failure, HttpFailure::network);
+    EXPECT_EQ(noPeer.networkError, int(QNetworkReply::ConnectionRefusedError));
 
     Exchange b(client);
     const HttpResponse garbage = b.send(get(server.url("/garbage"))).wait();

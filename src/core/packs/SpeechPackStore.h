@@ -1,0 +1,160 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "packs/PackDownloader.h"
+#include "packs/SpeechPackInfo.h"
+#include "packs/SpeechPackManifest.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+class QNetworkInformation;
+
+// The speech packs on this machine: which one is installed in which version,
+// which download waits or runs and how far it has come, why the last one
+// failed; the manifest in force; whether the current network is metered.
+// Downloads run one at a time in request order; a pack is verified file by
+// file and moved into place whole. Lives on the main thread.
+class SpeechPackStore : public QObject {
+    Q_OBJECT
+public:
+    class State {
+    public:
+        enum class Kind { downloading, installed, failed, notInstalled };
+
+        State() = default;
+        static State downloading(double fraction) { return State(Kind::downloading, fraction, 0, {}); }
+        static State installed(qint64 version) { return State(Kind::installed, 0, version, {}); }
+        static State failed(QString message) { return State(Kind::failed, 0, 0, std::move(message)); }
+        static State notInstalled() { return {}; }
+
+        Kind kind() const { return kind_; }
+        double fraction() const { return fraction_; }
+        qint64 version() const { return version_; }
+        const QString& message() const { return message_; }
+        bool operator==(const State&) const = default;
+
+    private:
+        State(Kind kind, double fraction, qint64 version, QString message)
+            : kind_(kind), fraction_(fraction), version_(version), message_(std::move(message)) {}
+        Kind kind_ = Kind::notInstalled;
+        double fraction_ = 0;
+        qint64 version_ = 0;
+        QString message_;
+    };
+
+    enum class MeteredReason { none, cellular, wifiNoInternet, hotspot, lowDataMode };
+
+    // What the network path looks like, as far as the platform tells.
+    struct NetworkPath {
+        bool wifi = false;           // the path uses Wi-Fi
+        bool wired = false;          // the path uses wired Ethernet
+        bool cellular = false;       // the path uses a mobile network
+        bool wifiAvailable = false;  // one of the available interfaces is Wi-Fi
+        bool expensive = false;      // metered
+        bool constrained = false;    // low-data mode
+    };
+    static bool isExpensive(const NetworkPath& path) { return path.expensive || path.constrained; }
+    static MeteredReason meteredReason(const NetworkPath& path);
+
+    // The folder "SpeechPacks" in the user's data folder.
+    static QString defaultRoot();
+
+    // `baseURL`: the speech-pack address (blanks around it ignored; empty: none).
+    SpeechPackStore(const QString& baseURL, HttpClient& http, Clock& clock = Clock::system(),
+                    const QString& root = defaultRoot(), QObject* parent = nullptr);
+    ~SpeechPackStore() override;
+
+    const QHash<QString, State>& states() const { return states_; }
+    const QSet<QString>& queued() const { return queued_; }
+    bool isExpensiveNetwork() const { return isExpensiveNetwork_; }
+    MeteredReason meteredReasonValue() const { return meteredReason_; }
+    const std::optional<SpeechPackManifest>& manifest() const { return manifest_; }
+    const std::optional<QUrl>& baseURL() const { return baseURL_; }
+    const QString& root() const { return root_; }
+
+    // Called on the main thread after each installation, with the pack id.
+    std::function<void(const QString&)> onInstalled;
+
+    void rescan();
+    State state(const QString& id) const;
+    bool isDownloading(const QString& id) const;
+    // The manifest in force: the fetched one, else the built-in one. A failed
+    // fetch is tried again next time. `done` may run before this returns.
+    void fetchManifest(std::function<void(const SpeechPackManifest&)> done);
+
+    void download(const SpeechPackInfo& info);
+    void cancel(const QString& id);
+    void remove(const QString& id);  // the "delete" of a pack
+    qint64 downloadSize(const SpeechPackInfo& info) const;
+    // The folder of the installed version; empty when the pack is not installed.
+    QString directory(const QString& id) const;
+
+    // Bytes free for `folder`'s volume; nothing when it cannot be read. Tests
+    // replace it.
+    std::function<std::optional<qint64>(const QString& folder)> availableBytes;
+
+    // Empty when `available` bytes hold `need` plus 300 MiB (or are unknown),
+    // else the message naming the MiB needed.
+    static QString checkFreeSpace(qint64 need, std::optional<qint64> available);
+    static std::optional<qint64> volumeAvailableBytes(const QString& folder);
+    // SHA-256 of a file, read in chunks of `chunkBytes`, as 64 lower-case
+    // hexadecimal digits; nothing (and `error` set) when it cannot be read.
+    static constexpr qint64 chunkBytes = 4 << 20;
+    static std::optional<QString> sha256(const QString& path, QString* error = nullptr);
+    // Whether a manifest file name is one the pack's engine opens.
+    static bool isAcceptedFileName(const QString& name, SpeechPackInfo::Engine engine);
+
+    // Applies a network path, as the platform's monitor reports it.
+    void applyNetworkPath(const NetworkPath& path);
+
+Q_SIGNALS:
+    void statesChanged();
+    void queuedChanged();
+    void isExpensiveNetworkChanged();
+    void meteredReasonChanged();
+    void manifestChanged();
+    void changed();
+
+private:
+    struct Job;
+    void setStates(QHash<QString, State> states);
+    void setState(const QString& id, const State& state);
+    void setQueued(QSet<QString> queued);
+    void pump();
+    void runDownload(const std::shared_ptr<Job>& job);
+    void startDownload(const std::shared_ptr<Job>& job, const SpeechPackManifest& manifest);
+    void nextFile(const std::shared_ptr<Job>& job);
+    void verifyFile(const std::shared_ptr<Job>& job);
+    void install(const std::shared_ptr<Job>& job);
+    static QString incompleteText();
+    bool ownsState(const std::shared_ptr<Job>& job) const;
+    void endFailed(const std::shared_ptr<Job>& job, const QString& message);
+    void endCancelled(const std::shared_ptr<Job>& job);
+    void endJob(const std::shared_ptr<Job>& job);
+    void removePackEntries(const QString& id, const QString& keep);
+    void watchNetwork();
+
+    HttpClient& http_;
+    Clock& clock_;
+    PackDownloader downloader_;
+    QHash<QString, State> states_;
+    QSet<QString> queued_;
+    bool isExpensiveNetwork_ = false;
+    MeteredReason meteredReason_ = MeteredReason::none;
+    std::optional<SpeechPackManifest> manifest_;
+    std::optional<QUrl> baseURL_;
+    QString root_;
+    QHash<QString, std::shared_ptr<Job>> tasks_;
+    std::deque<std::shared_ptr<Job>> chain_;  // waiting, in request order
+    std::shared_ptr<Job> running_;
+};

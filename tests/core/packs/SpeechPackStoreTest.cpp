@@ -1,0 +1,495 @@
+#include "packs/SpeechPackCatalog.h"
+#include "packs/SpeechPackStore.h"
+
+#include "net/HttpClient.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using TestSupport::waitUntil;
+using State = SpeechPackStore::State;
+
+void PrintTo(const SpeechPackStore::State& s, std::ostream* os)
+{
+    *os << "State(" << int(s.kind()) << ", " << s.fraction() << ", " << s.version() << ", "
+        << s.message().toStdString() << ")";
+}
+
+namespace {
+
+struct PackFile {
+    QString name;
+    QByteArray bytes;
+    QString url;  // empty: "files/<pack id>/<name>", relative to the base address
+    qint64 size = -1;
+    QString sha256;
+};
+
+QString digest(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// A speech-pack server on loopback: "/packs/manifest.json" and the files
+// under "/packs/files/<pack id>/".
+struct PackServer {
+    QHash<QString, QByteArray> files;
+    QByteArray manifest;
+    int manifestStatus = 200;
+    QHash<QString, FakeHttpReply> special;  // by path
+    FakeHttpServer server{[this](const FakeHttpRequest& request) { return answer(request); }};
+
+    FakeHttpReply answer(const FakeHttpRequest& request)
+    {
+        if (special.contains(request.path))
+            return special.value(request.path);
+        if (request.path == QLatin1String("/packs/manifest.json"))
+            return FakeHttpReply::json(manifest, manifestStatus);
+        const QString prefix = QStringLiteral("/packs/files/");
+        if (request.path.startsWith(prefix) && files.contains(request.path.mid(prefix.size()))) {
+            FakeHttpReply reply;
+            reply.body = files.value(request.path.mid(prefix.size()));
+            return reply;
+        }
+        FakeHttpReply missing;
+        missing.status = 404;
+        return missing;
+    }
+
+    QString base() const { return server.url(QStringLiteral("/packs")).toString(); }
+
+    // Serves the files and lists them in the manifest under `id` and `version`.
+    void publish(const QString& id, qint64 version, const QList<PackFile>& packFiles)
+    {
+        QJsonArray list;
+        for (const PackFile& f : packFiles) {
+            files.insert(id + QLatin1Char('/') + f.name, f.bytes);
+            list.append(QJsonObject{{QStringLiteral("name"), f.name},
+                                    {QStringLiteral("url"), f.url.isEmpty() ? QStringLiteral("files/%1/%2").arg(id, f.name) : f.url},
+                                    {QStringLiteral("size"), f.size >= 0 ? f.size : qint64(f.bytes.size())},
+                                    {QStringLiteral("sha256"), f.sha256.isEmpty() ? digest(f.bytes) : f.sha256}});
+        }
+        QJsonObject doc = manifest.isEmpty() ? QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("packs"), QJsonArray{}}}
+                                             : QJsonDocument::fromJson(manifest).object();
+        QJsonArray packs = doc.value(QStringLiteral("packs")).toArray();
+        for (qsizetype i = packs.size() - 1; i >= 0; --i)
+            if (packs[i].toObject().value(QStringLiteral("id")).toString() == id)
+                packs.removeAt(i);
+        packs.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("version"), version}, {QStringLiteral("files"), list}});
+        doc.insert(QStringLiteral("packs"), packs);
+        manifest = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+    }
+
+    int requestsFor(const QString& path) const
+    {
+        int n = 0;
+        for (const auto& r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+};
+
+const QList<PackFile> asiaFiles{{QStringLiteral("model.int8.onnx"), QByteArray(3000, 'm')},
+                                {QStringLiteral("tokens.txt"), "a 0\nb 1\n"}};
+
+void makeFolder(const QString& root, const QString& name, bool complete)
+{
+    QDir().mkpath(root + QLatin1Char('/') + name);
+    if (complete) {
+        QFile marker(root + QLatin1Char('/') + name + QStringLiteral("/.complete"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+}
+
+bool settled(const SpeechPackStore& store, const QString& id)
+{
+    return !store.isDownloading(id);
+}
+
+} // namespace
+
+class SpeechPackStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root() const { return dir.filePath(QStringLiteral("SpeechPacks")); }
+    HttpClient http;
+    PackServer packs;
+
+    std::unique_ptr<SpeechPackStore> makeStore(const QString& base)
+    {
+        auto store = std::make_unique<SpeechPackStore>(base, http, Clock::system(), root());
+        store->availableBytes = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
+        return store;
+    }
+};
+
+TEST_F(SpeechPackStoreTest, RescanFindsTheHighestCompleteVersionOfEachPack)
+{
+    QDir().mkpath(root());
+    makeFolder(root(), QStringLiteral("asia-v1"), true);
+    makeFolder(root(), QStringLiteral("asia-v2"), true);
+    makeFolder(root(), QStringLiteral("asia-v3"), false);
+    makeFolder(root(), QStringLiteral("asia-v3.partial"), true);
+    makeFolder(root(), QStringLiteral("my-pack-v7"), true);
+    makeFolder(root(), QStringLiteral("europe-v01"), true);
+    makeFolder(root(), QStringLiteral("odd-v"), true);
+    makeFolder(root(), QStringLiteral("odd-v1x"), true);
+    makeFolder(root(), QStringLiteral("odd-v 1"), true);
+    makeFolder(root(), QStringLiteral("plain"), true);
+
+    const auto store = makeStore({});
+    const QHash<QString, State> expected{{QStringLiteral("asia"), State::installed(2)},
+                                         {QStringLiteral("my-pack"), State::installed(7)},
+                                         {QStringLiteral("europe"), State::installed(1)}};
+    EXPECT_EQ(store->states(), expected);
+    EXPECT_EQ(store->directory(QStringLiteral("asia")), root() + QStringLiteral("/asia-v2"));
+    EXPECT_EQ(store->directory(QStringLiteral("odd")), QString());
+    EXPECT_EQ(store->state(QStringLiteral("odd")), State::notInstalled());
+    EXPECT_TRUE(QDir(root() + QStringLiteral("/asia-v1")).exists());  // a rescan removes nothing
+}
+
+TEST_F(SpeechPackStoreTest, DownloadsVerifiesInstallsAndIsFoundAgainAfterARestart)
+{
+    QList<PackFile> files = asiaFiles;
+    files[1].sha256 = digest(files[1].bytes).toUpper();  // digests compare without regard to case
+    packs.publish(QStringLiteral("asia"), 1, files);
+    auto store = makeStore(QStringLiteral("  ") + packs.base() + QStringLiteral("\n"));
+    QStringList installed;
+    store->onInstalled = [&](const QString& id) {
+        EXPECT_EQ(store->state(id), State::installed(1));
+        installed << id;
+    };
+    QList<State> seen;
+    QObject::connect(store.get(), &SpeechPackStore::statesChanged,
+                     [&] { seen << store->state(QStringLiteral("asia")); });
+
+    store->download(SpeechPackCatalog::asia());
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::downloading(0));
+    EXPECT_TRUE(store->isDownloading(QStringLiteral("asia")));
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(1));
+    EXPECT_EQ(installed, QStringList{QStringLiteral("asia")});
+    for (const State& s : seen)
+        if (s.kind() == State::Kind::downloading)
+            EXPECT_LE(s.fraction(), 0.999);
+    const QString folder = store->directory(QStringLiteral("asia"));
+    EXPECT_EQ(folder, root() + QStringLiteral("/asia-v1"));
+    EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/tokens.txt")), asiaFiles[1].bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".complete"), QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")}));
+    EXPECT_FALSE(QDir(root() + QStringLiteral("/asia-v1.partial")).exists());
+    EXPECT_EQ(packs.requestsFor(QStringLiteral("/packs/manifest.json")), 1);
+    // The fetched manifest now gives the size.
+    EXPECT_EQ(store->downloadSize(SpeechPackCatalog::asia()), 3000 + asiaFiles[1].bytes.size());
+    EXPECT_EQ(store->downloadSize(SpeechPackCatalog::europe()), 640LL * 1'048'576);
+
+    // An installed pack is not fetched again.
+    const auto before = packs.server.requests().size();
+    store->download(SpeechPackCatalog::asia());
+    EXPECT_FALSE(store->isDownloading(QStringLiteral("asia")));
+
+    store.reset();
+    const auto again = makeStore(packs.base());
+    EXPECT_EQ(again->state(QStringLiteral("asia")), State::installed(1));
+    EXPECT_EQ(packs.server.requests().size(), before);
+}
+
+TEST_F(SpeechPackStoreTest, ABadManifestInstallsNothingAndKeepsThePreviousVersion)
+{
+    struct Case {
+        const char* what;
+        QList<PackFile> files;
+        const char* message;
+    };
+    const QByteArray model(3000, 'm');
+    const QString escape = QStringLiteral("../escape.onnx");
+    const QList<Case> cases{
+        {"escaping name", {{escape, model}}, "语音包清单有误：../escape.onnx"},
+        {"name with a folder", {{QStringLiteral("sub/model.int8.onnx"), model}}, "语音包清单有误：sub/model.int8.onnx"},
+        {"hidden name", {{QStringLiteral(".complete"), model}}, "语音包清单有误：.complete"},
+        {"empty name", {{QString(), model}}, "语音包清单有误："},
+        {"another engine's file", {{QStringLiteral("encoder.int8.onnx"), model}}, "语音包清单有误：encoder.int8.onnx"},
+        {"short digest", {{QStringLiteral("model.int8.onnx"), model, {}, -1, QStringLiteral("abc")}}, "语音包清单有误：model.int8.onnx"},
+        {"wrong size", {{QStringLiteral("model.int8.onnx"), model, {}, 2999}}, "下载的文件不完整，请重试"},
+        {"wrong digest", {{QStringLiteral("tokens.txt"), "t"}, {QStringLiteral("model.int8.onnx"), model, {}, -1, digest("other")}},
+         "下载的文件不完整，请重试"},
+        {"plain http elsewhere", {{QStringLiteral("model.int8.onnx"), model, QStringLiteral("http://example.com/m")}},
+         "下载地址必须使用 HTTPS：http://example.com/m"},
+        {"unparsable address", {{QStringLiteral("model.int8.onnx"), model, QStringLiteral("http://[bad")}}, "bad url http://[bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        packs.manifest.clear();
+        packs.publish(QStringLiteral("asia"), 2, c.files);
+        const auto store = makeStore(packs.base());
+        // Version 1 arrives after the store read the folder.
+        makeFolder(root(), QStringLiteral("asia-v1"), true);
+        store->download(SpeechPackCatalog::asia());
+        ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+        EXPECT_EQ(store->state(QStringLiteral("asia")), State::failed(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/escape.onnx")));
+        EXPECT_FALSE(QDir(root() + QStringLiteral("/asia-v2")).exists());
+        store->rescan();
+        EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(1));
+    }
+}
+
+TEST_F(SpeechPackStoreTest, InstallingReplacesEveryOtherFolderOfThePack)
+{
+    packs.publish(QStringLiteral("asia"), 2, asiaFiles);
+    const auto store = makeStore(packs.base());
+    for (const char* name : {"asia-v1", "asia-v2", "asia-v3"})
+        makeFolder(root(), QString::fromLatin1(name), false);
+    makeFolder(root(), QStringLiteral("asia-v1.partial"), false);
+    makeFolder(root(), QStringLiteral("europe-v1"), true);
+    QFile stale(root() + QStringLiteral("/asia-v2/stale.bin"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(2));
+    QStringList left = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("asia-v2"), QStringLiteral("europe-v1")}));
+    EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/asia-v2/stale.bin")));
+}
+
+TEST_F(SpeechPackStoreTest, TransferFailuresEndInTheirTexts)
+{
+    QList<PackFile> files = asiaFiles;
+    packs.publish(QStringLiteral("asia"), 1, files);
+    FakeHttpReply partial;
+    partial.status = 206;
+    partial.body = QByteArray(3000, 'm');
+    packs.special.insert(QStringLiteral("/packs/files/asia/model.int8.onnx"), partial);
+    auto store = makeStore(packs.base());
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::failed(QStringLiteral("服务器返回 206（127.0.0.1）")));
+
+    // Too little space: refused before any transfer, with the MiB needed.
+    packs.special.clear();
+    PackFile big{QStringLiteral("model.int8.onnx"), "x", {}, 256'901'119};
+    packs.publish(QStringLiteral("asia"), 1, {big, {QStringLiteral("tokens.txt"), "1"}});
+    store = makeStore(packs.base());
+    store->availableBytes = [](const QString&) { return std::optional<qint64>(1'000'000); };
+    const auto before = packs.server.requests().size();
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::failed(QStringLiteral("存储空间不足，需要约 545 MB")));
+    EXPECT_EQ(packs.server.requests().size(), before + 1);  // the manifest only
+    EXPECT_EQ(packs.server.requests().last().path, QStringLiteral("/packs/manifest.json"));
+
+    // A pack the manifest does not list touches no folder.
+    const QStringList entries = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    store->download(SpeechPackCatalog::europe());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("europe")); }));
+    EXPECT_EQ(store->state(QStringLiteral("europe")), State::failed(QStringLiteral("暂时无法下载这种语言")));
+    EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+
+    // A failed pack survives a rescan and accepts a new download.
+    store->rescan();
+    EXPECT_EQ(store->state(QStringLiteral("europe")).kind(), State::Kind::failed);
+}
+
+TEST_F(SpeechPackStoreTest, AStalledTransferFailsWithTheHostAndCancelOrDeleteEndIt)
+{
+    ManualClock clock;
+    HttpClient slowHttp(clock);
+    FakeHttpReply stall;
+    stall.generatedBytes = 300;
+    stall.stallAfter = 150;
+    packs.publish(QStringLiteral("asia"), 1, {{QStringLiteral("tokens.txt"), QByteArray(100, 't')},
+                                              {QStringLiteral("model.int8.onnx"), QByteArray(300, 'm')}});
+    packs.special.insert(QStringLiteral("/packs/files/asia/model.int8.onnx"), stall);
+    SpeechPackStore store(packs.base(), slowHttp, clock, root());
+    store.availableBytes = [](const QString&) { return std::optional<qint64>(); };
+
+    store.download(SpeechPackCatalog::asia());
+    // After the first file and 150 bytes of the second: (100 + 150) / 400.
+    ASSERT_TRUE(waitUntil([&] { return store.state(QStringLiteral("asia")) == State::downloading(0.625); }));
+    clock.advance(50'000);
+    ASSERT_TRUE(waitUntil([&] { return settled(store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store.state(QStringLiteral("asia")),
+              State::failed(QStringLiteral("下载一直没有进展（127.0.0.1），请检查网络后重试")));
+
+    // Cancelling a running transfer: not installed, the staging folder stays for the next attempt.
+    store.download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return store.state(QStringLiteral("asia")) == State::downloading(0.625); }));
+    store.cancel(QStringLiteral("asia"));
+    EXPECT_EQ(store.state(QStringLiteral("asia")), State::notInstalled());
+    EXPECT_FALSE(store.isDownloading(QStringLiteral("asia")));
+    EXPECT_TRUE(QDir(root() + QStringLiteral("/asia-v1.partial")).exists());
+
+    // Deleting during a download ends it and removes every folder of the pack.
+    store.download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return store.state(QStringLiteral("asia")) == State::downloading(0.625); }));
+    store.remove(QStringLiteral("asia"));
+    EXPECT_EQ(store.state(QStringLiteral("asia")), State::notInstalled());
+    EXPECT_FALSE(QDir(root() + QStringLiteral("/asia-v1.partial")).exists());
+    EXPECT_TRUE(waitUntil([&] { return slowHttp.inFlight() == 0; }));
+}
+
+TEST_F(SpeechPackStoreTest, DownloadsRunOneAtATimeAndACancelledWaitingOneNeverTransfers)
+{
+    FakeHttpReply slow;
+    slow.body = QByteArray(3000, 'm');
+    slow.delayMs = 300;
+    packs.publish(QStringLiteral("asia"), 1, asiaFiles);
+    packs.publish(QStringLiteral("europe"), 1, {{QStringLiteral("tokens.txt"), "e"}});
+    packs.special.insert(QStringLiteral("/packs/files/asia/model.int8.onnx"), slow);
+    const auto store = makeStore(packs.base());
+    SpeechPackInfo third = SpeechPackCatalog::asia();
+    third.id = QStringLiteral("extra");
+    packs.publish(QStringLiteral("extra"), 4, {{QStringLiteral("tokens.txt"), "e"}});
+
+    store->download(SpeechPackCatalog::asia());
+    store->download(SpeechPackCatalog::europe());
+    store->download(third);
+    store->download(SpeechPackCatalog::europe());  // already waiting: no change
+    EXPECT_EQ(store->queued(), (QSet<QString>{QStringLiteral("europe"), QStringLiteral("extra")}));
+    EXPECT_EQ(store->state(QStringLiteral("extra")), State::downloading(0));
+
+    store->cancel(QStringLiteral("europe"));
+    EXPECT_EQ(store->state(QStringLiteral("europe")), State::notInstalled());
+    EXPECT_EQ(store->queued(), QSet<QString>{QStringLiteral("extra")});
+    EXPECT_TRUE(store->isDownloading(QStringLiteral("extra")));
+
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("extra")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(1));
+    EXPECT_EQ(store->state(QStringLiteral("extra")), State::installed(4));
+    EXPECT_EQ(store->state(QStringLiteral("europe")), State::notInstalled());
+    EXPECT_TRUE(store->queued().isEmpty());
+    // Strictly in order, and nothing of the cancelled one.
+    QStringList order;
+    for (const auto& r : packs.server.requests())
+        if (r.path != QLatin1String("/packs/manifest.json"))
+            order << r.path;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("/packs/files/asia/model.int8.onnx"), QStringLiteral("/packs/files/asia/tokens.txt"),
+                                  QStringLiteral("/packs/files/extra/tokens.txt")}));
+    EXPECT_FALSE(QDir(root() + QStringLiteral("/europe-v1.partial")).exists());
+}
+
+TEST_F(SpeechPackStoreTest, ManifestFetchFallsBackAndRetriesUntilOneArrives)
+{
+    // No address: no request, the built-in manifest is kept.
+    {
+        const auto store = makeStore(QStringLiteral("   "));
+        EXPECT_FALSE(store->baseURL().has_value());
+        bool answered = false;
+        store->fetchManifest([&](const SpeechPackManifest& m) {
+            answered = true;
+            EXPECT_EQ(m, SpeechPackManifest::builtIn());
+        });
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(store->manifest(), SpeechPackManifest::builtIn());
+        EXPECT_EQ(store->downloadSize(SpeechPackCatalog::asia()), 250'163'616);
+    }
+    const auto store = makeStore(packs.base());
+    EXPECT_EQ(store->baseURL()->toString(), packs.base() + QLatin1Char('/'));
+    const auto fetch = [&] {
+        std::optional<SpeechPackManifest> got;
+        store->fetchManifest([&](const SpeechPackManifest& m) { got = m; });
+        EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
+        return got.value_or(SpeechPackManifest{});
+    };
+    packs.manifestStatus = 404;
+    packs.publish(QStringLiteral("asia"), 5, asiaFiles);
+    EXPECT_EQ(fetch(), SpeechPackManifest::builtIn());
+    packs.manifestStatus = 200;
+    const QByteArray valid = packs.manifest;
+    packs.manifest = R"({"version":1})";
+    EXPECT_EQ(fetch(), SpeechPackManifest::builtIn());
+    EXPECT_FALSE(store->manifest().has_value());
+    packs.manifest = valid;
+    EXPECT_EQ(fetch().pack(QStringLiteral("asia"))->version, 5);
+    packs.manifest = R"({"version":2,"packs":[]})";
+    EXPECT_EQ(fetch().pack(QStringLiteral("asia"))->version, 5);  // kept for the store's life
+    EXPECT_EQ(packs.requestsFor(QStringLiteral("/packs/manifest.json")), 3);
+
+    // A plain-http address elsewhere is never asked for digests.
+    const auto plain = makeStore(QStringLiteral("http://example.com/packs"));
+    bool answered = false;
+    plain->fetchManifest([&](const SpeechPackManifest& m) {
+        answered = true;
+        EXPECT_EQ(m, SpeechPackManifest::builtIn());
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(http.inFlight(), 0);
+}
+
+TEST_F(SpeechPackStoreTest, StateRulesOfRescanAndIsDownloading)
+{
+    packs.publish(QStringLiteral("asia"), 1, asiaFiles);
+    FakeHttpReply hold;
+    hold.generatedBytes = 3000;
+    hold.stallAfter = 0;
+    packs.special.insert(QStringLiteral("/packs/files/asia/model.int8.onnx"), hold);
+    const auto store = makeStore(packs.base());
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return packs.requestsFor(QStringLiteral("/packs/files/asia/model.int8.onnx")) == 1; }));
+    // A running download survives a rescan; a complete folder wins over it.
+    store->rescan();
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::downloading(0));
+    makeFolder(root(), QStringLiteral("asia-v0"), true);
+    store->rescan();
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(0));
+    EXPECT_TRUE(store->isDownloading(QStringLiteral("asia")));  // its task still runs
+    store->cancel(QStringLiteral("asia"));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(0));
+    EXPECT_FALSE(store->isDownloading(QStringLiteral("asia")));
+    EXPECT_EQ(store->directory(QStringLiteral("asia")), root() + QStringLiteral("/asia-v0"));
+    EXPECT_FALSE(store->isDownloading(QStringLiteral("europe")));
+}
+
+TEST(SpeechPackNetwork, MeteredReasonFollowsThePath)
+{
+    using R = SpeechPackStore::MeteredReason;
+    struct Case {
+        SpeechPackStore::NetworkPath path;  // wifi, wired, cellular, wifiAvailable, expensive, constrained
+        bool expensive;
+        R reason;
+    };
+    const Case cases[] = {
+        {{true, false, false, false, false, false}, false, R::none},
+        {{true, false, false, false, true, true}, true, R::lowDataMode},
+        {{true, false, false, false, false, true}, true, R::lowDataMode},
+        {{true, false, false, false, true, false}, true, R::hotspot},
+        {{false, true, false, false, false, false}, false, R::none},
+        {{false, true, false, false, true, false}, true, R::hotspot},
+        {{false, false, true, true, true, false}, true, R::wifiNoInternet},
+        {{false, false, true, false, true, false}, true, R::cellular},
+        {{false, false, true, false, true, true}, true, R::cellular},
+        {{false, false, false, false, true, true}, true, R::lowDataMode},
+        {{false, false, false, false, true, false}, true, R::cellular},
+        {{false, false, false, false, false, false}, false, R::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpeechPackStore::isExpensive(c.path), c.expensive);
+        EXPECT_EQ(SpeechPackStore::meteredReason(c.path), c.reason);
+    }
+}
+
+TEST_F(SpeechPackStoreTest, NetworkChangesArePublished)
+{
+    const auto store = makeStore({});
+    QSignalSpy reasons(store.get(), &SpeechPackStore::meteredReasonChanged);
+    store->applyNetworkPath({false, false, true, false, true, false});
+    EXPECT_TRUE(store->isExpensiveNetwork());
+    EXPECT_EQ(store->meteredReasonValue(), SpeechPackStore::MeteredReason::cellular);
+    store->applyNetworkPath({false, false, true, false, true, false});
+    EXPECT_EQ(reasons.count(), 1);
+}
