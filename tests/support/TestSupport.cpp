@@ -51,6 +51,7 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
 
 DecimalCommaLocale::DecimalCommaLocale()
 {
