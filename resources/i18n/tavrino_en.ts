@@ -12,6 +12,10 @@
         <translation>Model file missing: %1. Please run install.sh again</translation>
     </message>
     <message>
+        <source>模型文件缺失：%1</source>
+        <translation>Model file missing: %1</translation>
+    </message>
+    <message>
         <source>识别模型加载失败：%1</source>
         <translation>Failed to load the recognition model: %1</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>モデルファイルがありません：%1。install.sh を再実行してください</translation>
     </message>
     <message>
+        <source>模型文件缺失：%1</source>
+        <translation>モデルファイルがありません：%1</translation>
+    </message>
+    <message>
         <source>识别模型加载失败：%1</source>
         <translation>認識モデルの読み込みに失敗しました：%1</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>모델 파일이 없습니다: %1. install.sh를 다시 실행하세요</translation>
     </message>
     <message>
+        <source>模型文件缺失：%1</source>
+        <translation>모델 파일이 없습니다: %1</translation>
+    </message>
+    <message>
         <source>识别模型加载失败：%1</source>
         <translation>인식 모델을 불러오지 못했습니다: %1</translation>
     </message>

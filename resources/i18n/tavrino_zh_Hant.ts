@@ -12,6 +12,10 @@
         <translation>模型檔案缺失：%1，請重新執行 install.sh</translation>
     </message>
     <message>
+        <source>模型文件缺失：%1</source>
+        <translation>模型檔案缺失：%1</translation>
+    </message>
+    <message>
         <source>识别模型加载失败：%1</source>
         <translation>辨識模型載入失敗：%1</translation>
     </message>

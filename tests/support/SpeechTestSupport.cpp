@@ -108,15 +108,27 @@ QString vadModelPath()
     return QDir(depsDir()).filePath(QStringLiteral("models/silero_vad.onnx"));
 }
 
-bool makeModelsFolder(const QString& modelsDir)
+namespace {
+bool runGenerator(const QStringList& arguments)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::fixturePath(QStringLiteral("audio/make_sense_voice_model.py")),
-                  QDir(modelsDir).filePath(QStringLiteral("sense-voice"))});
+    python.start(QStringLiteral("/usr/bin/python3"), arguments);
     const bool made = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit
                       && python.exitCode() == 0;
     EXPECT_TRUE(made) << "model generator failed: " << python.readAllStandardError().toStdString();
+    return made;
+}
+} // namespace
+
+bool makePackFolder(const QString& kind, const QString& folder)
+{
+    return runGenerator({TestSupport::fixturePath(QStringLiteral("audio/make_pack_models.py")), kind, folder});
+}
+
+bool makeModelsFolder(const QString& modelsDir)
+{
+    const bool made = runGenerator({TestSupport::fixturePath(QStringLiteral("audio/make_sense_voice_model.py")),
+                                    QDir(modelsDir).filePath(QStringLiteral("sense-voice"))});
     const bool copied = QFile::copy(vadModelPath(), QDir(modelsDir).filePath(QStringLiteral("silero_vad.onnx")));
     EXPECT_TRUE(copied) << "no detector model at " << vadModelPath().toStdString();
     return made && copied;

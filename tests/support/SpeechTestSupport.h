@@ -92,4 +92,8 @@ QString vadModelPath();
 // detector model beside it; false (with a failed assertion) on failure.
 bool makeModelsFolder(const QString& modelsDir);
 
+// Makes a tiny speech-pack model of `kind` ("ctc" or "transducer") into
+// `folder`; both decode any speech to "hello world".
+bool makePackFolder(const QString& kind, const QString& folder);
+
 } // namespace SpeechTest

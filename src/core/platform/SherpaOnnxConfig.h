@@ -1,8 +1,9 @@
 #pragma once
 
-// The runtime records of our two models, built in one place for the
-// application and for the model checker program (which has no Qt), and the
-// checker's command line that carries a setup from one to the other.
+// The runtime records of our models (the built-in recogniser and detector, and
+// the two speech-pack families), built in one place for the application and
+// for the model checker program (which has no Qt), and the checker's command
+// line that carries a setup from one to the other.
 
 #include "platform/SherpaOnnx.h"
 
@@ -39,6 +40,26 @@ struct DetectorSetup {
     bool operator==(const DetectorSetup&) const = default;
 };
 
+// A speech-pack recogniser: a CTC model in one file, or a NeMo transducer in
+// three. Fields the pack's family does not use stay empty. The records used:
+// model_config.dolphin.model (CTC), model_config.transducer.{encoder,decoder,
+// joiner} with model_type "nemo_transducer" (transducer), and for both
+// tokens, num_threads, provider "cpu", decoding_method "greedy_search" and
+// 80 feature bins at 16 kHz. No language, hot words or language model.
+struct PackSetup {
+    enum class Family { ctc, transducer };
+
+    Family family = Family::ctc;
+    std::string model;     // ctc
+    std::string encoder;   // transducer
+    std::string decoder;   // transducer
+    std::string joiner;    // transducer
+    std::string tokens;
+    int32_t threads = 1;
+
+    bool operator==(const PackSetup&) const = default;
+};
+
 // The records point into `setup`: keep it alive and unchanged while they are used.
 inline SherpaOnnxOfflineRecognizerConfig recognizerConfig(const RecognizerSetup& setup)
 {
@@ -52,6 +73,27 @@ inline SherpaOnnxOfflineRecognizerConfig recognizerConfig(const RecognizerSetup&
     config.model_config.sense_voice.model = setup.model.c_str();
     config.model_config.sense_voice.language = setup.language.c_str();
     config.model_config.sense_voice.use_itn = 1;
+    config.decoding_method = "greedy_search";
+    return config;
+}
+
+inline SherpaOnnxOfflineRecognizerConfig packConfig(const PackSetup& setup)
+{
+    SherpaOnnxOfflineRecognizerConfig config{};
+    config.feat_config.sample_rate = sampleRate;
+    config.feat_config.feature_dim = 80;
+    if (setup.family == PackSetup::Family::transducer) {
+        config.model_config.transducer.encoder = setup.encoder.c_str();
+        config.model_config.transducer.decoder = setup.decoder.c_str();
+        config.model_config.transducer.joiner = setup.joiner.c_str();
+        config.model_config.model_type = "nemo_transducer";
+    } else {
+        config.model_config.dolphin.model = setup.model.c_str();
+    }
+    config.model_config.tokens = setup.tokens.c_str();
+    config.model_config.num_threads = setup.threads;
+    config.model_config.debug = 0;
+    config.model_config.provider = "cpu";
     config.decoding_method = "greedy_search";
     return config;
 }
@@ -79,6 +121,8 @@ namespace ModelCheck {
 inline constexpr const char* programName = "tavrino-model-check";
 inline constexpr const char* recognizerKind = "sense-voice";
 inline constexpr const char* detectorKind = "silero-vad";
+inline constexpr const char* ctcPackKind = "ctc-pack";
+inline constexpr const char* transducerPackKind = "transducer-pack";
 
 // The checker's exit statuses. The runtime itself ends the process with 255
 // on some bad files, and an uncaught failure aborts it.
@@ -112,6 +156,33 @@ inline std::vector<std::string> arguments(const DetectorSetup& setup)
 {
     return {detectorKind, setup.model, text(setup.threshold), text(setup.minSilence), text(setup.minSpeech),
             text(setup.maxSpeech)};
+}
+
+inline std::vector<std::string> arguments(const PackSetup& setup)
+{
+    if (setup.family == PackSetup::Family::transducer)
+        return {transducerPackKind, setup.encoder, setup.decoder, setup.joiner, setup.tokens, text(setup.threads)};
+    return {ctcPackKind, setup.model, setup.tokens, text(setup.threads)};
+}
+
+inline std::optional<PackSetup> packSetup(const std::vector<std::string>& args)
+{
+    PackSetup setup;
+    if (args.size() == 4 && args[0] == ctcPackKind && parse(args[3], setup.threads)) {
+        setup.family = PackSetup::Family::ctc;
+        setup.model = args[1];
+        setup.tokens = args[2];
+        return setup;
+    }
+    if (args.size() == 6 && args[0] == transducerPackKind && parse(args[5], setup.threads)) {
+        setup.family = PackSetup::Family::transducer;
+        setup.encoder = args[1];
+        setup.decoder = args[2];
+        setup.joiner = args[3];
+        setup.tokens = args[4];
+        return setup;
+    }
+    return std::nullopt;
 }
 
 inline std::optional<RecognizerSetup> recognizerSetup(const std::vector<std::string>& args)

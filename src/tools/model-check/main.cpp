@@ -2,9 +2,11 @@
 //
 //   tavrino-model-check sense-voice MODEL TOKENS LANGUAGE THREADS
 //   tavrino-model-check silero-vad MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH
+//   tavrino-model-check ctc-pack MODEL TOKENS THREADS
+//   tavrino-model-check transducer-pack ENCODER DECODER JOINER TOKENS THREADS
 //
 // Creates the recogniser or detector exactly as the application does, runs one
-// decode or one window of silence through it, and exits 0 when all of that
+// decode (a second of audio) or one window of silence through it, and exits 0 when all of that
 // worked. A model the runtime refuses exits 1; a model that makes the runtime
 // end or abort the process ends this process instead of the application.
 
@@ -19,15 +21,13 @@ namespace {
 
 using namespace SherpaOnnx;
 
-int checkRecognizer(const RecognizerSetup& setup)
+// Decoding the audio shows that the model runs and that every id it can emit
+// has a token; several pack models fail only at their first decode.
+int checkOffline(const SherpaOnnxOfflineRecognizerConfig& config, const std::vector<float>& silence)
 {
-    const SherpaOnnxOfflineRecognizerConfig config = recognizerConfig(setup);
     const SherpaOnnxOfflineRecognizer* recognizer = SherpaOnnxCreateOfflineRecognizer(&config);
     if (!recognizer)
         return ModelCheck::rejected;
-    // Half a second of silence shows that the model runs and that every id it
-    // can emit has a token.
-    const std::vector<float> silence(sampleRate / 2, 0.0f);
     const SherpaOnnxOfflineStream* stream = SherpaOnnxCreateOfflineStream(recognizer);
     int status = ModelCheck::rejected;
     if (stream) {
@@ -41,6 +41,21 @@ int checkRecognizer(const RecognizerSetup& setup)
     }
     SherpaOnnxDestroyOfflineRecognizer(recognizer);
     return status;
+}
+
+int checkRecognizer(const RecognizerSetup& setup)
+{
+    return checkOffline(recognizerConfig(setup), std::vector<float>(sampleRate / 2, 0.0f));
+}
+
+int checkPack(const PackSetup& setup)
+{
+    // A transducer needs a few encoder frames before it decodes anything: a
+    // whole second of a quiet tone reaches every model part.
+    std::vector<float> tone(sampleRate);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.1f * float((i / 20) % 2 == 0 ? 1 : -1);
+    return checkOffline(packConfig(setup), tone);
 }
 
 int checkDetector(const DetectorSetup& setup)
@@ -62,11 +77,16 @@ int run(const std::vector<std::string>& args)
         return checkRecognizer(*setup);
     if (const auto setup = ModelCheck::detectorSetup(args))
         return checkDetector(*setup);
+    if (const auto setup = ModelCheck::packSetup(args))
+        return checkPack(*setup);
     std::fprintf(stderr,
                  "usage: %s %s MODEL TOKENS LANGUAGE THREADS\n"
-                 "       %s %s MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH\n",
+                 "       %s %s MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH\n"
+                 "       %s %s MODEL TOKENS THREADS\n"
+                 "       %s %s ENCODER DECODER JOINER TOKENS THREADS\n",
                  ModelCheck::programName, ModelCheck::recognizerKind, ModelCheck::programName,
-                 ModelCheck::detectorKind);
+                 ModelCheck::detectorKind, ModelCheck::programName, ModelCheck::ctcPackKind,
+                 ModelCheck::programName, ModelCheck::transducerPackKind);
     return ModelCheck::badArguments;
 }
 

@@ -3,6 +3,8 @@
 // 4-channel sink and captured back through the remapped source.
 
 #include "support/SoundServer.h"
+#include "support/ControlTestSupport.h"
+#include "audio/TrackRunner.h"
 
 #include "audio/AudioDevices.h"
 #include "audio/AudioLevel.h"
@@ -17,6 +19,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -444,3 +447,55 @@ TEST_F(CaptureServer, CapturedSpeechStillSegmentsWithTheRealDetector)
 }
 
 } // namespace
+
+TEST_F(CaptureServer, TwoTrackRunnersCaptureTwoSourcesAndOnlyTheUnpluggedOneRestarts)
+{
+    const auto second = server->pactl({"load-module", "module-remap-source", "master=tavrino_sink.monitor",
+                                       "source_name=tavrino_second", "source_properties=device.description=Second"});
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AudioDevices::inputs().size() == 2; }, 10000));
+
+    QTemporaryDir models;
+    ASSERT_TRUE(models.isValid());
+    ControlTest::makeModelFiles(models.path());
+    ControlTest::EngineScript engines;
+    QStringList started, errors;
+    const auto makeRunner = [&](const QString& uid, qint64 channel) {
+        InputTrack track;
+        track.deviceUID = uid;
+        track.channel = channel;
+        auto runner = std::make_shared<TrackRunner>(track, Recognition::builtIn(QStringLiteral("en")),
+                                                    std::make_unique<SpeechEngine>(engines.factory()), [] {
+                                                        return std::make_unique<MicCapture>(serverInput());
+                                                    });
+        runner->onStarted = [&](TrackRunnerPort& r, const QString& name) {
+            started << *r.track().deviceUID + QLatin1Char('=') + name;
+        };
+        runner->onError = [&](TrackRunnerPort& r, const QString&) { errors << *r.track().deviceUID; };
+        runner->start(SpeechOptions{}, ASRModelPaths(models.path()));
+        return runner;
+    };
+    auto first = makeRunner(QString(SoundServer::sourceName), 3);
+    auto other = makeRunner(QStringLiteral("tavrino_second"), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.size() == 2; }, 10000)) << qPrintable(errors.join(", "));
+    EXPECT_TRUE(started.contains(QStringLiteral("tavrino_second=Second")));
+    EXPECT_EQ(first->deviceName(), AudioDevices::name(QString(SoundServer::sourceName)));
+    EXPECT_EQ(engines.loaded().size(), 2u);
+
+    // The second source goes away: its runner restarts once, after the delay
+    // on the real clock, and fails to find its device; the first runs on.
+    ASSERT_TRUE(server->pactl({"unload-module", second->trimmed()}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return other->captureStarts() == 2; }, 10000));
+    runFor(1500);
+    EXPECT_EQ(other->captureStarts(), 2);
+    EXPECT_EQ(first->captureStarts(), 1);
+    EXPECT_EQ(errors, QStringList{"tavrino_second"});
+    EXPECT_EQ(started.size(), 2);
+
+    std::weak_ptr<TrackRunner> weak = first;
+    first->stop();
+    other->stop();
+    first.reset();
+    other.reset();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return weak.expired(); }, 10000)) << "the drained runner is released";
+}

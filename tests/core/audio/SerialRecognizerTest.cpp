@@ -71,3 +71,57 @@ TEST(SerialRecognizer, AJobFinishingAfterItsQueueIsGoneIsHarmless)
     done();
     EXPECT_FALSE(laterRan);
 }
+
+TEST(SerialRecognizer, WithLimitsTheOldestWaitingJobIsDroppedWithOneHint)
+{
+    ManualClock clock;
+    SerialRecognizer queue(clock, {2, 10'000});
+    int hints = 0;
+    queue.onFirstDrop = [&] { ++hints; };
+    QStringList ran;
+    QList<std::function<void()>> finish;
+    for (const QString name : {"a", "b", "c", "d", "e"})
+        queue.enqueue([&, name](std::function<void()> done) {
+            ran.append(name);
+            finish.append(done);
+        });
+    // a runs; b and c were dropped in turn to make room for d and e.
+    EXPECT_EQ(queue.pending(), 3);
+    EXPECT_EQ(queue.dropped(), 2);
+    EXPECT_EQ(hints, 1);
+    finish[0]();
+    finish[1]();
+    EXPECT_EQ(ran, (QStringList{"a", "d", "e"}));
+}
+
+TEST(SerialRecognizer, AJobThatNeverFinishesIsGivenUpAfterTheTimeLimit)
+{
+    ManualClock clock;
+    SerialRecognizer queue(clock, {8, 10'000});
+    QStringList ran;
+    std::function<void()> stuck;
+    queue.enqueue([&](std::function<void()> done) {
+        ran.append("stuck");
+        stuck = done;
+    });
+    queue.enqueue([&](std::function<void()> done) {
+        ran.append("next");
+        done();
+    });
+    clock.advance(9'999);
+    EXPECT_EQ(ran, QStringList{"stuck"});
+    clock.advance(1);
+    EXPECT_EQ(ran, (QStringList{"stuck", "next"}));
+    EXPECT_EQ(queue.givenUp(), 1);
+    EXPECT_EQ(queue.pending(), 0);
+
+    // The late finish of the given-up job disturbs nothing, and a job that
+    // finishes in time leaves no timer behind.
+    std::function<void()> third;
+    queue.enqueue([&](std::function<void()> done) { third = done; });
+    stuck();
+    EXPECT_EQ(queue.pending(), 1);
+    third();
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    EXPECT_EQ(queue.givenUp(), 1);
+}
