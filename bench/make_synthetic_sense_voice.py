@@ -22,16 +22,16 @@ layers, width 512, feed-forward 2048, 4 heads, 25055 tokens) come to about
 """
 import argparse
 import os
+import sys
 
 import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-FEATURES = 560
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "audio"))
+from make_sense_voice_model import FEATURES, model_props  # noqa: E402
+
 KERNEL = 11
-LANG_IDS = {"auto": 0, "zh": 3, "en": 4, "ja": 11, "ko": 12, "yue": 7}
-WITH_ITN = 14
-WITHOUT_ITN = 15
 TAGS = ["<|zh|>", "<|NEUTRAL|>", "<|Speech|>", "<|woitn|>"]
 
 
@@ -150,20 +150,7 @@ def build(layers, width, ffn, heads, vocab, tag_ids, seed=1):
     )
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 17)])
     model.ir_version = 8
-    props = {
-        "vocab_size": str(vocab),
-        "blank_id": "0",
-        "lfr_window_size": "7",
-        "lfr_window_shift": "6",
-        "normalize_samples": "0",
-        "with_itn": str(WITH_ITN),
-        "without_itn": str(WITHOUT_ITN),
-        "neg_mean": ",".join(["0"] * FEATURES),
-        "inv_stddev": ",".join(["1"] * FEATURES),
-        "model_type": "sense_voice_ctc",
-    }
-    props.update({"lang_" + k: str(v) for k, v in LANG_IDS.items()})
-    helper.set_model_props(model, props)
+    helper.set_model_props(model, model_props(vocab))
     return model
 
 
