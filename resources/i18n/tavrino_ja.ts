@@ -487,5 +487,9 @@
         <source>剩余 %1</source>
         <translation>残り %1</translation>
     </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
+    </message>
 </context>
 </TS>

@@ -487,5 +487,9 @@
         <source>剩余 %1</source>
         <translation>剩餘 %1</translation>
     </message>
+    <message>
+        <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
+        <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
+    </message>
 </context>
 </TS>
