@@ -156,7 +156,7 @@ void AppController::wireCallbacks()
         [this] { cloudControl_->startCloudTimer(); },
     });
     lifecycle_->setShutdownSteps({
-        {},
+        s_.haltTunnel,
         [this] { s_.displays.setQuitting(true); },
         [this] { recognition_->pause(); },
         [this] { tracks_->stopExtraTracks(); },

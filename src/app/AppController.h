@@ -61,6 +61,8 @@ public:
         TrackRunnerFactory makeRunner;
         std::function<QString(const std::optional<QString>& uid)> deviceName;
         std::function<void(const QString& folder)> openFolder;
+        // Forgets the tunnel's stored arguments and stops it; none: no tunnel.
+        std::function<void()> haltTunnel = {};
     };
     // What the shell supplies: the relaunch question and the relaunch itself.
     struct Shell {

@@ -2,16 +2,25 @@
 
 #include "AppController.h"
 #include "audience/SubtitleServer.h"
+#include "audience/TunnelManager.h"
 #include "audio/AudioDevices.h"
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
+#include "audio/SpeechLanguages.h"
+#include "audio/TrackRunner.h"
 #include "base/Localized.h"
+#include "brand/Brand.h"
+#include "cloud/AccountService.h"
+#include "cloud/CloudCorrector.h"
 #include "display/DisplayWindowManager.h"
 #include "flow/SubtitleHub.h"
 #include "flow/TranscriptWriter.h"
+#include "net/HttpClient.h"
+#include "packs/PackStore.h"
+#include "packs/SpeechPackCatalog.h"
+#include "packs/SpeechPackStore.h"
 #include "settings/AppSettings.h"
-#include "standins/ServiceStandIns.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
@@ -21,6 +30,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLocale>
 #include <QUrl>
 
 namespace {
@@ -38,17 +48,21 @@ public:
 struct Application::Parts {
     AppSettings& settings;
     Clock& clock;
+    HttpClient http{clock};
     SubtitleHub hub{clock};
     TranslationBackend& backend;
     TranslationManager translator{backend, clock};
-    SignedOutAccount account;
-    BuiltInSpeechOnly speechLangs;
-    NoTermPacks packs;
-    OfflineCloudCorrector cloud;
+    AccountService account{http, *settings.secrets(), *settings.store(), Brand::current(), clock};
+    SpeechPackStore speechPacks{Brand::current().speechPackURL, http, clock};
+    SpeechLanguages speechLangs{speechPacks, clock, SpeechLanguages::sherpaBuilder(),
+                                SpeechPackCatalog::deviceMemoryGB(), QLocale(Localized::language())};
+    PackStore packs{PackStoreConfig::defaults(), http};
+    TunnelManager tunnel{clock};
     SubtitleServer server;
     TranscriptWriter transcript;
     SpeechEngine engine;
     DisplayWindowManager displays{hub, settings, clock};
+    CloudCorrector cloud{http, Brand::current().cloudRegions};
     std::unique_ptr<KeepAwakePort> keepAwake;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
@@ -77,11 +91,17 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         settings, p.hub, p.translator, p.backend, p.account, p.speechLangs, p.packs, p.displays, p.cloud,
         p.server, p.transcript, p.engine, *p.keepAwake, p.clock, options.modelsFolder,
         [audioInput = options.audioInput] { return std::make_unique<MicCapture>(audioInput()); },
-        [](const InputTrack& track, const Recognition& route) {
-            return std::make_shared<SilentTrackRunner>(track, route);
+        [audioInput = options.audioInput, &clock = p.clock](const InputTrack& track, const Recognition& route) {
+            return std::make_shared<TrackRunner>(
+                track, route, std::make_unique<SpeechEngine>(),
+                [audioInput] { return std::make_unique<MicCapture>(audioInput()); }, clock);
         },
         [](const std::optional<QString>& uid) { return AudioDevices::name(uid); },
         [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+        [&tunnel = p.tunnel] {
+            tunnel.lastArgs.reset();
+            tunnel.halt();
+        },
     };
     AppController::Shell shell{&RelaunchQuestion::ask, [start = options.startNextInstance] {
                                    // A next instance that cannot be started is not reported.
@@ -136,6 +156,7 @@ AppController& Application::controller() { return *p_->controller; }
 TrayIcon& Application::tray() { return *p_->tray; }
 SubtitleServer& Application::server() { return p_->server; }
 SpeechEngine& Application::engine() { return p_->engine; }
+TunnelManager& Application::tunnel() { return p_->tunnel; }
 
 void Application::openSettings()
 {

@@ -14,6 +14,7 @@ class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
 class TrayIcon;
+class TunnelManager;
 
 // The running application once this process is the instance: every service
 // in the controller's order, the controller, the status-area item, the
@@ -40,6 +41,7 @@ public:
     TrayIcon& tray();
     SubtitleServer& server();
     SpeechEngine& engine();
+    TunnelManager& tunnel();
 
     // Brings the application forward after a second start.
     void openSettings();

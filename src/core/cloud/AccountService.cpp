@@ -65,7 +65,7 @@ struct AccountService::Session {
 
 AccountService::AccountService(HttpClient& http, SecretStore& secrets, DefaultsStore& defaults, Brand brand,
                                Clock& clock, QObject* parent)
-    : QObject(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)), clock_(clock)
+    : AccountServicePort(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)), clock_(clock)
 {
     connect(&secrets_, &SecretStore::failed, this, &AccountService::secretStoreFailed);
     restore();

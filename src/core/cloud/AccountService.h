@@ -6,6 +6,7 @@
 #include "brand/Brand.h"
 #include "cloud/AccountError.h"
 #include "cloud/AccountRecords.h"
+#include "control/ports/AccountServicePort.h"
 #include "settings/CloudRoom.h"
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ class SecretStore;
 //
 // Tokens, e-mail codes and refresh tokens go only to the service's own base
 // address, and only over https (plain http to a loopback host for tests).
-class AccountService : public QObject {
+class AccountService : public AccountServicePort {
     Q_OBJECT
 public:
     template <typename T>
@@ -53,16 +54,13 @@ public:
 
     const std::optional<AccountUser>& user() const { return user_; }
     const std::optional<AccountWallet>& wallet() const { return wallet_; }
-    bool isSignedIn() const { return user_.has_value(); }
-    std::optional<QString> userID() const;
-
-    // Told after a sign-in by e-mail code and after a signed-in user was signed out.
-    std::function<void()> onChange;
+    bool isSignedIn() const override { return user_.has_value(); }
+    std::optional<QString> userID() const override;
 
     // The operator's custom gateway address; the caller hands it over when
     // editing ends. A change that moves the base address signs out locally, so
     // the old tokens are never sent to the new host.
-    void setOverrideBaseURL(const std::optional<QString>& url);
+    void setOverrideBaseURL(const std::optional<QString>& url) override;
     std::optional<QString> overrideBaseURL() const { return override_; }
     std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
     bool isConfigured() const { return baseURL().has_value(); }
@@ -75,10 +73,10 @@ public:
     void verifyEmail(const QString& email, const QString& code, Done done);
     // A usable access token, refreshed when stale; none while signed out or
     // when no token can be had now. Never fails otherwise.
-    void validAccessToken(TokenDone done);
-    void invalidateAccessToken();
+    void validAccessToken(TokenDone done) override;
+    void invalidateAccessToken() override;
     // Reloads the user and wallet; failures change nothing. `done` after it.
-    void refresh(std::function<void()> done = {});
+    void refresh(std::function<void()> done = {}) override;
     // Tells the service (when a refresh token is stored), then signs out
     // locally whatever the answer.
     void signOut(std::function<void()> done = {});
@@ -103,7 +101,6 @@ public:
     static std::optional<QString> roomPath(const QString& roomID);
 
 Q_SIGNALS:
-    void userChanged();
     void walletChanged();
     // A write or removal in the secret store failed (the message names no secret).
     void secretStoreFailed(const QString& message);

@@ -6,6 +6,7 @@
 #include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
 #include "Application.h"
+#include "audience/TunnelManager.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
@@ -207,6 +208,26 @@ TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
 
     rig.app.reset();   // the application quits
     EXPECT_TRUE(rig.transcript(QStringLiteral(".md")).contains("Hello world"));
+}
+
+TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    TunnelManager& tunnel = rig.app->tunnel();
+    qputenv("FAKE_TUNNEL_MODE", "connect");
+    qputenv("FAKE_TUNNEL_LOG", rig.dir.filePath(QStringLiteral("tunnel.log")).toLocal8Bit());
+    tunnel.candidates = {TestSupport::fixturePath("tunnel/fake-cloudflared")};
+    tunnel.lastArgs = TunnelManager::Args{PublicMode::named, rig.port, QStringLiteral("tok"),
+                                          QStringLiteral("https://live.example.org")};
+    tunnel.launch();
+    ASSERT_TRUE(rig.run([&] { return tunnel.state().status == TunnelManager::Status::connected; }, 10'000));
+    ASSERT_TRUE(tunnel.isRunning());
+
+    rig.app->controller().shutdown();
+    EXPECT_FALSE(tunnel.isRunning());
+    EXPECT_EQ(tunnel.state().status, TunnelManager::Status::stopped);
+    EXPECT_FALSE(tunnel.lastArgs.has_value());   // nothing left for a restart to pick up
 }
 
 } // namespace
