@@ -9,4 +9,5 @@
 class Cld2TextLanguage : public TextLanguage {
 public:
     std::optional<LanguageGuess> dominantLanguage(const QString& text) const override;
+    double probability(const QString& text, const QString& code) const override;
 };

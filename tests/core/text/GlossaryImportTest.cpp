@@ -20,6 +20,11 @@ public:
             return *it;
         return std::nullopt;
     }
+    double probability(const QString& text, const QString& code) const override
+    {
+        const auto it = answers.find(text);
+        return it != answers.end() && languageKey(it->code) == languageKey(code) ? it->probability : 0;
+    }
 };
 
 using Translations = GlossaryTerm::Translations;
