@@ -1,8 +1,10 @@
 #include "control/Publishing.h"
 
 #include "audience/SubtitleServer.h"
+#include "audience/TunnelManager.h"
 #include "flow/SubtitleHub.h"
 
+#include "support/ControlFakes.h"
 #include "support/ControlTestSupport.h"
 #include "support/FlowTestSupport.h"
 #include "support/TestSupport.h"
@@ -40,8 +42,7 @@ struct Rig {
     {
         s.settings.setObsPort(port);
         s.settings.setTargets(FlowTest::langs({"en", "ja"}));
-        publishing.hooks.applyViewerBrand = [this] { calls << QStringLiteral("applyViewerBrand"); };
-        publishing.hooks.restartTunnel = [this] { calls << QStringLiteral("restartTunnel"); };
+        tunnel.candidates.clear();   // no tunnel program: a launch fails at once
         server.onStatus = [this](const std::optional<QString>& status) {
             hub.setServerStatus(status);
             ++statusReports;
@@ -61,8 +62,10 @@ struct Rig {
     SubtitleHub hub{clock, FlowTest::anchor()};
     SubtitleServer server;
     quint16 port = freePort();
-    Publishing publishing{s.settings, hub, server};
-    QStringList calls;
+    TunnelManager tunnel{clock};
+    FakeAccountService account;
+    FakeRoomService rooms;
+    Publishing publishing{s.settings, hub, server, tunnel, account, &rooms, clock};
     int statusReports = 0;
 };
 
@@ -75,9 +78,11 @@ TEST(Publishing, RestartServerStartsItWhenEnabledAndPublishesTheState)
     rig.hub.setServerStatus(QStringLiteral("OBS 字幕服务启动失败：旧的"));
     rig.hub.addFinal(QStringLiteral("en"), QStringLiteral("hello"), 1, rig.s.settings.targets(), std::nullopt);
 
+    ViewerBrand brand;
+    brand.name = QStringLiteral("Harbour Talks");
+    rig.s.settings.setViewerBrand(brand);
     rig.publishing.restartServer();
     EXPECT_EQ(rig.hub.serverStatus(), std::nullopt);
-    EXPECT_EQ(rig.calls, (QStringList{"applyViewerBrand", "restartTunnel"}));
     ASSERT_TRUE(waitUntil([&] { return rig.statusReports > 0; }));
     EXPECT_EQ(rig.hub.serverStatus(), std::nullopt);
 
@@ -85,6 +90,9 @@ TEST(Publishing, RestartServerStartsItWhenEnabledAndPublishesTheState)
     const QJsonObject state = rig.state();
     EXPECT_EQ(state.value(QStringLiteral("targets")).toArray(), (QJsonArray{"en", "ja"}));
     EXPECT_EQ(state.value(QStringLiteral("livePartial")).toString(), QString());
+    // The audience page's brand went with it.
+    const QJsonObject served = QJsonDocument::fromJson(get(rig.port, "/brand.json").value_or("")).object();
+    EXPECT_EQ(served.value("name").toString(), "Harbour Talks");
 
     // Later publications replace it whole.
     rig.hub.setAnnouncement(QStringLiteral("休息十分钟"));
@@ -101,12 +109,14 @@ TEST(Publishing, SwitchedOffTheServerStopsAndNothingIsPublished)
     ASSERT_TRUE(get(rig.port, "/state.json").has_value());
 
     rig.s.settings.setObsEnabled(false);
-    rig.calls.clear();
+    rig.s.settings.setPublicMode(PublicMode::named);
+    rig.tunnel.lastArgs = TunnelManager::Args{PublicMode::named, 8080, "t", "live.example.org"};
     rig.publishing.restartServer();
     rig.server.sync();
     EXPECT_EQ(get(rig.port, "/state.json"), std::nullopt);
-    // The public link and the brand are brought in line all the same.
-    EXPECT_EQ(rig.calls, (QStringList{"applyViewerBrand", "restartTunnel"}));
+    // The public link goes with the server, whatever the mode.
+    EXPECT_FALSE(rig.tunnel.lastArgs);
+    EXPECT_EQ(rig.tunnel.state().status, TunnelManager::Status::stopped);
 
     // The clear time still reaches the hub while the server is off.
     SubtitleStyle style = rig.s.settings.style();
