@@ -241,6 +241,15 @@ void Publishing::applyViewerBrand()
     server_.setBrand(Brand::current().webPayload(brand, logo.has_value()), logo);
 }
 
+QHash<QString, QString> Publishing::proofKeys(const QList<CloudRoom>& rooms)
+{
+    QHash<QString, QString> keys;
+    for (const CloudRoom& room : rooms)
+        if (room.proofKey)
+            keys.insert(room.hostname, *room.proofKey);   // a later room with the same host wins
+    return keys;
+}
+
 std::optional<CloudRoom> Publishing::activeCloudRoom() const
 {
     return RoomRules::activeCloudRoom(settings_.cloudRooms(), settings_.activeCloudRoomID(), clock_.wallMs());
@@ -255,11 +264,7 @@ void Publishing::applyCloudRooms()
             kept.append(room);
     settings_.setCloudRooms(kept);
 
-    QHash<QString, QString> proofKeys;
-    for (const CloudRoom& room : kept)
-        if (room.proofKey)
-            proofKeys.insert(room.hostname, *room.proofKey);
-    server_.setProofKeys(proofKeys);
+    server_.setProofKeys(proofKeys(kept));
 
     const std::optional<CloudRoom> active = activeCloudRoom();
     if (settings_.activeCloudRoomID() && !active) {

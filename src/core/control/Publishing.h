@@ -9,6 +9,7 @@
 #include "settings/PublicMode.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -94,6 +95,8 @@ public:
     // Drops expired cloud rooms and aligns the server's proof keys, the access
     // key and the official tunnel's public base with the saved rooms.
     void applyCloudRooms();
+    // The server's proof keys: each room's host name to its proof key.
+    static QHash<QString, QString> proofKeys(const QList<CloudRoom>& rooms);
 
     // Poster of the current audience link; none when there is no link.
     std::optional<PosterContent> currentPoster() const;
