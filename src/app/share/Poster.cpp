@@ -94,10 +94,12 @@ void paint(QPainter& p, const PosterContent& c)
     };
 
     place({c.brandName, font(18, QFont::DemiBold), grey(0.35)});
+    // Title and note are cut at two lines each, so that the code, the captions
+    // and the address always stay on the page.
     if (!c.title.isEmpty())
-        place({c.title, font(34, QFont::Black), Qt::black, sideInset});
+        place({c.title, font(34, QFont::Black), Qt::black, sideInset, 2});
     if (!c.note.isEmpty())
-        place({c.note, font(16, QFont::Normal), grey(0.3), sideInset});
+        place({c.note, font(16, QFont::Normal), grey(0.3), sideInset, 2});
 
     if (const std::optional<QrCode> code = QrCode::encode(c.url)) {
         // Whole modules, drawn without smoothing; the page is white around it.
