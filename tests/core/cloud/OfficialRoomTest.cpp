@@ -42,7 +42,7 @@ Brand brandFor(const QUrl& url)
 }
 
 struct Rig {
-    explicit Rig(const char* tunnelMode)
+    explicit Rig(const char* tunnelMode, bool realClock = false) : clock(realClock ? Clock::system() : manual)
     {
         qputenv("FAKE_TUNNEL_MODE", tunnelMode);
         qputenv("FAKE_TUNNEL_LOG", dir.filePath("tunnel.log").toLocal8Bit());
@@ -82,7 +82,8 @@ struct Rig {
 
     QTemporaryDir dir;
     FakeAccountService fake;
-    ManualClock clock;
+    ManualClock manual;
+    Clock& clock;
     HttpClient http{clock};
     MemorySecretStore accountSecrets;
     DefaultsStore accountDefaults{dir.filePath("account.json"), nullptr, clock};
@@ -133,7 +134,7 @@ TEST(OfficialRoom, StartsWithTheAccountsTokenAndTheRoomKeyUntilTheRoomExpires)
     EXPECT_EQ(rig.publishing.publicWatchURL(), "https://room-a.rooms.example/watch?k=key-room-a");
 
     // Half an hour later the room has expired; the next tick drops it and its key.
-    rig.clock.advance(31 * 60'000);
+    rig.manual.advance(31 * 60'000);
     rig.rooms.dropExpiredCloudRooms(rig.clock.wallMs());
     EXPECT_TRUE(rig.settings.cloudRooms().isEmpty());
     EXPECT_EQ(rig.settings.activeCloudRoomID(), std::nullopt);
@@ -153,8 +154,17 @@ TEST(OfficialRoom, ARefusedTokenIsFetchedAgainAtMostOnceInTwoMinutes)
     EXPECT_EQ(rig.tunnel.state().message, "隧道令牌无效");
 
     // Two minutes on, a refusal may fetch once more.
-    rig.clock.advance(121'000);
+    rig.manual.advance(121'000);
     rig.publishing.restartTunnel();
     ASSERT_TRUE(waitUntil([&] { return rig.fetches() == 4 && rig.tokensHanded().size() == 4; }, 10'000));
     EXPECT_FALSE(waitUntil([&] { return rig.fetches() > 4; }, 1500));
+}
+
+TEST(OfficialRoom, OnTheRealClockASecondRefusalSoonAfterTheFirstLeavesTheTunnelFailed)
+{
+    Rig rig("refuse", true);
+    rig.publishing.restartTunnel();
+    ASSERT_TRUE(waitUntil([&] { return rig.fetches() == 2 && rig.tokensHanded().size() == 2; }, 10'000));
+    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed && !rig.tunnel.isRunning(); }));
+    EXPECT_FALSE(waitUntil([&] { return rig.fetches() > 2; }, 1500));
 }
