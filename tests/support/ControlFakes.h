@@ -156,3 +156,19 @@ public:
     template <typename T>
     static AccountResult<T> failed(const AccountError& error) { return {std::nullopt, error}; }
 };
+
+// A cloud room named after its id ("c1": host "c1.rooms.example", key "key-c1",
+// proof key "proof-c1"), valid until `expiresAt`.
+inline CloudRoom fakeCloudRoom(const QString& id, const QString& expiresAt = QStringLiteral("2099-01-01T00:00:00Z"))
+{
+    CloudRoom r;
+    r.id = id;
+    r.name = QStringLiteral("Room ") + id;
+    r.hostname = id + QStringLiteral(".rooms.example");
+    r.key = QStringLiteral("key-") + id;
+    r.url = QStringLiteral("https://") + r.hostname + QStringLiteral("/watch?k=") + r.key;
+    r.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
+    r.expiresAt = expiresAt;
+    r.proofKey = QStringLiteral("proof-") + id;
+    return r;
+}

@@ -132,20 +132,6 @@ namespace {
 
 using Status = TunnelManager::Status;
 
-CloudRoom cloudRoom(const QString& id, const QString& expiresAt = QStringLiteral("2099-01-01T00:00:00Z"))
-{
-    CloudRoom r;
-    r.id = id;
-    r.name = QStringLiteral("Room ") + id;
-    r.hostname = id + QStringLiteral(".rooms.example");
-    r.key = QStringLiteral("key-") + id;
-    r.url = QStringLiteral("https://") + r.hostname + QStringLiteral("/watch?k=") + r.key;
-    r.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
-    r.expiresAt = expiresAt;
-    r.proofKey = QStringLiteral("proof-") + id;
-    return r;
-}
-
 QString isoAt(qint64 wallMs) { return QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC).toString(Qt::ISODate); }
 
 } // namespace
@@ -202,7 +188,7 @@ TEST(Publishing, LeavingTheOfficialRoomForTheOwnDomainTakesTheLocalRoomsKey)
     const LiveRoom room = LiveRoom::fresh(QStringLiteral("Hall A"));
     rig.s.settings.setRooms({room});
     rig.s.settings.setActiveRoomID(room.id);
-    rig.s.settings.setCloudRooms({cloudRoom("c1")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1")});
     rig.s.settings.setActiveCloudRoomID(QStringLiteral("c1"));
     rig.s.settings.setAccessKey(QStringLiteral("key-c1"));
 
@@ -239,7 +225,7 @@ TEST(Publishing, OfficialRoomStartsWithTheAccountsTokenOrTheCachedOne)
     EXPECT_FALSE(rig.tunnel.lastArgs);
     ASSERT_EQ(rig.rooms.tunnels.size(), 1);
     OfficialTunnel reply{QStringLiteral("tok-1"), QStringLiteral("ignored.example"),
-                         QList<CloudRoom>{cloudRoom("c1"), cloudRoom("c2")}};
+                         QList<CloudRoom>{fakeCloudRoom("c1"), fakeCloudRoom("c2")}};
     rig.rooms.tunnels.takeFirst().second(FakeRoomService::ok(reply));
     EXPECT_EQ(rig.s.settings.officialToken(), "tok-1");
     EXPECT_EQ(rig.s.settings.cloudRooms().size(), 2);
@@ -326,7 +312,7 @@ TEST(Publishing, PublicWatchAddressOnlyWhileConnected)
     rig.s.settings.setObsEnabled(true);
     rig.s.settings.setPublicMode(PublicMode::official);
     rig.account.user = QStringLiteral("u-1");
-    rig.s.settings.setCloudRooms({cloudRoom("c1")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1")});
 
     rig.tunnel.setState({Status::starting, {}});
     rig.s.settings.setActiveCloudRoomID(QStringLiteral("c1"));
@@ -366,7 +352,7 @@ TEST(Publishing, FixedPublicBaseIsTheBareHostOverHttps)
     rig.s.settings.setPublicMode(PublicMode::official);
     rig.account.user = QStringLiteral("u-1");
     EXPECT_EQ(rig.publishing.fixedPublicBase(), std::nullopt);
-    rig.s.settings.setCloudRooms({cloudRoom("c1")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1")});
     rig.s.settings.setActiveCloudRoomID(QStringLiteral("c1"));
     EXPECT_EQ(rig.publishing.fixedPublicBase(), "https://c1.rooms.example");
 }
@@ -429,8 +415,8 @@ TEST(Publishing, ApplyingCloudRoomsDropsExpiredOnesAndFollowsTheActiveRoom)
 {
     Rig rig;
     const qint64 now = rig.clock.wallMs();
-    CloudRoom expired = cloudRoom("old", isoAt(now - 1000));
-    CloudRoom live = cloudRoom("live");
+    CloudRoom expired = fakeCloudRoom("old", isoAt(now - 1000));
+    CloudRoom live = fakeCloudRoom("live");
     rig.s.settings.setCloudRooms({expired, live});
     rig.s.settings.setActiveCloudRoomID(QStringLiteral("live"));
     rig.s.settings.setAccessKey(QStringLiteral("something else"));
@@ -443,7 +429,7 @@ TEST(Publishing, ApplyingCloudRoomsDropsExpiredOnesAndFollowsTheActiveRoom)
     EXPECT_EQ(rig.tunnel.lastArgs->hostname, "live.rooms.example");
 
     // The active room expires: a fresh random key, no active room, no public base.
-    rig.s.settings.setCloudRooms({cloudRoom("live", isoAt(now - 1))});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("live", isoAt(now - 1))});
     rig.publishing.applyCloudRooms();
     EXPECT_TRUE(rig.s.settings.cloudRooms().isEmpty());
     EXPECT_EQ(rig.s.settings.activeCloudRoomID(), std::nullopt);
@@ -454,7 +440,7 @@ TEST(Publishing, ApplyingCloudRoomsDropsExpiredOnesAndFollowsTheActiveRoom)
 
 TEST(Publishing, ProofKeysMapHostsAndTheLaterRoomWins)
 {
-    CloudRoom a = cloudRoom("a"), b = cloudRoom("b"), noProof = cloudRoom("c");
+    CloudRoom a = fakeCloudRoom("a"), b = fakeCloudRoom("b"), noProof = fakeCloudRoom("c");
     b.hostname = a.hostname;
     noProof.proofKey.reset();
     const QHash<QString, QString> keys = Publishing::proofKeys({a, b, noProof});
@@ -491,7 +477,7 @@ TEST(Publishing, PosterContentOfTheCurrentLinkAndOfRooms)
     EXPECT_FALSE(std::get<PosterContent>(fixed).lan);
 
     // A cloud room without a note has only its period as the note.
-    CloudRoom cloud = cloudRoom("c1");
+    CloudRoom cloud = fakeCloudRoom("c1");
     cloud.note.clear();
     const PosterContent cloudPoster = rig.publishing.cloudRoomPoster(cloud);
     EXPECT_EQ(cloudPoster.url, cloud.url);
@@ -504,10 +490,10 @@ TEST(Publishing, PosterContentOfTheCurrentLinkAndOfRooms)
     // In the official room the active cloud room is printed.
     rig.s.settings.setPublicMode(PublicMode::official);
     rig.account.user = QStringLiteral("u-1");
-    rig.s.settings.setCloudRooms({cloudRoom("c1")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1")});
     rig.s.settings.setActiveCloudRoomID(QStringLiteral("c1"));
     poster = rig.publishing.currentPoster();
     ASSERT_TRUE(poster);
-    EXPECT_EQ(poster->url, cloudRoom("c1").url);
+    EXPECT_EQ(poster->url, fakeCloudRoom("c1").url);
     EXPECT_EQ(poster->title, "Room c1");
 }

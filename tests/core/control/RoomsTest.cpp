@@ -19,19 +19,6 @@ using namespace ControlTest;
 
 namespace {
 
-CloudRoom cloudRoom(const QString& id, const QString& expiresAt = QStringLiteral("2099-01-01T00:00:00Z"))
-{
-    CloudRoom r;
-    r.id = id;
-    r.name = QStringLiteral("Room ") + id;
-    r.hostname = id + QStringLiteral(".rooms.example");
-    r.key = QStringLiteral("key-") + id;
-    r.url = QStringLiteral("https://") + r.hostname + QStringLiteral("/watch?k=") + r.key;
-    r.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
-    r.expiresAt = expiresAt;
-    return r;
-}
-
 // Rooms on the real publishing operations, with the account faked.
 struct Rig {
     Rig()
@@ -128,10 +115,10 @@ TEST(Rooms, CreatingMakesTheFirstRoomActiveAndKeepsItAfterwards)
     ASSERT_EQ(rig.service.creates.size(), 1);
     EXPECT_EQ(rig.service.creates[0].port, 65535);
     EXPECT_EQ(rig.service.creates[0].hours, 2);
-    rig.service.creates.takeFirst().done(FakeRoomService::ok(cloudRoom("c1")));
+    rig.service.creates.takeFirst().done(FakeRoomService::ok(fakeCloudRoom("c1")));
     ASSERT_TRUE(rig.result);
     EXPECT_EQ(*rig.result, std::nullopt);
-    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{cloudRoom("c1")});
+    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{fakeCloudRoom("c1")});
     EXPECT_EQ(rig.s.settings.activeCloudRoomID(), "c1");
     EXPECT_EQ(rig.s.settings.accessKey(), "key-c1");
     EXPECT_EQ(rig.s.settings.cloudRoomTemplates().value("c1"), templ);
@@ -139,7 +126,7 @@ TEST(Rooms, CreatingMakesTheFirstRoomActiveAndKeepsItAfterwards)
 
     rig.tunnel.setState({TunnelManager::Status::connected, {}});
     rig.rooms.createCloudRoom(QStringLiteral("Panel"), {}, start, 1, std::nullopt, rig.done());
-    rig.service.creates.takeFirst().done(FakeRoomService::ok(cloudRoom("c2")));
+    rig.service.creates.takeFirst().done(FakeRoomService::ok(fakeCloudRoom("c2")));
     EXPECT_EQ(rig.s.settings.cloudRooms().size(), 2);
     EXPECT_EQ(rig.s.settings.activeCloudRoomID(), "c1");
     EXPECT_EQ(rig.s.settings.accessKey(), "key-c1");
@@ -158,12 +145,12 @@ TEST(Rooms, CreatingMakesTheFirstRoomActiveAndKeepsItAfterwards)
 TEST(Rooms, ReKeyingAndDeletingTheActiveCloudRoom)
 {
     Rig rig;
-    rig.s.settings.setCloudRooms({cloudRoom("c1"), cloudRoom("c2")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1"), fakeCloudRoom("c2")});
     rig.s.settings.setCloudRoomTemplates({{"c1", QUuid::createUuid()}});
     rig.rooms.activateCloudRoom(QStringLiteral("c1"));
     ASSERT_EQ(rig.s.settings.accessKey(), "key-c1");
 
-    CloudRoom rekeyed = cloudRoom("c1");
+    CloudRoom rekeyed = fakeCloudRoom("c1");
     rekeyed.key = QStringLiteral("key-c1-new");
     rig.rooms.regenerateCloudRoomKey(QStringLiteral("c1"), rig.done());
     rig.service.rekeys.takeFirst().second(FakeRoomService::ok(rekeyed));
@@ -178,7 +165,7 @@ TEST(Rooms, ReKeyingAndDeletingTheActiveCloudRoom)
 
     rig.rooms.deleteCloudRoom(QStringLiteral("c1"), rig.done());
     rig.service.deletes.takeFirst().second(std::nullopt);
-    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{cloudRoom("c2")});
+    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{fakeCloudRoom("c2")});
     EXPECT_TRUE(rig.s.settings.cloudRoomTemplates().isEmpty());
     EXPECT_EQ(rig.s.settings.activeCloudRoomID(), std::nullopt);
     EXPECT_NE(rig.s.settings.accessKey(), "key-c1-new");
@@ -190,7 +177,7 @@ TEST(Rooms, ExpiredRoomsGoAtTheTickAndRefreshReplacesTheList)
     Rig rig;
     const qint64 now = rig.clock.wallMs();
     const QString soon = QDateTime::fromMSecsSinceEpoch(now + 30'000, Qt::UTC).toString(Qt::ISODate);
-    rig.s.settings.setCloudRooms({cloudRoom("c1", soon), cloudRoom("c2")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1", soon), fakeCloudRoom("c2")});
     rig.rooms.activateCloudRoom(QStringLiteral("c1"));
     rig.rooms.dropExpiredCloudRooms(now);
     EXPECT_EQ(rig.s.settings.cloudRooms().size(), 2);
@@ -199,7 +186,7 @@ TEST(Rooms, ExpiredRoomsGoAtTheTickAndRefreshReplacesTheList)
     // Past its expiry the room is gone, with its key.
     rig.clock.advance(60'000);
     rig.rooms.dropExpiredCloudRooms(rig.clock.wallMs());
-    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{cloudRoom("c2")});
+    EXPECT_EQ(rig.s.settings.cloudRooms(), QList<CloudRoom>{fakeCloudRoom("c2")});
     EXPECT_EQ(rig.s.settings.activeCloudRoomID(), std::nullopt);
     EXPECT_NE(rig.s.settings.accessKey(), "key-c1");
 
@@ -208,7 +195,7 @@ TEST(Rooms, ExpiredRoomsGoAtTheTickAndRefreshReplacesTheList)
     EXPECT_EQ(rig.s.settings.cloudRooms().size(), 1);
     rig.rooms.refreshCloudRooms(rig.done());
     CloudRoomList list;
-    list.rooms = {cloudRoom("c3"), cloudRoom("c4")};
+    list.rooms = {fakeCloudRoom("c3"), fakeCloudRoom("c4")};
     rig.service.lists.takeFirst()(FakeRoomService::ok(list));
     EXPECT_EQ(rig.s.settings.cloudRooms(), list.rooms);
 }
@@ -227,7 +214,7 @@ TEST(Rooms, NewAccessKeyFollowsTheActiveRoom)
 
     // Official room with an active cloud room: the account makes the key.
     rig.s.settings.setPublicMode(PublicMode::official);
-    rig.s.settings.setCloudRooms({cloudRoom("c1")});
+    rig.s.settings.setCloudRooms({fakeCloudRoom("c1")});
     rig.rooms.activateCloudRoom(QStringLiteral("c1"));
     rig.rooms.regenerateAccessKey();
     ASSERT_EQ(rig.service.rekeys.size(), 1);
@@ -242,14 +229,14 @@ TEST(RoomRules, PeriodShowsTheEndDayOnlyWhenItDiffers)
     auto at = [&](int day, int hour) {
         return QDateTime(QDate(2026, 5, day), QTime(hour, 0), here).toString(Qt::ISODateWithMs);
     };
-    CloudRoom evening = cloudRoom("e", at(1, 21));
+    CloudRoom evening = fakeCloudRoom("e", at(1, 21));
     evening.startsAt = at(1, 19);
     const QString sameDay = RoomRules::roomPeriod(evening, QStringLiteral("en"));
     EXPECT_TRUE(sameDay.endsWith(QStringLiteral(" \u2013 21:00"))) << sameDay.toStdString();
     EXPECT_TRUE(sameDay.contains(QStringLiteral("May"))) << sameDay.toStdString();
     EXPECT_TRUE(sameDay.contains(QStringLiteral("19:00"))) << sameDay.toStdString();
 
-    CloudRoom late = cloudRoom("l", at(2, 1));
+    CloudRoom late = fakeCloudRoom("l", at(2, 1));
     late.startsAt = at(1, 23);
     const QString overnight = RoomRules::roomPeriod(late, QStringLiteral("en"));
     const QStringList sides = overnight.split(QStringLiteral(" \u2013 "));
