@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QTextOption>
 
-#include <memory>
 #include <vector>
 
 namespace Poster {
@@ -193,10 +192,9 @@ void print(const PosterContent& content, QWidget* parent)
     const QImage image = render(content);
     if (image.isNull())
         return;
-    // The print settings chosen last time are offered again.
-    static std::unique_ptr<QPrinter> shared;
-    if (!shared)
-        shared = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The print settings chosen last time are offered again. The printer lives
+    // as long as the process, so it is never torn down after the application.
+    static QPrinter* const shared = new QPrinter(QPrinter::HighResolution);
     QPrinter& printer = *shared;
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setFullPage(true);
