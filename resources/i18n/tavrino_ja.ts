@@ -491,5 +491,33 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>同時に翻訳できるのは %1 言語までです。使わない言語を先にオフにしてください</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>視聴者が%1をリクエストしました。言語パックはダウンロード済みのため、自動でオンにしました</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>画面 %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>書き出しに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>有効なテンプレートファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>テンプレートファイル</translation>
+    </message>
 </context>
 </TS>

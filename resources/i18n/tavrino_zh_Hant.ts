@@ -491,5 +491,33 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>最多同時翻譯 %1 種語言，請先關掉不用的語言</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>觀眾請求了%1，語言包已下載，已自動開啟</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>螢幕 %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>不是有效的範本檔案：%1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>檔案太大</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>範本檔案</translation>
+    </message>
 </context>
 </TS>
