@@ -38,38 +38,12 @@ ViewerInterest interest(std::initializer_list<std::pair<const char*, const char*
     return out;
 }
 
-QStringList codes(const QList<TargetLang>& list)
-{
-    QStringList out;
-    for (const TargetLang& l : list)
-        out.append(l.rawValue());
-    return out;
-}
-
-QStringList codes(const QSet<TargetLang>& set) { return sorted(codes(QList<TargetLang>(set.begin(), set.end()))); }
-
-QStringList laneCodes(const TranslationManager& translator)
-{
-    QStringList out;
-    for (TranslationLane* lane : translator.lanes())
-        out.append(lane->target().rawValue());
-    return out;
-}
-
 QMap<QString, int> counts(const QMap<TargetLang, int>& map)
 {
     QMap<QString, int> out;
     for (auto it = map.begin(); it != map.end(); ++it)
         out.insert(it.key().rawValue(), it.value());
     return out;
-}
-
-DisplayConfig display(const QString& name, const QList<TargetLang>& langs)
-{
-    DisplayConfig d;
-    d.name = name;
-    d.langs = langs;
-    return d;
 }
 
 struct DemandRig : SettingsRig {
@@ -99,6 +73,34 @@ struct DemandRig : SettingsRig {
     SubtitleEntry say(const QString& text, const QString& lang = QStringLiteral("en"))
     {
         return hub.addFinal(lang, text, 1, {}, QSet<TargetLang>());
+    }
+};
+
+// The audience server on a loopback port, reporting to the demand, and one
+// phone's event stream.
+struct AudienceServer {
+    SubtitleServer server;
+    QTcpSocket stream;
+
+    explicit AudienceServer(AudienceDemand& demand)
+    {
+        server.onAudience = [&demand](const QList<ViewerInterest>& audience) { demand.audienceReported(audience); };
+    }
+    ~AudienceServer()
+    {
+        server.stop();
+        server.sync();
+    }
+    bool open(const QByteArray& query)
+    {
+        const quint16 port = TestSupport::freePort();
+        server.start(port, false);
+        server.sync();
+        stream.connectToHost(QHostAddress::LocalHost, port);
+        if (!stream.waitForConnected(3000))
+            return false;
+        stream.write("GET /events?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return true;
     }
 };
 
@@ -470,16 +472,8 @@ TEST(AudienceDemand, ViewerOnTheEventStreamSwitchesALanguageOnAndItGoesOffWhenId
     SettingsReactions::Reactions reactions;
     reactions.recomputeActive = [&] { rig.demand.recomputeActive(); };
     SettingsReactions pipelines(rig.settings, rig.hub, reactions, {}, rig.clock);
-    SubtitleServer server;
-    server.onAudience = [&](const QList<ViewerInterest>& audience) { rig.demand.audienceReported(audience); };
-    const quint16 port = TestSupport::freePort();
-    server.start(port, false);
-    server.sync();
-
-    QTcpSocket stream;
-    stream.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(stream.waitForConnected(3000));
-    stream.write("GET /events?vid=phone01&want=fr&page=watch HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    AudienceServer audience(rig.demand);
+    ASSERT_TRUE(audience.open("vid=phone01&want=fr&page=watch"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.settings.targets().contains(fr); }, 10'000));
     EXPECT_TRUE(laneCodes(rig.translator).contains("fr"));
     EXPECT_EQ(rig.hub.hint(), Localized::text("观众请求了%1，语言包已下载，已自动开启", QStringLiteral("Français")));
@@ -494,15 +488,13 @@ TEST(AudienceDemand, ViewerOnTheEventStreamSwitchesALanguageOnAndItGoesOffWhenId
     EXPECT_EQ(french, (QStringList{"-", "FR two", "FR three", "FR four"}));
 
     // The viewer goes; the language goes off after the idle time.
-    stream.disconnectFromHost();
+    audience.stream.disconnectFromHost();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.demand.audience().isEmpty(); }, 10'000));
     rig.clock.advance(AudienceDemand::idleRemovalMs - 1);
     EXPECT_TRUE(rig.settings.targets().contains(fr));
     rig.clock.advance(1);
     EXPECT_FALSE(rig.settings.targets().contains(fr));
     EXPECT_FALSE(laneCodes(rig.translator).contains("fr"));
-    server.stop();
-    server.sync();
 }
 
 TEST(AudienceDemand, WithAutomaticSwitchingOffAStreamRequestOnlyCounts)
@@ -510,22 +502,12 @@ TEST(AudienceDemand, WithAutomaticSwitchingOffAStreamRequestOnlyCounts)
     DemandRig rig;
     rig.settings.setAutoEnableRequested(false);
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
-    SubtitleServer server;
-    server.onAudience = [&](const QList<ViewerInterest>& audience) { rig.demand.audienceReported(audience); };
-    const quint16 port = TestSupport::freePort();
-    server.start(port, false);
-    server.sync();
-
-    QTcpSocket stream;
-    stream.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(stream.waitForConnected(3000));
-    stream.write("GET /events?vid=phone02&want=fr HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    AudienceServer audience(rig.demand);
+    ASSERT_TRUE(audience.open("vid=phone02&want=fr"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.hub.requests().isEmpty(); }, 10'000));
     settle();
     EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"fr", 1}}));
     EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
     EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
     EXPECT_TRUE(rig.hub.activeLangs().isEmpty());
-    server.stop();
-    server.sync();
 }

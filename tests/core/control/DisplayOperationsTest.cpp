@@ -30,22 +30,6 @@ using Kind = DisplayOperations::NewDisplayKind;
 
 namespace {
 
-QStringList codes(const QList<TargetLang>& list)
-{
-    QStringList out;
-    for (const TargetLang& l : list)
-        out.append(l.rawValue());
-    return out;
-}
-
-QStringList laneCodes(const TranslationManager& translator)
-{
-    QStringList out;
-    for (TranslationLane* lane : translator.lanes())
-        out.append(lane->target().rawValue());
-    return out;
-}
-
 QList<QUuid> ids(const QList<DisplayConfig>& displays)
 {
     QList<QUuid> out;
@@ -66,14 +50,6 @@ TermPack installedPack(const QString& id)
     p.id = id;
     p.name = id;
     return p;
-}
-
-DisplayConfig display(const QString& name, const QList<TargetLang>& langs)
-{
-    DisplayConfig d;
-    d.name = name;
-    d.langs = langs;
-    return d;
 }
 
 struct OperationsRig : SettingsRig {
