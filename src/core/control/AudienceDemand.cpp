@@ -19,13 +19,13 @@
 AudienceDemand::AudienceDemand(AppSettings& settings, SubtitleHub& hub, TranslationManager& translator,
                                DisplayWindowsPort& displays, std::function<bool()> transcriptActive, Clock& clock,
                                QObject* parent)
-    : QObject(parent),
-      settings_(settings),
-      hub_(hub),
-      translator_(translator),
-      displays_(displays),
-      transcriptActive_(std::move(transcriptActive)),
-      clock_(clock)
+    : QObject(parent)
+    , settings_(settings)
+    , hub_(hub)
+    , translator_(translator)
+    , displays_(displays)
+    , transcriptActive_(std::move(transcriptActive))
+    , clock_(clock)
 {
 }
 
@@ -95,8 +95,8 @@ void AudienceDemand::recomputeActive()
             allActive = true;
             continue;
         }
-        const bool watcher = interest.value(QStringLiteral("page")) == u"watch"
-                             || interest.value(QStringLiteral("viewer")) == u"1";
+        const bool watcher =
+            interest.value(QStringLiteral("page")) == u"watch" || interest.value(QStringLiteral("viewer")) == u"1";
         for (const TargetLang& lang : *langs) {
             wanted.insert(lang);
             if (watcher)
@@ -200,16 +200,15 @@ void AudienceDemand::tryRequest(const TargetLang& lang, QStringList sources)
     if (sources.isEmpty())
         return;
     const QString source = sources.takeFirst();
-    translator_.backend().availability(
-        source, lang.engineTarget().language(),
-        [self = QPointer(this), lang, sources](TranslationAvailability status) {
-            if (!self)
-                return;
-            if (status == TranslationAvailability::installed)
-                self->requestInstalled(lang);
-            else
-                self->tryRequest(lang, sources);
-        });
+    translator_.backend().availability(source, lang.engineTarget().language(),
+                                       [self = QPointer(this), lang, sources](TranslationAvailability status) {
+                                           if (!self)
+                                               return;
+                                           if (status == TranslationAvailability::installed)
+                                               self->requestInstalled(lang);
+                                           else
+                                               self->tryRequest(lang, sources);
+                                       });
 }
 
 void AudienceDemand::requestInstalled(const TargetLang& lang)

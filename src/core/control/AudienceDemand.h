@@ -38,8 +38,8 @@ public:
     // `transcriptActive` says whether a transcript is being written (every
     // target is then active).
     AudienceDemand(AppSettings& settings, SubtitleHub& hub, TranslationManager& translator,
-                   DisplayWindowsPort& displays, std::function<bool()> transcriptActive,
-                   Clock& clock = Clock::system(), QObject* parent = nullptr);
+                   DisplayWindowsPort& displays, std::function<bool()> transcriptActive, Clock& clock = Clock::system(),
+                   QObject* parent = nullptr);
     ~AudienceDemand() override;
 
     // Turns a target on or off, in catalogue order; refuses a ninth with a

@@ -17,7 +17,7 @@ namespace {
 
 DisplayConfig newDisplay(const QString& name, const QList<TargetLang>& langs, OriginalPosition original)
 {
-    DisplayConfig display;   // a new id, no overrides, oldest on top, no margins
+    DisplayConfig display; // a new id, no overrides, oldest on top, no margins
     display.name = name;
     display.langs = langs;
     display.originalPosition = original;
@@ -29,14 +29,14 @@ DisplayConfig newDisplay(const QString& name, const QList<TargetLang>& langs, Or
 DisplayOperations::DisplayOperations(AppSettings& settings, SubtitleHub& hub, DisplayWindowsPort& displays,
                                      TranslationManager& translator, PackStorePort& packs, SetupEffects effects,
                                      Clock& clock, QObject* parent)
-    : QObject(parent),
-      settings_(settings),
-      hub_(hub),
-      displays_(displays),
-      translator_(translator),
-      packs_(packs),
-      effects_(std::move(effects)),
-      clock_(clock)
+    : QObject(parent)
+    , settings_(settings)
+    , hub_(hub)
+    , displays_(displays)
+    , translator_(translator)
+    , packs_(packs)
+    , effects_(std::move(effects))
+    , clock_(clock)
 {
 }
 
@@ -81,8 +81,8 @@ void DisplayOperations::saveTemplate(const QString& name)
     templ.extraTracks = settings_.extraTracks();
 
     QList<ProTemplate> templates = settings_.templates();
-    const auto same = std::find_if(templates.begin(), templates.end(),
-                                   [&](const ProTemplate& t) { return t.name == name; });
+    const auto same =
+        std::find_if(templates.begin(), templates.end(), [&](const ProTemplate& t) { return t.name == name; });
     if (same != templates.end()) {
         templ.id = same->id;
         *same = templ;

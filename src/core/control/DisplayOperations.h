@@ -23,9 +23,9 @@ class DisplayOperations : public QObject {
     Q_OBJECT
 public:
     enum class NewDisplayKind {
-        numbered,      // one screen named by number, showing the first target
-        perLanguage,   // one screen per target
-        aggregate,     // one screen showing every target
+        numbered, // one screen named by number, showing the first target
+        perLanguage, // one screen per target
+        aggregate, // one screen showing every target
     };
 
     // A template file is a few kilobytes; anything past this is not one.

@@ -88,13 +88,13 @@ TEST(XvfbPanels, TemplateFileScreenshots)
         Appearance::apply(appearance);
         auto exportPanel = TemplateFilePanels::makeExport(QStringLiteral("Gala 2025.kttemplate"));
         showIn(*exportPanel, dir.path());
-        EXPECT_TRUE(exportPanel->grab().save(
-            QDir(folder).filePath(QStringLiteral("template-export-%1.png").arg(appearance))));
+        EXPECT_TRUE(
+            exportPanel->grab().save(QDir(folder).filePath(QStringLiteral("template-export-%1.png").arg(appearance))));
         exportPanel->hide();
         auto importPanel = TemplateFilePanels::makeImport();
         showIn(*importPanel, dir.path());
-        EXPECT_TRUE(importPanel->grab().save(
-            QDir(folder).filePath(QStringLiteral("template-import-%1.png").arg(appearance))));
+        EXPECT_TRUE(
+            importPanel->grab().save(QDir(folder).filePath(QStringLiteral("template-import-%1.png").arg(appearance))));
         importPanel->hide();
     }
 }

@@ -375,8 +375,8 @@ TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
     rig.settings.setTargets(langs({"zh-Hans", "en", "ja", "ko", "es", "it", "ru"}));
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
     rig.backend.pairs.insert(QStringLiteral("en>de"), TranslationAvailability::installed);
-    rig.demand.audienceReported({interest({{"want", "de"}}), interest({{"langs", "fr,fr"}}),
-                                 interest({{"want", "fr"}})});
+    rig.demand.audienceReported(
+        {interest({{"want", "de"}}), interest({{"langs", "fr,fr"}}), interest({{"want", "fr"}})});
     // Both are asked about, the more requested first.
     EXPECT_EQ(rig.backend.availabilityQueries, (QStringList{"en>fr", "en>de"}));
     settle();
@@ -386,7 +386,7 @@ TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
     EXPECT_EQ(codes(rig.demand.requestChecked()), (QStringList{"de", "fr"}));
 
     // Still requested: not tried again.
-    settle(400);   // the status refresh after switching fr on
+    settle(400); // the status refresh after switching fr on
     rig.backend.availabilityQueries.clear();
     rig.demand.audienceReported({interest({{"want", "de"}}), interest({{"want", "fr"}})});
     settle();
@@ -398,7 +398,7 @@ TEST(AudienceDemand, RequestWithdrawnBeforeTheAnswerIsDropped)
     DemandRig rig;
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
     rig.demand.audienceReported({interest({{"want", "fr"}})});
-    rig.demand.audienceReported({});   // before the availability answer
+    rig.demand.audienceReported({}); // before the availability answer
     settle();
     EXPECT_FALSE(rig.settings.targets().contains(fr));
     EXPECT_TRUE(rig.demand.autoAdded().isEmpty());
@@ -423,7 +423,7 @@ TEST(AudienceDemand, AutoAddedLanguageGoesOffAfterTheIdleTimeUnlessWantedAgain)
     EXPECT_TRUE(rig.demand.idleRemovals().isEmpty());
     rig.clock.advance(100'000);
     rig.demand.audienceReported({});
-    rig.demand.recomputeActive();   // a recomputation does not move the planned time
+    rig.demand.recomputeActive(); // a recomputation does not move the planned time
     rig.clock.advance(AudienceDemand::idleRemovalMs - 1);
     EXPECT_TRUE(rig.settings.targets().contains(fr));
     rig.clock.advance(1);

@@ -65,8 +65,7 @@ struct OperationsRig : SettingsRig {
     OperationsRig()
     {
         // 2025-03-01 08:00:00.250 UTC on the wall clock.
-        clock.stepWall(QDateTime(QDate(2025, 3, 1), QTime(8, 0, 0, 250), Qt::UTC).toMSecsSinceEpoch()
-                       - clock.wallMs());
+        clock.stepWall(QDateTime(QDate(2025, 3, 1), QTime(8, 0, 0, 250), Qt::UTC).toMSecsSinceEpoch() - clock.wallMs());
         settings.setDisplays({});
         windows.configured = [this] { return ids(settings.displays()); };
         SetupEffects effects;
@@ -142,7 +141,7 @@ TEST(DisplayOperations, AddDisplayOfEachKind)
     EXPECT_EQ(codes(all[5].langs), QStringList{"ja"});
     EXPECT_EQ(all[5].originalPosition, OriginalPosition::hidden);
     EXPECT_EQ(rig.windows.opened, (QList<QPair<QUuid, bool>>{{all[4].id, true}, {all[5].id, true}}));
-    EXPECT_EQ(idSet(all).size(), 6);   // every one its own id
+    EXPECT_EQ(idSet(all).size(), 6); // every one its own id
 
     // Saved at once.
     AppSettings reread(&rig.store, &rig.secrets);
@@ -168,7 +167,7 @@ TEST(DisplayOperations, SavingUnderAnExistingNameReplacesThatTemplateInPlace)
     OperationsRig rig;
     setUpShow(rig.settings);
     rig.ops->saveTemplate(QStringLiteral("Gala"));
-    rig.ops->saveTemplate(QStringLiteral("gala"));   // names compare exactly
+    rig.ops->saveTemplate(QStringLiteral("gala")); // names compare exactly
     const QList<ProTemplate> first = rig.settings.templates();
     ASSERT_EQ(first.size(), 2);
     EXPECT_EQ(first[0].language, QStringLiteral("ja"));
@@ -215,7 +214,7 @@ TEST(DisplayOperations, ApplyingMakesTheTemplateTheCurrentSetUp)
     rig.windows.opened.clear();
 
     rig.ops->applyTemplate(show);
-    EXPECT_EQ(displaysAtClose, QList<DisplayConfig>{other});   // closed before anything changed
+    EXPECT_EQ(displaysAtClose, QList<DisplayConfig>{other}); // closed before anything changed
     EXPECT_EQ(rig.settings.mainLanguage(), QStringLiteral("ja"));
     EXPECT_EQ(rig.settings.extraTracks(), *show.extraTracks);
     EXPECT_EQ(rig.settings.style(), show.style);
@@ -224,10 +223,11 @@ TEST(DisplayOperations, ApplyingMakesTheTemplateTheCurrentSetUp)
     EXPECT_EQ(rig.settings.displays(), show.displays);
     EXPECT_EQ(rig.settings.enabledPacks(), (QStringList{"medical", "legal"}));
     EXPECT_EQ(rig.windows.openSet, idSet(show.displays));
-    EXPECT_EQ(rig.windows.opened, (QList<QPair<QUuid, bool>>{{show.displays[0].id, true}, {show.displays[1].id, true}}));
+    EXPECT_EQ(rig.windows.opened,
+              (QList<QPair<QUuid, bool>>{{show.displays[0].id, true}, {show.displays[1].id, true}}));
     EXPECT_EQ(rig.engineChanges, 1);
     settle();
-    EXPECT_FALSE(rig.backend.availabilityQueries.isEmpty());   // the pair status is asked again
+    EXPECT_FALSE(rig.backend.availabilityQueries.isEmpty()); // the pair status is asked again
 }
 
 TEST(DisplayOperations, ApplyingATemplateWithoutLanguageTracksOrDisplays)
@@ -285,8 +285,9 @@ TEST(DisplayOperations, ExportedTemplateReimportsWithANewIdAndAppliesTheSameSetU
         if (line.startsWith("  ") && !line.startsWith("   "))
             inStyle = line.startsWith("  \"style\"");
     }
-    EXPECT_EQ(keys, (QStringList{"displays", "enabledPacks", "extraTracks", "id", "language", "name", "savedAt",
-                                 "sourceMode", "style", "targets"}));
+    EXPECT_EQ(keys,
+              (QStringList{"displays", "enabledPacks", "extraTracks", "id", "language", "name", "savedAt", "sourceMode",
+                           "style", "targets"}));
     EXPECT_EQ(styleKeys.size(), 14);
     EXPECT_TRUE(std::is_sorted(styleKeys.begin(), styleKeys.end()));
 
@@ -300,7 +301,7 @@ TEST(DisplayOperations, ExportedTemplateReimportsWithANewIdAndAppliesTheSameSetU
     EXPECT_NE(templates[2].id, imported.id);
     ProTemplate sameButId = imported;
     sameButId.id = saved.id;
-    EXPECT_EQ(sameButId.savedAt, saved.savedAt.addMSecs(-250));   // the file keeps whole seconds
+    EXPECT_EQ(sameButId.savedAt, saved.savedAt.addMSecs(-250)); // the file keeps whole seconds
     sameButId.savedAt = saved.savedAt;
     EXPECT_EQ(sameButId, saved);
 
