@@ -13,6 +13,7 @@
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
 #include "text/Glossary.h"
+#include "translation/TranslationManager.h"
 
 #include <QList>
 #include <QString>
@@ -42,6 +43,41 @@ inline GlossaryTerm chineseTerm(const QString& hans, const QString& hant)
     t.translations.insert(QStringLiteral("zh-Hans"), hans);
     t.translations.insert(QStringLiteral("zh-Hant"), hant);
     return t;
+}
+
+// The codes of targets, in order.
+inline QStringList codes(const QList<TargetLang>& list)
+{
+    QStringList out;
+    for (const TargetLang& l : list)
+        out.append(l.rawValue());
+    return out;
+}
+
+// The codes of a set of targets, sorted.
+inline QStringList codes(const QSet<TargetLang>& set)
+{
+    QStringList out = codes(QList<TargetLang>(set.begin(), set.end()));
+    out.sort();
+    return out;
+}
+
+// The targets of the translator's lanes, in order.
+inline QStringList laneCodes(const TranslationManager& translator)
+{
+    QList<TargetLang> targets;
+    for (TranslationLane* lane : translator.lanes())
+        targets.append(lane->target());
+    return codes(targets);
+}
+
+// A display configuration with a new id, showing `langs`.
+inline DisplayConfig display(const QString& name, const QList<TargetLang>& langs)
+{
+    DisplayConfig d;
+    d.name = name;
+    d.langs = langs;
+    return d;
 }
 
 // Makes `folder` hold empty files under every built-in model name.

@@ -6,9 +6,11 @@
 #include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
 #include "Application.h"
+#include "audience/SubtitleServer.h"
 #include "audience/TunnelManager.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
+#include "control/AudienceDemand.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "support/FakeTranslationBackend.h"
@@ -121,7 +123,7 @@ struct Rig {
         ADD_FAILURE() << "no menu item " << title;
     }
 
-    void listen()
+    void listen(const QByteArray& query = "vid=endtoend1")
     {
         // The server starts on its own thread: try until it answers.
         ASSERT_TRUE(run([&] {
@@ -131,7 +133,7 @@ struct Rig {
             events.connectToHost(QHostAddress::LocalHost, port);
             return events.waitForConnected(200);
         }, 10'000));
-        events.write("GET /events?vid=endtoend1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
+        events.write("GET /events?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
     }
 
     void speak()
@@ -261,6 +263,31 @@ TEST(EndToEnd, ViewerBrandAndCloudRoomExpiryReachTheAudienceServer)
     EXPECT_TRUE(rig.settings.cloudRooms().isEmpty());
     EXPECT_EQ(rig.settings.activeCloudRoomID(), std::nullopt);
     EXPECT_NE(rig.settings.accessKey(), room.key);
+}
+
+// Only what somebody reads is translated; a language a phone asks for is
+// switched on while its pack is installed and off again once nobody wants it.
+TEST(EndToEnd, AViewerRequestSwitchesALanguageOnUntilTheViewerHasGone)
+{
+    Rig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    ASSERT_TRUE(rig.start());
+    const TargetLang fr(QStringLiteral("fr"));
+    ASSERT_TRUE(rig.settings.onDemand());
+    EXPECT_TRUE(rig.hub().activeLangs().isEmpty());   // no screen shows es, nobody watches
+
+    rig.listen("vid=phone0001&want=fr&page=watch");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().activeLangs().contains(fr); }, 10'000));
+    EXPECT_EQ(rig.settings.targets().size(), 2);
+    EXPECT_TRUE(rig.settings.targets().contains(TargetLang(QStringLiteral("es"))));
+    EXPECT_EQ(rig.hub().viewerLangs(), (QMap<TargetLang, int>{{fr, 1}}));
+    EXPECT_EQ(rig.hub().hint(), Localized::text("观众请求了%1，语言包已下载，已自动开启", fr.title()));
+
+    rig.events.abort();
+    ASSERT_TRUE(rig.run([&] { return rig.app->controller().audienceDemand().audience().isEmpty(); }, 10'000));
+    rig.clock.advance(600'000);
+    EXPECT_TRUE(rig.run([&] { return !rig.settings.targets().contains(fr); }, 10'000));
+    EXPECT_TRUE(rig.hub().activeLangs().isEmpty());
 }
 
 TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
