@@ -2,11 +2,14 @@
 // recogniser model and a translator that answers at once (8 targets): the
 // time from the end of each played sentence to its hub entry, to the audience
 // event-stream frame that carries it and to its line in the Markdown
-// transcript; and the resident memory idle, with the engine loaded and after
-// the sentences. Run by hand: AppLatencyBench [SENTENCES]
+// transcript; the main thread's busy time (event dispatch) per sentence, and
+// per second of running recognition on silence; and the resident memory
+// idle, with the engine loaded and after the sentences.
+// Run by hand: AppLatencyBench [SENTENCES]
 
 #include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
+#include "MainThreadBusy.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
 #include "base/Json.h"
@@ -63,7 +66,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sound server: %s\n", qPrintable(sound.error()));
         return 1;
     }
-    QApplication qapp(argc, argv);
+    BusyApplication qapp(argc, argv);
     const int sentences = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
 
     QTemporaryDir dir;
@@ -112,8 +115,23 @@ int main(int argc, char** argv)
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
     const long loaded = residentKiB();
 
+    // The main thread's busy time while recognition runs on silence: the
+    // base that each sentence's window is measured against.
+    TestSupport::waitUntil([&] {
+        events.readAll();
+        return false;
+    }, 3000);   // the start's own work settles first
+    const qint64 baseFrom = qapp.busyNs();
+    QElapsedTimer baseWindow;
+    baseWindow.start();
+    TestSupport::waitUntil([&] {
+        events.readAll();
+        return false;
+    }, 5000);
+    const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
+
     const QString recording = sound.speechRecording(1);
-    std::vector<double> toEntry, toFrame, toLine;
+    std::vector<double> toEntry, toFrame, toLine, busyMs, windowMs;
     QByteArray stream;
     auto markdownSize = [&] {
         qint64 size = 0;
@@ -125,6 +143,9 @@ int main(int argc, char** argv)
         const int entriesBefore = int(c.hub().entries().size());
         stream.clear();
         const qint64 mdBefore = markdownSize();
+        const qint64 busyFrom = qapp.busyNs();
+        QElapsedTimer window;
+        window.start();
         QProcess player;
         player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
         TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30'000);
@@ -150,6 +171,8 @@ int main(int argc, char** argv)
         if (line >= 0)
             toLine.push_back(line);
         TestSupport::waitUntil([] { return false; }, 300);
+        busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
+        windowMs.push_back(double(window.elapsed()));
     }
     const long after = residentKiB();
 
@@ -157,6 +180,11 @@ int main(int argc, char** argv)
     report("end of audio -> hub entry", toEntry);
     report("end of audio -> SSE frame", toFrame);
     report("end of audio -> transcript", toLine);
+    // The busy time of a sentence's whole window (playing, recognising,
+    // translating, writing), beside what the same window costs on silence.
+    report("main-thread busy / sentence", busyMs);
+    report("  sentence window", windowMs);
+    std::printf("main-thread busy on silence: %.2f ms per second\n", baseNsPerMs * 1000 / 1e6);
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB, after the sentences %ld KiB\n", idle,
                 loaded, after);
     c.pause();
