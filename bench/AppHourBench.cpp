@@ -8,6 +8,7 @@
 // resident memory, the sentences entered and the main thread's busy time per
 // sentence. Run by hand: AppHourBench [SPEED] [MINUTES]   (defaults 40, 60)
 
+#include "AppBenchRig.h"
 #include "AppController.h"
 #include "Application.h"
 #include "MainThreadBusy.h"
@@ -15,16 +16,13 @@
 #include "audio/SpeechEngine.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
-#include "support/FakeTranslationBackend.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -33,17 +31,6 @@
 #include <thread>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 constexpr double rate = 16000;
 
@@ -153,40 +140,19 @@ int main(int argc, char** argv)
     replay->loop.insert(replay->loop.end(), pause.begin(), pause.end());
     const double loopSeconds = double(replay->loop.size()) / rate;
 
-    QTemporaryDir dir;
-    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
-    MemorySecretStore secrets;
-    AppSettings settings(&store, &secrets);
-    const QString models = dir.filePath(QStringLiteral("models"));
-    const QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    if (!SpeechTest::makeModelsFolder(models))
+    AppBenchRig rig;
+    if (!rig.prepare())
         return 1;
-    FakeTranslationBackend backend;
-    QList<TargetLang> targets;
-    for (const char* code : {"es", "fr", "de", "it", "pt", "ja", "ko", "ru"}) {
-        targets.append(TargetLang(QString::fromLatin1(code)));
-        backend.pairs.insert(QStringLiteral("en>") + QString::fromLatin1(code), TranslationAvailability::installed);
-    }
-    backend.autoReply = [](const QString& text, const QString& target) {
-        return TranslationOutcome::success(target + u' ' + text);
-    };
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    settings.setMainLanguage(QStringLiteral("en"));
-    settings.setTargets(targets);
-    settings.setTranscriptEnabled(true);
+    AppSettings& settings = rig.settings;
     settings.setTranscriptSRT(true);
-    settings.setTranscriptFolder(transcripts);
-    settings.setObsEnabled(true);
-    settings.setObsPort(port);
+    const QString& transcripts = rig.transcripts;
+    const quint16 port = rig.port;
 
-    Application app(settings, Application::Options{models, false, {}, nullptr, &backend,
+    Application app(settings, Application::Options{rig.models, false, {}, nullptr, &rig.backend,
                                                    [replay] { return std::make_unique<ReplayInput>(replay); }});
     AppController& c = app.controller();
     TestSupport::waitUntil([] { return false; }, 1000);
-    const long idle = residentKiB();
+    const long idle = AppBenchRig::residentKiB();
 
     QTcpSocket viewer;
     TestSupport::waitUntil([&] {
@@ -215,7 +181,7 @@ int main(int argc, char** argv)
                 double(speech) / rate, replay->speed, minutes);
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
-    const long loaded = residentKiB();
+    const long loaded = AppBenchRig::residentKiB();
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB\n", idle, loaded);
     std::printf("%8s %10s %10s %10s %14s %12s\n", "minute", "RSS KiB", "loops", "entries", "busy ms/entry",
                 "wall s");
@@ -233,7 +199,7 @@ int main(int argc, char** argv)
             streamBytes += viewer.readAll().size();
             return replay->delivered >= nextReport;
         }, 600'000);
-        const long rss = residentKiB();
+        const long rss = AppBenchRig::residentKiB();
         peak = std::max(peak, rss);
         const qint64 newEntries = entered - enteredFrom;
         const double busy = double(qapp.busyNs() - busyFrom) / 1e6;

@@ -8,6 +8,7 @@
 // Run by hand: AppLatencyBench [SENTENCES]
 
 #include "platform/QtAudioInputEngine.h"
+#include "AppBenchRig.h"
 #include "AppController.h"
 #include "MainThreadBusy.h"
 #include "Application.h"
@@ -15,9 +16,7 @@
 #include "base/Json.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
-#include "support/FakeTranslationBackend.h"
 #include "support/SoundServer.h"
-#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -25,26 +24,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void report(const char* what, std::vector<double> ms)
 {
@@ -69,39 +55,18 @@ int main(int argc, char** argv)
     BusyApplication qapp(argc, argv);
     const int sentences = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
 
-    QTemporaryDir dir;
-    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
-    MemorySecretStore secrets;
-    AppSettings settings(&store, &secrets);
-    const QString models = dir.filePath(QStringLiteral("models"));
-    const QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    if (!SpeechTest::makeModelsFolder(models))
+    AppBenchRig rig;
+    if (!rig.prepare())
         return 1;
-    FakeTranslationBackend backend;
-    QList<TargetLang> targets;
-    for (const char* code : {"es", "fr", "de", "it", "pt", "ja", "ko", "ru"}) {
-        targets.append(TargetLang(QString::fromLatin1(code)));
-        backend.pairs.insert(QStringLiteral("en>") + QString::fromLatin1(code), TranslationAvailability::installed);
-    }
-    backend.autoReply = [](const QString& text, const QString& target) {
-        return TranslationOutcome::success(target + u' ' + text);
-    };
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    settings.setMainLanguage(QStringLiteral("en"));
-    settings.setTargets(targets);
-    settings.setTranscriptEnabled(true);
-    settings.setTranscriptFolder(transcripts);
-    settings.setObsEnabled(true);
-    settings.setObsPort(port);
+    AppSettings& settings = rig.settings;
+    const QString& transcripts = rig.transcripts;
+    const quint16 port = rig.port;
 
-    Application app(settings, Application::Options{models, false, {}, nullptr, &backend,
+    Application app(settings, Application::Options{rig.models, false, {}, nullptr, &rig.backend,
                                                    [] { return std::make_unique<QtAudioInputEngine>(); }});
     AppController& c = app.controller();
     TestSupport::waitUntil([] { return false; }, 1000);
-    const long idle = residentKiB();
+    const long idle = AppBenchRig::residentKiB();
 
     QTcpSocket events;
     TestSupport::waitUntil([&] {
@@ -113,7 +78,7 @@ int main(int argc, char** argv)
 
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
-    const long loaded = residentKiB();
+    const long loaded = AppBenchRig::residentKiB();
 
     // The main thread's busy time while recognition runs on silence: the
     // base that each sentence's window is measured against.
@@ -174,7 +139,7 @@ int main(int argc, char** argv)
         busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
         windowMs.push_back(double(window.elapsed()));
     }
-    const long after = residentKiB();
+    const long after = AppBenchRig::residentKiB();
 
     std::printf("sentences played: %d, hub entries: %lld\n", sentences, qlonglong(c.hub().entries().size()));
     report("end of audio -> hub entry", toEntry);

@@ -7,7 +7,6 @@
 #include "control/SpeechRules.h"
 #include "control/ports/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
-#include "language/SourceMode.h"
 #include "settings/AppSettings.h"
 
 #include <QFileInfo>

@@ -6,7 +6,6 @@
 #include "control/ports/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/ScriptLanguage.h"
-#include "language/SourceMode.h"
 #include "settings/AppSettings.h"
 #include "text/GlossaryEngine.h"
 #include "text/SpokenTextCleaner.h"

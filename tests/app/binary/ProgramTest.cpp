@@ -9,7 +9,8 @@
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
 #include "language/TargetLang.h"
-#include "support/SoundServer.h"
+#include "support/AppRunSupport.h"
+#include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -31,33 +31,7 @@
 #include <csignal>
 
 namespace {
-
-SoundServer* sound = nullptr;
-
-// The sound server must run before Qt Multimedia first looks at the devices.
-class SoundEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        sound = new SoundServer;
-        if (!sound->start())
-            std::fprintf(stderr, "sound server: %s\n", qPrintable(sound->error()));
-    }
-    void TearDown() override
-    {
-        delete sound;
-        sound = nullptr;
-    }
-};
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
 } // namespace
 
 // The desktop's status-area watcher: items register here, and the host
@@ -120,7 +94,7 @@ struct Rig {
     QString config = dir.filePath(QStringLiteral("config"));
     QString data = dir.filePath(QStringLiteral("data"));
     QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    quint16 port = freePort();
+    quint16 port = TestSupport::freePort();
     QProcess bus;
     QString busAddress;
     std::unique_ptr<QDBusConnection> connection;
@@ -268,28 +242,16 @@ struct Rig {
 
     void listen()
     {
-        // The server starts on its own thread: try until it answers.
-        ASSERT_TRUE(run([&] {
-            if (events.state() == QAbstractSocket::ConnectedState)
-                return true;
-            events.abort();
-            events.connectToHost(QHostAddress::LocalHost, port);
-            return events.waitForConnected(200);
-        }, 20'000)) << output.toStdString();
-        events.write("GET /events?vid=program1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
+        ASSERT_TRUE(run([&] { return AppRunSupport::openEventStream(events, port, "program1"); }, 20'000))
+            << output.toStdString();
     }
 
-    QString transcript(const QString& suffix) const
-    {
-        for (const QString& name : QDir(transcripts).entryList(QDir::Files))
-            if (name.endsWith(suffix))
-                return QString::fromUtf8(TestSupport::readFile(QDir(transcripts).filePath(name)));
-        return {};
-    }
+    QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
 };
 
 TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheFiles)
 {
+    SoundServer* sound = SoundEnvironment::server();
     ASSERT_TRUE(sound && sound->error().isEmpty()) << qPrintable(sound ? sound->error() : QString());
     Rig rig;
     ASSERT_TRUE(rig.dir.isValid());
