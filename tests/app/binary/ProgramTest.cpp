@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace {
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
@@ -213,8 +215,10 @@ struct Rig {
         return 0;
     }
 
-    // Opens the status-area menu of the registered item and clicks `label`.
-    bool click(const QString& label)
+    // Opens the status-area menu of the registered item, as a status area
+    // does when the user clicks it, and calls `act` with the menu and its
+    // top-level entries; false when there is no menu to open.
+    bool openMenu(const std::function<bool(QDBusInterface& menu, const QList<MenuEntry>& entries)>& act)
     {
         if (watcher.owners.isEmpty())
             return false;
@@ -229,15 +233,33 @@ struct Rig {
         const QDBusMessage layout = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList{});
         if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2)
             return false;
-        const MenuEntry root = readEntry(layout.arguments().at(1).value<QDBusArgument>());
-        for (const MenuEntry& entry : root.children) {
-            if (QString(entry.label).remove(u'_') != label)
-                continue;
-            const QDBusMessage reply = menu.call(QStringLiteral("Event"), entry.id, QStringLiteral("clicked"),
-                                                 QVariant::fromValue(QDBusVariant(0)), 0u);
-            return reply.type() == QDBusMessage::ReplyMessage;
-        }
-        return false;
+        return act(menu, readEntry(layout.arguments().at(1).value<QDBusArgument>()).children);
+    }
+
+    static QString plain(const MenuEntry& entry) { return QString(entry.label).remove(u'_'); }
+
+    // Clicks the top-level entry `label` of the status-area menu.
+    bool click(const QString& label)
+    {
+        return openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+            for (const MenuEntry& entry : entries) {
+                if (plain(entry) != label)
+                    continue;
+                const QDBusMessage reply = menu.call(QStringLiteral("Event"), entry.id, QStringLiteral("clicked"),
+                                                     QVariant::fromValue(QDBusVariant(0)), 0u);
+                return reply.type() == QDBusMessage::ReplyMessage;
+            }
+            return false;
+        });
+    }
+
+    // Whether the status-area menu has a top-level entry `label`.
+    bool offers(const QString& label)
+    {
+        return openMenu([&](QDBusInterface&, const QList<MenuEntry>& entries) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const MenuEntry& entry) { return plain(entry) == label; });
+        });
     }
 
     void listen()
@@ -263,10 +285,13 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
     // The program puts its item into the status area and serves the audience page.
     ASSERT_TRUE(rig.run([&] { return !rig.watcher.owners.isEmpty(); }, 30'000)) << rig.output.toStdString();
     rig.listen();
+    ASSERT_TRUE(rig.offers(QStringLiteral("开始"))) << rig.output.toStdString();
     ASSERT_TRUE(rig.click(QStringLiteral("开始"))) << rig.output.toStdString();
     // Running: the menu now offers the pause, and the transcript has begun.
     ASSERT_TRUE(rig.run([&] { return !rig.transcript(QStringLiteral(".md")).isEmpty(); }, 30'000))
         << rig.output.toStdString();
+    EXPECT_TRUE(rig.offers(QStringLiteral("暂停")));
+    EXPECT_FALSE(rig.offers(QStringLiteral("开始")));
     TestSupport::waitUntil([] { return false; }, 2000);   // the engine loads and the capture starts
 
     const QString recording = sound->speechRecording(1);
