@@ -104,6 +104,10 @@
         <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>Downloading the recognition data for this language failed. Please try again later.</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● Starting…</translation>
     </message>
@@ -490,10 +494,6 @@
     <message>
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>Downloading the recognition data for this language failed. Please try again later.</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,10 @@
         <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>この言語の認識データのダウンロードに失敗しました。しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● 起動中…</translation>
     </message>
@@ -490,10 +494,6 @@
     <message>
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>この言語の認識データのダウンロードに失敗しました。しばらくしてからもう一度お試しください</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,10 @@
         <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>這種語言的辨識資料下載失敗，請稍後再試</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● 正在啟動…</translation>
     </message>
@@ -490,10 +494,6 @@
     <message>
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>這種語言的辨識資料下載失敗，請稍後再試</translation>
     </message>
 </context>
 </TS>
