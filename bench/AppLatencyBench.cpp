@@ -2,19 +2,21 @@
 // recogniser model and a translator that answers at once (8 targets): the
 // time from the end of each played sentence to its hub entry, to the audience
 // event-stream frame that carries it and to its line in the Markdown
-// transcript; and the resident memory idle, with the engine loaded and after
-// the sentences. Run by hand: AppLatencyBench [SENTENCES]
+// transcript; the main thread's busy time (event dispatch) per sentence, and
+// per second of running recognition on silence; and the resident memory
+// idle, with the engine loaded and after the sentences.
+// Run by hand: AppLatencyBench [SENTENCES]
 
 #include "platform/QtAudioInputEngine.h"
+#include "AppBenchRig.h"
 #include "AppController.h"
+#include "MainThreadBusy.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
 #include "base/Json.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
-#include "support/FakeTranslationBackend.h"
 #include "support/SoundServer.h"
-#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,26 +24,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void report(const char* what, std::vector<double> ms)
 {
@@ -63,42 +52,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sound server: %s\n", qPrintable(sound.error()));
         return 1;
     }
-    QApplication qapp(argc, argv);
+    BusyApplication qapp(argc, argv);
     const int sentences = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
 
-    QTemporaryDir dir;
-    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
-    MemorySecretStore secrets;
-    AppSettings settings(&store, &secrets);
-    const QString models = dir.filePath(QStringLiteral("models"));
-    const QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    if (!SpeechTest::makeModelsFolder(models))
+    AppBenchRig rig;
+    if (!rig.prepare())
         return 1;
-    FakeTranslationBackend backend;
-    QList<TargetLang> targets;
-    for (const char* code : {"es", "fr", "de", "it", "pt", "ja", "ko", "ru"}) {
-        targets.append(TargetLang(QString::fromLatin1(code)));
-        backend.pairs.insert(QStringLiteral("en>") + QString::fromLatin1(code), TranslationAvailability::installed);
-    }
-    backend.autoReply = [](const QString& text, const QString& target) {
-        return TranslationOutcome::success(target + u' ' + text);
-    };
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    settings.setMainLanguage(QStringLiteral("en"));
-    settings.setTargets(targets);
-    settings.setTranscriptEnabled(true);
-    settings.setTranscriptFolder(transcripts);
-    settings.setObsEnabled(true);
-    settings.setObsPort(port);
+    AppSettings& settings = rig.settings;
+    const QString& transcripts = rig.transcripts;
+    const quint16 port = rig.port;
 
-    Application app(settings, Application::Options{models, false, {}, nullptr, &backend,
+    Application app(settings, Application::Options{rig.models, false, {}, nullptr, &rig.backend,
                                                    [] { return std::make_unique<QtAudioInputEngine>(); }});
     AppController& c = app.controller();
     TestSupport::waitUntil([] { return false; }, 1000);
-    const long idle = residentKiB();
+    const long idle = AppBenchRig::residentKiB();
 
     QTcpSocket events;
     TestSupport::waitUntil([&] {
@@ -110,10 +78,25 @@ int main(int argc, char** argv)
 
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
-    const long loaded = residentKiB();
+    const long loaded = AppBenchRig::residentKiB();
+
+    // The main thread's busy time while recognition runs on silence: the
+    // base that each sentence's window is measured against.
+    TestSupport::waitUntil([&] {
+        events.readAll();
+        return false;
+    }, 3000);   // the start's own work settles first
+    const qint64 baseFrom = qapp.busyNs();
+    QElapsedTimer baseWindow;
+    baseWindow.start();
+    TestSupport::waitUntil([&] {
+        events.readAll();
+        return false;
+    }, 5000);
+    const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
 
     const QString recording = sound.speechRecording(1);
-    std::vector<double> toEntry, toFrame, toLine;
+    std::vector<double> toEntry, toFrame, toLine, busyMs, windowMs;
     QByteArray stream;
     auto markdownSize = [&] {
         qint64 size = 0;
@@ -125,6 +108,9 @@ int main(int argc, char** argv)
         const int entriesBefore = int(c.hub().entries().size());
         stream.clear();
         const qint64 mdBefore = markdownSize();
+        const qint64 busyFrom = qapp.busyNs();
+        QElapsedTimer window;
+        window.start();
         QProcess player;
         player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
         TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30'000);
@@ -150,13 +136,20 @@ int main(int argc, char** argv)
         if (line >= 0)
             toLine.push_back(line);
         TestSupport::waitUntil([] { return false; }, 300);
+        busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
+        windowMs.push_back(double(window.elapsed()));
     }
-    const long after = residentKiB();
+    const long after = AppBenchRig::residentKiB();
 
     std::printf("sentences played: %d, hub entries: %lld\n", sentences, qlonglong(c.hub().entries().size()));
     report("end of audio -> hub entry", toEntry);
     report("end of audio -> SSE frame", toFrame);
     report("end of audio -> transcript", toLine);
+    // The busy time of a sentence's whole window (playing, recognising,
+    // translating, writing), beside what the same window costs on silence.
+    report("main-thread busy / sentence", busyMs);
+    report("  sentence window", windowMs);
+    std::printf("main-thread busy on silence: %.2f ms per second\n", baseNsPerMs * 1000 / 1e6);
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB, after the sentences %ld KiB\n", idle,
                 loaded, after);
     c.pause();

@@ -104,6 +104,10 @@
         <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>Downloading the recognition data for this language failed. Please try again later.</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● Starting…</translation>
     </message>

@@ -104,6 +104,10 @@
         <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>この言語の認識データのダウンロードに失敗しました。しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● 起動中…</translation>
     </message>

@@ -104,6 +104,10 @@
         <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>이 언어의 인식 데이터를 다운로드하지 못했습니다. 잠시 후 다시 시도하세요</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● 시작하는 중…</translation>
     </message>

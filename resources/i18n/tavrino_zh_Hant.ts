@@ -104,6 +104,10 @@
         <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
     </message>
     <message>
+        <source>这种语言的识别数据下载失败，请稍后再试</source>
+        <translation>這種語言的辨識資料下載失敗，請稍後再試</translation>
+    </message>
+    <message>
         <source>● 正在启动…</source>
         <translation>● 正在啟動…</translation>
     </message>

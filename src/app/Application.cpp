@@ -6,6 +6,7 @@
 #include "audio/AudioDevices.h"
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
+#include "audio/NoSystemRecognizer.h"
 #include "audio/SpeechEngine.h"
 #include "audio/SpeechLanguages.h"
 #include "audio/TrackRunner.h"
@@ -55,7 +56,8 @@ struct Application::Parts {
     TranslationManager translator{backend, clock};
     AccountService account{http, *settings.secrets(), *settings.store(), Brand::current(), clock};
     SpeechPackStore speechPacks{Brand::current().speechPackURL, http, clock};
-    SpeechLanguages speechLangs{speechPacks, clock, SpeechLanguages::sherpaBuilder(),
+    NoSystemRecognizer systemSpeech;
+    SpeechLanguages speechLangs{speechPacks, systemSpeech, clock, SpeechLanguages::sherpaBuilder(),
                                 SpeechPackCatalog::deviceMemoryGB(), QLocale(Localized::language())};
     PackStore packs{PackStoreConfig::defaults(), http};
     TunnelManager tunnel{clock};

@@ -15,6 +15,7 @@
 #include <vector>
 
 class SpeechPackStore;
+class SystemRecognizer;
 
 // Decides how each speaking language is recognised (built in, by an extra
 // recogniser, after a download, or only in the cloud), keeps the extra
@@ -36,10 +37,12 @@ public:
     static constexpr qint64 firstBackOffMs = 30'000;
     static constexpr qint64 longestBackOffMs = 600'000;
 
+    // `system`: the platform's speech transcriber, whose catalogue is read
+    // once shortly after construction and before the first recogniser.
     // `memoryGB`: the machine's memory, which decides the packs offered.
     // `collation`: the interface language, whose order sorts the choices.
-    SpeechLanguages(SpeechPackStore& packs, Clock& clock, Builder builder, double memoryGB, QLocale collation,
-                    QObject* parent = nullptr);
+    SpeechLanguages(SpeechPackStore& packs, SystemRecognizer& system, Clock& clock, Builder builder,
+                    double memoryGB, QLocale collation, QObject* parent = nullptr);
     ~SpeechLanguages() override;
 
     Recognition recognition(const QString& code) const override;
@@ -61,6 +64,10 @@ public:
     // The failure of the last preparation or recogniser build; cleared when a
     // preparation starts.
     const std::optional<QString>& lastError() const { return lastError_; }
+    // Languages (codes) whose system speech data is being installed.
+    const QSet<QString>& preparing() const { return preparing_; }
+    // The system transcriber's catalogue has been read.
+    bool systemLoaded() const { return systemLoaded_; }
 
     // A pack's recogniser could not be built: called once with the message,
     // and again only after the pack has built successfully and failed anew.
@@ -70,6 +77,7 @@ public:
 
 Q_SIGNALS:
     void lastErrorChanged();
+    void preparingChanged();
 
 private:
     struct Failure {
@@ -77,10 +85,15 @@ private:
         qint64 backOffMs = 0;
     };
 
+    // Reads the system transcriber's catalogue unless it has been read, then
+    // calls `then` (on the main thread, later).
+    void loadSystemSpeech(std::function<void()> then);
+    void recognizerNow(const TargetLang& lang, RecognizerCompletion completion);
     void finishBuild(const QString& packId, std::shared_ptr<ExtraRecognizer> recognizer, const QString& error);
     void setLastError(std::optional<QString> error);
 
     SpeechPackStore& packs_;
+    SystemRecognizer& system_;
     Clock& clock_;
     Builder builder_;
     double memoryGB_;
@@ -90,4 +103,9 @@ private:
     // Pack id -> everyone waiting for the build under way.
     QHash<QString, std::vector<RecognizerCompletion>> loading_;
     QHash<QString, Failure> failures_;
+    // The system transcriber: language code -> its locale, installed codes.
+    QHash<QString, QString> systemLocales_;
+    QSet<QString> systemInstalled_;
+    bool systemLoaded_ = false;
+    QSet<QString> preparing_;
 };

@@ -7,7 +7,6 @@
 #include "control/SpeechRules.h"
 #include "control/ports/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
-#include "language/SourceMode.h"
 #include "settings/AppSettings.h"
 
 #include <QFileInfo>
@@ -170,9 +169,9 @@ void RecognitionControl::prepareRecognition(const QString& language)
     const Recognition route = speechLangs_.recognition(language);
     switch (route.kind()) {
     case Recognition::Kind::needsDownload: {
-        const bool cloudCovers =
-            SourceMode::fromRawValue(language).has_value() && settings_.onlineMode() && settings_.cloudASR();
-        if (!cloudCovers) {
+        const bool cloudAccess = settings_.onlineMode() && settings_.cloudASR();
+        if (SpeechLanguagesPort::sentencePath(route, language, cloudAccess)
+            == SpeechLanguagesPort::SentencePath::needsDownload) {
             hub_.setHint(downloadHint(route.lang().title()));
             hub_.setHintTab(std::nullopt);
         }

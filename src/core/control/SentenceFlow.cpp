@@ -6,7 +6,6 @@
 #include "control/ports/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/ScriptLanguage.h"
-#include "language/SourceMode.h"
 #include "settings/AppSettings.h"
 #include "text/GlossaryEngine.h"
 #include "text/SpokenTextCleaner.h"
@@ -48,17 +47,14 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
     }
 
     hub_.setLastCost(event.cost);
-    switch (route.kind()) {
-    case Recognition::Kind::cloud:
+    switch (SpeechLanguagesPort::sentencePath(route, language, cloud_.shouldSendAudio())) {
+    case SpeechLanguagesPort::SentencePath::cloud:
+    case SpeechLanguagesPort::SentencePath::cloudUnavailable:
+        // The cloud path itself tells the operator once when it cannot serve.
         if (handOff_.cloudOnlySentence)
             handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
         return;
-    case Recognition::Kind::needsDownload: {
-        if (SourceMode::fromRawValue(language) && cloud_.shouldSendAudio()) {
-            if (handOff_.cloudOnlySentence)
-                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
-            return;
-        }
+    case SpeechLanguagesPort::SentencePath::needsDownload: {
         const TargetLang lang = route.lang();
         const QString key = QStringLiteral("dl:") + lang.rawValue();
         if (!warnedOnce_.contains(key)) {
@@ -68,10 +64,10 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         }
         return;
     }
-    case Recognition::Kind::extended:
+    case SpeechLanguagesPort::SentencePath::extra:
         recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
         return;
-    case Recognition::Kind::builtIn: {
+    case SpeechLanguagesPort::SentencePath::builtIn: {
         const Polished polished = polish(event.lang, event.text, language);
         if (polished.text.isEmpty()) {
             fadeIfOwnedBy(track);

@@ -81,13 +81,8 @@ SettingsReactions::SettingsReactions(AppSettings& settings, SubtitleHub& hub, Re
 
     call(r_.updateExtraSources);
 
-    // 12: the custom gateway address reaches the account service keystroke by keystroke.
-    connect(&settings_, &AppSettings::cloudCustomURLChanged, this, [this](const QString& url) {
-        if (r_.setOverrideBaseURL)
-            r_.setOverrideBaseURL(url);
-    });
-    if (r_.setOverrideBaseURL)
-        r_.setOverrideBaseURL(settings_.cloudCustomURL());
+    // 12: the custom gateway address reaches the account service through the
+    // cloud coordinator, keystroke by keystroke.
 
     // 14: the audience-page brand, after a change only.
     connect(&settings_, &AppSettings::viewerBrandChanged, this, [this] { viewerBrand_.trigger(); });

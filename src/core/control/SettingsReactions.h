@@ -47,7 +47,6 @@ public:
         std::function<void()> dropExpiredCloudRooms;         // 8: every 60 s
         std::function<void()> updateExtraSources;            // 10, and once at construction
         std::function<void()> startExtraTracks;              // 10 while recognition runs
-        std::function<void(const QString&)> setOverrideBaseURL; // 12: immediate
         std::function<void()> refreshAccount;                // 13: throttled 5 s
         std::function<void()> applyViewerBrand;              // 14: 300 ms
     };

@@ -14,7 +14,8 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "support/FakeTranslationBackend.h"
-#include "support/SoundServer.h"
+#include "support/AppRunSupport.h"
+#include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 #include "system/TrayIcon.h"
@@ -25,7 +26,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -33,31 +33,7 @@
 
 namespace {
 
-SoundServer* sound = nullptr;
-
-// The sound server must run before Qt Multimedia first looks at the devices.
-class SoundEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        sound = new SoundServer;
-        if (!sound->start())
-            std::fprintf(stderr, "sound server: %s\n", qPrintable(sound->error()));
-    }
-    void TearDown() override
-    {
-        delete sound;
-        sound = nullptr;
-    }
-};
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 struct Rig {
     QTemporaryDir dir;
@@ -68,7 +44,7 @@ struct Rig {
     FakeTranslationBackend backend;
     QString models = dir.filePath(QStringLiteral("models"));
     QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    quint16 port = freePort();
+    quint16 port = TestSupport::freePort();
     std::unique_ptr<Application> app;
     QTcpSocket events;
     QByteArray stream;
@@ -125,20 +101,12 @@ struct Rig {
 
     void listen(const QByteArray& query = "vid=endtoend1")
     {
-        // The server starts on its own thread: try until it answers.
-        ASSERT_TRUE(run([&] {
-            if (events.state() == QAbstractSocket::ConnectedState)
-                return true;
-            events.abort();
-            events.connectToHost(QHostAddress::LocalHost, port);
-            return events.waitForConnected(200);
-        }, 10'000));
-        events.write("GET /events?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n");
+        ASSERT_TRUE(run([&] { return AppRunSupport::openEventStream(events, port, query); }, 10'000));
     }
 
     void speak()
     {
-        const QString recording = sound->speechRecording(1);
+        const QString recording = SoundEnvironment::server()->speechRecording(1);
         ASSERT_FALSE(recording.isEmpty());
         QProcess player;
         player.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
@@ -152,18 +120,12 @@ struct Rig {
         return entries.isEmpty() ? std::nullopt : std::optional(entries.first());
     }
 
-    QString transcript(const QString& suffix)
-    {
-        for (const QString& name : QDir(transcripts).entryList(QDir::Files))
-            if (name.endsWith(suffix))
-                return QString::fromUtf8(TestSupport::readFile(QDir(transcripts).filePath(name)));
-        return {};
-    }
+    QString transcript(const QString& suffix) { return AppRunSupport::transcript(transcripts, suffix); }
 };
 
 TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
 {
-    ASSERT_TRUE(sound && sound->error().isEmpty());
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;
     rig.backend.autoReply = [](const QString& text, const QString&) {
         return TranslationOutcome::success(QStringLiteral("ES ") + text);
@@ -199,7 +161,7 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
 
 TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
 {
-    ASSERT_TRUE(sound && sound->error().isEmpty());
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;   // the translator never answers
     ASSERT_TRUE(rig.start());
     rig.choose("开始");

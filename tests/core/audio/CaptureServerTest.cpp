@@ -4,6 +4,9 @@
 
 #include "support/SoundServer.h"
 #include "support/ControlTestSupport.h"
+#include "support/SpeechTestSupport.h"
+#include "audio/SerialRecognizer.h"
+#include "audio/SpeechPipeline.h"
 #include "audio/TrackRunner.h"
 
 #include "audio/AudioDevices.h"
@@ -24,6 +27,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -498,4 +502,131 @@ TEST_F(CaptureServer, TwoTrackRunnersCaptureTwoSourcesAndOnlyTheUnpluggedOneRest
     first.reset();
     other.reset();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return weak.expired(); }, 10000)) << "the drained runner is released";
+}
+
+TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesAndCaptures)
+{
+    if (!QFile::exists(vadModelPath()))
+        GTEST_FAIL() << "no detector model at " << qPrintable(vadModelPath()) << " (run scripts/setup)";
+    const auto second = server->pactl({"load-module", "module-remap-source", "master=tavrino_sink.monitor",
+                                       "source_name=tavrino_second", "source_properties=device.description=Second"});
+    ASSERT_TRUE(second.has_value());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return AudioDevices::inputs().size() == 2; }, 10000));
+
+    // Two different speakers at once: two sentences on channel 3 for the
+    // first track, two others on channel 2 for the second one.
+    const QString dir = server->folder();
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    };
+    const QStringList texts{"Good evening and welcome to the conference.", "Our first speaker comes from the museum.",
+                            "The second room opens after the break.", "Please switch off your telephones now."};
+    QStringList wavs;
+    for (int i = 0; i < texts.size(); ++i) {
+        wavs << dir + QStringLiteral("/s%1.wav").arg(i);
+        ASSERT_TRUE(run("espeak-ng", {"-w", wavs.last(), texts[i]}));
+    }
+    const QString pause = dir + "/pause.wav", silent = dir + "/silent.wav", trackA = dir + "/a.wav",
+                  trackB = dir + "/b.wav", both = dir + "/tracks.wav";
+    ASSERT_TRUE(run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", pause, "trim", "0", "1.5"}));
+    ASSERT_TRUE(run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", silent, "trim", "0", "0.5"}));
+    ASSERT_TRUE(run("sox", {wavs[0], pause, wavs[1], pause, trackA}));
+    ASSERT_TRUE(run("sox", {wavs[2], pause, wavs[3], pause, trackB}));
+    ASSERT_TRUE(run("sox", {"-M", silent, trackB, trackA, silent, "-r", "48000", "-e", "floating-point", "-b", "32",
+                            both}));
+
+    QTemporaryDir models;
+    ASSERT_TRUE(models.isValid());
+    ControlTest::makeModelFiles(models.path());
+    // Each engine segments with the real detector and leaves the text to the extra recogniser.
+    std::atomic<int> engines{0};
+    const SpeechEngine::PipelineFactory factory = [&engines](const ASRModelPaths&, const SpeechOptions& options) {
+        ++engines;
+        return std::make_unique<SpeechPipeline>(
+            std::make_unique<SileroVAD>(vadModelPath(), 0.5f, 0.5f, 0.25f, 15.0f),
+            std::make_unique<SpeechTest::ScriptedDecoder>(
+                [](size_t) { return SpeechTest::fixed(QStringLiteral("en"), QString()); }),
+            options);
+    };
+    SpeechOptions options;
+    options.recognizeLocally = false;
+    options.partialInterval = 0;
+
+    // One extra recogniser serves both tracks; its first job for the first
+    // track is by far the slowest.
+    struct Track {
+        std::shared_ptr<TrackRunner> runner;
+        SerialRecognizer serial;
+        int finals = 0;
+        QList<int> out;
+    };
+    Track tracks[2];
+    QStringList started, errors;
+    QList<std::pair<int, int>> arrivals;   // (track, sentence) in the order they came out
+    for (int t = 0; t < 2; ++t) {
+        InputTrack input;
+        input.deviceUID = t == 0 ? QString(SoundServer::sourceName) : QStringLiteral("tavrino_second");
+        input.channel = t == 0 ? 3 : 2;
+        Track& track = tracks[t];
+        track.runner = std::make_shared<TrackRunner>(
+            input, Recognition::extended(TargetLang("fr")), std::make_unique<SpeechEngine>(factory),
+            [] { return std::make_unique<MicCapture>(serverInput()); });
+        track.runner->onStarted = [&](TrackRunnerPort& r, const QString&) { started << *r.track().deviceUID; };
+        track.runner->onError = [&](TrackRunnerPort&, const QString& message) { errors << message; };
+        track.runner->onEvent = [&, t](TrackRunnerPort&, const SpeechEvent& event) {
+            if (event.kind != SpeechEvent::Kind::Final)
+                return;
+            Track& own = tracks[t];
+            const int sentence = own.finals++;
+            EXPECT_GT(event.samples.size(), 16000u) << "a whole sentence of track " << t;
+            own.serial.enqueue([&, t, sentence](std::function<void()> done) {
+                const int delayMs = t == 0 && sentence == 0 ? 1500 : 30;
+                QTimer::singleShot(delayMs, [&, t, sentence, done] {
+                    tracks[t].out << sentence;
+                    arrivals.append({t, sentence});
+                    done();
+                });
+            });
+        };
+        track.runner->start(options, ASRModelPaths(models.path()));
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return started.size() == 2; }, 10000)) << qPrintable(errors.join(", "));
+    EXPECT_EQ(engines.load(), 2);
+    runFor(300);
+
+    QProcess player;
+    player.start(QStringLiteral("paplay"), SoundServer::playArguments(both));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return tracks[0].finals >= 2 && tracks[1].finals >= 2 && tracks[0].out.size() == tracks[0].finals
+                     && tracks[1].out.size() == tracks[1].finals; },
+        15000))
+        << tracks[0].finals << " and " << tracks[1].finals << " sentences";
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(", "));
+
+    // Each track's sentences in the order spoken; the second track's came out
+    // while the first track's slow first recognition still ran.
+    for (const Track& track : tracks) {
+        QList<int> expected;
+        for (int i = 0; i < track.finals; ++i)
+            expected << i;
+        EXPECT_EQ(track.out, expected);
+    }
+    ASSERT_FALSE(arrivals.isEmpty());
+    EXPECT_EQ(arrivals.first().first, 1) << "the second track waited for the first one";
+    EXPECT_EQ(tracks[0].runner->captureStarts(), 1);
+    EXPECT_EQ(tracks[1].runner->captureStarts(), 1);
+
+    // The runners drain on their own after stop: they must not reach this test's state afterwards.
+    for (Track& track : tracks) {
+        track.runner->onEvent = nullptr;
+        track.runner->onStarted = nullptr;
+        track.runner->onError = nullptr;
+        track.runner->stop();
+    }
+    runFor(200);
+    ASSERT_TRUE(server->pactl({"unload-module", second->trimmed()}));
 }

@@ -1,14 +1,22 @@
+#include "support/FakePackServer.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 #include "audio/EngineError.h"
+#include "audio/NoSystemRecognizer.h"
 #include "audio/SpeechLanguages.h"
+#include "base/Localized.h"
 #include "net/HttpClient.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +27,33 @@ namespace {
 class FakeRecognizer final : public ExtraRecognizer {
 public:
     void recognize(std::vector<float>, std::function<void(QString)> completion) override { completion({}); }
+};
+
+// A platform transcriber whose locale lists the test gives; the catalogue is
+// chosen from them by the real locale rules. Installs wait for the test.
+class FakeSystemRecognizer final : public SystemRecognizer {
+public:
+    QStringList supported, installedLocales;
+    QString region;
+    QList<QList<TargetLang>> asked;
+    QList<std::pair<QString, std::function<void(const QString&)>>> installs;
+    QStringList made;
+
+    void catalog(const QList<TargetLang>& langs, std::function<void(SystemSpeech::Catalog)> done) override
+    {
+        asked << langs;
+        const SystemSpeech::Catalog answer = SystemSpeech::catalog(langs, supported, installedLocales, region);
+        QMetaObject::invokeMethod(qApp, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
+    }
+    void install(const QString& locale, std::function<void(const QString&)> done) override
+    {
+        installs.append({locale, std::move(done)});
+    }
+    std::shared_ptr<ExtraRecognizer> make(const QString& locale) override
+    {
+        made << locale;
+        return std::make_shared<FakeRecognizer>();
+    }
 };
 
 constexpr double plentyGB = 64;
@@ -44,9 +79,11 @@ protected:
         return folder;
     }
 
-    std::unique_ptr<SpeechLanguages> make(double memoryGB, SpeechLanguages::Builder builder = nullptr)
+    std::unique_ptr<SpeechLanguages> make(double memoryGB, SpeechLanguages::Builder builder = nullptr,
+                                          const QString& packBase = QString())
     {
-        store = std::make_unique<SpeechPackStore>(QString(), http, clock, root());
+        store = std::make_unique<SpeechPackStore>(packBase, http, clock, root());
+        store->availableBytes = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
         if (!builder)
             builder = [this](const SpeechPackInfo&, const QString&) -> std::shared_ptr<ExtraRecognizer> {
                 ++builds;
@@ -54,7 +91,7 @@ protected:
                     throw EngineError(QStringLiteral("broken pack"));
                 return std::make_shared<FakeRecognizer>();
             };
-        return std::make_unique<SpeechLanguages>(*store, clock, builder, memoryGB, QLocale(QLocale::English));
+        return std::make_unique<SpeechLanguages>(*store, *system, clock, builder, memoryGB, QLocale(QLocale::English));
     }
 
     // Asks for the recogniser of `code` `times` times in one go and waits for every answer.
@@ -72,7 +109,17 @@ protected:
         return answers;
     }
 
+    // The fake transcriber, once useFakeSystem() has put it in place.
+    FakeSystemRecognizer& useFakeSystem()
+    {
+        auto fake = std::make_unique<FakeSystemRecognizer>();
+        FakeSystemRecognizer& ref = *fake;
+        system = std::move(fake);
+        return ref;
+    }
+
     QTemporaryDir dir;
+    std::unique_ptr<SystemRecognizer> system = std::make_unique<NoSystemRecognizer>();
     ManualClock clock;
     HttpClient http{clock};
     std::unique_ptr<SpeechPackStore> store;
@@ -255,4 +302,214 @@ TEST_F(SpeechLanguagesTest, BuildsRealPackRecognisersAndSurvivesABrokenPack)
     recognizer->recognize(SpeechTest::silence(0.5), [&](QString t) { text = t; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !text.isEmpty(); }, 20000));
     EXPECT_EQ(text, "hello world");
+}
+
+TEST_F(SpeechLanguagesTest, SentencePathsOfEverySpeakingModeFollowPacksAndCloudAccess)
+{
+    using P = SpeechLanguagesPort::SentencePath;
+    // The pack serving each cloud speaking language; none for the ones only the cloud knows.
+    const QHash<QString, QString> packOf{
+        {"fr", "europe"}, {"de", "europe"}, {"es", "europe"}, {"pt", "europe"}, {"it", "europe"}, {"nl", "europe"},
+        {"ru", "europe"}, {"uk", "europe"}, {"pl", "europe"}, {"tr", ""},       {"ar", "asia"},   {"hi", "asia"},
+        {"th", "asia"},   {"vi", "asia"},   {"ms", "asia"},   {"id", "asia"},
+    };
+    for (const bool installed : {false, true}) {
+        QDir(root()).removeRecursively();
+        if (installed) {
+            install(QStringLiteral("asia"));
+            install(QStringLiteral("europe"));
+        }
+        const auto langs = make(plentyGB);
+        for (const bool cloud : {false, true}) {
+            for (const SourceMode& mode : SourceMode::allCases()) {
+                const QString code = mode.rawValue();
+                P expected = P::builtIn;
+                if (mode.needsCloud()) {
+                    ASSERT_TRUE(packOf.contains(code)) << code.toStdString();
+                    if (packOf.value(code).isEmpty())
+                        expected = cloud ? P::cloud : P::cloudUnavailable;
+                    else if (installed)
+                        expected = P::extra;
+                    else
+                        expected = cloud ? P::cloud : P::needsDownload;
+                }
+                EXPECT_EQ(langs->sentencePath(code, cloud), expected)
+                    << code.toStdString() << " installed=" << installed << " cloud=" << cloud;
+            }
+            // Pack languages the cloud does not take as speaking languages wait for their pack.
+            for (const char* code : {"sv", "fil"})
+                EXPECT_EQ(langs->sentencePath(code, cloud), installed ? P::extra : P::needsDownload) << code;
+            EXPECT_EQ(langs->sentencePath("xx-nowhere", cloud), cloud ? P::cloud : P::cloudUnavailable);
+        }
+    }
+}
+
+TEST_F(SpeechLanguagesTest, TheSystemCatalogueIsReadOnceAndComesBeforePacks)
+{
+    FakeSystemRecognizer& sys = useFakeSystem();
+    sys.supported = {"fr-CA", "fr-FR", "de-AT", "de-DE", "tr-TR", "sv-SE"};
+    sys.installedLocales = {"fr-FR"};
+    sys.region = "FR";
+    install(QStringLiteral("europe"));
+    auto langs = make(plentyGB);
+    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
+    const TargetLang fr("fr"), de("de"), tr("tr"), th("th");
+    const SourceMode trMode = *SourceMode::fromRawValue("tr");
+
+    // Until the catalogue has been read, the packs decide alone.
+    EXPECT_FALSE(langs->systemLoaded());
+    EXPECT_EQ(langs->recognition("de"), Recognition::extended(de));
+    EXPECT_EQ(langs->recognition("tr"), Recognition::cloud("tr"));
+    EXPECT_TRUE(langs->cloudOnlyChoices().contains(trMode));
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(sys.asked.size(), 1);
+    QList<TargetLang> expectedAsk;
+    for (const TargetLang& lang : TargetLang::allKnown())
+        if (!lang.canSpeak())
+            expectedAsk << lang;
+    EXPECT_EQ(sys.asked[0], expectedAsk);
+
+    struct Case {
+        const char* code;
+        Recognition route;
+        SpeakSupport speak;
+    };
+    const std::vector<Case> cases = {
+        {"fr", Recognition::extended(fr), SpeakSupport::system(true)},
+        // Known to the transcriber but not installed: a download, even with the europe pack installed.
+        {"de", Recognition::needsDownload(de), SpeakSupport::system(false)},
+        {"tr", Recognition::needsDownload(tr), SpeakSupport::system(false)},
+        {"th", Recognition::needsDownload(th), SpeakSupport::pack("asia", false)},
+        {"en", Recognition::builtIn("en"), SpeakSupport::builtIn()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(langs->recognition(c.code), c.route) << c.code;
+        EXPECT_EQ(langs->speak(TargetLang(c.code)), c.speak) << c.code;
+    }
+    EXPECT_FALSE(langs->cloudOnlyChoices().contains(trMode));
+    EXPECT_TRUE(langs->extendedChoices().contains(TargetLang("sv")));
+    EXPECT_EQ(langs->downloadMB(fr), std::nullopt);
+    EXPECT_EQ(langs->downloadMB(de), std::nullopt);
+    EXPECT_TRUE(langs->downloadMB(th).has_value());
+
+    // One recogniser per system language, kept under its own key; none for
+    // data that is not installed; no pack is built for any of them.
+    const auto first = ask(*langs, "fr")[0];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ask(*langs, "fr")[0], first);
+    EXPECT_EQ(ask(*langs, "de")[0], nullptr);
+    EXPECT_EQ(sys.made, QStringList{"fr-FR"});
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(sys.asked.size(), 1);
+    langs->clearCache();
+    EXPECT_NE(ask(*langs, "fr")[0], first);
+    EXPECT_EQ(sys.made.size(), 2);
+}
+
+TEST_F(SpeechLanguagesTest, ThisPlatformsTranscriberOffersNothingAndChangesNoRoute)
+{
+    install(QStringLiteral("asia"));
+    auto langs = make(plentyGB);
+    const QList<SourceMode> before = langs->cloudOnlyChoices();
+    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(langs->cloudOnlyChoices(), before);
+    for (const TargetLang& lang : TargetLang::allKnown())
+        EXPECT_NE(langs->speak(lang).kind(), SpeakSupport::Kind::system) << lang.rawValue().toStdString();
+    EXPECT_EQ(langs->recognition("th"), Recognition::extended(TargetLang("th")));
+}
+
+TEST_F(SpeechLanguagesTest, PreparingSystemSpeechShowsAFailureAndReportsReadiness)
+{
+    FakeSystemRecognizer& sys = useFakeSystem();
+    sys.supported = {"de-DE"};
+    auto langs = make(plentyGB);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
+    int ready = 0;
+    langs->onReady = [&] { ++ready; };
+    const TargetLang de("de");
+
+    langs->prepare(de);
+    ASSERT_EQ(sys.installs.size(), 1);
+    EXPECT_EQ(sys.installs[0].first, "de-DE");
+    EXPECT_TRUE(langs->isPreparing(de));
+    EXPECT_EQ(langs->preparing(), QSet<QString>{"de"});
+    sys.installs[0].second(QStringLiteral("no space"));
+    EXPECT_FALSE(langs->isPreparing(de));
+    EXPECT_EQ(langs->lastError(), Localized::text("这种语言的识别数据下载失败，请稍后再试"));
+    EXPECT_EQ(langs->recognition("de"), Recognition::needsDownload(de));
+    EXPECT_EQ(ready, 0);
+
+    // A new preparation clears the failure first; success makes the language ready.
+    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
+    langs->prepare(de);
+    EXPECT_EQ(langs->lastError(), std::nullopt);
+    ASSERT_EQ(sys.installs.size(), 2);
+    sys.installs[1].second(QString());
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(langs->isPreparing(de));
+    EXPECT_EQ(langs->recognition("de"), Recognition::extended(de));
+
+    // Ready, built in or unknown to the transcriber: nothing to install.
+    for (const char* code : {"de", "en", "xx"})
+        langs->prepare(TargetLang(code));
+    EXPECT_EQ(sys.installs.size(), 2);
+}
+
+TEST_F(SpeechLanguagesTest, PreparingAPackDownloadsItAndReportsReadyOnce)
+{
+    FakePackServer server;
+    const QByteArray model(3000, 'm'), tokens("a 0\nb 1\n");
+    server.addPack(QStringLiteral("files/asia/model.int8.onnx"), model);
+    server.addPack(QStringLiteral("files/asia/tokens.txt"), tokens);
+    QJsonArray files;
+    for (const auto& [name, bytes] : {std::pair{QStringLiteral("model.int8.onnx"), model},
+                                      std::pair{QStringLiteral("tokens.txt"), tokens}})
+        files.append(QJsonObject{
+            {"name", name},
+            {"url", "files/asia/" + name},
+            {"size", bytes.size()},
+            {"sha256", QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}});
+    // The europe pack is listed with a file the server does not have.
+    const QJsonObject missingFile{
+        {"name", "tokens.txt"}, {"url", "files/europe/tokens.txt"}, {"size", 4}, {"sha256", QString(64, '0')}};
+    QJsonArray packs;
+    packs.append(QJsonObject{{"id", "asia"}, {"version", 1}, {"files", files}});
+    packs.append(QJsonObject{{"id", "europe"}, {"version", 1}, {"files", QJsonArray{missingFile}}});
+    const QJsonObject manifest{{"version", 1}, {"packs", packs}};
+    server.scripted.insert(QStringLiteral("/packs/manifest.json"),
+                           FakeHttpReply::json(QJsonDocument(manifest).toJson(QJsonDocument::Compact)));
+
+    auto langs = make(plentyGB, nullptr, server.server.url(QStringLiteral("/packs")).toString());
+    int ready = 0;
+    langs->onReady = [&] { ++ready; };
+    const TargetLang th("th"), vi("vi"), fr("fr");
+
+    EXPECT_FALSE(langs->isPreparing(th));
+    langs->prepare(th);
+    EXPECT_TRUE(langs->isPreparing(th));
+    EXPECT_TRUE(langs->isPreparing(vi));   // the same pack
+    EXPECT_FALSE(langs->isPreparing(fr));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !langs->isPreparing(th); }, 20000));
+    TestSupport::waitUntil([] { return false; }, 50);   // any late second report would arrive meanwhile
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(langs->recognition("th"), Recognition::extended(th));
+    EXPECT_EQ(langs->downloadMB(th), std::nullopt);
+    EXPECT_NE(ask(*langs, "th")[0], nullptr);
+
+    // A failed download ends the preparation and leaves its text in the store's state for the picker.
+    langs->prepare(fr);
+    EXPECT_TRUE(langs->isPreparing(fr));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !langs->isPreparing(fr); }, 20000));
+    const SpeechPackStore::State failed = store->state(QStringLiteral("europe"));
+    EXPECT_EQ(failed.kind(), SpeechPackStore::State::Kind::failed);
+    EXPECT_FALSE(failed.message().isEmpty());
+    EXPECT_EQ(langs->recognition("fr"), Recognition::needsDownload(fr));
+    EXPECT_EQ(ready, 1);
+    for (const auto& request : server.server.requests())
+        EXPECT_TRUE(request.path.startsWith(QStringLiteral("/packs/"))) << request.path.toStdString();
 }

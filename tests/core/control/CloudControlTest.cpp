@@ -507,6 +507,12 @@ TEST(CloudControl, TheCustomGatewayReachesTheAccountServiceAtOnce)
     settings.setCloudCustomURL("https://second.example");
     EXPECT_EQ(account.overrides, (QList<std::optional<QString>>{QStringLiteral("https://first.example"), QString(),
                                                                  QStringLiteral("https://second.example")}));
+    // Typing: every keystroke reaches it, with no wait on the clock.
+    account.overrides.clear();
+    for (const QString& typed : {QStringLiteral("h"), QStringLiteral("ht"), QStringLiteral("htt")})
+        settings.setCloudCustomURL(typed);
+    EXPECT_EQ(account.overrides,
+              (QList<std::optional<QString>>{QStringLiteral("h"), QStringLiteral("ht"), QStringLiteral("htt")}));
 }
 
 TEST(CloudControl, AccountRefreshAndTheRepeatingCloudRefresh)

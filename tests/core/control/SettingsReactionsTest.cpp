@@ -26,7 +26,6 @@ struct Rig {
     SubtitleHub hub{clock};
     std::map<std::string, int> calls;
     QList<bool> keepAwake;
-    QStringList overrides;
     std::optional<QString> user;
     QSet<QUuid> openDisplays;
     std::unique_ptr<SettingsReactions> reactions;
@@ -44,7 +43,6 @@ struct Rig {
         r.dropExpiredCloudRooms = count("rooms");
         r.updateExtraSources = count("extraSources");
         r.startExtraTracks = count("startTracks");
-        r.setOverrideBaseURL = [this](const QString& url) { overrides.append(url); };
         r.refreshAccount = count("refreshAccount");
         r.applyViewerBrand = count("brand");
         SettingsReactions::Current current;
@@ -63,18 +61,16 @@ struct Rig {
         clock.advance(1000);
         calls.clear();
         keepAwake.clear();
-        overrides.clear();
     }
 };
 
 TEST(SettingsReactions, FirstValuesRunOnceShortlyAfterConstruction)
 {
     Rig rig;
-    // At once: the active languages and the extra sources are computed, the
-    // gateway address reaches the account service; nothing else yet.
+    // At once: the active languages and the extra sources are computed;
+    // nothing else yet.
     EXPECT_EQ(rig.n("active"), 1);
     EXPECT_EQ(rig.n("extraSources"), 1);
-    EXPECT_EQ(rig.overrides, QStringList{QString()});
     EXPECT_EQ(rig.n("glossary"), 0);
     EXPECT_TRUE(rig.keepAwake.isEmpty());
 
@@ -244,7 +240,7 @@ TEST(SettingsReactions, KeepAwakeFollowsSettingRecognitionAndWindows)
     }
 }
 
-TEST(SettingsReactions, SameUserReconfiguresNothingWhileGatewayTypingReachesAccountAtOnce)
+TEST(SettingsReactions, SameUserReconfiguresNothingAndGatewayTypingReconfiguresOnceItStops)
 {
     Rig fresh;
     fresh.settle();
@@ -257,7 +253,6 @@ TEST(SettingsReactions, SameUserReconfiguresNothingWhileGatewayTypingReachesAcco
         fresh.settings.setCloudCustomURL(typed);
         fresh.clock.advance(100);
     }
-    EXPECT_EQ(fresh.overrides, (QStringList{QStringLiteral("h"), QStringLiteral("ht"), QStringLiteral("htt")}));
     EXPECT_EQ(fresh.n("cloud"), 0);
     fresh.clock.advance(300);
     EXPECT_EQ(fresh.n("cloud"), 1);

@@ -2,6 +2,7 @@
 
 #include "audio/ExtraRecognizer.h"
 #include "audio/Recognition.h"
+#include "language/SourceMode.h"
 #include "language/SpeakSupport.h"
 #include "language/TargetLang.h"
 
@@ -35,6 +36,36 @@ public:
     // Called after a speech pack or system speech language has finished
     // installing; set by the controller.
     std::function<void()> onReady;
+
+    // Where a finished sentence in a speaking language goes, once cloud
+    // access (audio may be sent to cloud recognition now) is known.
+    enum class SentencePath {
+        builtIn,            // the built-in recogniser's own text
+        extra,              // the language's extra recogniser
+        cloud,              // cloud recognition
+        cloudUnavailable,   // only the cloud could serve it, and it cannot now
+        needsDownload,      // dropped until its speech data is here
+    };
+    // A language that still needs its speech data goes to the cloud instead
+    // when the cloud offers it as a speaking language and access is on.
+    static SentencePath sentencePath(const Recognition& route, const QString& code, bool cloudAccess)
+    {
+        switch (route.kind()) {
+        case Recognition::Kind::builtIn:
+            return SentencePath::builtIn;
+        case Recognition::Kind::extended:
+            return SentencePath::extra;
+        case Recognition::Kind::needsDownload:
+            return cloudAccess && SourceMode::fromRawValue(code) ? SentencePath::cloud : SentencePath::needsDownload;
+        case Recognition::Kind::cloud:
+            break;
+        }
+        return cloudAccess ? SentencePath::cloud : SentencePath::cloudUnavailable;
+    }
+    SentencePath sentencePath(const QString& code, bool cloudAccess) const
+    {
+        return sentencePath(recognition(code), code, cloudAccess);
+    }
 
     // The route of a speaking-language code.
     virtual Recognition recognition(const QString& code) const = 0;

@@ -1,0 +1,1 @@
+target_link_libraries(AppHourBench PRIVATE TavrinoApp tavrino_test_main)

@@ -1,0 +1,331 @@
+// The built program itself, as a user runs it: under a virtual X server
+// (xvfb-run), on the test's own sound server and session bus, with settings
+// prepared in its configuration folder. Recognition starts from the
+// status-area menu, reached over the session bus as a desktop's status area
+// would reach it; speech becomes a frame on the audience event stream and a
+// transcript line, and SIGTERM ends the program cleanly with the files written.
+
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+#include "language/TargetLang.h"
+#include "support/AppRunSupport.h"
+#include "support/SoundEnvironment.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+
+namespace {
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
+} // namespace
+
+// The desktop's status-area watcher: items register here, and the host
+// counts as present so that the program exports its item and menu.
+class StatusWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    QStringList items() const { return items_; }
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+    // The bus name of the item's owner, for each registration.
+    QStringList owners;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message)
+    {
+        items_ << service;
+        owners << (service.startsWith(u'/') ? message.service() : service);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+private:
+    QStringList items_;
+};
+
+namespace {
+
+// One entry of a menu exported over the bus, as a status area reads it.
+struct MenuEntry {
+    int id = 0;
+    QString label;
+    QList<MenuEntry> children;
+};
+
+MenuEntry readEntry(const QDBusArgument& arg)
+{
+    MenuEntry entry;
+    QVariantMap properties;
+    arg.beginStructure();
+    arg >> entry.id >> properties;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        entry.children << readEntry(child.variant().value<QDBusArgument>());
+    }
+    arg.endArray();
+    arg.endStructure();
+    entry.label = properties.value(QStringLiteral("label")).toString();
+    return entry;
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QString transcripts = dir.filePath(QStringLiteral("transcripts"));
+    quint16 port = TestSupport::freePort();
+    QProcess bus;
+    QString busAddress;
+    std::unique_ptr<QDBusConnection> connection;
+    StatusWatcher watcher;
+    QProcess program;
+    QByteArray output;
+    QTcpSocket events;
+    QByteArray stream;
+
+    ~Rig()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        if (connection)
+            QDBusConnection::disconnectFromBus(QStringLiteral("status-area"));
+        if (bus.state() != QProcess::NotRunning) {
+            bus.kill();
+            bus.waitForFinished(5000);
+        }
+    }
+
+    // The settings the program finds at launch: English speech, Spanish
+    // subtitles, both transcripts, the audience server on loopback.
+    bool prepareSettings()
+    {
+        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
+            return false;
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        settings.setUiLanguage(QStringLiteral("zh-Hans"));
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setTargets({TargetLang(QStringLiteral("es"))});
+        settings.setTranscriptEnabled(true);
+        settings.setTranscriptSRT(true);
+        settings.setTranscriptFolder(transcripts);
+        settings.setObsEnabled(true);
+        settings.setObsPort(port);
+        settings.setObsAllowLAN(false);
+        store.flush();
+        return QFile::exists(config + QStringLiteral("/Tavrino/defaults.json"));
+    }
+
+    // A session bus of the test's own, with the status-area watcher on it.
+    bool startBus()
+    {
+        const QString conf = dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(conf);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
+                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                  "<allow own=\"*\"/></policy></busconfig>\n")
+                       .arg(dir.path())
+                       .toUtf8());
+        file.close();
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(5000))
+            return false;
+        if (!TestSupport::waitUntil([&] { return bus.canReadLine(); }, 5000))
+            return false;
+        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
+        connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(busAddress, QStringLiteral("status-area")));
+        return connection->isConnected()
+               && connection->registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
+               && connection->registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    }
+
+    void launch()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);   // no logind here
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
+                                                   QStringLiteral("-screen 0 1280x800x24"),
+                                                   QStringLiteral(TAVRINO_APP_BINARY)});
+    }
+
+    // Real time passes while the program runs; its output is kept for failures.
+    bool run(const std::function<bool()>& done, int timeoutMs)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                output += program.readAll();
+                if (events.isOpen())
+                    stream += events.readAll();
+                return done();
+            },
+            timeoutMs);
+    }
+
+    // The program's own process: the child of xvfb-run named like it.
+    qint64 programPid() const
+    {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
+        if (!children.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
+                return pid.trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    // Opens the status-area menu of the registered item, as a status area
+    // does when the user clicks it, and calls `act` with the menu and its
+    // top-level entries; false when there is no menu to open.
+    bool openMenu(const std::function<bool(QDBusInterface& menu, const QList<MenuEntry>& entries)>& act)
+    {
+        if (watcher.owners.isEmpty())
+            return false;
+        const QString owner = watcher.owners.last();
+        QDBusInterface item(owner, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+                            *connection);
+        const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
+        if (menuPath.isEmpty())
+            return false;
+        QDBusInterface menu(owner, menuPath, QStringLiteral("com.canonical.dbusmenu"), *connection);
+        menu.call(QStringLiteral("AboutToShow"), 0);   // the menu is rebuilt as it opens
+        const QDBusMessage layout = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList{});
+        if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2)
+            return false;
+        return act(menu, readEntry(layout.arguments().at(1).value<QDBusArgument>()).children);
+    }
+
+    static QString plain(const MenuEntry& entry) { return QString(entry.label).remove(u'_'); }
+
+    // Clicks the top-level entry `label` of the status-area menu.
+    bool click(const QString& label)
+    {
+        return openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+            for (const MenuEntry& entry : entries) {
+                if (plain(entry) != label)
+                    continue;
+                const QDBusMessage reply = menu.call(QStringLiteral("Event"), entry.id, QStringLiteral("clicked"),
+                                                     QVariant::fromValue(QDBusVariant(0)), 0u);
+                return reply.type() == QDBusMessage::ReplyMessage;
+            }
+            return false;
+        });
+    }
+
+    // Whether the status-area menu has a top-level entry `label`.
+    bool offers(const QString& label)
+    {
+        return openMenu([&](QDBusInterface&, const QList<MenuEntry>& entries) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const MenuEntry& entry) { return plain(entry) == label; });
+        });
+    }
+
+    void listen()
+    {
+        ASSERT_TRUE(run([&] { return AppRunSupport::openEventStream(events, port, "vid=program1"); }, 20'000))
+            << output.toStdString();
+    }
+
+    QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
+};
+
+TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheFiles)
+{
+    SoundServer* sound = SoundEnvironment::server();
+    ASSERT_TRUE(sound && sound->error().isEmpty()) << qPrintable(sound ? sound->error() : QString());
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepareSettings());
+    ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
+    rig.launch();
+    ASSERT_TRUE(rig.program.waitForStarted(10'000));
+
+    // The program puts its item into the status area and serves the audience page.
+    ASSERT_TRUE(rig.run([&] { return !rig.watcher.owners.isEmpty(); }, 30'000)) << rig.output.toStdString();
+    rig.listen();
+    ASSERT_TRUE(rig.offers(QStringLiteral("开始"))) << rig.output.toStdString();
+    ASSERT_TRUE(rig.click(QStringLiteral("开始"))) << rig.output.toStdString();
+    // Running: the menu now offers the pause, and the transcript has begun.
+    ASSERT_TRUE(rig.run([&] { return !rig.transcript(QStringLiteral(".md")).isEmpty(); }, 30'000))
+        << rig.output.toStdString();
+    EXPECT_TRUE(rig.offers(QStringLiteral("暂停")));
+    EXPECT_FALSE(rig.offers(QStringLiteral("开始")));
+    TestSupport::waitUntil([] { return false; }, 2000);   // the engine loads and the capture starts
+
+    const QString recording = sound->speechRecording(1);
+    ASSERT_FALSE(recording.isEmpty());
+    QProcess player;
+    player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
+    ASSERT_TRUE(rig.run([&] { return player.state() == QProcess::NotRunning; }, 30'000));
+    ASSERT_EQ(player.exitCode(), 0);
+
+    // The tiny model hears "hello world": first the live line on the audience
+    // stream, then the finished sentence with its Spanish translation by apertium.
+    ASSERT_TRUE(rig.run([&] { return rig.stream.contains("\"livePartial\":\"Hello world\""); }, 30'000))
+        << rig.stream.toStdString() << "\n" << rig.output.toStdString();
+    ASSERT_TRUE(rig.run([&] { return rig.stream.contains("\"original\":\"Hello world\",\"tr\":{\"es\":\"Hola"); },
+                        30'000))
+        << rig.stream.toStdString() << "\n" << rig.output.toStdString();
+
+    // SIGTERM at once: the program quits through its normal shutdown and the
+    // sentence is in both transcripts.
+    const qint64 pid = rig.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000))
+        << rig.output.toStdString();
+    EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+    EXPECT_TRUE(rig.transcript(QStringLiteral(".md")).contains(QStringLiteral("Hello world")))
+        << QDir(rig.transcripts).entryList(QDir::Files).join(u' ').toStdString() << "\n"
+        << rig.transcript(QStringLiteral(".md")).toStdString() << "\n" << rig.output.toStdString();
+    const QString srt = rig.transcript(QStringLiteral(".es.srt"));
+    EXPECT_TRUE(srt.contains(QStringLiteral("Hola"))) << srt.toStdString();
+    EXPECT_TRUE(srt.contains(QStringLiteral(" --> "))) << srt.toStdString();
+}
+
+} // namespace
+
+#include "ProgramTest.moc"
