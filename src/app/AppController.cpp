@@ -5,6 +5,7 @@
 #include "control/AppLifecycle.h"
 #include "control/CloudControl.h"
 #include "control/DisplayWindowsPort.h"
+#include "control/EditLearning.h"
 #include "control/GlossaryControl.h"
 #include "control/Publishing.h"
 #include "control/SentenceFlow.h"
@@ -38,14 +39,8 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     glossary_ = std::make_unique<GlossaryControl>(
         settings, s_.packs, s_.translator, s_.displays,
         SetupEffects{[this] { engineSettingsChanged(); },
-                     [this](const TargetLang& target, bool enabled, bool) {
-                         // Until audience-driven targets arrive: switch the target and pass the list on.
-                         QList<TargetLang> targets = s_.settings.targets();
-                         targets.removeAll(target);
-                         if (enabled)
-                             targets.append(target);
-                         s_.settings.setTargets(targets);
-                         s_.translator.setTargets(targets);
+                     [this](const TargetLang& target, bool enabled, bool addToDisplays) {
+                         setTarget(target, enabled, addToDisplays);
                      },
                      {}});
     auto glossaryState = [this] { return glossary_->state(); };
@@ -64,6 +59,7 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     sentences_ = std::make_unique<SentenceFlow>(settings, hub, s_.translator, s_.speechLangs, s_.cloud,
                                                 glossaryState, handOff);
     lifecycle_ = std::make_unique<AppLifecycle>(settings, hub, s_.keepAwake, s_.clock);
+    edits_ = std::make_unique<EditLearning>(settings, hub, s_.translator);
 
     wireCallbacks();
     synchronise();
@@ -205,4 +201,59 @@ void AppController::recomputeActive()
 {
     const QList<TargetLang> targets = s_.settings.targets();
     s_.hub.setActiveLangs(QSet<TargetLang>(targets.begin(), targets.end()));
+}
+
+// ---- Menus and control panel ----
+
+void AppController::setTarget(const TargetLang& target, bool enabled, bool)
+{
+    // Until audience-driven targets arrive: switch the target and pass the list on.
+    QList<TargetLang> targets = s_.settings.targets();
+    targets.removeAll(target);
+    if (enabled)
+        targets.append(target);
+    s_.settings.setTargets(targets);
+    s_.translator.setTargets(targets);
+}
+
+void AppController::applyTemplate(const ProTemplate&)
+{
+    // Applying a set-up template arrives with the display and template operations.
+}
+
+QString AppController::obsBase() const
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(s_.settings.obsPort());
+}
+
+std::optional<QString> AppController::correctEntry(const QUuid& id, const QString& newText)
+{
+    return edits_->correctEntry(id, newText);
+}
+
+void AppController::printQRCode()
+{
+    // Printing the audience code arrives with the posters.
+}
+
+std::shared_ptr<const GlossaryState> AppController::glossary() const
+{
+    return glossary_->state();
+}
+
+std::optional<QString> AppController::publicWatchURL() const
+{
+    // The public link arrives with the publishing operations.
+    return std::nullopt;
+}
+
+std::optional<QString> AppController::lanWatchURL() const
+{
+    if (!s_.settings.obsEnabled() || !s_.settings.obsAllowLAN())
+        return std::nullopt;
+    const std::optional<QString> address = SubtitleServer::lanAddress();
+    if (!address)
+        return std::nullopt;
+    return QStringLiteral("http://") + *address + u':' + QString::number(s_.settings.obsPort())
+        + QStringLiteral("/watch");
 }

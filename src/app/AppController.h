@@ -3,6 +3,8 @@
 #include "base/Clock.h"
 #include "control/RecognitionControl.h"
 #include "control/TrackRunners.h"
+#include "panel/PanelActions.h"
+#include "system/MenuActions.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +20,7 @@ class AppSettings;
 class CloudControl;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
+class EditLearning;
 class GlossaryControl;
 class KeepAwakePort;
 class PackStorePort;
@@ -38,7 +41,7 @@ class TranslationManager;
 // to the coordinators that hold the operations, brings them in line with the
 // saved settings and keeps them there. Each operation is a short call into
 // its coordinator. Main thread only.
-class AppController : public QObject {
+class AppController : public QObject, public MenuActions, public PanelActions {
     Q_OBJECT
 public:
     struct Services {
@@ -81,25 +84,25 @@ public:
     void launch();
     void shutdown();
     void setKeepAwake(bool on);
-    void showAnnouncement(const QString& text);
-    void setInterfaceLanguage(const QString& code);
+    void showAnnouncement(const QString& text) override;
+    void setInterfaceLanguage(const QString& code) override;
     void relaunch();
 
     // Recognition.
-    void start();
-    void pause();
-    void startCapture();
-    void engineSettingsChanged();
-    float level() const;
+    void start() override;
+    void pause() override;
+    void startCapture() override;
+    void engineSettingsChanged() override;
+    float level() const override;
 
     // Transcripts, glossary, audience.
     bool transcriptActive() const;
     void transcriptSettingChanged(bool restart);
-    void openTranscriptFolder();
+    void openTranscriptFolder() override;
     void updateGlossary();
     void setPack(const QString& id, bool enabled);
     void publishSnapshot();
-    void restartServer();
+    void restartServer() override;
     // Every target is active until the audience-driven choice arrives.
     void recomputeActive();
 
@@ -109,6 +112,16 @@ public:
 
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
+
+    // Menus and control panel.
+    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) override;
+    void applyTemplate(const ProTemplate& tmpl) override;
+    QString obsBase() const override;
+    std::optional<QString> correctEntry(const QUuid& id, const QString& newText) override;
+    void printQRCode() override;
+    std::shared_ptr<const GlossaryState> glossary() const override;
+    std::optional<QString> publicWatchURL() const override;
+    std::optional<QString> lanWatchURL() const override;
 
 private:
     void wireCallbacks();
@@ -127,4 +140,5 @@ private:
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<SettingsReactions> reactions_;
     std::unique_ptr<TranslationHost> translationHost_;
+    std::unique_ptr<EditLearning> edits_;
 };
