@@ -79,9 +79,11 @@ Insertion insert(const QString& text, std::optional<std::pair<qsizetype, qsizety
         return {joined, joined.size()};
     }
     const QList<qsizetype> bounds = Graphemes::boundaries(text);
-    // A selection edge inside a character takes in the whole character.
+    // A selection edge inside a character takes in the whole character; a
+    // caret inside one goes before it.
     const qsizetype first = charAtOrBefore(bounds, selection->first);
-    const qsizetype last = std::max(first, charAtOrAfter(bounds, selection->second));
+    const qsizetype last =
+        selection->first == selection->second ? first : std::max(first, charAtOrAfter(bounds, selection->second));
     const QString joined = text.left(bounds[first]) + term + text.mid(bounds[last]);
     const QList<qsizetype> after = Graphemes::boundaries(joined);
     const qsizetype chars = after.size() - 1;
