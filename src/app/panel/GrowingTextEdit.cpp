@@ -3,6 +3,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cmath>
+
 GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
     : QPlainTextEdit(parent)
     , minLines_(minLines)
@@ -12,6 +14,7 @@ GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
     f.setPointSizeF(18);
     setFont(f);
     setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(document(), &QTextDocument::contentsChanged, this, [this] { updateGeometry(); });
 }
@@ -19,7 +22,8 @@ GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
 int GrowingTextEdit::heightFor(int lines) const
 {
     const QMargins m = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) + m.top() + m.bottom();
+    return lines * fontMetrics().lineSpacing() + int(std::ceil(2 * document()->documentMargin())) + m.top()
+        + m.bottom() + 2 * frameWidth() + 2;
 }
 
 QSize GrowingTextEdit::sizeHint() const

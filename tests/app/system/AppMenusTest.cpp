@@ -5,17 +5,12 @@
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"
 #include "system/AppMenus.h"
-#include "system/Appearance.h"
 #include "system/MenuActions.h"
-#include "system/TrayIcon.h"
 #include "support/ControlTestSupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -356,48 +351,6 @@ TEST(AppMenus, MainMenuEditingGoesToTheFocusedField)
     EXPECT_EQ(field.text(), QStringLiteral("abcabc"));
     trigger("撤销");
     EXPECT_EQ(field.text(), QStringLiteral("abc"));
-}
-
-// Screenshots of the status-area menu in both appearances (run under Xvfb).
-TEST(Xvfb, TrayMenuScreenshots)
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
-    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        Appearance::apply(appearance);
-        MenuRig rig;
-        rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
-        rig.hub.setRunning(true);
-        rig.hub.setHint(QStringLiteral("缺少识别模型"));
-        rig.devices = {{1, QStringLiteral("usb-1"), QStringLiteral("USB Mic"), 1, false}};
-        TrayIcon tray([&rig](QMenu& menu) { AppMenus::fillStatusMenu(menu, &rig.context); });
-        QMenu* menu = tray.menu();
-        menu->popup(QPoint(100, 40));
-        QApplication::processEvents();
-        QMenu* sub = nullptr;
-        for (QAction* a : menu->actions())
-            if (a->text() == Localized::text("说话语言"))
-                sub = a->menu();
-        ASSERT_TRUE(sub);
-        sub->popup(menu->geometry().topRight());
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
-        const QRect area = menu->geometry().united(sub->geometry()).adjusted(-20, -20, 20, 20);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                           area.height());
-        EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("tray-menu-%1.png").arg(appearance))));
-        QImage icons(120, 40, QImage::Format_ARGB32);
-        icons.fill(menu->palette().color(QPalette::Window));
-        QPainter p(&icons);
-        p.drawPixmap(10, 4, TrayIcon::icon(false).pixmap(32));
-        p.drawPixmap(60, 4, TrayIcon::icon(true).pixmap(32));
-        p.end();
-        EXPECT_TRUE(icons.save(QDir(folder).filePath(QStringLiteral("tray-icons-%1.png").arg(appearance))));
-        sub->hide();
-        menu->hide();
-    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,6 +32,26 @@ TEST(TrayIcon, RebuildsItsMenuEachTimeItOpensAndShowsRecognition)
     tray.setRunning(true);
     EXPECT_TRUE(tray.showsRunning());
     EXPECT_NE(TrayIcon::icon(true).pixmap(22).toImage(), TrayIcon::icon(false).pixmap(22).toImage());
+}
+
+// The two icons in both appearances (run under Xvfb); the menu's screenshots
+// are taken with the control panel's.
+TEST(Xvfb, TrayIconScreenshots)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        Appearance::apply(appearance);
+        QImage icons(120, 40, QImage::Format_ARGB32);
+        icons.fill(QApplication::palette().color(QPalette::Window));
+        QPainter p(&icons);
+        p.drawPixmap(10, 4, TrayIcon::icon(false).pixmap(32));
+        p.drawPixmap(60, 4, TrayIcon::icon(true).pixmap(32));
+        p.end();
+        EXPECT_TRUE(icons.save(QDir(folder).filePath(QStringLiteral("tray-icons-%1.png").arg(appearance))));
+    }
 }
 
 } // namespace
