@@ -84,25 +84,25 @@ public:
     void launch();
     void shutdown();
     void setKeepAwake(bool on);
-    void showAnnouncement(const QString& text) override;
-    void setInterfaceLanguage(const QString& code) override;
+    void showAnnouncement(const QString& text);
+    void setInterfaceLanguage(const QString& code);
     void relaunch();
 
     // Recognition.
-    void start() override;
-    void pause() override;
-    void startCapture() override;
-    void engineSettingsChanged() override;
-    float level() const override;
+    void start();
+    void pause();
+    void startCapture();
+    void engineSettingsChanged();
+    float level() const;
 
     // Transcripts, glossary, audience.
     bool transcriptActive() const;
     void transcriptSettingChanged(bool restart);
-    void openTranscriptFolder() override;
+    void openTranscriptFolder();
     void updateGlossary();
     void setPack(const QString& id, bool enabled);
     void publishSnapshot();
-    void restartServer() override;
+    void restartServer();
     // Every target is active until the audience-driven choice arrives.
     void recomputeActive();
 
@@ -113,7 +113,9 @@ public:
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
 
-    // Menus and control panel.
+    // Menus and control panel (which also use start, pause, startCapture,
+    // engineSettingsChanged, level, showAnnouncement, setInterfaceLanguage,
+    // openTranscriptFolder and restartServer above).
     void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) override;
     void applyTemplate(const ProTemplate& tmpl) override;
     QString obsBase() const override;

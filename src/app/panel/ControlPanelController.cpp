@@ -4,14 +4,13 @@
 #include "panel/ControlPanelView.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
+#include "system/WindowFrames.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -70,24 +69,12 @@ void ControlPanelController::show()
 std::optional<QRect> ControlPanelController::savedFrame() const
 {
     const DefaultsStore* store = context_.settings.store();
-    const std::optional<QJsonValue> value = store ? store->value(QLatin1String(frameKey)) : std::nullopt;
-    if (!value || !value->isObject())
-        return std::nullopt;
-    const QJsonObject o = value->toObject();
-    int parts[4];
-    const char* keys[4] = {"x", "y", "width", "height"};
-    for (int i = 0; i < 4; ++i) {
-        const double d = o.value(QLatin1String(keys[i])).toDouble(NAN);
-        if (!std::isfinite(d) || std::abs(d) > 1e6)
-            return std::nullopt;
-        parts[i] = int(d);
-    }
-    const QRect frame(parts[0], parts[1], parts[2], parts[3]);
+    const std::optional<QRect> frame = store ? WindowFrames::read(*store, QLatin1String(frameKey)) : std::nullopt;
     // A frame too small for the panel, or on no screen any more, is not used.
-    if (frame.width() < 200 || frame.height() < 200)
+    if (!frame || frame->width() < 200 || frame->height() < 200)
         return std::nullopt;
     for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(frame))
+        if (screen->availableGeometry().intersects(*frame))
             return frame;
     }
     return std::nullopt;
@@ -96,8 +83,5 @@ std::optional<QRect> ControlPanelController::savedFrame() const
 void ControlPanelController::saveFrame(const QRect& frame)
 {
     if (DefaultsStore* store = context_.settings.store())
-        store->setValue(QLatin1String(frameKey), QJsonObject{{QStringLiteral("x"), frame.x()},
-                                                             {QStringLiteral("y"), frame.y()},
-                                                             {QStringLiteral("width"), frame.width()},
-                                                             {QStringLiteral("height"), frame.height()}});
+        WindowFrames::write(*store, QLatin1String(frameKey), frame);
 }
