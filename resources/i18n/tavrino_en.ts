@@ -492,6 +492,22 @@
         <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
     </message>
     <message>
+        <source>登录账户后自动开通（设置 › 账户）</source>
+        <translation>Opens automatically once you sign in (Settings › Account)</translation>
+    </message>
+    <message>
+        <source>正在连接官方直播间…</source>
+        <translation>Connecting to the official room…</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败：%1</source>
+        <translation>Could not open the official room: %1</translation>
+    </message>
+    <message>
+        <source>提前打印固定二维码需要固定的公网地址：在高级设置里填好自己的域名</source>
+        <translation>Printing a fixed QR code in advance needs a fixed public address: enter your own domain in the advanced settings</translation>
+    </message>
+    <message>
         <source>%1 · %2 人请求</source>
         <translation>%1 · %2 requests</translation>
     </message>

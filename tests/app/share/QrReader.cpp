@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -51,6 +52,12 @@ QStringList decodePdf(const QString& pdfPath, int dpi)
     const QString prefix = dir.filePath("page");
     run("pdftoppm", {"-png", "-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", pdfPath, prefix});
     return decodeFile(prefix + ".png");
+}
+
+QByteArray readFileHead(const QString& path, int bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
 }
 
 QString pdfInfo(const QString& pdfPath)

@@ -18,6 +18,9 @@ QStringList decodeImage(const QImage& image);
 // Renders page 1 of a PDF to PNG at `dpi` and decodes it.
 QStringList decodePdf(const QString& pdfPath, int dpi = 150);
 
+// The first bytes of a file.
+QByteArray readFileHead(const QString& path, int bytes = 8);
+
 // pdfinfo's report ("Pages:", "Page size:" ...), empty when it fails.
 QString pdfInfo(const QString& pdfPath);
 
