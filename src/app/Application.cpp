@@ -187,7 +187,8 @@ ControlPanelController& Application::controlPanel()
                              [self = QPointer(this)] {
                                  if (self)
                                      self->openSettings();
-                             }};
+                             },
+                             &p.tunnel};
         p.panel = std::make_unique<ControlPanelController>(context);
     }
     return *p.panel;

@@ -10,6 +10,7 @@ class CloudCorrectorPort;
 class DisplayWindowsPort;
 class PanelActions;
 class SubtitleHub;
+class TunnelManager;
 
 // The cloud-correction line of the panel.
 struct PanelCloud {
@@ -28,4 +29,6 @@ struct PanelContext {
     std::function<PanelCloud()> cloud;
     CloudCorrectorPort* cloudSource = nullptr;
     std::function<void()> openSettings;
+    // The public link's tunnel: the audience address follows its state.
+    TunnelManager* tunnel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "panel/QrSection.h"
 
+#include "audience/TunnelManager.h"
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
 #include "panel/PanelActions.h"
@@ -80,6 +81,10 @@ QrSection::QrSection(PanelContext& context, QWidget* parent)
     connect(&c_.settings, &AppSettings::obsAllowLANChanged, this, &QrSection::refresh);
     connect(&c_.settings, &AppSettings::obsPortChanged, this, &QrSection::refresh);
     connect(&c_.hub, &SubtitleHub::serverStatusChanged, this, &QrSection::refresh);
+    if (c_.tunnel) {
+        connect(c_.tunnel, &TunnelManager::stateChanged, this, &QrSection::refresh);
+        connect(c_.tunnel, &TunnelManager::publicBaseChanged, this, &QrSection::refresh);
+    }
     refresh();
 }
 

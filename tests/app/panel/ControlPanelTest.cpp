@@ -289,8 +289,9 @@ TEST(ControlPanel, QrSectionPrefersThePublicAddress)
     qr->printButton()->click();
     EXPECT_EQ(rig.actions.log, QStringList{"print"});
 
+    // The tunnel going down takes the public address away.
     rig.actions.publicURL.reset();
-    qr->refresh();
+    Q_EMIT rig.tunnel.stateChanged();
     EXPECT_EQ(qr->captionLabel()->text(), Localized::text("同一 Wi-Fi 下用手机相机扫码。"));
     EXPECT_EQ(qr->addressLabel()->text(), *rig.actions.lanURL);
 

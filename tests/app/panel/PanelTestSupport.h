@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audience/TunnelManager.h"
 #include "flow/SubtitleHub.h"
 #include "panel/ControlPanelController.h"
 #include "panel/ControlPanelView.h"
@@ -68,8 +69,9 @@ struct PanelRig : ControlTest::SettingsRig {
     PanelCloud cloud{true, QStringLiteral("云端纠错正常"), 0};
     FakePanelActions actions;
     int settingsOpened = 0;
+    TunnelManager tunnel{clock};
     PanelContext context{actions, settings, hub, displays, [this] { return cloud; }, &cloudPort,
-                         [this] { ++settingsOpened; }};
+                         [this] { ++settingsOpened; }, &tunnel};
     ControlPanelController panel{context};
 
     PanelRig() { settings.setDisplays({}); }
