@@ -539,5 +539,329 @@
         <source>模板文件</source>
         <translation>Template file</translation>
     </message>
+    <message>
+        <source>%1 · %2 人请求</source>
+        <translation>%1 · %2 requests</translation>
+    </message>
+    <message>
+        <source>例如：会议将在 5 分钟后继续</source>
+        <translation>e.g. The meeting resumes in 5 minutes</translation>
+    </message>
+    <message>
+        <source>保存修改并重新翻译</source>
+        <translation>Save the edit and translate again</translation>
+    </message>
+    <message>
+        <source>保存并重新翻译</source>
+        <translation>Save and translate again</translation>
+    </message>
+    <message>
+        <source>修改后的原文</source>
+        <translation>Corrected original text</translation>
+    </message>
+    <message>
+        <source>修改最新一句</source>
+        <translation>Edit the latest sentence</translation>
+    </message>
+    <message>
+        <source>修改这句并重新翻译</source>
+        <translation>Edit this sentence and translate it again</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>全部关闭</source>
+        <translation>Close All</translation>
+    </message>
+    <message>
+        <source>全部快捷键</source>
+        <translation>All shortcuts</translation>
+    </message>
+    <message>
+        <source>全部打开</source>
+        <translation>Open All</translation>
+    </message>
+    <message>
+        <source>全部替换（%1 处）</source>
+        <translation>Replace all (%1)</translation>
+    </message>
+    <message>
+        <source>公网二维码，任何网络都能打开。</source>
+        <translation>Public QR code: opens on any network.</translation>
+    </message>
+    <message>
+        <source>冻结</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>冻结 / 解冻画面</source>
+        <translation>Freeze / unfreeze the picture</translation>
+    </message>
+    <message>
+        <source>冻结画面</source>
+        <translation>Freeze Picture</translation>
+    </message>
+    <message>
+        <source>切换模板</source>
+        <translation>Switch template</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>取消修改</source>
+        <translation>Cancel the edit</translation>
+    </message>
+    <message>
+        <source>可能写错的术语：点一下替换；下面的常用术语点一下插入</source>
+        <translation>Possibly misheard terms: click to replace; click a frequent term below to insert it</translation>
+    </message>
+    <message>
+        <source>同一 Wi-Fi 下用手机相机扫码。</source>
+        <translation>Scan with a phone camera on the same Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>Copy Address</translation>
+    </message>
+    <message>
+        <source>已修改并重新翻译</source>
+        <translation>Edited and translated again</translation>
+    </message>
+    <message>
+        <source>已修改，并加入识别纠错：「%1」→「%2」</source>
+        <translation>Edited, and added a recognition correction: “%1” → “%2”</translation>
+    </message>
+    <message>
+        <source>已修正 %1 句</source>
+        <translation>%1 sentences corrected</translation>
+    </message>
+    <message>
+        <source>常用术语：点一下插入到光标处（选中文字时替换选中的部分）</source>
+        <translation>Frequent terms: click to insert at the cursor (replaces the selection when text is selected)</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>应用模板</source>
+        <translation>Apply Template</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Turn On</translation>
+    </message>
+    <message>
+        <source>开启局域网访问</source>
+        <translation>Allow Local Network Access</translation>
+    </message>
+    <message>
+        <source>开始 / 暂停（不在输入框里时）</source>
+        <translation>Start / pause (when not typing in a field)</translation>
+    </message>
+    <message>
+        <source>开始识别</source>
+        <translation>Start Recognition</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>恢复显示</source>
+        <translation>Restore Display</translation>
+    </message>
+    <message>
+        <source>所有输出正在黑屏</source>
+        <translation>All outputs are blacked out</translation>
+    </message>
+    <message>
+        <source>打印二维码…</source>
+        <translation>Print QR Code…</translation>
+    </message>
+    <message>
+        <source>打开地址目录（OBS / 观众页）</source>
+        <translation>Open Address Directory (OBS / Audience Page)</translation>
+    </message>
+    <message>
+        <source>打开记录文件夹</source>
+        <translation>Open Transcript Folder</translation>
+    </message>
+    <message>
+        <source>拷贝</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>插入通知</source>
+        <translation>Announcement</translation>
+    </message>
+    <message>
+        <source>撤下</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>撤下通知</source>
+        <translation>Remove the announcement</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>改字时：替换提示的错字，或在光标处插入常用术语</source>
+        <translation>While editing: replace a suggested misheard word, or insert a frequent term at the cursor</translation>
+    </message>
+    <message>
+        <source>改最新一句</source>
+        <translation>Edit latest</translation>
+    </message>
+    <message>
+        <source>显示到所有屏幕</source>
+        <translation>Show on All Screens</translation>
+    </message>
+    <message>
+        <source>显示通知</source>
+        <translation>Show the announcement</translation>
+    </message>
+    <message>
+        <source>暂停识别</source>
+        <translation>Pause Recognition</translation>
+    </message>
+    <message>
+        <source>暂停（没人在看）</source>
+        <translation>Paused (nobody watching)</translation>
+    </message>
+    <message>
+        <source>最近字幕（识别错了可以直接改）</source>
+        <translation>Recent subtitles (fix recognition errors here)</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>正在显示：</source>
+        <translation>Showing: </translation>
+    </message>
+    <message>
+        <source>正在翻译</source>
+        <translation>Translating</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Clear Screens</translation>
+    </message>
+    <message>
+        <source>现场控制台</source>
+        <translation>Live Control Panel</translation>
+    </message>
+    <message>
+        <source>现场控制台…</source>
+        <translation>Live Control Panel…</translation>
+    </message>
+    <message>
+        <source>电平</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>画面已冻结，识别和记录照常进行</source>
+        <translation>The picture is frozen; recognition and transcripts carry on</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>网页 %1</source>
+        <translation>Web %1</translation>
+    </message>
+    <message>
+        <source>翻译成</source>
+        <translation>Translate Into</translation>
+    </message>
+    <message>
+        <source>观众与语言</source>
+        <translation>Audience and languages</translation>
+    </message>
+    <message>
+        <source>观众在看</source>
+        <translation>Viewers watching</translation>
+    </message>
+    <message>
+        <source>观众扫码</source>
+        <translation>Audience QR code</translation>
+    </message>
+    <message>
+        <source>解冻</source>
+        <translation>Unfreeze</translation>
+    </message>
+    <message>
+        <source>解除冻结</source>
+        <translation>Unfreeze Picture</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>识别 %1 ms</source>
+        <translation>Recognition %1 ms</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>Speaking Language</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>Input Device</translation>
+    </message>
+    <message>
+        <source>输出屏幕</source>
+        <translation>Output Screens</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>隐藏 %1</source>
+        <translation>Hide %1</translation>
+    </message>
+    <message>
+        <source>需要在 设置 › 输出 里开启「允许局域网访问」或「公网访问」。</source>
+        <translation>Turn on “Allow local network access” or “Public access” in Settings › Output.</translation>
+    </message>
+    <message>
+        <source>黑屏</source>
+        <translation>Black Out</translation>
+    </message>
+    <message>
+        <source>黑屏 / 恢复</source>
+        <translation>Black out / restore</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation> (cloud recognition)</translation>
+    </message>
 </context>
 </TS>

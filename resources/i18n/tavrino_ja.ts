@@ -520,6 +520,102 @@
         <translation>視聴者が%1をリクエストしました。言語パックはダウンロード済みのため、自動でオンにしました</translation>
     </message>
     <message>
+        <source>%1 · %2 人请求</source>
+        <translation>%1 · %2 人がリクエスト</translation>
+    </message>
+    <message>
+        <source>例如：会议将在 5 分钟后继续</source>
+        <translation>例：会議は 5 分後に再開します</translation>
+    </message>
+    <message>
+        <source>保存修改并重新翻译</source>
+        <translation>修正を保存して再翻訳</translation>
+    </message>
+    <message>
+        <source>保存并重新翻译</source>
+        <translation>保存して再翻訳</translation>
+    </message>
+    <message>
+        <source>修改后的原文</source>
+        <translation>修正後の原文</translation>
+    </message>
+    <message>
+        <source>修改最新一句</source>
+        <translation>最新の文を修正</translation>
+    </message>
+    <message>
+        <source>修改这句并重新翻译</source>
+        <translation>この文を修正して再翻訳</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <source>全部关闭</source>
+        <translation>すべて閉じる</translation>
+    </message>
+    <message>
+        <source>全部快捷键</source>
+        <translation>すべてのショートカット</translation>
+    </message>
+    <message>
+        <source>全部打开</source>
+        <translation>すべて開く</translation>
+    </message>
+    <message>
+        <source>全部替换（%1 处）</source>
+        <translation>すべて置換（%1 か所）</translation>
+    </message>
+    <message>
+        <source>公网二维码，任何网络都能打开。</source>
+        <translation>公開 QR コード。どのネットワークからでも開けます。</translation>
+    </message>
+    <message>
+        <source>冻结</source>
+        <translation>フリーズ</translation>
+    </message>
+    <message>
+        <source>冻结 / 解冻画面</source>
+        <translation>画面をフリーズ / 解除</translation>
+    </message>
+    <message>
+        <source>冻结画面</source>
+        <translation>画面をフリーズ</translation>
+    </message>
+    <message>
+        <source>切换模板</source>
+        <translation>テンプレートを切り替え</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>ダウンロードへ</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>取消修改</source>
+        <translation>修正をキャンセル</translation>
+    </message>
+    <message>
+        <source>可能写错的术语：点一下替换；下面的常用术语点一下插入</source>
+        <translation>誤認識の可能性がある用語：クリックで置換。下のよく使う用語はクリックで挿入</translation>
+    </message>
+    <message>
+        <source>同一 Wi-Fi 下用手机相机扫码。</source>
+        <translation>同じ Wi-Fi でスマートフォンのカメラで読み取ってください。</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>アドレスをコピー</translation>
+    </message>
+    <message>
         <source>屏幕 %1</source>
         <translation>画面 %1</translation>
     </message>
@@ -538,6 +634,234 @@
     <message>
         <source>模板文件</source>
         <translation>テンプレートファイル</translation>
+    </message>
+    <message>
+        <source>已修改并重新翻译</source>
+        <translation>修正して再翻訳しました</translation>
+    </message>
+    <message>
+        <source>已修改，并加入识别纠错：「%1」→「%2」</source>
+        <translation>修正し、認識の訂正に追加しました：「%1」→「%2」</translation>
+    </message>
+    <message>
+        <source>已修正 %1 句</source>
+        <translation>%1 文を修正済み</translation>
+    </message>
+    <message>
+        <source>常用术语：点一下插入到光标处（选中文字时替换选中的部分）</source>
+        <translation>よく使う用語：クリックでカーソル位置に挿入（テキスト選択中は選択部分を置換）</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>应用模板</source>
+        <translation>テンプレートを適用</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>オンにする</translation>
+    </message>
+    <message>
+        <source>开启局域网访问</source>
+        <translation>ローカルネットワークからのアクセスを許可</translation>
+    </message>
+    <message>
+        <source>开始 / 暂停（不在输入框里时）</source>
+        <translation>開始 / 一時停止（入力欄の外で）</translation>
+    </message>
+    <message>
+        <source>开始识别</source>
+        <translation>認識を開始</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>復帰</translation>
+    </message>
+    <message>
+        <source>恢复显示</source>
+        <translation>表示を復帰</translation>
+    </message>
+    <message>
+        <source>所有输出正在黑屏</source>
+        <translation>すべての出力をブラックアウト中</translation>
+    </message>
+    <message>
+        <source>打印二维码…</source>
+        <translation>QR コードを印刷…</translation>
+    </message>
+    <message>
+        <source>打开地址目录（OBS / 观众页）</source>
+        <translation>アドレス一覧を開く（OBS / 視聴者ページ）</translation>
+    </message>
+    <message>
+        <source>打开记录文件夹</source>
+        <translation>記録フォルダを開く</translation>
+    </message>
+    <message>
+        <source>拷贝</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>插入通知</source>
+        <translation>お知らせを挿入</translation>
+    </message>
+    <message>
+        <source>撤下</source>
+        <translation>取り下げ</translation>
+    </message>
+    <message>
+        <source>撤下通知</source>
+        <translation>お知らせを取り下げ</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>取り消す</translation>
+    </message>
+    <message>
+        <source>改字时：替换提示的错字，或在光标处插入常用术语</source>
+        <translation>修正中：候補の誤字を置換、またはカーソル位置によく使う用語を挿入</translation>
+    </message>
+    <message>
+        <source>改最新一句</source>
+        <translation>最新の文を修正</translation>
+    </message>
+    <message>
+        <source>显示到所有屏幕</source>
+        <translation>すべての画面に表示</translation>
+    </message>
+    <message>
+        <source>显示通知</source>
+        <translation>お知らせを表示</translation>
+    </message>
+    <message>
+        <source>暂停识别</source>
+        <translation>認識を一時停止</translation>
+    </message>
+    <message>
+        <source>暂停（没人在看）</source>
+        <translation>一時停止（視聴者なし）</translation>
+    </message>
+    <message>
+        <source>最近字幕（识别错了可以直接改）</source>
+        <translation>最近の字幕（誤認識はここで直せます）</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>テンプレート</translation>
+    </message>
+    <message>
+        <source>正在显示：</source>
+        <translation>表示中：</translation>
+    </message>
+    <message>
+        <source>正在翻译</source>
+        <translation>翻訳中</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>画面をクリア</translation>
+    </message>
+    <message>
+        <source>现场控制台</source>
+        <translation>ライブコントロールパネル</translation>
+    </message>
+    <message>
+        <source>现场控制台…</source>
+        <translation>ライブコントロールパネル…</translation>
+    </message>
+    <message>
+        <source>电平</source>
+        <translation>レベル</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>画面</translation>
+    </message>
+    <message>
+        <source>画面已冻结，识别和记录照常进行</source>
+        <translation>画面をフリーズ中。認識と記録は通常どおり続きます</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>ペースト</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>网页 %1</source>
+        <translation>Web %1</translation>
+    </message>
+    <message>
+        <source>翻译成</source>
+        <translation>翻訳先</translation>
+    </message>
+    <message>
+        <source>观众与语言</source>
+        <translation>視聴者と言語</translation>
+    </message>
+    <message>
+        <source>观众在看</source>
+        <translation>視聴中</translation>
+    </message>
+    <message>
+        <source>观众扫码</source>
+        <translation>視聴者用 QR コード</translation>
+    </message>
+    <message>
+        <source>解冻</source>
+        <translation>フリーズ解除</translation>
+    </message>
+    <message>
+        <source>解除冻结</source>
+        <translation>フリーズを解除</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>识别 %1 ms</source>
+        <translation>認識 %1 ms</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>話す言語</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>入力デバイス</translation>
+    </message>
+    <message>
+        <source>输出屏幕</source>
+        <translation>出力画面</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>選択…</translation>
+    </message>
+    <message>
+        <source>隐藏 %1</source>
+        <translation>%1 を隠す</translation>
+    </message>
+    <message>
+        <source>需要在 设置 › 输出 里开启「允许局域网访问」或「公网访问」。</source>
+        <translation>設定 › 出力 で「ローカルネットワークからのアクセスを許可」または「公開アクセス」をオンにしてください。</translation>
+    </message>
+    <message>
+        <source>黑屏</source>
+        <translation>ブラックアウト</translation>
+    </message>
+    <message>
+        <source>黑屏 / 恢复</source>
+        <translation>ブラックアウト / 復帰</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation>（クラウド認識）</translation>
     </message>
 </context>
 </TS>

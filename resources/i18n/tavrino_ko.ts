@@ -520,6 +520,102 @@
         <translation>시청자가 %1을(를) 요청했습니다. 언어 팩이 다운로드되어 있어 자동으로 켰습니다</translation>
     </message>
     <message>
+        <source>%1 · %2 人请求</source>
+        <translation>%1 · %2명 요청</translation>
+    </message>
+    <message>
+        <source>例如：会议将在 5 分钟后继续</source>
+        <translation>예: 회의는 5분 후에 다시 시작합니다</translation>
+    </message>
+    <message>
+        <source>保存修改并重新翻译</source>
+        <translation>수정 저장 후 다시 번역</translation>
+    </message>
+    <message>
+        <source>保存并重新翻译</source>
+        <translation>저장 후 다시 번역</translation>
+    </message>
+    <message>
+        <source>修改后的原文</source>
+        <translation>수정한 원문</translation>
+    </message>
+    <message>
+        <source>修改最新一句</source>
+        <translation>최신 문장 수정</translation>
+    </message>
+    <message>
+        <source>修改这句并重新翻译</source>
+        <translation>이 문장을 수정하고 다시 번역</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>모두 선택</translation>
+    </message>
+    <message>
+        <source>全部关闭</source>
+        <translation>모두 닫기</translation>
+    </message>
+    <message>
+        <source>全部快捷键</source>
+        <translation>모든 단축키</translation>
+    </message>
+    <message>
+        <source>全部打开</source>
+        <translation>모두 열기</translation>
+    </message>
+    <message>
+        <source>全部替换（%1 处）</source>
+        <translation>모두 바꾸기(%1곳)</translation>
+    </message>
+    <message>
+        <source>公网二维码，任何网络都能打开。</source>
+        <translation>공개 QR 코드: 어느 네트워크에서나 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>冻结</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>冻结 / 解冻画面</source>
+        <translation>화면 정지 / 해제</translation>
+    </message>
+    <message>
+        <source>冻结画面</source>
+        <translation>화면 정지</translation>
+    </message>
+    <message>
+        <source>切换模板</source>
+        <translation>템플릿 전환</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>다운로드하기</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>取消修改</source>
+        <translation>수정 취소</translation>
+    </message>
+    <message>
+        <source>可能写错的术语：点一下替换；下面的常用术语点一下插入</source>
+        <translation>잘못 인식됐을 수 있는 용어: 클릭하면 바꿉니다. 아래 자주 쓰는 용어는 클릭하면 삽입됩니다</translation>
+    </message>
+    <message>
+        <source>同一 Wi-Fi 下用手机相机扫码。</source>
+        <translation>같은 Wi-Fi에서 휴대폰 카메라로 스캔하세요.</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>주소 복사</translation>
+    </message>
+    <message>
         <source>屏幕 %1</source>
         <translation>화면 %1</translation>
     </message>
@@ -538,6 +634,234 @@
     <message>
         <source>模板文件</source>
         <translation>템플릿 파일</translation>
+    </message>
+    <message>
+        <source>已修改并重新翻译</source>
+        <translation>수정하고 다시 번역했습니다</translation>
+    </message>
+    <message>
+        <source>已修改，并加入识别纠错：「%1」→「%2」</source>
+        <translation>수정했으며 인식 교정에 추가했습니다: “%1” → “%2”</translation>
+    </message>
+    <message>
+        <source>已修正 %1 句</source>
+        <translation>%1문장 교정됨</translation>
+    </message>
+    <message>
+        <source>常用术语：点一下插入到光标处（选中文字时替换选中的部分）</source>
+        <translation>자주 쓰는 용어: 클릭하면 커서 위치에 삽입합니다(텍스트를 선택하면 선택 부분을 바꿉니다)</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>应用模板</source>
+        <translation>템플릿 적용</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>开启局域网访问</source>
+        <translation>로컬 네트워크 접근 허용</translation>
+    </message>
+    <message>
+        <source>开始 / 暂停（不在输入框里时）</source>
+        <translation>시작 / 일시 정지(입력란 밖에서)</translation>
+    </message>
+    <message>
+        <source>开始识别</source>
+        <translation>인식 시작</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>복원</translation>
+    </message>
+    <message>
+        <source>恢复显示</source>
+        <translation>표시 복원</translation>
+    </message>
+    <message>
+        <source>所有输出正在黑屏</source>
+        <translation>모든 출력이 블랙아웃 중입니다</translation>
+    </message>
+    <message>
+        <source>打印二维码…</source>
+        <translation>QR 코드 인쇄…</translation>
+    </message>
+    <message>
+        <source>打开地址目录（OBS / 观众页）</source>
+        <translation>주소 목록 열기(OBS / 시청자 페이지)</translation>
+    </message>
+    <message>
+        <source>打开记录文件夹</source>
+        <translation>기록 폴더 열기</translation>
+    </message>
+    <message>
+        <source>拷贝</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>插入通知</source>
+        <translation>공지 삽입</translation>
+    </message>
+    <message>
+        <source>撤下</source>
+        <translation>내리기</translation>
+    </message>
+    <message>
+        <source>撤下通知</source>
+        <translation>공지 내리기</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>실행 취소</translation>
+    </message>
+    <message>
+        <source>改字时：替换提示的错字，或在光标处插入常用术语</source>
+        <translation>수정 중: 제안된 오자를 바꾸거나 커서 위치에 자주 쓰는 용어를 삽입</translation>
+    </message>
+    <message>
+        <source>改最新一句</source>
+        <translation>최신 문장 수정</translation>
+    </message>
+    <message>
+        <source>显示到所有屏幕</source>
+        <translation>모든 화면에 표시</translation>
+    </message>
+    <message>
+        <source>显示通知</source>
+        <translation>공지 표시</translation>
+    </message>
+    <message>
+        <source>暂停识别</source>
+        <translation>인식 일시 정지</translation>
+    </message>
+    <message>
+        <source>暂停（没人在看）</source>
+        <translation>일시 정지(시청자 없음)</translation>
+    </message>
+    <message>
+        <source>最近字幕（识别错了可以直接改）</source>
+        <translation>최근 자막(잘못 인식된 부분은 바로 고칠 수 있음)</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>템플릿</translation>
+    </message>
+    <message>
+        <source>正在显示：</source>
+        <translation>표시 중: </translation>
+    </message>
+    <message>
+        <source>正在翻译</source>
+        <translation>번역 중</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>화면 지우기</translation>
+    </message>
+    <message>
+        <source>现场控制台</source>
+        <translation>라이브 제어판</translation>
+    </message>
+    <message>
+        <source>现场控制台…</source>
+        <translation>라이브 제어판…</translation>
+    </message>
+    <message>
+        <source>电平</source>
+        <translation>레벨</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>화면</translation>
+    </message>
+    <message>
+        <source>画面已冻结，识别和记录照常进行</source>
+        <translation>화면이 정지되었습니다. 인식과 기록은 계속됩니다</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>网页 %1</source>
+        <translation>웹 %1</translation>
+    </message>
+    <message>
+        <source>翻译成</source>
+        <translation>번역 언어</translation>
+    </message>
+    <message>
+        <source>观众与语言</source>
+        <translation>시청자와 언어</translation>
+    </message>
+    <message>
+        <source>观众在看</source>
+        <translation>시청 중</translation>
+    </message>
+    <message>
+        <source>观众扫码</source>
+        <translation>시청자 QR 코드</translation>
+    </message>
+    <message>
+        <source>解冻</source>
+        <translation>정지 해제</translation>
+    </message>
+    <message>
+        <source>解除冻结</source>
+        <translation>화면 정지 해제</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>설정…</translation>
+    </message>
+    <message>
+        <source>识别 %1 ms</source>
+        <translation>인식 %1 ms</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>말하는 언어</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>입력 장치</translation>
+    </message>
+    <message>
+        <source>输出屏幕</source>
+        <translation>출력 화면</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>선택…</translation>
+    </message>
+    <message>
+        <source>隐藏 %1</source>
+        <translation>%1 숨기기</translation>
+    </message>
+    <message>
+        <source>需要在 设置 › 输出 里开启「允许局域网访问」或「公网访问」。</source>
+        <translation>설정 › 출력에서 ‘로컬 네트워크 접근 허용’ 또는 ‘공개 접근’을 켜야 합니다.</translation>
+    </message>
+    <message>
+        <source>黑屏</source>
+        <translation>블랙아웃</translation>
+    </message>
+    <message>
+        <source>黑屏 / 恢复</source>
+        <translation>블랙아웃 / 복원</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation> (클라우드 인식)</translation>
     </message>
 </context>
 </TS>

@@ -520,6 +520,102 @@
         <translation>觀眾請求了%1，語言包已下載，已自動開啟</translation>
     </message>
     <message>
+        <source>%1 · %2 人请求</source>
+        <translation>%1 · %2 人請求</translation>
+    </message>
+    <message>
+        <source>例如：会议将在 5 分钟后继续</source>
+        <translation>例如：會議將在 5 分鐘後繼續</translation>
+    </message>
+    <message>
+        <source>保存修改并重新翻译</source>
+        <translation>儲存修改並重新翻譯</translation>
+    </message>
+    <message>
+        <source>保存并重新翻译</source>
+        <translation>儲存並重新翻譯</translation>
+    </message>
+    <message>
+        <source>修改后的原文</source>
+        <translation>修改後的原文</translation>
+    </message>
+    <message>
+        <source>修改最新一句</source>
+        <translation>修改最新一句</translation>
+    </message>
+    <message>
+        <source>修改这句并重新翻译</source>
+        <translation>修改這句並重新翻譯</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>全部关闭</source>
+        <translation>全部關閉</translation>
+    </message>
+    <message>
+        <source>全部快捷键</source>
+        <translation>全部快速鍵</translation>
+    </message>
+    <message>
+        <source>全部打开</source>
+        <translation>全部開啟</translation>
+    </message>
+    <message>
+        <source>全部替换（%1 处）</source>
+        <translation>全部取代（%1 處）</translation>
+    </message>
+    <message>
+        <source>公网二维码，任何网络都能打开。</source>
+        <translation>公網 QR 碼，任何網路都能開啟。</translation>
+    </message>
+    <message>
+        <source>冻结</source>
+        <translation>凍結</translation>
+    </message>
+    <message>
+        <source>冻结 / 解冻画面</source>
+        <translation>凍結 / 解凍畫面</translation>
+    </message>
+    <message>
+        <source>冻结画面</source>
+        <translation>凍結畫面</translation>
+    </message>
+    <message>
+        <source>切换模板</source>
+        <translation>切換範本</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>剪下</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>去下載</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>取消修改</source>
+        <translation>取消修改</translation>
+    </message>
+    <message>
+        <source>可能写错的术语：点一下替换；下面的常用术语点一下插入</source>
+        <translation>可能寫錯的術語：點一下取代；下面的常用術語點一下插入</translation>
+    </message>
+    <message>
+        <source>同一 Wi-Fi 下用手机相机扫码。</source>
+        <translation>在同一 Wi-Fi 下用手機相機掃碼。</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>拷貝位址</translation>
+    </message>
+    <message>
         <source>屏幕 %1</source>
         <translation>螢幕 %1</translation>
     </message>
@@ -538,6 +634,234 @@
     <message>
         <source>模板文件</source>
         <translation>範本檔案</translation>
+    </message>
+    <message>
+        <source>已修改并重新翻译</source>
+        <translation>已修改並重新翻譯</translation>
+    </message>
+    <message>
+        <source>已修改，并加入识别纠错：「%1」→「%2」</source>
+        <translation>已修改，並加入辨識糾錯：「%1」→「%2」</translation>
+    </message>
+    <message>
+        <source>已修正 %1 句</source>
+        <translation>已修正 %1 句</translation>
+    </message>
+    <message>
+        <source>常用术语：点一下插入到光标处（选中文字时替换选中的部分）</source>
+        <translation>常用術語：點一下插入到游標處（選取文字時取代選取的部分）</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>应用模板</source>
+        <translation>套用範本</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>开启局域网访问</source>
+        <translation>開啟區域網路存取</translation>
+    </message>
+    <message>
+        <source>开始 / 暂停（不在输入框里时）</source>
+        <translation>開始 / 暫停（不在輸入框裡時）</translation>
+    </message>
+    <message>
+        <source>开始识别</source>
+        <translation>開始辨識</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>恢复显示</source>
+        <translation>恢復顯示</translation>
+    </message>
+    <message>
+        <source>所有输出正在黑屏</source>
+        <translation>所有輸出正在黑屏</translation>
+    </message>
+    <message>
+        <source>打印二维码…</source>
+        <translation>列印 QR 碼…</translation>
+    </message>
+    <message>
+        <source>打开地址目录（OBS / 观众页）</source>
+        <translation>開啟位址目錄（OBS / 觀眾頁）</translation>
+    </message>
+    <message>
+        <source>打开记录文件夹</source>
+        <translation>開啟記錄資料夾</translation>
+    </message>
+    <message>
+        <source>拷贝</source>
+        <translation>拷貝</translation>
+    </message>
+    <message>
+        <source>插入通知</source>
+        <translation>插入通知</translation>
+    </message>
+    <message>
+        <source>撤下</source>
+        <translation>撤下</translation>
+    </message>
+    <message>
+        <source>撤下通知</source>
+        <translation>撤下通知</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>改字时：替换提示的错字，或在光标处插入常用术语</source>
+        <translation>改字時：取代提示的錯字，或在游標處插入常用術語</translation>
+    </message>
+    <message>
+        <source>改最新一句</source>
+        <translation>改最新一句</translation>
+    </message>
+    <message>
+        <source>显示到所有屏幕</source>
+        <translation>顯示到所有螢幕</translation>
+    </message>
+    <message>
+        <source>显示通知</source>
+        <translation>顯示通知</translation>
+    </message>
+    <message>
+        <source>暂停识别</source>
+        <translation>暫停辨識</translation>
+    </message>
+    <message>
+        <source>暂停（没人在看）</source>
+        <translation>暫停（沒人在看）</translation>
+    </message>
+    <message>
+        <source>最近字幕（识别错了可以直接改）</source>
+        <translation>最近字幕（辨識錯了可以直接改）</translation>
+    </message>
+    <message>
+        <source>模板</source>
+        <translation>範本</translation>
+    </message>
+    <message>
+        <source>正在显示：</source>
+        <translation>正在顯示：</translation>
+    </message>
+    <message>
+        <source>正在翻译</source>
+        <translation>正在翻譯</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>清除畫面</translation>
+    </message>
+    <message>
+        <source>现场控制台</source>
+        <translation>現場控制台</translation>
+    </message>
+    <message>
+        <source>现场控制台…</source>
+        <translation>現場控制台…</translation>
+    </message>
+    <message>
+        <source>电平</source>
+        <translation>電平</translation>
+    </message>
+    <message>
+        <source>画面</source>
+        <translation>畫面</translation>
+    </message>
+    <message>
+        <source>画面已冻结，识别和记录照常进行</source>
+        <translation>畫面已凍結，辨識和記錄照常進行</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼上</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>网页 %1</source>
+        <translation>網頁 %1</translation>
+    </message>
+    <message>
+        <source>翻译成</source>
+        <translation>翻譯成</translation>
+    </message>
+    <message>
+        <source>观众与语言</source>
+        <translation>觀眾與語言</translation>
+    </message>
+    <message>
+        <source>观众在看</source>
+        <translation>觀眾在看</translation>
+    </message>
+    <message>
+        <source>观众扫码</source>
+        <translation>觀眾掃碼</translation>
+    </message>
+    <message>
+        <source>解冻</source>
+        <translation>解凍</translation>
+    </message>
+    <message>
+        <source>解除冻结</source>
+        <translation>解除凍結</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>识别 %1 ms</source>
+        <translation>辨識 %1 ms</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>說話語言</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>輸入裝置</translation>
+    </message>
+    <message>
+        <source>输出屏幕</source>
+        <translation>輸出螢幕</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>隐藏 %1</source>
+        <translation>隱藏 %1</translation>
+    </message>
+    <message>
+        <source>需要在 设置 › 输出 里开启「允许局域网访问」或「公网访问」。</source>
+        <translation>需要在 設定 › 輸出 裡開啟「允許區域網路存取」或「公網存取」。</translation>
+    </message>
+    <message>
+        <source>黑屏</source>
+        <translation>黑屏</translation>
+    </message>
+    <message>
+        <source>黑屏 / 恢复</source>
+        <translation>黑屏 / 恢復</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation>（雲端辨識）</translation>
     </message>
 </context>
 </TS>

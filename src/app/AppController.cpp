@@ -8,6 +8,7 @@
 #include "control/AudienceDemand.h"
 #include "control/CloudControl.h"
 #include "control/DisplayWindowsPort.h"
+#include "control/EditLearning.h"
 #include "control/GlossaryControl.h"
 #include "control/RoomRules.h"
 #include "control/Rooms.h"
@@ -81,6 +82,7 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     sentences_ = std::make_unique<SentenceFlow>(settings, hub, s_.translator, s_.speechLangs, s_.cloud,
                                                 glossaryState, handOff);
     lifecycle_ = std::make_unique<AppLifecycle>(settings, hub, s_.keepAwake, s_.clock);
+    edits_ = std::make_unique<EditLearning>(settings, hub, s_.translator);
 
     wireCallbacks();
     synchronise();
@@ -314,4 +316,16 @@ void AppController::printCloudRoom(const CloudRoom& room, bool saveOnly)
         Poster::save(poster);
     else
         Poster::print(poster);
+}
+
+// ---- Menus and control panel ----
+
+std::optional<QString> AppController::correctEntry(const QUuid& id, const QString& newText)
+{
+    return edits_->correctEntry(id, newText);
+}
+
+std::shared_ptr<const GlossaryState> AppController::glossary() const
+{
+    return glossary_->state();
 }

@@ -6,8 +6,10 @@
 #include "control/Publishing.h"
 #include "control/TrackRunners.h"
 #include "cloud/AccountError.h"
+#include "panel/PanelActions.h"
 #include "settings/CloudRoom.h"
 #include "settings/LiveRoom.h"
+#include "system/MenuActions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,6 +29,7 @@ class AudienceDemand;
 class CloudControl;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
+class EditLearning;
 class GlossaryControl;
 class KeepAwakePort;
 class PackStorePort;
@@ -49,7 +52,7 @@ class TunnelManager;
 // to the coordinators that hold the operations, brings them in line with the
 // saved settings and keeps them there. Each operation is a short call into
 // its coordinator. Main thread only.
-class AppController : public QObject {
+class AppController : public QObject, public MenuActions, public PanelActions {
     Q_OBJECT
 public:
     struct Services {
@@ -118,7 +121,6 @@ public:
     void restartServer();
 
     // Targets and audience demand.
-    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays);
     void recomputeActive();
     const AudienceDemand& audienceDemand() const { return *demand_; }
 
@@ -126,7 +128,6 @@ public:
     using NewDisplayKind = DisplayOperations::NewDisplayKind;
     void addDisplay(NewDisplayKind kind);
     void saveTemplate(const QString& name);
-    void applyTemplate(const ProTemplate& templ);
     // Asks for the file, then writes or reads it; failures go to the hint line.
     void exportTemplate(const ProTemplate& templ);
     void importTemplate();
@@ -137,6 +138,15 @@ public:
 
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
+
+    // Menus and control panel (which also use start, pause, startCapture,
+    // engineSettingsChanged, level, showAnnouncement, setInterfaceLanguage,
+    // openTranscriptFolder, restartServer, the public-link and poster
+    // operations below, setTarget and applyTemplate).
+    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) override;
+    void applyTemplate(const ProTemplate& tmpl) override;
+    std::optional<QString> correctEntry(const QUuid& id, const QString& newText) override;
+    std::shared_ptr<const GlossaryState> glossary() const override;
 
     // Public link: server, tunnel, addresses, brand and access key.
     TunnelManager& tunnel() const { return *tunnel_; }
@@ -194,4 +204,5 @@ private:
     std::unique_ptr<TunnelManager> ownTunnel_;
     TunnelManager* tunnel_ = nullptr;
     std::unique_ptr<Rooms> rooms_;
+    std::unique_ptr<EditLearning> edits_;
 };

@@ -20,9 +20,12 @@
 #include "flow/TranscriptWriter.h"
 #include "net/HttpClient.h"
 #include "packs/PackStore.h"
+#include "panel/ControlPanelController.h"
+#include "panel/PanelContext.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 #include "settings/AppSettings.h"
+#include "system/AppMenus.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
@@ -33,6 +36,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -69,6 +73,8 @@ struct Application::Parts {
     std::unique_ptr<KeepAwakePort> keepAwake;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
+    std::unique_ptr<AppMenus::Context> menus;
+    std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
@@ -117,16 +123,23 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     // Appearance, now and at every change.
     connect(&settings, &AppSettings::appearanceChanged, this, [](const QString& a) { Appearance::apply(a); });
 
-    // The status-area item follows recognition.
-    p.tray = std::make_unique<TrayIcon>(TrayIcon::Actions{
-        [&c] { return c.hub().running(); },
-        [&c] { return c.hub().hint(); },
-        [&c] { c.start(); },
-        [&c] { c.pause(); },
-        [&settings] { return settings.uiLanguage(); },
-        [&c](const QString& code) { c.setInterfaceLanguage(code); },
+    // The status-area item follows recognition; its menu is built each time it opens.
+    // (There is no dock or global menu bar here: the dock menu's three items
+    // are in the status-area menu as well.)
+    p.menus = std::make_unique<AppMenus::Context>(AppMenus::Context{
+        c, settings, p.hub, p.displays, [] { return AudioDevices::inputs(); },
+        [self = QPointer(this)] {
+            if (self)
+                self->showControlPanel();
+        },
+        [self = QPointer(this)] {
+            if (self)
+                self->openSettings();
+        },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); },
         &Application::quit,
     });
+    p.tray = std::make_unique<TrayIcon>([this](QMenu& menu) { AppMenus::fillStatusMenu(menu, p_->menus.get()); });
     p.tray->setRunning(c.hub().running());
     connect(&p.hub, &SubtitleHub::runningChanged, this, [this] { p_->tray->setRunning(p_->hub.running()); });
     p.tray->show();
@@ -164,6 +177,30 @@ void Application::openSettings()
 {
     // The settings window arrives with its own issue; until then a start
     // while running shows nothing new.
+}
+
+ControlPanelController& Application::controlPanel()
+{
+    Parts& p = *p_;
+    if (!p.panel) {
+        PanelContext context{*p.controller, p.settings, p.hub, p.displays,
+                             [&cloud = p.cloud] {
+                                 return PanelCloud{cloud.isHealthy(), cloud.statusText(), cloud.corrections()};
+                             },
+                             &p.cloud,
+                             [self = QPointer(this)] {
+                                 if (self)
+                                     self->openSettings();
+                             },
+                             &p.tunnel};
+        p.panel = std::make_unique<ControlPanelController>(context);
+    }
+    return *p.panel;
+}
+
+void Application::showControlPanel()
+{
+    controlPanel().show();
 }
 
 void Application::quit()

@@ -10,6 +10,7 @@ class AppController;
 class AudioInputEngine;
 class AppSettings;
 class Clock;
+class ControlPanelController;
 class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
@@ -45,6 +46,9 @@ public:
 
     // Brings the application forward after a second start.
     void openSettings();
+    // Shows the control panel, made on first use.
+    void showControlPanel();
+    ControlPanelController& controlPanel();
     // Quits through the normal termination, which runs shutdown() once.
     static void quit();
 

@@ -3,6 +3,7 @@
 #include "base/Debouncer.h"
 #include "display/DisplayView.h"
 #include "settings/AppSettings.h"
+#include "system/WindowFrames.h"
 
 #include <QGuiApplication>
 #include <QJsonObject>
@@ -41,22 +42,7 @@ QString DisplayWindowManager::frameName(const QUuid& id)
 
 std::optional<QRect> DisplayWindowManager::savedFrame(const QUuid& id) const
 {
-    const std::optional<QJsonValue> value = settings_.store()->value(frameName(id));
-    if (!value || !value->isObject())
-        return std::nullopt;
-    const QJsonObject o = value->toObject();
-    int parts[4];
-    const char* keys[4] = {"x", "y", "width", "height"};
-    for (int i = 0; i < 4; ++i) {
-        const QJsonValue v = o.value(QLatin1String(keys[i]));
-        const double d = v.toDouble(NAN);
-        if (!v.isDouble() || !std::isfinite(d) || std::abs(d) > 1e6)
-            return std::nullopt;
-        parts[i] = int(d);
-    }
-    if (parts[2] <= 0 || parts[3] <= 0)
-        return std::nullopt;
-    return QRect(parts[0], parts[1], parts[2], parts[3]);
+    return WindowFrames::read(*settings_.store(), frameName(id));
 }
 
 QRect DisplayWindowManager::initialFrame(const QUuid& id) const
@@ -288,10 +274,7 @@ void DisplayWindowManager::saveFrame(const QUuid& id)
     const QRect frame = window->isFullScreen() ? window->normalGeometry() : window->geometry();
     if (!frame.isValid() || savedFrame(id) == frame)
         return;
-    settings_.store()->setValue(frameName(id), QJsonObject{{QStringLiteral("x"), frame.x()},
-                                                           {QStringLiteral("y"), frame.y()},
-                                                           {QStringLiteral("width"), frame.width()},
-                                                           {QStringLiteral("height"), frame.height()}});
+    WindowFrames::write(*settings_.store(), frameName(id), frame);
 }
 
 void DisplayWindowManager::saveFrames()

@@ -1,10 +1,7 @@
 #include "system/TrayIcon.h"
 
-#include "base/Localized.h"
 #include "brand/Brand.h"
-#include "settings/AppSettings.h"
 
-#include <QActionGroup>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,8 +41,8 @@ QPixmap bubble(int size, bool filled, const QColor& color)
 
 } // namespace
 
-TrayIcon::TrayIcon(Actions actions, QObject* parent)
-    : QObject(parent), actions_(std::move(actions)), menu_(std::make_unique<QMenu>())
+TrayIcon::TrayIcon(MenuBuilder buildMenu, QObject* parent)
+    : QObject(parent), buildMenu_(std::move(buildMenu)), menu_(std::make_unique<QMenu>())
 {
     tray_.setContextMenu(menu_.get());
     tray_.setToolTip(Brand::current().appName);
@@ -80,44 +77,6 @@ void TrayIcon::setRunning(bool running)
 
 void TrayIcon::rebuildMenu()
 {
-    QMenu& m = *menu_;
-    m.clear();
-    if (actions_.hint) {
-        if (const auto hint = actions_.hint()) {
-            m.addAction(QStringLiteral("⚠︎ ") + *hint)->setEnabled(false);
-        }
-    }
-    const bool running = actions_.running && actions_.running();
-    m.addAction(running ? Localized::text("暂停") : Localized::text("开始"), this, [this] {
-        // The state is read again when chosen.
-        if (actions_.running && actions_.running()) {
-            if (actions_.pause)
-                actions_.pause();
-        } else if (actions_.start) {
-            actions_.start();
-        }
-    });
-    m.addSeparator();
-
-    QMenu* language = m.addMenu(Localized::text("界面语言"));
-    const QString stored = actions_.interfaceLanguage ? actions_.interfaceLanguage() : QString();
-    auto* group = new QActionGroup(language);
-    auto add = [&](const QString& title, const QString& code) {
-        QAction* a = language->addAction(title, this, [this, code] {
-            if (actions_.setInterfaceLanguage)
-                actions_.setInterfaceLanguage(code);
-        });
-        a->setCheckable(true);
-        a->setChecked(stored == code);
-        group->addAction(a);
-    };
-    add(Localized::text("跟随系统"), QString());
-    language->addSeparator();
-    for (const AppSettings::UiLanguage& row : AppSettings::uiLanguages())
-        add(row.name, row.code);
-    m.addSeparator();
-    m.addAction(Localized::text("退出 %1", Brand::current().appName), this, [this] {
-        if (actions_.quit)
-            actions_.quit();
-    });
+    if (buildMenu_)
+        buildMenu_(*menu_);
 }

@@ -8,24 +8,16 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 // The application's item in the desktop's status area: a caption-bubble icon,
 // filled while recognition runs, and a menu rebuilt each time it opens.
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    struct Actions {
-        std::function<bool()> running;
-        std::function<std::optional<QString>()> hint;
-        std::function<void()> start;
-        std::function<void()> pause;
-        std::function<QString()> interfaceLanguage;   // stored code, "" = follow the system
-        std::function<void(const QString&)> setInterfaceLanguage;
-        std::function<void()> quit;
-    };
+    // Empties the menu and fills it from the current state.
+    using MenuBuilder = std::function<void(QMenu&)>;
 
-    explicit TrayIcon(Actions actions, QObject* parent = nullptr);
+    explicit TrayIcon(MenuBuilder buildMenu, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // Shows the item (when the desktop has a status area).
@@ -41,7 +33,7 @@ public:
     static QIcon icon(bool running);
 
 private:
-    Actions actions_;
+    MenuBuilder buildMenu_;
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon tray_;
     bool running_ = false;

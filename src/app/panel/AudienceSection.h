@@ -1,0 +1,40 @@
+#pragma once
+
+#include "language/TargetLang.h"
+#include "panel/PanelContext.h"
+
+#include <QGroupBox>
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+class QLabel;
+class QVBoxLayout;
+
+// Which translation languages are being produced, which ones viewers watch,
+// and the languages viewers asked for, each with a button that switches it on.
+class AudienceSection final : public QGroupBox {
+    Q_OBJECT
+public:
+    // The most targets the controller accepts.
+    static constexpr int maxTargets = 8;
+
+    AudienceSection(PanelContext& context, QWidget* parent = nullptr);
+
+    // The targets being produced, by short label in target order; the
+    // "nobody watching" text when none is.
+    static QString activeText(const QList<TargetLang>& targets, const QSet<TargetLang>& active);
+    // Languages and viewer counts, most viewers first.
+    static QString viewerText(const QMap<TargetLang, int>& viewers);
+    // The requested languages, most requests first.
+    static QList<TargetLang> requestLangs(const QMap<TargetLang, int>& requests);
+
+private:
+    void rebuild();
+
+    PanelContext& c_;
+    QLabel* active_;
+    QWidget* viewerRow_;
+    QLabel* viewers_;
+    QVBoxLayout* requestRows_;
+};

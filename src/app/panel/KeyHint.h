@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QWidget>
+
+// The small drawn badge that shows a button's keyboard shortcut beside its
+// title: the keys in a small monospaced font on a faint rounded plate. The
+// keys are shown as they are, never translated.
+class KeyHint final : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyHint(const QString& keys, QWidget* parent = nullptr);
+
+    // The keys as this desktop writes them ("Ctrl+E").
+    static QString keysOf(const QKeySequence& sequence);
+
+    const QString& keys() const { return keys_; }
+    void setKeys(const QString& keys);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont badgeFont() const;
+
+    QString keys_;
+};

@@ -1,0 +1,202 @@
+#include "panel/StatusSection.h"
+
+#include "base/Localized.h"
+#include "control/DisplayWindowsPort.h"
+#include "control/ports/CloudCorrectorPort.h"
+#include "flow/SubtitleHub.h"
+#include "panel/HintButton.h"
+#include "panel/PanelActions.h"
+#include "settings/AppSettings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QLabel* caption(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    label->setFont(f);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+} // namespace
+
+StatusSection::StatusSection(PanelContext& context, QWidget* parent)
+    : QWidget(parent)
+    , c_(context)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* statusRow = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    start_ = new HintButton(Localized::text("开始"), QKeySequence(Qt::Key_Space), this);
+    start_->setObjectName(QStringLiteral("startPause"));
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(start_);
+    column->addLayout(statusRow);
+    connect(start_, &QPushButton::clicked, this, [this] {
+        if (c_.hub.running())
+            c_.actions.pause();
+        else
+            c_.actions.start();
+    });
+
+    auto* levelRow = new QHBoxLayout;
+    levelRow->addWidget(new QLabel(Localized::text("电平"), this));
+    level_ = new QProgressBar(this);
+    level_->setRange(0, 1000);
+    level_->setTextVisible(false);
+    level_->setMaximumHeight(10);
+    levelRow->addWidget(level_, 1);
+    column->addLayout(levelRow);
+    levelTimer_.setInterval(levelIntervalMs);
+    connect(&levelTimer_, &QTimer::timeout, this, &StatusSection::updateLevel);
+
+    auto* numbers = new QHBoxLayout;
+    latency_ = caption(this);
+    screens_ = caption(this);
+    viewers_ = caption(this);
+    numbers->addWidget(latency_);
+    numbers->addStretch(1);
+    numbers->addWidget(screens_);
+    numbers->addSpacing(10);
+    numbers->addWidget(viewers_);
+    column->addLayout(numbers);
+
+    hintRow_ = new QWidget(this);
+    auto* hintLayout = new QHBoxLayout(hintRow_);
+    hintLayout->setContentsMargins(0, 0, 0, 0);
+    hint_ = caption(hintRow_);
+    hint_->setWordWrap(true);
+    QPalette orange = hint_->palette();
+    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
+    hint_->setPalette(orange);
+    hint_->setForegroundRole(QPalette::WindowText);
+    download_ = new QPushButton(Localized::text("去下载"), hintRow_);
+    download_->setObjectName(QStringLiteral("download"));
+    hintLayout->addWidget(hint_, 1, Qt::AlignBaseline);
+    hintLayout->addWidget(download_, 0, Qt::AlignBaseline);
+    column->addWidget(hintRow_);
+    connect(download_, &QPushButton::clicked, this, [this] {
+        const int tab = download_->property("tab").toInt();
+        c_.hub.setOpenTab(tab >= 0 ? std::optional(SettingsTab(tab)) : std::nullopt);
+        if (c_.openSettings)
+            c_.openSettings();
+    });
+
+    auto* cloudRow = new QHBoxLayout;
+    cloudRow->setSpacing(6);
+    cloudMark_ = caption(this);
+    cloudText_ = caption(this);
+    cloudText_->setForegroundRole(QPalette::WindowText);
+    cloudCount_ = caption(this);
+    cloudRow->addWidget(cloudMark_);
+    cloudRow->addWidget(cloudText_);
+    cloudRow->addStretch(1);
+    cloudRow->addWidget(cloudCount_);
+    column->addLayout(cloudRow);
+
+    SubtitleHub& hub = c_.hub;
+    connect(&hub, &SubtitleHub::statusChanged, this, &StatusSection::updateStatus);
+    connect(&hub, &SubtitleHub::runningChanged, this, &StatusSection::updateStatus);
+    connect(&hub, &SubtitleHub::lastCostChanged, this, &StatusSection::updateNumbers);
+    connect(&hub, &SubtitleHub::webClientsChanged, this, &StatusSection::updateNumbers);
+    connect(&c_.displays, &DisplayWindowsPort::openIDsChanged, this, &StatusSection::updateNumbers);
+    connect(&hub, &SubtitleHub::hintChanged, this, &StatusSection::updateHint);
+    connect(&hub, &SubtitleHub::hintTabChanged, this, &StatusSection::updateHint);
+    connect(&c_.settings, &AppSettings::onlineModeChanged, this, &StatusSection::updateCloud);
+    if (c_.cloudSource)
+        connect(c_.cloudSource, &CloudCorrectorPort::changed, this, &StatusSection::updateCloud);
+    updateStatus();
+    updateNumbers();
+    updateHint();
+    updateCloud();
+    updateLevel();
+}
+
+QString StatusSection::latencyText(double seconds)
+{
+    const double ms = seconds * 1000;
+    // A measured time that is not a finite number, or beyond any real one, has no value to show.
+    if (!std::isfinite(ms) || std::abs(ms) >= 1e15)
+        return QStringLiteral("—");
+    return QString::number(qint64(ms));
+}
+
+double StatusSection::levelFill(float level)
+{
+    if (!std::isfinite(level))
+        return 0;
+    return std::clamp(double(level) * 4, 0.0, 1.0);
+}
+
+void StatusSection::showEvent(QShowEvent* event)
+{
+    updateLevel();
+    levelTimer_.start();
+    QWidget::showEvent(event);
+}
+
+void StatusSection::hideEvent(QHideEvent* event)
+{
+    levelTimer_.stop();
+    QWidget::hideEvent(event);
+}
+
+void StatusSection::updateStatus()
+{
+    status_->setText(c_.hub.status());
+    start_->setTitle(c_.hub.running() ? Localized::text("暂停") : Localized::text("开始"));
+}
+
+void StatusSection::updateNumbers()
+{
+    latency_->setText(Localized::text("识别 %1 ms", latencyText(c_.hub.lastCost())));
+    screens_->setText(Localized::text("屏幕 %1", qsizetype(c_.displays.openIDs().size())));
+    viewers_->setText(Localized::text("网页 %1", c_.hub.webClients()));
+}
+
+void StatusSection::updateHint()
+{
+    const std::optional<QString>& hint = c_.hub.hint();
+    hintRow_->setVisible(hint.has_value());
+    hint_->setText(hint.value_or(QString()));
+    const std::optional<SettingsTab> tab = c_.hub.hintTab();
+    download_->setVisible(tab.has_value());
+    // The tab current when the row was drawn.
+    download_->setProperty("tab", tab ? int(*tab) : -1);
+}
+
+void StatusSection::updateCloud()
+{
+    const PanelCloud cloud = c_.cloud ? c_.cloud() : PanelCloud{};
+    const bool online = c_.settings.onlineMode();
+    QPalette p = cloudMark_->palette();
+    if (online)
+        p.setColor(QPalette::WindowText, cloud.healthy ? QColor(0x2E, 0xA0, 0x43) : QColor(0xF0, 0x8A, 0x00));
+    else
+        p.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
+    cloudMark_->setPalette(p);
+    cloudMark_->setForegroundRole(QPalette::WindowText);
+    cloudMark_->setText(online ? (cloud.healthy ? QStringLiteral("☁") : QStringLiteral("⚠")) : QStringLiteral("⊘"));
+    cloudText_->setText(cloud.statusText);
+    const bool count = online && cloud.corrections > 0;
+    cloudCount_->setVisible(count);
+    cloudCount_->setText(count ? Localized::text("已修正 %1 句", cloud.corrections) : QString());
+}
+
+void StatusSection::updateLevel()
+{
+    level_->setValue(int(std::lround(levelFill(c_.actions.level()) * 1000)));
+}

@@ -1,0 +1,157 @@
+#include "PanelTestSupport.h"
+
+#include "base/Localized.h"
+#include "panel/CorrectionEditor.h"
+#include "panel/GrowingTextEdit.h"
+#include "panel/HintButton.h"
+#include "panel/RecentSection.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditorRig : PanelRig {
+    ControlPanelView* view = nullptr;
+
+    EditorRig()
+    {
+        actions.setTerms({QStringLiteral("苹果"), QStringLiteral("eBook"), QStringLiteral("深度学习")});
+        view = &open();
+    }
+    RecentSection& recent() { return *view->recent(); }
+    CorrectionEditor& editor() { return *recent().editor(); }
+    QString text() { return editor().field()->toPlainText(); }
+    bool waitForFieldFocus()
+    {
+        return QTest::qWaitFor([&] { return editor().field()->hasFocus(); }, 2000);
+    }
+};
+
+TEST(CorrectionEditor, ListsTheLastFiveSentencesAndEditsTheNewestWithCtrlE)
+{
+    EditorRig rig;
+    EXPECT_FALSE(rig.recent().editLatestButton()->isEnabled());
+    rig.key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(rig.recent().editingID(), std::nullopt);
+
+    QList<SubtitleEntry> entries;
+    for (int i = 1; i <= 6; ++i)
+        entries.append(rig.add(QStringLiteral("第%1句").arg(i), QStringLiteral("zh")));
+    const QStringList rows = rig.recent().rowTexts();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_TRUE(rows.first().endsWith(QStringLiteral("第2句")));
+    EXPECT_TRUE(rows.last().endsWith(QStringLiteral("第6句")));
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("[")));
+
+    // Editing an older sentence, then Ctrl+E moves the editor to the newest and drops the text.
+    rig.recent().startEditing(entries[2]);
+    ASSERT_TRUE(rig.waitForFieldFocus());
+    rig.editor().field()->insertPlainText(QStringLiteral("改"));
+    rig.key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(rig.recent().editingID(), entries[5].id);
+    EXPECT_EQ(rig.text(), QStringLiteral("第6句"));
+    EXPECT_EQ(rig.recent().rowTexts().last(), QString());   // the editor stands in the newest row
+
+    // Escape cancels: nothing is sent.
+    ASSERT_TRUE(rig.waitForFieldFocus());
+    rig.key(Qt::Key_Escape);
+    EXPECT_EQ(rig.recent().editingID(), std::nullopt);
+    EXPECT_FALSE(rig.editor().isVisible());
+    EXPECT_TRUE(rig.actions.corrections.isEmpty());
+}
+
+TEST(CorrectionEditor, CtrlDigitAppliesAFixAndCtrlReturnSaves)
+{
+    EditorRig rig;
+    const SubtitleEntry entry = rig.add(QStringLiteral("我买了平果手机"), QStringLiteral("zh"));
+    rig.key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(rig.waitForFieldFocus());
+    // The fix, then the other terms (the one the fix brings is not offered twice).
+    auto titles = [&] {
+        QStringList out;
+        for (HintButton* chip : rig.editor().chips())
+            out << chip->title();
+        return out;
+    };
+    EXPECT_EQ(titles(), (QStringList{"平果 → 苹果", "eBook", "深度学习"}));
+    EXPECT_EQ(rig.editor().caption()->text(), Localized::text("可能写错的术语：点一下替换；下面的常用术语点一下插入"));
+    EXPECT_FALSE(rig.editor().replaceAllButton()->isVisible());   // one fix only
+
+    rig.key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(rig.text(), QStringLiteral("我买了苹果手机"));
+    EXPECT_TRUE(rig.editor().field()->hasFocus());
+    EXPECT_EQ(titles(), (QStringList{"苹果", "eBook", "深度学习"}));
+
+    rig.key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(rig.actions.corrections.size(), 1);
+    EXPECT_EQ(rig.actions.corrections[0], std::pair(entry.id, QStringLiteral("我买了苹果手机")));
+    EXPECT_EQ(rig.recent().editingID(), std::nullopt);
+    EXPECT_TRUE(rig.recent().resultLabel()->isVisible());
+    EXPECT_EQ(rig.recent().resultLabel()->text(), Localized::text("已修改并重新翻译"));
+
+    // Nothing done (unchanged, empty): no result line.
+    rig.actions.reply.reset();
+    rig.key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(rig.recent().resultLabel()->isVisible());   // cleared when editing starts
+    EXPECT_TRUE(rig.editor().isVisible());
+    rig.editor().saveButton()->click();
+    EXPECT_FALSE(rig.recent().resultLabel()->isVisible());
+}
+
+TEST(CorrectionEditor, ChipsInsertAtTheSelectionAndReplaceAllFixesEverything)
+{
+    EditorRig rig;
+    // Said often: the terms become chips.
+    rig.add(QStringLiteral("eBook 和 eBook"));
+    const SubtitleEntry entry = rig.add(QStringLiteral("hello"));
+    rig.recent().startEditing(entry);
+    ASSERT_TRUE(rig.waitForFieldFocus());
+    ASSERT_FALSE(rig.editor().chips().isEmpty());
+    EXPECT_EQ(rig.editor().chips()[0]->title(), QStringLiteral("eBook"));
+    EXPECT_EQ(rig.editor().caption()->text(), Localized::text("常用术语：点一下插入到光标处（选中文字时替换选中的部分）"));
+
+    // No selection known yet: appended.
+    rig.editor().chips()[0]->click();
+    EXPECT_EQ(rig.text(), QStringLiteral("helloeBook"));
+
+    // A selection made by the operator is replaced, the caret after the term.
+    QTextCursor cursor = rig.editor().field()->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    rig.editor().field()->setTextCursor(cursor);
+    rig.key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(rig.text(), QStringLiteral("heBooklo") + QStringLiteral("eBook"));
+    EXPECT_EQ(rig.editor().field()->textCursor().position(), 6);
+
+    // Two fixes: replace all applies both.
+    rig.editor().field()->setPlainText(QStringLiteral("平果 and an e book"));
+    ASSERT_EQ(rig.editor().picks().fixes.size(), 2);
+    QPushButton* all = rig.editor().replaceAllButton();
+    ASSERT_TRUE(all->isVisible());
+    EXPECT_EQ(all->text(), Localized::text("全部替换（%1 处）", 2));
+    all->click();
+    EXPECT_EQ(rig.text(), QStringLiteral("苹果 and an eBook"));
+}
+
+TEST(CorrectionEditor, AnEditorPushedOutOfTheListKeepsItsShortcutsQuiet)
+{
+    EditorRig rig;
+    const SubtitleEntry first = rig.add(QStringLiteral("我买了平果"), QStringLiteral("zh"));
+    rig.recent().startEditing(first);
+    ASSERT_TRUE(rig.waitForFieldFocus());
+    for (int i = 0; i < 5; ++i)
+        rig.add(QStringLiteral("新的一句 %1").arg(i), QStringLiteral("zh"));
+    EXPECT_EQ(rig.recent().editingID(), first.id);
+    EXPECT_FALSE(rig.editor().isVisible());
+    rig.window()->setFocus();
+    rig.key(Qt::Key_1, Qt::ControlModifier);
+    rig.key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(rig.text(), QStringLiteral("我买了平果"));
+    EXPECT_TRUE(rig.actions.corrections.isEmpty());
+}
+
+} // namespace
