@@ -559,8 +559,11 @@ void SpeechPackStore::checkFiles(const std::shared_ptr<Job>& job)
         watcher->deleteLater();
         if (job->cancelled)
             endCancelled(job);
-        else if (!refusal.isEmpty())
+        else if (!refusal.isEmpty()) {
+            // Files that were refused are of no use for a later try either.
+            QDir(job->staging).removeRecursively();
             endFailed(job, refusal);
+        }
         else
             install(job);
     });
