@@ -14,9 +14,9 @@
 class MarianBackend::Worker {
 public:
     Worker(QString folder, MarianModel::Options options)
-        : queue(QStringLiteral("translation ") + folder.section(QLatin1Char('/'), -1))
-        , folder_(std::move(folder))
+        : folder_(std::move(folder))
         , options_(options)
+        , queue(QStringLiteral("translation ") + folder_.section(QLatin1Char('/'), -1))
     {
     }
 
@@ -70,8 +70,6 @@ public:
         queue.async([this] { model_.reset(); });
     }
 
-    SerialQueue queue;
-
 private:
     QString folder_;
     MarianModel::Options options_;
@@ -79,6 +77,11 @@ private:
     bool retired_ = false;                // under mutex_
     std::unique_ptr<MarianModel> model_;  // set on the queue, under mutex_; cancelled under mutex_
     QString loadError_;                   // queue only
+
+public:
+    // Last, so that it is the first to go: its end waits for its tasks,
+    // which still use the members above.
+    SerialQueue queue;
 };
 
 namespace {
