@@ -82,6 +82,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                  options.translationBackend))
 {
     Parts& p = *p_;
+    translationPacks_ = options.translationPacks;
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else

@@ -13,6 +13,7 @@ class Clock;
 class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
+class TranslationPackStore;
 class TrayIcon;
 class TunnelManager;
 
@@ -32,6 +33,7 @@ public:
         TranslationBackend* translationBackend = nullptr;   // required: the translation binding
         // Required: makes the audio-input binding of each new capture.
         std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
+        TranslationPackStore* translationPacks = nullptr;   // the downloadable translation packs, if any
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
@@ -42,6 +44,8 @@ public:
     SubtitleServer& server();
     SpeechEngine& engine();
     TunnelManager& tunnel();
+    // The translation packs handed in (nil without them).
+    TranslationPackStore* translationPacks() const { return translationPacks_; }
 
     // Brings the application forward after a second start.
     void openSettings();
@@ -52,4 +56,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> p_;
     bool shutDown_ = false;
+    TranslationPackStore* translationPacks_ = nullptr;
 };
