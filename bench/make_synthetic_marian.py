@@ -24,9 +24,15 @@ import math
 import os
 import subprocess
 
+import sys
+
 import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
+
+# The tokeniser training of the test models.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "translation"))
+from make_marian_pair import train  # noqa: E402
 
 D, H, FFN = 512, 8, 2048
 DH = D // H
@@ -129,20 +135,7 @@ def save(g, inputs, outputs, path):
 
 
 def spm(folder, name):
-    corpus = os.path.join(folder, name + ".txt")
-    with open(corpus, "w") as f:
-        for _ in range(20):
-            f.write(" ".join("abcdefghijklmnopqrstuvwxyz") + "\n")
-    prefix = os.path.join(folder, name)
-    subprocess.run(["spm_train", "--input=" + corpus, "--model_prefix=" + prefix, "--model_type=unigram",
-                    "--vocab_size=40", "--hard_vocab_limit=false", "--character_coverage=1.0", "--num_threads=1",
-                    "--minloglevel=2"], check=True, capture_output=True)
-    os.rename(prefix + ".model", os.path.join(folder, name + ".spm"))
-    os.remove(prefix + ".vocab")
-    os.remove(corpus)
-    out = subprocess.run(["spm_export_vocab", "--model=" + os.path.join(folder, name + ".spm")],
-                         check=True, capture_output=True, text=True).stdout
-    return [line.split("\t")[0] for line in out.splitlines() if line]
+    return train(folder, name, [" ".join("abcdefghijklmnopqrstuvwxyz")] * 20)
 
 
 def main():
