@@ -4,8 +4,10 @@
 //  2. the time per sentence per target, 20 source tokens to 20 tokens, with
 //     1 and 4 runtime threads (p50 and p95 over the runs; the first sentence
 //     after the load is reported apart);
-//  3. all 8 targets of one sentence through the backend (8 packs, each on
-//     its own thread), wall time from the first text sent to the last answer.
+//  3. all 8 targets of one Chinese sentence through the backend: English
+//     directly, the 7 others through English (8 packs, each on its own
+//     thread, the English leg run once), wall time from the first text sent
+//     to the last answer.
 // Run by hand (writes the models first if they are missing, about a minute):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR]
 
@@ -100,11 +102,14 @@ void eightTargets(const QString& folder, int threads, int runs)
     const char* const targets[] = {"en", "ja", "ko", "fr", "de", "es", "ru", "it"};
     QTemporaryDir root;
     TranslationPackTable table;
+    // Chinese→English, and English→each other target: the way the table
+    // serves a Chinese speaker, seven of the eight targets through English.
     for (const char* target : targets) {
         TranslationPackInfo info;
-        info.id = QStringLiteral("zh-") + QLatin1String(target);
-        info.source = QStringLiteral("zh-Hans");
+        const bool english = qstrcmp(target, "en") == 0;
+        info.source = english ? QStringLiteral("zh-Hans") : QStringLiteral("en");
         info.target = QString::fromLatin1(target);
+        info.id = (english ? QStringLiteral("zh-") : QStringLiteral("en-")) + info.target;
         info.pack.id = info.id;
         info.pack.version = 1;
         table.packs.append(info);

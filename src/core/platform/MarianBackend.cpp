@@ -3,9 +3,11 @@
 #include "base/SerialQueue.h"
 #include "translation/LocaleLanguage.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSet>
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -13,9 +15,10 @@
 // until it is destroyed itself, so tasks on the queue may use the raw pointer.
 class MarianBackend::Worker {
 public:
-    Worker(QString folder, MarianModel::Options options)
+    Worker(QString folder, MarianModel::Options options, std::shared_ptr<std::atomic<quint64>> runs)
         : folder_(std::move(folder))
         , options_(options)
+        , runs_(std::move(runs))
         , queue(QStringLiteral("translation ") + folder_.section(QLatin1Char('/'), -1))
     {
     }
@@ -50,10 +53,22 @@ public:
         }
         if (!model_)
             return TranslationOutcome::failure(loadError_);
+        // Pairs through English all start with the same pack: the sentence is
+        // translated into English once and the other pairs take that.
+        const QString key = targetToken + QChar(0) + text;
+        for (const auto& [done, outcome] : recent_) {
+            if (done == key)
+                return outcome;
+        }
         QString error;
-        if (auto text_ = model_->translate(text, &error, targetToken))
-            return TranslationOutcome::success(*text_);
-        return TranslationOutcome::failure(error);
+        ++*runs_;
+        const std::optional<QString> translated = model_->translate(text, &error, targetToken);
+        if (!translated)
+            return TranslationOutcome::failure(error);
+        if (recent_.size() >= recentLimit)
+            recent_.pop_front();
+        recent_.emplace_back(key, TranslationOutcome::success(*translated));
+        return recent_.back().second;
     }
 
     // Ends the text in flight and lets the model go on its own thread.
@@ -73,10 +88,13 @@ public:
 private:
     QString folder_;
     MarianModel::Options options_;
+    std::shared_ptr<std::atomic<quint64>> runs_;
     std::mutex mutex_;
     bool retired_ = false;                // under mutex_
     std::unique_ptr<MarianModel> model_;  // set on the queue, under mutex_; cancelled under mutex_
     QString loadError_;                   // queue only
+    static constexpr size_t recentLimit = 16;
+    std::deque<std::pair<QString, TranslationOutcome>> recent_;  // queue only: the latest translations
 
 public:
     // Last, so that it is the first to go: its end waits for its tasks,
@@ -102,9 +120,12 @@ public:
 
     void translate(const QString& text, std::function<void(TranslationOutcome)> done) override
     {
-        if (!error_.isEmpty()) {
+        // Once the backend is gone its models are too.
+        const QString error = context_ ? error_ : QStringLiteral("translation backend closed");
+        if (!error.isEmpty()) {
+            QObject* answerer = context_ ? context_.data() : QCoreApplication::instance();
             QMetaObject::invokeMethod(
-                context_, [done = std::move(done), error = error_] { done(TranslationOutcome::failure(error)); },
+                answerer, [done = std::move(done), error] { done(TranslationOutcome::failure(error)); },
                 Qt::QueuedConnection);
             return;
         }
@@ -189,7 +210,7 @@ MarianBackend::Worker* MarianBackend::worker(const TranslationPackInfo& pack)
         return nullptr;
     std::unique_ptr<Worker>& slot = workers_[folder];
     if (!slot)
-        slot = std::make_unique<Worker>(folder, options_);
+        slot = std::make_unique<Worker>(folder, options_, modelRuns_);
     return slot.get();
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,8 +20,10 @@
 // Each installed pack gets one model on a thread of its own, loaded there on
 // its first text and kept while the pack stays installed; sessions of every
 // pair that uses the pack share it, and texts run one after another in the
-// order they came. A removed or replaced pack's model is cancelled and let go
-// off the main thread. Main thread only.
+// order they came; the latest few translations of each pack are kept, so the
+// English leg that pairs through English share is run once per sentence. A
+// removed or replaced pack's model is cancelled and let go off the main
+// thread. Main thread only.
 class MarianBackend final : public QObject, public TranslationBackend {
     Q_OBJECT
 public:
@@ -39,6 +42,9 @@ public:
 
     // Models loaded or waiting to load (one per pack in use).
     int workerCount() const { return int(workers_.size()); }
+    // Texts the models have run so far (answers taken from the recent
+    // translations not counted).
+    quint64 modelRuns() const { return modelRuns_->load(); }
 
     class Worker;
 
@@ -49,5 +55,6 @@ private:
     TranslationPackStore& store_;
     MarianModel::Options options_;
     std::map<QString, std::unique_ptr<Worker>> workers_;  // by pack folder
-    std::vector<std::unique_ptr<Worker>> retired_;        // closed, kept for sessions that still point at them
+    std::vector<std::unique_ptr<Worker>> retired_;
+    std::shared_ptr<std::atomic<quint64>> modelRuns_ = std::make_shared<std::atomic<quint64>>(0);        // closed, kept for sessions that still point at them
 };

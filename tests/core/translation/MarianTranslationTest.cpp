@@ -120,6 +120,8 @@ TEST(MarianTranslation, ChineseReachesEnglishDirectlyAndJapaneseThroughEnglishWi
     const QList<Result> plain = s.translate(QStringLiteral("你好，世界。"), langs({"en", "ja"}));
     EXPECT_EQ(textFor(plain, "en"), QStringLiteral("Hello world."));
     EXPECT_EQ(textFor(plain, "ja"), QStringLiteral("こんにちは世界。"));
+    // The Chinese→English pack ran once for both targets.
+    EXPECT_EQ(s.marian->modelRuns(), 2u);
 
     // The glossary term is shielded before the model and put back after it,
     // through both packs of the Japanese route.
@@ -222,6 +224,13 @@ TEST(MarianTranslation, RemovingAPackClosesItsModelAndLaterTextsFail)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return later.has_value(); }, 20000));
     EXPECT_EQ(later->text, std::nullopt);
     EXPECT_FALSE(later->error.isEmpty());
+    // A session that outlives its backend fails its texts.
+    auto orphan = s.marian->makeSession(en, ja);
+    s.start();
+    std::optional<TranslationOutcome> orphaned;
+    orphan->translate(QStringLiteral("Hello"), [&](TranslationOutcome o) { orphaned = std::move(o); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return orphaned.has_value(); }));
+    EXPECT_EQ(orphaned->text, std::nullopt);
     // A fresh session for the pair says it is not installed.
     std::optional<TranslationOutcome> fresh;
     s.marian->makeSession(zh, en)->translate(QStringLiteral("你好"), [&](TranslationOutcome o) { fresh = std::move(o); });
