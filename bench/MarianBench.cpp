@@ -33,6 +33,14 @@
 namespace {
 
 const QString kSentence = QStringLiteral("abcdefghijklmnopqr");  // 19 pieces + end mark = 20 tokens
+
+// Another sentence of the same length for each round, so that no answer comes
+// from the packs' recent translations.
+QString sentence(int round)
+{
+    const int shift = round % int(kSentence.size());
+    return kSentence.mid(shift) + kSentence.left(shift);
+}
 constexpr int kNewTokens = 20;
 
 double percentile(std::vector<double> values, double p)
@@ -93,8 +101,14 @@ void perSentence(const QString& folder, int threads, int runs)
         model->translate(kSentence, &error);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("%d thread%s: load %.0f ms, memory held %.0f MB, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n",
-                threads, threads == 1 ? " " : "s", loadMs, held, firstMs, percentile(ms, 0.5), percentile(ms, 0.95));
+    // Only the first model of the process shows its memory: later ones reuse
+    // what the allocator kept of the ones before.
+    static bool first = true;
+    const QString memory = first ? QStringLiteral(", memory held %1 MB").arg(qRound(held)) : QString();
+    first = false;
+    std::printf("%d thread%s: load %.0f ms%s, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n",
+                threads, threads == 1 ? " " : "s", loadMs, qPrintable(memory), firstMs, percentile(ms, 0.5),
+                percentile(ms, 0.95));
 }
 
 void eightTargets(const QString& folder, int threads, int runs)
@@ -130,13 +144,15 @@ void eightTargets(const QString& folder, int threads, int runs)
     for (const char* target : targets)
         sessions.push_back(backend.makeSession(QStringLiteral("zh-Hans"), QString::fromLatin1(target)));
 
+    int rounds = 0;
     const auto round = [&]() -> double {
+        const QString text = sentence(rounds++);
         int answered = 0;
         int failed = 0;
         QElapsedTimer timer;
         timer.start();
         for (const auto& session : sessions) {
-            session->translate(kSentence, [&](TranslationOutcome outcome) {
+            session->translate(text, [&](TranslationOutcome outcome) {
                 ++answered;
                 if (!outcome.text)
                     ++failed;
