@@ -32,25 +32,17 @@ public:
 
     const QString& folder() const { return folder_; }
 
+    // Loads the model on the queue ahead of the first text.
+    void preload()
+    {
+        queue.async([this] { load(); });
+    }
+
     // On the queue: loads the model on first use, then translates.
     TranslationOutcome translate(const QString& text, const QString& targetToken)
     {
-        {
-            const std::lock_guard lock(mutex_);
-            if (retired_)
-                return TranslationOutcome::failure(QStringLiteral("translation model closed"));
-        }
-        if (!model_ && loadError_.isEmpty()) {
-            QString error;
-            std::unique_ptr<MarianModel> loaded = MarianModel::load(folder_, options_, &error);
-            const std::lock_guard lock(mutex_);
-            if (!loaded)
-                loadError_ = error;
-            else if (retired_)
-                return TranslationOutcome::failure(QStringLiteral("translation model closed"));
-            else
-                model_ = std::move(loaded);
-        }
+        if (!load())
+            return TranslationOutcome::failure(QStringLiteral("translation model closed"));
         if (!model_)
             return TranslationOutcome::failure(loadError_);
         // Pairs through English all start with the same pack: the sentence is
@@ -69,6 +61,29 @@ public:
             recent_.pop_front();
         recent_.emplace_back(key, TranslationOutcome::success(*translated));
         return recent_.back().second;
+    }
+
+    // On the queue: loads the model unless it is loaded or failed to load
+    // (loadError_ says why); false once the worker is retired.
+    bool load()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (retired_)
+                return false;
+        }
+        if (model_ || !loadError_.isEmpty())
+            return true;
+        QString error;
+        std::unique_ptr<MarianModel> loaded = MarianModel::load(folder_, options_, &error);
+        const std::lock_guard lock(mutex_);
+        if (retired_)
+            return false;
+        if (!loaded)
+            loadError_ = error;
+        else
+            model_ = std::move(loaded);
+        return true;
     }
 
     // Ends the text in flight and lets the model go on its own thread.
@@ -209,8 +224,11 @@ MarianBackend::Worker* MarianBackend::worker(const TranslationPackInfo& pack)
     if (folder.isEmpty())
         return nullptr;
     std::unique_ptr<Worker>& slot = workers_[folder];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<Worker>(folder, options_, modelRuns_);
+        // Sessions are made when a lane is set up, before its first text.
+        slot->preload();
+    }
     return slot.get();
 }
 

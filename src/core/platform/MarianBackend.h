@@ -17,8 +17,8 @@
 // models run by onnxruntime. A pair is served by its own pack, else by two
 // packs through English; availability is the pack store's.
 //
-// Each installed pack gets one model on a thread of its own, loaded there on
-// its first text and kept while the pack stays installed; sessions of every
+// Each installed pack gets one model on a thread of its own, loaded there as
+// soon as a session needs it and kept while the pack stays installed; sessions of every
 // pair that uses the pack share it, and texts run one after another in the
 // order they came; the latest few translations of each pack are kept, so the
 // English leg that pairs through English share is run once per sentence. A
