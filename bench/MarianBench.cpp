@@ -130,8 +130,10 @@ void eightTargets(const QString& folder, int threads, int runs)
         // An installed pack: the model's files linked into the store's folder.
         const QString pack = root.filePath(info.id + QStringLiteral("-v1"));
         QDir().mkpath(pack);
-        for (const QString& name : TranslationPackTable::fileNames())
-            QFile::link(QDir(folder).filePath(name), QDir(pack).filePath(name));
+        for (const QString& name : TranslationPackTable::fileNames()) {
+            if (QFile::exists(QDir(folder).filePath(name)))
+                QFile::link(QDir(folder).filePath(name), QDir(pack).filePath(name));
+        }
         QFile(pack + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
     }
     HttpClient http;

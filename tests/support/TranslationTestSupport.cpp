@@ -14,17 +14,20 @@
 
 namespace TranslationTestSupport {
 
-QString modelFolder(const QString& source, const QString& target)
+QString modelFolder(const QString& source, const QString& target, bool withPast)
 {
     static QTemporaryDir root;
     static QHash<QString, QString> made;
-    const QString key = source + QLatin1Char('-') + target;
+    const QString key = source + QLatin1Char('-') + target + (withPast ? QStringLiteral("-past") : QString());
     if (const auto it = made.constFind(key); it != made.constEnd())
         return *it;
     const QString folder = root.filePath(key);
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {TestSupport::fixturePath(QStringLiteral("translation/make_marian_pair.py")), folder, source, target});
+    QStringList arguments{TestSupport::fixturePath(QStringLiteral("translation/make_marian_pair.py")), folder, source,
+                          target};
+    if (withPast)
+        arguments << QStringLiteral("--past");
+    python.start(QStringLiteral("/usr/bin/python3"), arguments);
     const bool ok = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit
                     && python.exitCode() == 0;
     EXPECT_TRUE(ok) << "model generator failed: " << python.readAllStandardError().toStdString();
@@ -57,6 +60,8 @@ TranslationPackInfo servedPack(FakePackServer& server, const QString& id, const 
     info.pack.version = 1;
     for (const QString& name : TranslationPackTable::fileNames()) {
         const QString path = QDir(folder).filePath(name);
+        if (!QFile::exists(path))
+            continue;
         const QByteArray bytes = TestSupport::readFile(path);
         const QString served = id + QLatin1Char('/') + name;
         server.addPack(served, bytes);

@@ -38,7 +38,8 @@ struct TranslationPackTable {
     // An id the store accepts: ASCII letters, digits, ".", "_" and "-", not
     // starting with a dot or "-", at most 100 characters.
     static bool isValidId(const QString& id);
-    // The files of a pack: the model folder's files, the only names a pack's
+    // The files of a pack: the model folder's files (the last, the decoder
+    // that continues from its past, is optional), the only names a pack's
     // file may have.
     static const QStringList& fileNames();
 
@@ -56,10 +57,10 @@ inline constexpr const char* hubBase = "https://huggingface.co/Xenova/";
 // archives can be fetched there). Until a row's values are filled in, a
 // download of that pack is refused before any transfer, so nothing is ever
 // installed unchecked. Order: encoder, decoder, source.spm, target.spm,
-// vocab.json, config.json.
+// vocab.json, config.json, the decoder that continues from its past.
 struct PinnedFiles {
-    qint64 sizes[6];
-    const char* sha256[6];
+    qint64 sizes[7];
+    const char* sha256[7];
 };
-inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0, 0}, {"", "", "", "", "", ""}};
+inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0, 0, 0}, {"", "", "", "", "", "", ""}};
 } // namespace TranslationPackSources

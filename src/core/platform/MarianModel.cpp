@@ -10,6 +10,7 @@
 
 #include <sentencepiece_processor.h>
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -97,7 +98,15 @@ public:
     OrtEnv* env = nullptr;
     Owned<OrtSession> encoder;
     Owned<OrtSession> decoder;
-    Owned<OrtRunOptions> run;
+    // The decoder that continues from its past, one token a step, where the
+    // model has one: each past input "past_key_values.X" is fed the value of
+    // "present.X", from the step before when that step returns it, else
+    // (the encoder's part) from the first step.
+    Owned<OrtSession> decoderWithPast;
+    std::vector<std::string> pastInputs;
+    std::vector<std::string> pastSources;      // "present.X", by past input
+    std::vector<std::string> pastStepOutputs;  // what the with-past decoder returns besides logits
+    Owned<OrtRunOptions> runOptions;
     Owned<OrtMemoryInfo> memory;
     sentencepiece::SentencePieceProcessor source;
     sentencepiece::SentencePieceProcessor target;
@@ -117,7 +126,8 @@ public:
     {
         encoder.reset();
         decoder.reset();
-        run.reset();
+        decoderWithPast.reset();
+        runOptions.reset();
         memory.reset();
         if (env)
             api->ReleaseEnv(env);
@@ -181,6 +191,26 @@ public:
         }
     }
 
+    // The names of a session's inputs or outputs.
+    QStringList names(OrtSession* session, bool outputs)
+    {
+        size_t count = 0;
+        check(api, outputs ? api->SessionGetOutputCount(session, &count) : api->SessionGetInputCount(session, &count),
+              "names");
+        OrtAllocator* allocator = nullptr;
+        check(api, api->GetAllocatorWithDefaultOptions(&allocator), "allocator");
+        QStringList found;
+        for (size_t i = 0; i < count; ++i) {
+            char* name = nullptr;
+            check(api, outputs ? api->SessionGetOutputName(session, i, allocator, &name)
+                               : api->SessionGetInputName(session, i, allocator, &name),
+                  "name");
+            found << QString::fromUtf8(name);
+            api->AllocatorFree(allocator, name);
+        }
+        return found;
+    }
+
     Owned<OrtSession> openSession(const QString& path, const Options& options, const QStringList& inputs)
     {
         OrtSessionOptions* raw = nullptr;
@@ -199,17 +229,7 @@ public:
             throw Failure{path.section(QLatin1Char('/'), -1) + QStringLiteral(": ") + error};
         Owned<OrtSession> owned(session, {api->ReleaseSession});
         // Every input the loop feeds must be there, so a wrong file is refused now.
-        size_t count = 0;
-        check(api, api->SessionGetInputCount(session, &count), "inputs");
-        OrtAllocator* allocator = nullptr;
-        check(api, api->GetAllocatorWithDefaultOptions(&allocator), "allocator");
-        QStringList found;
-        for (size_t i = 0; i < count; ++i) {
-            char* name = nullptr;
-            check(api, api->SessionGetInputName(session, i, allocator, &name), "input name");
-            found << QString::fromUtf8(name);
-            api->AllocatorFree(allocator, name);
-        }
+        const QStringList found = names(session, false);
         for (const QString& input : inputs) {
             if (!found.contains(input))
                 throw Failure{path.section(QLatin1Char('/'), -1) + QStringLiteral(": no input ") + input};
@@ -242,17 +262,76 @@ public:
         return dims;
     }
 
-    Owned<OrtValue> runOne(OrtSession* session, const std::vector<const char*>& names,
-                           const std::vector<const OrtValue*>& inputs, const char* output)
+    std::vector<Owned<OrtValue>> run(OrtSession* session, const std::vector<const char*>& inputNames,
+                                     const std::vector<const OrtValue*>& inputs,
+                                     const std::vector<const char*>& outputNames)
     {
         if (cancelled.load())
             throw Failure{QStringLiteral("cancelled")};
-        OrtValue* result = nullptr;
-        const QString error = take(api, api->Run(session, run.get(), names.data(), inputs.data(), inputs.size(),
-                                                 &output, 1, &result));
+        std::vector<OrtValue*> results(outputNames.size(), nullptr);
+        const QString error = take(api, api->Run(session, runOptions.get(), inputNames.data(), inputs.data(),
+                                                 inputs.size(), outputNames.data(), outputNames.size(), results.data()));
+        std::vector<Owned<OrtValue>> owned;
+        for (OrtValue* value : results)
+            owned.emplace_back(value, Releaser<OrtValue>{api->ReleaseValue});
         if (!error.isEmpty())
             throw Failure{cancelled.load() ? QStringLiteral("cancelled") : error};
-        return Owned<OrtValue>(result, {api->ReleaseValue});
+        return owned;
+    }
+
+    Owned<OrtValue> runOne(OrtSession* session, const std::vector<const char*>& inputNames,
+                           const std::vector<const OrtValue*>& inputs, const char* output)
+    {
+        return std::move(run(session, inputNames, inputs, {output}).front());
+    }
+
+    // Takes the with-past decoder; false (and nothing set) when it does not
+    // fit the plain decoder's outputs.
+    bool linkPast(Owned<OrtSession> withPast)
+    {
+        const QStringList decoderOutputs = names(decoder.get(), true);
+        const QStringList stepInputs = names(withPast.get(), false);
+        const QStringList stepOutputs = names(withPast.get(), true);
+        std::vector<std::string> inputs, sources, outputs;
+        for (const QString& input : stepInputs) {
+            if (input == u"encoder_attention_mask" || input == u"input_ids")
+                continue;
+            if (!input.startsWith(u"past_key_values."))
+                return false;  // something this loop does not feed
+            const QString present = QStringLiteral("present.") + input.mid(16);
+            if (!decoderOutputs.contains(present))
+                return false;
+            inputs.push_back(input.toStdString());
+            sources.push_back(present.toStdString());
+            if (stepOutputs.contains(present))
+                outputs.push_back(present.toStdString());
+        }
+        if (inputs.empty() || !stepOutputs.contains(u"logits"))
+            return false;
+        decoderWithPast = std::move(withPast);
+        pastInputs = std::move(inputs);
+        pastSources = std::move(sources);
+        pastStepOutputs = std::move(outputs);
+        return true;
+    }
+
+    // The greedy choice from the last row of `logits` [1, steps, V].
+    int64_t pick(OrtValue* logits, int64_t steps)
+    {
+        const std::vector<int64_t> dims = shapeOf(logits);
+        if (dims.size() != 3 || dims[0] != 1 || dims[1] != steps || dims[2] != vocabSize)
+            throw Failure{QStringLiteral("decoder logits do not match the vocabulary")};
+        void* data = nullptr;
+        check(api, api->GetTensorMutableData(logits, &data), "logits");
+        const float* row = static_cast<const float*>(data) + (steps - 1) * vocabSize;
+        int64_t best = -1;
+        for (int64_t v = 0; v < vocabSize; ++v) {
+            if (banned.count(v))
+                continue;
+            if (best < 0 || row[v] > row[best])
+                best = v;
+        }
+        return best;
     }
 
     std::vector<int64_t> encode(const QString& text, const QString& targetToken)
@@ -316,24 +395,44 @@ public:
         // multiple of the source so a model that never ends stops soon.
         const int64_t cap = std::min({maxLength - 1, int64_t(maxNewTokens), 2 * length + 16});
         std::vector<int64_t> produced{startId};
+        const std::vector<const char*> decoderInputs{"encoder_attention_mask", "input_ids", "encoder_hidden_states"};
+        // The past by name ("present.X"), kept from step to step.
+        std::map<std::string, Owned<OrtValue>> past;
         while (int64_t(produced.size()) - 1 < cap) {
-            std::vector<int64_t> decoderIds = produced;
-            const auto steps = int64_t(decoderIds.size());
-            const Owned<OrtValue> ids = tensor(decoderIds, {1, steps});
-            const Owned<OrtValue> logits = runOne(decoder.get(), {"encoder_attention_mask", "input_ids", "encoder_hidden_states"},
-                                                  {attention.get(), ids.get(), hidden.get()}, "logits");
-            const std::vector<int64_t> dims = shapeOf(logits.get());
-            if (dims.size() != 3 || dims[0] != 1 || dims[1] != steps || dims[2] != vocabSize)
-                throw Failure{QStringLiteral("decoder logits do not match the vocabulary")};
-            void* data = nullptr;
-            check(api, api->GetTensorMutableData(logits.get(), &data), "logits");
-            const float* row = static_cast<const float*>(data) + (steps - 1) * vocabSize;
             int64_t best = -1;
-            for (int64_t v = 0; v < vocabSize; ++v) {
-                if (banned.count(v))
-                    continue;
-                if (best < 0 || row[v] > row[best])
-                    best = v;
+            if (decoderWithPast && !past.empty()) {
+                // One token on top of the past.
+                std::vector<int64_t> last{produced.back()};
+                const Owned<OrtValue> ids = tensor(last, {1, 1});
+                std::vector<const char*> inputNames{"encoder_attention_mask", "input_ids"};
+                std::vector<const OrtValue*> inputs{attention.get(), ids.get()};
+                for (size_t i = 0; i < pastInputs.size(); ++i) {
+                    inputNames.push_back(pastInputs[i].c_str());
+                    inputs.push_back(past.at(pastSources[i]).get());
+                }
+                std::vector<const char*> outputNames{"logits"};
+                for (const std::string& name : pastStepOutputs)
+                    outputNames.push_back(name.c_str());
+                std::vector<Owned<OrtValue>> results = run(decoderWithPast.get(), inputNames, inputs, outputNames);
+                best = pick(results[0].get(), 1);
+                for (size_t i = 0; i < pastStepOutputs.size(); ++i)
+                    past[pastStepOutputs[i]] = std::move(results[i + 1]);
+            } else {
+                // The whole prefix; with a with-past decoder only at the
+                // first step, which also gives the past.
+                std::vector<int64_t> decoderIds = produced;
+                const auto steps = int64_t(decoderIds.size());
+                const Owned<OrtValue> ids = tensor(decoderIds, {1, steps});
+                std::vector<const char*> outputNames{"logits"};
+                if (decoderWithPast) {
+                    for (const std::string& name : pastSources)
+                        outputNames.push_back(name.c_str());
+                }
+                std::vector<Owned<OrtValue>> results =
+                    run(decoder.get(), decoderInputs, {attention.get(), ids.get(), hidden.get()}, outputNames);
+                best = pick(results[0].get(), steps);
+                for (size_t i = 1; i < results.size(); ++i)
+                    past[outputNames[i]] = std::move(results[i]);
             }
             if (best < 0 || best == eosId)
                 break;
@@ -375,12 +474,19 @@ std::unique_ptr<MarianModel> MarianModel::load(const QString& folder, const Opti
         impl->memory = Owned<OrtMemoryInfo>(memory, {api->ReleaseMemoryInfo});
         OrtRunOptions* run = nullptr;
         check(api, api->CreateRunOptions(&run), "run options");
-        impl->run = Owned<OrtRunOptions>(run, {api->ReleaseRunOptions});
+        impl->runOptions = Owned<OrtRunOptions>(run, {api->ReleaseRunOptions});
         impl->encoder = impl->openSession(folder + QStringLiteral("/encoder_model.onnx"), options,
                                           {QStringLiteral("input_ids"), QStringLiteral("attention_mask")});
         impl->decoder = impl->openSession(folder + QStringLiteral("/decoder_model.onnx"), options,
                                           {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids"),
                                            QStringLiteral("encoder_hidden_states")});
+        // A with-past decoder that is there must load; one that does not fit
+        // the plain decoder is left aside and every step recomputes the prefix.
+        const QString withPast = folder + QStringLiteral("/decoder_with_past_model.onnx");
+        if (QFile::exists(withPast)) {
+            impl->linkPast(impl->openSession(withPast, options,
+                                             {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids")}));
+        }
     } catch (const Failure& failure) {
         if (error)
             *error = failure.message;
@@ -406,8 +512,13 @@ std::optional<QString> MarianModel::translate(const QString& text, QString* erro
 void MarianModel::cancel()
 {
     impl_->cancelled.store(true);
-    if (OrtStatus* status = impl_->api->RunOptionsSetTerminate(impl_->run.get()))
+    if (OrtStatus* status = impl_->api->RunOptionsSetTerminate(impl_->runOptions.get()))
         impl_->api->ReleaseStatus(status);
+}
+
+bool MarianModel::usesPast() const
+{
+    return bool(impl_->decoderWithPast);
 }
 
 int MarianModel::vocabularySize() const

@@ -10,7 +10,10 @@
 // One neural translation model of the Marian family in a folder of its own:
 // the encoder and decoder graphs (ONNX, run through onnxruntime), the source
 // and target SentencePiece models, the piece vocabulary and the model's
-// config. Translation is greedy, one token at a time, with a length cap.
+// config. Translation is greedy, one token at a time, with a length cap; where
+// the folder also holds the decoder that continues from its past
+// (decoder_with_past_model.onnx), every step after the first feeds it the past
+// instead of recomputing the whole prefix.
 //
 // Every failure the runtime reports (a file it cannot open, a graph that does
 // not fit, an id out of range) comes back as a message; ids are checked
@@ -42,6 +45,9 @@ public:
     void cancel();
 
     int vocabularySize() const;
+    // Whether the model continues from the decoder's past (it has a fitting
+    // decoder_with_past_model.onnx) instead of recomputing every prefix.
+    bool usesPast() const;
 
     // Empty when the runtime library is the version our declarations
     // describe, else the message saying what was found.

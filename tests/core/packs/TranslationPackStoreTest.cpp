@@ -96,6 +96,8 @@ TEST(TranslationPackTable, BuiltInTableIsWellFormed)
         EXPECT_TRUE(TranslationPackTable::isValidId(info.id)) << info.id.toStdString();
         EXPECT_EQ(info.pack.id, info.id);
         ASSERT_EQ(info.pack.files.size(), TranslationPackTable::fileNames().size());
+        for (qsizetype i = 0; i < info.pack.files.size(); ++i)
+            EXPECT_EQ(info.pack.files[i].name, TranslationPackTable::fileNames()[i]);
         for (const auto& file : info.pack.files)
             EXPECT_TRUE(file.url.startsWith(QStringLiteral("https://"))) << file.url.toStdString();
     }

@@ -50,6 +50,26 @@ TEST(MarianModel, TranslatesWithTheRealRuntimeAndTokenisers)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(MarianModel, DecoderWithPastGivesTheSameTranslations)
+{
+    for (const bool withPast : {false, true}) {
+        SCOPED_TRACE(withPast ? "with past" : "without past");
+        QString error;
+        const auto model = MarianModel::load(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), withPast), &error);
+        ASSERT_TRUE(model) << error.toStdString();
+        EXPECT_EQ(model->usesPast(), withPast);
+        EXPECT_EQ(model->translate(QStringLiteral("你好，世界。"), &error), QStringLiteral("Hello world.")) << error.toStdString();
+        EXPECT_EQ(model->translate(QStringLiteral("你好， [T1] 。"), &error), QStringLiteral("Hello [T1].")) << error.toStdString();
+    }
+    // A with-past decoder that is there but does not load is damage, not an option.
+    QTemporaryDir dir;
+    ASSERT_TRUE(TranslationTestSupport::copyFolder(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), true), dir.path()));
+    writeFile(dir.filePath(QStringLiteral("decoder_with_past_model.onnx")), "not a graph");
+    QString error;
+    EXPECT_FALSE(MarianModel::load(dir.path(), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("decoder_with_past_model.onnx"))) << error.toStdString();
+}
+
 TEST(MarianModel, CancelEndsEveryLaterTranslation)
 {
     QString error;

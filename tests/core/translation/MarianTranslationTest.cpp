@@ -60,7 +60,8 @@ struct Stack {
 
     Stack()
     {
-        table.packs = {servedPack(server, QStringLiteral("zh-en"), zh, en, modelFolder(QStringLiteral("zh"), en)),
+        // The first pack continues from the decoder's past, the second recomputes.
+        table.packs = {servedPack(server, QStringLiteral("zh-en"), zh, en, modelFolder(QStringLiteral("zh"), en, true)),
                        servedPack(server, QStringLiteral("en-ja"), en, ja, modelFolder(en, QStringLiteral("ja")))};
         start();
     }
@@ -178,6 +179,7 @@ TEST(MarianTranslation, InstalledPacksTranslateAfterARestart)
     Stack s;
     ASSERT_TRUE(s.installAll());
     const int requests = int(s.server.server.requests().size());
+    EXPECT_EQ(requests, 13);
     s.start();
     EXPECT_EQ(s.store->availability(zh, ja), TranslationAvailability::installed);
     const QList<Result> results = s.translate(QStringLiteral("你好，世界。"), langs({"ja"}));
