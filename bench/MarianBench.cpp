@@ -3,7 +3,8 @@
 //  1. the time to load a pair (both graphs) and the memory it then holds;
 //  2. the time per sentence per target, 20 source tokens to 20 tokens, with
 //     1 and 4 runtime threads (p50 and p95 over the runs; the first sentence
-//     after the load is reported apart);
+//     after the load is reported apart), continuing from the decoder's past
+//     and recomputing every prefix;
 //  3. all 8 targets of one Chinese sentence through the backend: English
 //     directly, the 7 others through English (8 packs, each on its own
 //     thread, the English leg run once), wall time from the first text sent
@@ -106,9 +107,19 @@ void perSentence(const QString& folder, int threads, int runs)
     static bool first = true;
     const QString memory = first ? QStringLiteral(", memory held %1 MB").arg(qRound(held)) : QString();
     first = false;
-    std::printf("%d thread%s: load %.0f ms%s, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n",
-                threads, threads == 1 ? " " : "s", loadMs, qPrintable(memory), firstMs, percentile(ms, 0.5),
-                percentile(ms, 0.95));
+    std::printf("%s, %d thread%s: load %.0f ms%s, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n",
+                model->usesPast() ? "with past" : "no past  ", threads, threads == 1 ? " " : "s", loadMs,
+                qPrintable(memory), firstMs, percentile(ms, 0.5), percentile(ms, 0.95));
+}
+
+// The model's files but the with-past decoder, linked into `into`.
+QString withoutPast(const QString& folder, const QTemporaryDir& into)
+{
+    for (const QString& name : TranslationPackTable::fileNames()) {
+        if (name != QLatin1String("decoder_with_past_model.onnx"))
+            QFile::link(QDir(folder).filePath(name), into.filePath(name));
+    }
+    return into.path();
 }
 
 void eightTargets(const QString& folder, int threads, int runs)
@@ -200,9 +211,14 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Marian-base synthetic model (%s), 20 → 20 tokens, %d runs\n", int8 ? "int8" : "fp32", runs);
+    QTemporaryDir plain;
+    const QString noPast = withoutPast(folder, plain);
     perSentence(folder, 1, runs);
     perSentence(folder, 4, runs);
+    perSentence(noPast, 1, runs);
+    perSentence(noPast, 4, runs);
     eightTargets(folder, 1, runs);
     eightTargets(folder, 4, std::max(1, runs / 2));
+    eightTargets(noPast, 1, runs);
     return 0;
 }

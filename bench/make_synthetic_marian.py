@@ -5,8 +5,9 @@ weights and the shapes and compute of a Marian-base model, for timing.
 Encoder and decoder are 6 post-LN transformer layers each (width 512, 8
 heads, feed-forward 2048, swish), with scaled embeddings, sinusoidal
 positions, padding and causal mask biases and an untied output projection
-over the vocabulary; the decoder takes no past (every step recomputes the
-prefix), like decoder_model.onnx of the public exports. With --int8 the
+over the vocabulary. decoder_model.onnx takes no past (every step recomputes
+the prefix) and returns its keys and values; decoder_with_past_model.onnx
+continues from them one token a step, as in the cache-enabled public exports. With --int8 the
 matrix products use int8 weights with dynamically quantised activations
 (DynamicQuantizeLinear + MatMulInteger) and the embeddings are int8 too, as
 in the quantised exports.
@@ -85,13 +86,15 @@ class Graph:
     def heads(self, x):  # [B,T,D] -> [B,H,T,DH]
         return self.op("Transpose", [self.op("Reshape", [x, self.ints([0, 0, H, DH])])], perm=[0, 2, 1, 3])
 
-    def attention(self, x, memory, bias):
+    def keys_values(self, memory):  # [B,S,D] -> two [B,H,S,DH]
+        return self.heads(self.linear(memory, D, D)), self.heads(self.linear(memory, D, D))
+
+    def attention(self, x, memory, bias, kv=None):
         q = self.heads(self.linear(x, D, D))
-        k = self.heads(self.linear(memory, D, D))
-        v = self.heads(self.linear(memory, D, D))
+        k, v = kv if kv is not None else self.keys_values(memory)
         scores = self.op("Mul", [self.op("MatMul", [q, self.op("Transpose", [k], perm=[0, 1, 3, 2])]),
                                  self.const(np.array(1.0 / math.sqrt(DH), np.float32), "s")])
-        weights = self.op("Softmax", [self.op("Add", [scores, bias])], axis=-1)
+        weights = self.op("Softmax", [self.op("Add", [scores, bias]) if bias is not None else scores], axis=-1)
         context = self.op("Transpose", [self.op("MatMul", [weights, v])], perm=[0, 2, 1, 3])
         return self.linear(self.op("Reshape", [context, self.ints([0, 0, D])]), D, D)
 
@@ -100,7 +103,7 @@ class Graph:
         h = self.op("Mul", [h, self.op("Sigmoid", [h])])  # swish
         return self.linear(h, FFN, D)
 
-    def embed(self, ids, vocab, positions):
+    def embed(self, ids, vocab, positions, offset=None):
         table = (self.rng.standard_normal((vocab, D)) * 0.02).astype(np.float32)
         if self.int8:
             scale = np.float32(np.abs(table).max() / 127.0)
@@ -112,7 +115,9 @@ class Graph:
             rows = self.op("Gather", [self.const(table, "emb"), ids])
         x = self.op("Mul", [rows, self.const(np.array(math.sqrt(D), np.float32), "es")])
         length = self.op("Slice", [self.op("Shape", [ids]), self.ints([1]), self.ints([2])])
-        return self.op("Add", [x, self.op("Slice", [positions, self.ints([0]), length, self.ints([0])])]), length
+        start = offset if offset is not None else self.ints([0])
+        end = self.op("Add", [start, length])
+        return self.op("Add", [x, self.op("Slice", [positions, start, end, self.ints([0])])]), length
 
     def padding_bias(self, mask):  # int64 [B,S] -> float [B,1,1,S]
         m = self.op("Cast", [mask], to=TensorProto.FLOAT)
@@ -177,28 +182,55 @@ def main():
          [helper.make_tensor_value_info("last_hidden_state", TensorProto.FLOAT, ["batch_size", "encoder_sequence_length", D])],
          os.path.join(folder, "encoder_model.onnx"))
 
-    # Decoder (no past).
-    g = Graph(args.int8, rng)
-    positions = g.const(pos, "pos")
-    y, length = g.embed("input_ids", V, positions)
-    cross = g.padding_bias("encoder_attention_mask")
-    square = g.op("Concat", [length, length], axis=0)
-    ones = g.op("ConstantOfShape", [square], value=helper.make_tensor("v", TensorProto.FLOAT, [1], [1.0]))
-    lower = g.op("Trilu", [ones], upper=0)
-    causal = g.op("Mul", [g.op("Sub", [g.const(np.array(1.0, np.float32), "one"), lower]), g.const(np.array(-1e9, np.float32), "ninf")])
-    for _ in range(args.layers):
-        y = g.norm(g.op("Add", [y, g.attention(y, y, causal)]))
-        y = g.norm(g.op("Add", [y, g.attention(y, "encoder_hidden_states", cross)]))
-        y = g.norm(g.op("Add", [y, g.ffn(y)]))
-    head_bias = np.zeros(V, np.float32)
-    head_bias[0] = -1e4  # never end early: every run goes to the cap
-    logits = g.linear(y, D, V, bias=head_bias)
-    g.nodes.append(helper.make_node("Identity", [logits], ["logits"]))
-    save(g, [helper.make_tensor_value_info("encoder_attention_mask", TensorProto.INT64, ["batch_size", "encoder_sequence_length"]),
-             helper.make_tensor_value_info("input_ids", TensorProto.INT64, ["batch_size", "decoder_sequence_length"]),
-             helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, ["batch_size", "encoder_sequence_length", D])],
-         [helper.make_tensor_value_info("logits", TensorProto.FLOAT, ["batch_size", "decoder_sequence_length", V])],
-         os.path.join(folder, "decoder_model.onnx"))
+    # Decoder (no past), which also returns its past, and the decoder that
+    # continues from it one token at a time.
+    for with_past in (False, True):
+        g = Graph(args.int8, rng)
+        positions = g.const(pos, "pos")
+        cross = g.padding_bias("encoder_attention_mask")
+        inputs = [helper.make_tensor_value_info("encoder_attention_mask", TensorProto.INT64, ["batch_size", "encoder_sequence_length"]),
+                  helper.make_tensor_value_info("input_ids", TensorProto.INT64, ["batch_size", "decoder_sequence_length"])]
+        outputs = []
+        heads_shape = lambda length: ["batch_size", H, length, DH]
+        if with_past:
+            past_length = g.op("Slice", [g.op("Shape", ["past_key_values.0.decoder.key"]), g.ints([2]), g.ints([3])])
+            y, _ = g.embed("input_ids", V, positions, past_length)
+            causal = None  # one new token sees the whole past
+        else:
+            inputs.append(helper.make_tensor_value_info("encoder_hidden_states", TensorProto.FLOAT, ["batch_size", "encoder_sequence_length", D]))
+            y, length = g.embed("input_ids", V, positions)
+            square = g.op("Concat", [length, length], axis=0)
+            ones = g.op("ConstantOfShape", [square], value=helper.make_tensor("v", TensorProto.FLOAT, [1], [1.0]))
+            lower = g.op("Trilu", [ones], upper=0)
+            causal = g.op("Mul", [g.op("Sub", [g.const(np.array(1.0, np.float32), "one"), lower]), g.const(np.array(-1e9, np.float32), "ninf")])
+        for layer in range(args.layers):
+            names = {part: f"{part}.{layer}.{side}.{kind}" for part in ("past_key_values", "present")
+                     for side in ("decoder", "encoder") for kind in ("key", "value")}
+            k, v = g.keys_values(y)
+            if with_past:
+                for side, kind in (("decoder", "key"), ("decoder", "value"), ("encoder", "key"), ("encoder", "value")):
+                    length_name = "past_decoder_sequence_length" if side == "decoder" else "encoder_sequence_length"
+                    inputs.append(helper.make_tensor_value_info(f"past_key_values.{layer}.{side}.{kind}", TensorProto.FLOAT, heads_shape(length_name)))
+                k = g.op("Concat", [f"past_key_values.{layer}.decoder.key", k], axis=2)
+                v = g.op("Concat", [f"past_key_values.{layer}.decoder.value", v], axis=2)
+                cross_kv = (f"past_key_values.{layer}.encoder.key", f"past_key_values.{layer}.encoder.value")
+            else:
+                cross_kv = g.keys_values("encoder_hidden_states")
+                for name, value in ((f"present.{layer}.encoder.key", cross_kv[0]), (f"present.{layer}.encoder.value", cross_kv[1])):
+                    g.nodes.append(helper.make_node("Identity", [value], [name]))
+                    outputs.append(helper.make_tensor_value_info(name, TensorProto.FLOAT, heads_shape("encoder_sequence_length")))
+            for name, value in ((f"present.{layer}.decoder.key", k), (f"present.{layer}.decoder.value", v)):
+                g.nodes.append(helper.make_node("Identity", [value], [name]))
+                outputs.append(helper.make_tensor_value_info(name, TensorProto.FLOAT, heads_shape("present_length")))
+            y = g.norm(g.op("Add", [y, g.attention(y, None, causal, (k, v))]))
+            y = g.norm(g.op("Add", [y, g.attention(y, None, cross, cross_kv)]))
+            y = g.norm(g.op("Add", [y, g.ffn(y)]))
+        head_bias = np.zeros(V, np.float32)
+        head_bias[0] = -1e4  # never end early: every run goes to the cap
+        logits = g.linear(y, D, V, bias=head_bias)
+        g.nodes.append(helper.make_node("Identity", [logits], ["logits"]))
+        outputs.insert(0, helper.make_tensor_value_info("logits", TensorProto.FLOAT, ["batch_size", "decoder_sequence_length", V]))
+        save(g, inputs, outputs, os.path.join(folder, "decoder_with_past_model.onnx" if with_past else "decoder_model.onnx"))
 
     pieces = subprocess.run(["spm_encode", "--model=" + os.path.join(folder, "source.spm"), "--output_format=piece"],
                             input="abcdefghijklmnopqr\n", check=True, capture_output=True,
