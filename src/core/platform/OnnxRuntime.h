@@ -5,8 +5,8 @@
 // function pointers that only ever grows: we declare the prefix we call, with
 // the unused slots padded, and pin every slot's offset below. The table is
 // only ever read through the pointer the library hands out, never copied.
-// OnnxRuntime::api() (OnnxRuntime.cpp) compares the library's version string
-// before the table is used.
+// MarianModel (MarianModel.cpp) compares the library's version string with
+// OnnxRuntime::expectedVersion before the table is used.
 
 #include <cstddef>
 #include <cstdint>
