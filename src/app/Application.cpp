@@ -20,6 +20,7 @@
 #include "packs/PackStore.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
+#include "packs/TranslationPackStore.h"
 #include "settings/AppSettings.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
@@ -83,6 +84,9 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 {
     Parts& p = *p_;
     translationPacks_ = options.translationPacks;
+    // A new translation pack changes what the pairs report.
+    if (translationPacks_)
+        connect(translationPacks_, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else
