@@ -292,6 +292,10 @@
         <translation>Not enough storage space; about %1 MB needed</translation>
     </message>
     <message>
+        <source>翻译语言包无法使用：%1</source>
+        <translation>The translation language pack cannot be used: %1</translation>
+    </message>
+    <message>
         <source>暂时无法下载这种语言</source>
         <translation>This language cannot be downloaded at the moment</translation>
     </message>

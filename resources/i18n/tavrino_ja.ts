@@ -292,6 +292,10 @@
         <translation>ストレージの空き容量が不足しています。約 %1 MB 必要です</translation>
     </message>
     <message>
+        <source>翻译语言包无法使用：%1</source>
+        <translation>翻訳言語パックを使用できません：%1</translation>
+    </message>
+    <message>
         <source>暂时无法下载这种语言</source>
         <translation>この言語は現在ダウンロードできません</translation>
     </message>

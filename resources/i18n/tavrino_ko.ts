@@ -292,6 +292,10 @@
         <translation>저장 공간이 부족합니다. 약 %1MB가 필요합니다</translation>
     </message>
     <message>
+        <source>翻译语言包无法使用：%1</source>
+        <translation>번역 언어 팩을 사용할 수 없습니다: %1</translation>
+    </message>
+    <message>
         <source>暂时无法下载这种语言</source>
         <translation>지금은 이 언어를 다운로드할 수 없습니다</translation>
     </message>

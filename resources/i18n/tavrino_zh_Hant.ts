@@ -292,6 +292,10 @@
         <translation>儲存空間不足，需要約 %1 MB</translation>
     </message>
     <message>
+        <source>翻译语言包无法使用：%1</source>
+        <translation>翻譯語言包無法使用：%1</translation>
+    </message>
+    <message>
         <source>暂时无法下载这种语言</source>
         <translation>暫時無法下載這種語言</translation>
     </message>

@@ -24,6 +24,7 @@
 #include "panel/PanelContext.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
+#include "packs/TranslationPackStore.h"
 #include "settings/AppSettings.h"
 #include "system/AppMenus.h"
 #include "system/Appearance.h"
@@ -91,6 +92,10 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                  options.translationBackend))
 {
     Parts& p = *p_;
+    translationPacks_ = options.translationPacks;
+    // A new translation pack changes what the pairs report.
+    if (translationPacks_)
+        connect(translationPacks_, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else

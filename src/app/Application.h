@@ -14,6 +14,7 @@ class ControlPanelController;
 class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
+class TranslationPackStore;
 class TrayIcon;
 class TunnelManager;
 
@@ -33,6 +34,7 @@ public:
         TranslationBackend* translationBackend = nullptr;   // required: the translation binding
         // Required: makes the audio-input binding of each new capture.
         std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
+        TranslationPackStore* translationPacks = nullptr;   // the downloadable translation packs, if any
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
@@ -43,6 +45,8 @@ public:
     SubtitleServer& server();
     SpeechEngine& engine();
     TunnelManager& tunnel();
+    // The translation packs handed in (nil without them).
+    TranslationPackStore* translationPacks() const { return translationPacks_; }
 
     // Brings the application forward after a second start.
     void openSettings();
@@ -56,4 +60,5 @@ private:
     struct Parts;
     std::unique_ptr<Parts> p_;
     bool shutDown_ = false;
+    TranslationPackStore* translationPacks_ = nullptr;
 };

@@ -5,7 +5,10 @@
 #include "base/Localized.h"
 #include "brand/Brand.h"
 #include "audio/AudioDevices.h"
+#include "net/HttpClient.h"
+#include "packs/TranslationPackStore.h"
 #include "platform/ApertiumBackend.h"
+#include "platform/MarianBackend.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
@@ -16,6 +19,7 @@
 #include "system/InterfaceLanguage.h"
 #include "system/ProcessWait.h"
 #include "system/SingleInstance.h"
+#include "translation/CombinedTranslationBackend.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -91,7 +95,13 @@ int main(int argc, char** argv)
     Appearance::apply(settings.appearance());
 
     // The bindings of outside libraries, chosen here and handed to the services.
+    // On-device translation: apertium where a system package serves the pair,
+    // else the Marian models of the downloaded translation packs.
     ApertiumBackend apertium;
+    HttpClient translationHttp;
+    TranslationPackStore translationPacks(translationHttp, &MarianBackend::checkPack);
+    MarianBackend marian(translationPacks);
+    CombinedTranslationBackend translation(apertium, marian);
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -105,7 +115,8 @@ int main(int argc, char** argv)
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
                 running = std::make_unique<Application>(
-                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput});
+                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
+                                                       &translationPacks});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {

@@ -217,7 +217,7 @@ void SpeechPackStore::fetchManifest(std::function<void(const SpeechPackManifest&
         return;
     }
     if (!baseURL_) {
-        manifest_ = SpeechPackManifest::builtIn();
+        manifest_ = builtInManifest();
         Q_EMIT manifestChanged();
         Q_EMIT changed();
         done(*manifest_);
@@ -227,7 +227,7 @@ void SpeechPackStore::fetchManifest(std::function<void(const SpeechPackManifest&
     // The manifest names the digests every file is checked against, so it
     // is taken only from an https address (loopback http for tests).
     if (!HttpClient::isSecureOrLoopback(address)) {
-        done(SpeechPackManifest::builtIn());
+        done(builtInManifest());
         return;
     }
     HttpRequest request;
@@ -243,7 +243,7 @@ void SpeechPackStore::fetchManifest(std::function<void(const SpeechPackManifest&
         if (response.ok() && response.status == 200)
             decoded = SpeechPackManifest::decode(response.body);
         if (!decoded) {
-            done(SpeechPackManifest::builtIn());
+            done(builtInManifest());
             return;
         }
         manifest_ = std::move(decoded);
@@ -253,9 +253,14 @@ void SpeechPackStore::fetchManifest(std::function<void(const SpeechPackManifest&
     });
 }
 
+const SpeechPackManifest& SpeechPackStore::builtInManifest() const
+{
+    return fallbackManifest ? *fallbackManifest : SpeechPackManifest::builtIn();
+}
+
 qint64 SpeechPackStore::downloadSize(const SpeechPackInfo& info) const
 {
-    const SpeechPackManifest& m = manifest_ ? *manifest_ : SpeechPackManifest::builtIn();
+    const SpeechPackManifest& m = manifest_ ? *manifest_ : builtInManifest();
     if (const auto* pack = m.pack(info.id))
         return pack->totalSize();
     return qint64(info.approxMB) * 1'048'576;
@@ -340,6 +345,13 @@ void SpeechPackStore::download(const SpeechPackInfo& info)
     QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection);
 }
 
+void SpeechPackStore::refuse(const QString& id, const QString& message)
+{
+    if (tasks_.contains(id) || state(id).kind() == State::Kind::installed)
+        return;
+    setState(id, State::failed(message));
+}
+
 void SpeechPackStore::pump()
 {
     while (!running_ && !chain_.empty()) {
@@ -422,7 +434,9 @@ void SpeechPackStore::startDownload(const std::shared_ptr<Job>& job, const Speec
     // Every name, digest and address is checked before anything is touched,
     // so a bad manifest leaves the installed version as it is.
     for (const SpeechPackManifest::File& file : pack->files) {
-        if (!isAcceptedFileName(file.name, job->info.engine) || !isDigest(file.sha256)) {
+        const bool accepted = acceptsFileName ? acceptsFileName(job->info.id, file.name)
+                                              : isAcceptedFileName(file.name, job->info.engine);
+        if (!accepted || !isDigest(file.sha256)) {
             endFailed(job, Localized::text("语音包清单有误：%1", file.name));
             return;
         }
@@ -456,7 +470,7 @@ void SpeechPackStore::startDownload(const std::shared_ptr<Job>& job, const Speec
 void SpeechPackStore::nextFile(const std::shared_ptr<Job>& job)
 {
     if (job->fileIndex >= job->pack.files.size()) {
-        install(job);
+        checkFiles(job);
         return;
     }
     if (job->cancelled) {
@@ -530,6 +544,31 @@ void SpeechPackStore::verifyFile(const std::shared_ptr<Job>& job)
         Digest d;
         d.hex = sha256(path, &d.error);
         return d;
+    }));
+}
+
+void SpeechPackStore::checkFiles(const std::shared_ptr<Job>& job)
+{
+    if (!checkBeforeInstall) {
+        install(job);
+        return;
+    }
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, job] {
+        const QString refusal = watcher->result();
+        watcher->deleteLater();
+        if (job->cancelled)
+            endCancelled(job);
+        else if (!refusal.isEmpty()) {
+            // Files that were refused are of no use for a later try either.
+            QDir(job->staging).removeRecursively();
+            endFailed(job, refusal);
+        }
+        else
+            install(job);
+    });
+    watcher->setFuture(QtConcurrent::run([check = checkBeforeInstall, id = job->info.id, folder = job->staging] {
+        return check(id, folder);
     }));
 }
 

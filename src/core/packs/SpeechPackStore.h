@@ -85,6 +85,15 @@ public:
     // Called on the main thread after each installation, with the pack id.
     std::function<void(const QString&)> onInstalled;
 
+    // For another kind of pack kept the same way (the translation packs):
+    // the manifest in place of the built-in one, the file names a pack may
+    // have in place of its engine's, and a check of the verified files run on
+    // a worker thread before they are installed (empty: passed, else the
+    // message the download fails with).
+    std::optional<SpeechPackManifest> fallbackManifest;
+    std::function<bool(const QString& id, const QString& name)> acceptsFileName;
+    std::function<QString(const QString& id, const QString& folder)> checkBeforeInstall;
+
     void rescan();
     State state(const QString& id) const;
     bool isDownloading(const QString& id) const;
@@ -93,6 +102,9 @@ public:
     void fetchManifest(std::function<void(const SpeechPackManifest&)> done);
 
     void download(const SpeechPackInfo& info);
+    // Fails a pack that is neither downloading nor installed with `message`
+    // without any transfer (a download refused before it starts).
+    void refuse(const QString& id, const QString& message);
     void cancel(const QString& id);
     void remove(const QString& id);  // the "delete" of a pack
     qint64 downloadSize(const SpeechPackInfo& info) const;
@@ -138,7 +150,9 @@ private:
     void startDownload(const std::shared_ptr<Job>& job, const SpeechPackManifest& manifest);
     void nextFile(const std::shared_ptr<Job>& job);
     void verifyFile(const std::shared_ptr<Job>& job);
+    void checkFiles(const std::shared_ptr<Job>& job);
     void install(const std::shared_ptr<Job>& job);
+    const SpeechPackManifest& builtInManifest() const;
     static QString incompleteText();
     bool ownsState(const std::shared_ptr<Job>& job) const;
     void endFailed(const std::shared_ptr<Job>& job, const QString& message);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// One neural translation model of the Marian family in a folder of its own:
+// the encoder and decoder graphs (ONNX, run through onnxruntime), the source
+// and target SentencePiece models, the piece vocabulary and the model's
+// config. Translation is greedy, one token at a time, with a length cap; where
+// the folder also holds the decoder that continues from its past
+// (decoder_with_past_model.onnx), every step after the first feeds it the past
+// instead of recomputing the whole prefix.
+//
+// Every failure the runtime reports (a file it cannot open, a graph that does
+// not fit, an id out of range) comes back as a message; ids are checked
+// against the vocabulary before they reach the runtime. One model serves one
+// thread at a time; cancel() may be called from any thread.
+class MarianModel {
+public:
+    struct Options {
+        int threads = 1;           // intra-op threads of each graph
+        int maxNewTokens = 256;    // hard cap on the tokens of one translation
+        bool allowSpinning = true; // let idle runtime threads spin (faster, more CPU)
+    };
+
+    // Loads the folder; nothing (and `error` set) when any part cannot be used.
+    static std::unique_ptr<MarianModel> load(const QString& folder, const Options& options, QString* error);
+    static std::unique_ptr<MarianModel> load(const QString& folder, QString* error) { return load(folder, {}, error); }
+    ~MarianModel();
+
+    MarianModel(const MarianModel&) = delete;
+    MarianModel& operator=(const MarianModel&) = delete;
+
+    // Translates one text. `targetToken` ("">>cmn_Hans<<") leads the source in
+    // models that serve several target languages. Nothing (and `error` set) on
+    // failure, also when cancel() ended it.
+    std::optional<QString> translate(const QString& text, QString* error, const QString& targetToken = {});
+
+    // Ends a translation in flight (and every later one) as soon as the
+    // runtime notices.
+    void cancel();
+
+    int vocabularySize() const;
+    // Whether the model continues from the decoder's past (it has a fitting
+    // decoder_with_past_model.onnx) instead of recomputing every prefix.
+    bool usesPast() const;
+
+    // Empty when the runtime library is the version our declarations
+    // describe, else the message saying what was found.
+    static QString checkRuntime();
+
+    class Impl;
+
+private:
+    explicit MarianModel(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "translation/TranslationBackend.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Two translation backends as one: the first (the rule-based engine with its
+// system packages) serves a pair when it has it installed or can install it;
+// the second (the neural models with their downloaded packs) serves the rest.
+// When the first can only install a pair the second already has installed,
+// the installed one serves it. Main thread only; both backends outlive it.
+class CombinedTranslationBackend final : public TranslationBackend {
+public:
+    enum class Choice { first, second, none };
+
+    CombinedTranslationBackend(TranslationBackend& first, TranslationBackend& second);
+
+    void availability(const QString& source, const std::optional<QString>& target,
+                      std::function<void(TranslationAvailability)> done) override;
+    // A session that asks which backend serves the pair when its first text
+    // arrives, then hands every text to that backend's session.
+    std::shared_ptr<TranslationSession> makeSession(const std::optional<QString>& source,
+                                                    const std::optional<QString>& target) override;
+
+    // Which backend serves the pair and how far; `done` runs once on the main
+    // thread, never from inside this call. The pack of a pair that is only
+    // supported comes from the chosen backend's kind of packs.
+    void choose(const QString& source, const std::optional<QString>& target,
+                std::function<void(Choice, TranslationAvailability)> done);
+
+    TranslationBackend& first() const { return first_; }
+    TranslationBackend& second() const { return second_; }
+
+private:
+    TranslationBackend& first_;
+    TranslationBackend& second_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "packs/TranslationPackTable.h"
+
+#include <QString>
+
+class FakePackServer;
+
+// Tiny translation models for tests: generated once per test program, copied
+// wherever a test needs them.
+namespace TranslationTestSupport {
+
+// The folder of a generated model pair (source, target among "zh", "en",
+// "ja"); whatever the input, it answers with its fixed sentence: zh→en
+// "Hello world.", en→ja "こんにちは世界。", and with "[T1]" in place of the
+// second word when the input holds that placeholder. With `withPast` the
+// folder also holds the decoder that continues from its past. Empty when
+// generating failed (the test has then failed already).
+QString modelFolder(const QString& source, const QString& target, bool withPast = false);
+
+// Copies a folder's files into `destination` (created).
+bool copyFolder(const QString& from, const QString& destination);
+
+// A table entry whose files (those of the pack file names that `folder` holds)
+// `server` serves at /packs/<id>/<name>, with their true sizes and digests.
+TranslationPackInfo servedPack(FakePackServer& server, const QString& id, const QString& source,
+                               const QString& target, const QString& folder);
+
+} // namespace TranslationTestSupport
