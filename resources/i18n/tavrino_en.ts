@@ -491,5 +491,37 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>Speech data for the speaking language “%1” is not downloaded yet: Settings › Recognition › click “Download” next to Speaking language</translation>
     </message>
+    <message>
+        <source>识别</source>
+        <translation>Recognition</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>Terms &amp; Plug-ins</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>Screens &amp; Templates</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 Settings</translation>
+    </message>
 </context>
 </TS>

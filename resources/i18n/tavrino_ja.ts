@@ -491,5 +491,37 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>話す言語「%1」の音声データがまだダウンロードされていません：設定 › 認識 › 話す言語 の横の「ダウンロード」をクリックしてください</translation>
     </message>
+    <message>
+        <source>识别</source>
+        <translation>認識</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>用語とプラグイン</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>画面とテンプレート</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 設定</translation>
+    </message>
 </context>
 </TS>

@@ -491,5 +491,37 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>말하는 언어 「%1」의 음성 데이터를 아직 다운로드하지 않았습니다: 설정 › 인식 › 말하는 언어 옆의 「다운로드」를 누르세요</translation>
     </message>
+    <message>
+        <source>识别</source>
+        <translation>인식</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>번역</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>용어 및 플러그인</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>화면 및 템플릿</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>스타일</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>계정</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 설정</translation>
+    </message>
 </context>
 </TS>

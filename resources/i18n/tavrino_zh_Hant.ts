@@ -491,5 +491,37 @@
         <source>说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」</source>
         <translation>說話語言「%1」還沒有下載語音資料：設定 › 辨識 › 說話語言 旁邊點「下載」</translation>
     </message>
+    <message>
+        <source>识别</source>
+        <translation>識別</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>翻譯</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>術語與外掛</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>螢幕與範本</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>樣式</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>帳戶</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 設定</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "control/RecognitionControl.h"
 #include "control/TrackRunners.h"
+#include "settingsui/SettingsActions.h"
 
 #include <QObject>
 #include <QString>
@@ -38,7 +39,7 @@ class TranslationManager;
 // to the coordinators that hold the operations, brings them in line with the
 // saved settings and keeps them there. Each operation is a short call into
 // its coordinator. Main thread only.
-class AppController : public QObject {
+class AppController : public QObject, public SettingsActions {
     Q_OBJECT
 public:
     struct Services {

@@ -21,6 +21,8 @@
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 #include "settings/AppSettings.h"
+#include "settingsui/SettingsContext.h"
+#include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -67,6 +70,7 @@ struct Application::Parts {
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<SleepWatcher> sleep;
+    QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
@@ -148,6 +152,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 
 Application::~Application()
 {
+    delete p_->settingsWindow.data();
     if (!std::exchange(shutDown_, true))
         p_->controller->shutdown();
 }
@@ -160,8 +165,27 @@ TunnelManager& Application::tunnel() { return p_->tunnel; }
 
 void Application::openSettings()
 {
-    // The settings window arrives with its own issue; until then a start
-    // while running shows nothing new.
+    Parts& p = *p_;
+    if (!p.settingsWindow) {
+        SettingsContext context{p.settings, p.hub, *p.controller};
+        context.speechLanguages = &p.speechLangs;
+        context.translator = &p.translator;
+        context.cloud = &p.cloud;
+        context.account = &p.account;
+        context.packs = &p.packs;
+        context.displays = &p.displays;
+        context.tunnel = &p.tunnel;
+        p.settingsWindow = new SettingsWindow(context);
+        p.settingsWindow->placeAtSavedFrame();
+    }
+    p.settingsWindow->show();
+    p.settingsWindow->raise();
+    p.settingsWindow->activateWindow();
+}
+
+SettingsWindow* Application::settingsWindow() const
+{
+    return p_->settingsWindow;
 }
 
 void Application::quit()

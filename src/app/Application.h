@@ -10,6 +10,7 @@ class AppController;
 class AudioInputEngine;
 class AppSettings;
 class Clock;
+class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
@@ -43,8 +44,10 @@ public:
     SpeechEngine& engine();
     TunnelManager& tunnel();
 
-    // Brings the application forward after a second start.
+    // Shows the settings window, made afresh when none is open; also brings
+    // the application forward after a second start.
     void openSettings();
+    SettingsWindow* settingsWindow() const;
     // Quits through the normal termination, which runs shutdown() once.
     static void quit();
 

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the settings window's tabs ask of the controller. AppController
+// implements it; tests hand in a recording fake. Each tab adds the operations
+// it needs in its own block.
+class SettingsActions {
+public:
+    virtual ~SettingsActions() = default;
+
+    // ---- Recognition tab ---------------------------------------------------
+    virtual void start() = 0;
+    virtual void pause() = 0;
+    // Restarts the main capture with the stored device and channel.
+    virtual void startCapture() = 0;
+    // Re-applies the recognition settings to the running engines.
+    virtual void engineSettingsChanged() = 0;
+    // The main input's latest level, 0…1.
+    virtual float level() const = 0;
+};
