@@ -523,5 +523,237 @@
         <source>%1 设置</source>
         <translation>%1 Settings</translation>
     </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>Speech data for %1 is not downloaded yet. Download it once and it is recognised without a network.</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1 (%2 channels)</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 s</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 s (recommended)</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 s</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 s</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>Other Asian languages</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>Voice enhancement (system noise reduction and echo cancellation, for noisy venues or distant microphones)</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>When the meeting's language is fixed, choose it so that short sentences or names are not mistaken for another language. Chinese, Cantonese, English, Japanese and Korean are built in; other languages are recognised on this computer after their speech data is downloaded once (no network needed); languages marked “cloud recognition” need the online mode with cloud recognition turned on in Settings › Translation.</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>Keep the screen on while in use (no screen blanking or sleep while recognising or while an output screen is open)</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>For example, tick only Chinese and English: mixed Chinese and English and very short sentences are not mistaken for Japanese or Korean.</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>All channels mixed</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>Speech data for other languages (offline recognition)</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>Built-in Chinese, Cantonese, English, Japanese and Korean need no download. After downloading speech data here you can choose Thai, Vietnamese, Spanish, French and more under “Speaking language” below, recognised offline on this computer without a network. Each computer downloads it once.</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>Remove this input</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>Refresh devices</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>Clean up speech (remove fillers such as “uh”, “um” and stutters for more accurate translations)</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>Languages that may occur (none ticked = any)</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>Show an icon in the taskbar</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>Multiple inputs (several sound cards / microphones)</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>Open-source licences</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>Once recognition is paused and every output screen is closed, the system blanks the screen and sleeps as usual again. Closing a laptop lid still puts it to sleep (except with an external display).</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>When someone talks for a long time without stopping, a sentence is cut at the nearest breath or pause after this long and translated without waiting for the end.</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>European languages</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>Downloading %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>Each input is recognised on its own with its own speaking language; the subtitles are merged on the same screens, OBS and audience page, and the transcript marks which input spoke. A multi-channel sound card (mixing desk) can feed several inputs, one channel each; several USB sound cards work as well. Each extra input uses some more CPU; voice enhancement applies only to the main input above.</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>Add an input</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>Cloud recognition of the online mode is not on yet, so this language gets no subtitles for now.</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>Learn from live edits (edits made in the live control panel are added to the recognition corrections)</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>Power saving (no live preview while speaking, single-threaded recognition)</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>With many tray icons the desktop may hide those that do not fit. With this on, clicking the taskbar icon opens the settings; right-click to start/pause or open the live control panel.</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>System default input (%1)</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>Recognition sensitivity</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>Speech recognition uses the open-source models and software above. The downloadable speech data (Dolphin, Parakeet) is downloaded only when you choose one of its languages.</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>Raise it when quiet, distant or accented speakers are missed; lower it when noise in a loud room is taken for speech.</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>Speaking language</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>Input level</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>Input device</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>Name of this input (e.g. “Host”, written to the transcript)</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>Name of this input (e.g. “Guest”)</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>Split long sentences</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>Microphones, USB sound cards and mixing desks can be chosen directly. A multi-channel device is mixed to mono before recognition by default; you can also use just one of its channels.</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation> (cloud recognition)</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation> (download of about %1 MB needed)</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation> (download needed)</translation>
+    </message>
 </context>
 </TS>

@@ -523,5 +523,237 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1 の音声データはまだダウンロードされていません。一度ダウンロードすればネットなしで認識できます。</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1（%2 チャンネル）</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 秒</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 秒（推奨）</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 秒</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 秒</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>その他のアジア言語</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>音声強調（システムのノイズ除去・エコー除去。騒がしい会場や離れたマイク向け）</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>会議の言語が決まっている場合は、短い文や固有名詞が別の言語と誤判定されないよう言語を選んでください。中国語・広東語・英語・日本語・韓国語は内蔵です。その他の言語は音声データを一度ダウンロードすればこのコンピューターで認識します（ネット不要）。「クラウド認識」と表示された言語はオンラインモードで、設定 › 翻訳 でクラウド認識をオンにする必要があります。</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>使用中は画面をオンに保つ（認識中や出力画面が開いている間は消灯・スリープしない）</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>例：中国語と English だけにチェックすると、中英混じりの話や短い文が日本語や韓国語と誤判定されません。</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>全チャンネルをミックス</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>その他の言語の音声データ（オフライン認識）</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>内蔵の中国語・広東語・英語・日本語・韓国語はダウンロード不要です。ここで音声データをダウンロードすると、下の「話す言語」でタイ語・ベトナム語・スペイン語・フランス語などを選べ、このコンピューターでネットなしでオフライン認識できます。コンピューターごとに一度ダウンロードが必要です。</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>この入力を削除</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>デバイスを更新</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>ダウンロードへ</translation>
+    </message>
+    <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>話し言葉の整理（「えー」「あの」「um」などのつなぎ言葉や言い直しを除き、訳文をより正確に）</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>出てくる可能性のある言語（チェックなし = 制限なし）</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>タスクバーにアイコンを表示</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>複数入力（複数のサウンドカード / マイク）</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>オープンソースライセンス</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>認識を一時停止し、すべての出力画面を閉じると、通常の消灯とスリープに戻ります。ノートパソコンの蓋を閉じるとスリープします（外部ディスプレイ接続時を除く）。</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>長く話し続ける人がいるとき、この時間を超えると直近の息継ぎや間で一文を切り出して先に翻訳し、話し終わるのを待ちません。</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>ヨーロッパの言語</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>ダウンロード中 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>準備中…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>各入力は個別に認識され、話す言語も個別に選べます。字幕は同じ画面・OBS・視聴者ページにまとめて表示され、記録にはどの入力の発言かが示されます。マルチチャンネルのサウンドカード（ミキサー）は入力ごとに別のチャンネルを選んで複数追加でき、複数の USB サウンドカードも同時に使えます。入力が増えるごとに CPU を多く使い、音声強調は上のメイン入力にのみ適用されます。</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>入力を追加</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>オンラインモードのクラウド認識がまだオンになっていないため、この言語には今は字幕が出ません。</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>ライブ修正から自動学習（ライブコントロールパネルで字幕を修正すると認識の訂正に追加）</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>省電力モード（話している間のリアルタイムプレビューなし、シングルスレッド認識）</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>チャンネル %1</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>トレイのアイコンが多いと、デスクトップが収まらないアイコンを隠すことがあります。オンにすると、タスクバーのアイコンをクリックして設定を開け、右クリックで開始/一時停止やライブコントロールパネルを開けます。</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>システムのデフォルト入力（%1）</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>認識感度</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>音声認識には上記のオープンソースのモデルとソフトウェアを使用しています。ダウンロード可能な音声データ（Dolphin、Parakeet）は、対応する言語を選んだときだけダウンロードされます。</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>声が小さい・マイクから遠い・なまりのある人の発言が抜けるときは上げ、騒がしい環境で雑音が発言とみなされるときは下げてください。</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>話す言語</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>入力レベル</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>入力デバイス</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>この入力の名前（例：「司会」、記録に書き込まれます）</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>この入力の名前（例：「ゲスト」）</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>長文の分割</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>オーディオ入力</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>マイク、USB サウンドカード、ミキサーを直接選べます。マルチチャンネルのデバイスは既定でモノラルにミックスして認識しますが、1 つのチャンネルだけを使うこともできます。</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation>（クラウド認識）</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation>（約 %1 MB のダウンロードが必要）</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation>（ダウンロードが必要）</translation>
+    </message>
 </context>
 </TS>

@@ -523,5 +523,237 @@
         <source>%1 设置</source>
         <translation>%1 설정</translation>
     </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1 음성 데이터가 아직 다운로드되지 않았습니다. 한 번 다운로드하면 네트워크 없이 인식할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1 (%2채널)</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4초</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5초 (권장)</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6초</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8초</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>기타 아시아 언어</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>음성 향상 (시스템 소음 제거·에코 제거, 시끄러운 장소나 먼 마이크에 적합)</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>회의 언어가 정해져 있으면 짧은 문장이나 고유명사가 다른 언어로 오인되지 않도록 언어를 선택하세요. 중국어·광둥어·영어·일본어·한국어는 내장되어 있고, 다른 언어는 음성 데이터를 한 번 다운로드하면 이 컴퓨터에서 인식합니다(네트워크 불필요). "클라우드 인식"이 표시된 언어는 온라인 모드에서 설정 › 번역의 클라우드 인식을 켜야 합니다.</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>사용 중 화면 켜짐 유지 (인식 중이거나 출력 화면이 열려 있는 동안 화면 꺼짐·절전 안 함)</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>예: 중국어와 English만 선택하면 중영 혼용이나 아주 짧은 문장이 일본어나 한국어로 오인되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>모든 채널 믹스</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>끔</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>다른 언어 음성 데이터 (오프라인 인식)</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>내장된 중국어·광둥어·영어·일본어·한국어는 다운로드가 필요 없습니다. 여기서 음성 데이터를 다운로드하면 아래 "말하는 언어"에서 태국어·베트남어·스페인어·프랑스어 등을 선택해 이 컴퓨터에서 네트워크 없이 오프라인으로 인식할 수 있습니다. 컴퓨터마다 한 번씩 다운로드해야 합니다.</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>이 입력 삭제</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>장치 새로 고침</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>다운로드하러 가기</translation>
+    </message>
+    <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>구어 정리 ("음", "어", "um" 같은 군말과 반복을 없애 번역을 더 정확하게)</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>나올 수 있는 언어 (선택 없음 = 제한 없음)</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>작업 표시줄에 아이콘 표시</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>다중 입력 (여러 사운드 카드 / 마이크)</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>오픈 소스 라이선스</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>인식을 일시 정지하고 모든 출력 화면을 닫으면 평소처럼 화면 꺼짐과 절전이 돌아옵니다. 노트북 덮개를 닫으면 여전히 절전됩니다(외부 디스플레이 연결 시 제외).</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>누군가 쉬지 않고 오래 말할 때, 이 시간이 지나면 가장 가까운 숨 쉬는 곳이나 멈춤에서 한 문장을 먼저 잘라 번역합니다.</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>유럽 언어</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>다운로드 중 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>준비 중…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>입력마다 따로 인식하고 말하는 언어도 따로 선택합니다. 자막은 같은 화면, OBS, 관객 페이지에 합쳐서 표시되고 기록에는 어느 입력에서 말했는지 표시됩니다. 다채널 사운드 카드(믹서)는 채널을 달리해 여러 입력으로 추가할 수 있고, 여러 USB 사운드 카드를 동시에 쓸 수도 있습니다. 입력이 늘 때마다 CPU를 더 쓰며, 음성 향상은 위의 기본 입력에만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>입력 추가</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>온라인 모드의 클라우드 인식이 아직 켜져 있지 않아 이 언어는 당분간 자막이 나오지 않습니다.</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>실시간 수정에서 자동 학습 (실시간 제어판에서 자막을 고치면 인식 교정에 추가)</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>절전 모드 (말하는 중 실시간 미리보기 끔, 단일 스레드 인식)</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>%1번 채널</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>트레이 아이콘이 많으면 데스크톱이 들어가지 않는 아이콘을 숨길 수 있습니다. 켜 두면 작업 표시줄 아이콘을 눌러 설정을 열고, 오른쪽 클릭으로 시작/일시 정지하거나 실시간 제어판을 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>시스템 기본 입력 (%1)</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>인식 감도</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>음성 인식에는 위의 오픈 소스 모델과 소프트웨어가 사용됩니다. 다운로드할 수 있는 음성 데이터(Dolphin, Parakeet)는 해당 언어를 선택할 때만 다운로드됩니다.</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>목소리가 작거나 마이크에서 멀거나 억양이 있는 사람의 말이 빠지면 높이고, 시끄러운 곳에서 소음이 말로 인식되면 낮추세요.</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>말하는 언어</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>입력 레벨</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>입력 장치</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>이 입력의 이름 (예: "사회자", 기록에 남음)</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>이 입력의 이름 (예: "게스트")</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>긴 문장 나누기</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>오디오 입력</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>마이크, USB 사운드 카드, 믹서를 바로 선택할 수 있습니다. 다채널 장치는 기본적으로 모노로 섞어 인식하며, 그중 한 채널만 쓸 수도 있습니다.</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation> (클라우드 인식)</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation> (약 %1MB 다운로드 필요)</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation> (다운로드 필요)</translation>
+    </message>
 </context>
 </TS>

@@ -523,5 +523,237 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1的語音資料還沒有下載，下載一次以後不用連網也能識別。</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1（%2 聲道）</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 秒</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 秒（推薦）</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 秒</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 秒</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>亞洲其他語言</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>人聲增強（系統降噪、回聲消除，適合嘈雜會場或遠距離麥克風）</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>會議中發言語言固定時，建議選定語言，避免短句或專有名詞被誤判成其他語言。中文、粵語、英語、日語、韓語內建；其他語言下載一次語音資料後在本機識別（不用連網）；標有「雲端識別」的語言需要線上模式，並在 設定 › 翻譯 裡開啟雲端識別。</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>使用中保持螢幕常亮（識別中或有輸出螢幕開啟時，不熄屏、不睡眠）</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>例如只勾選中文和 English：中英混著說、很短的句子不會被誤判成日語或韓語。</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>全部聲道混合</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>其他語言的語音資料（離線識別）</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>內建的中文、粵語、英語、日語、韓語不用下載。下載這裡的語音資料後，在下面「說話語言」裡就能選泰語、越南語、西班牙語、法語等，在本機離線識別，不用連網。每台電腦要各自下載一次。</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>刪除這一路</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>重新整理裝置</translation>
+    </message>
+    <message>
+        <source>去下载</source>
+        <translation>去下載</translation>
+    </message>
+    <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>口語淨化（去掉「嗯、呃、um」等語氣詞和口吃重複，譯文更準確）</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>可能出現的語言（不勾選 = 不限）</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>在工作列顯示圖示</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>聲道</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>多路輸入（多個音效卡 / 多支麥克風）</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>開源授權</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>暫停識別並關閉所有輸出螢幕後，恢復系統正常的熄屏和睡眠。闔上筆電蓋子仍會睡眠（接外接顯示器時除外）。</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>有人一口氣說很久時，超過這個時長就在最近的換氣或停頓處先切出一句翻譯，不用等他說完。</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>歐洲語言</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>正在下載 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>正在準備…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>每路單獨識別、單獨選說話語言，字幕合併顯示到同一組螢幕、OBS 和觀眾頁，記錄裡標出是哪一路說的。一個多聲道音效卡（混音台）可以加多路，每路選不同的聲道；也可以同時接多個 USB 音效卡。每多一路會多用一些 CPU，人聲增強只對上面的主輸入生效。</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>新增一路輸入</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>現在還沒有開啟線上模式的雲端識別，這種語言暫時不會出字幕。</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>現場改字後自動學習（在現場控制台修改字幕時，把改動加入識別糾錯）</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>省電模式（關閉說話中的即時預覽，單執行緒識別）</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>第 %1 聲道</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>系統匣圖示太多時，桌面可能把放不下的圖示藏起來。開啟這項後，點工作列圖示即可開啟設定，右鍵可以開始/暫停、開啟現場控制台。</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>系統預設輸入（%1）</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>識別靈敏度</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>語音識別使用了以上開源模型和軟體。可下載的語音資料（Dolphin、Parakeet）只在你選擇對應語言時下載。</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>說話聲音小、離麥克風遠、或有口音的人說話被漏掉時調高；環境嘈雜、噪音被當成說話時調低。</translation>
+    </message>
+    <message>
+        <source>说话语言</source>
+        <translation>說話語言</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>輸入電平</translation>
+    </message>
+    <message>
+        <source>输入设备</source>
+        <translation>輸入裝置</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>執行</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>這一路的名字（例如「主持人」，寫進記錄）</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>這一路的名字（例如「嘉賓」）</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>長句切分</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>音訊輸入</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>麥克風、USB 音效卡、混音台都可以直接選擇。多聲道裝置預設混成單聲道再識別，也可以只用其中一個聲道。</translation>
+    </message>
+    <message>
+        <source>（云端识别）</source>
+        <translation>（雲端識別）</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation>（需下載約 %1 MB）</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation>（需下載）</translation>
+    </message>
 </context>
 </TS>

@@ -92,6 +92,7 @@ public:
     void startCapture();
     void engineSettingsChanged();
     float level() const;
+    float trackLevel(const QUuid& track) const;
 
     // Transcripts, glossary, audience.
     bool transcriptActive() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUuid>
+
 // What the settings window's tabs ask of the controller. AppController
 // implements it; tests hand in a recording fake. Each tab adds the operations
 // it needs in its own block.
@@ -16,4 +18,6 @@ public:
     virtual void engineSettingsChanged() = 0;
     // The main input's latest level, 0…1.
     virtual float level() const = 0;
+    // The latest level of an extra track, 0…1 (0 when it does not run).
+    virtual float trackLevel(const QUuid& track) const = 0;
 };

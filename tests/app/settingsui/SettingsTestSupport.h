@@ -1,6 +1,11 @@
 #pragma once
 
+#include "audio/AudioDevices.h"
+#include "audio/AudioInputDevices.h"
+#include "audio/SpeechLanguages.h"
 #include "flow/SubtitleHub.h"
+#include "net/HttpClient.h"
+#include "packs/SpeechPackStore.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -11,6 +16,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,11 +33,13 @@ public:
     void startCapture() override { calls << QStringLiteral("startCapture"); }
     void engineSettingsChanged() override { calls << QStringLiteral("engineSettingsChanged"); }
     float level() const override { return levelValue; }
+    float trackLevel(const QUuid& track) const override { return trackLevels.value(track); }
 
     int count(const QString& call) const { return int(calls.count(call)); }
 
     QStringList calls;
     float levelValue = 0;
+    QHash<QUuid, float> trackLevels;
 };
 
 // A real settings store in a temporary folder, a hub on a manual clock and
@@ -57,6 +66,36 @@ struct SettingsWorld {
     }
 };
 
+// The input devices the tabs list, installed for the life of the object.
+class FakeInputDevices final : public AudioInputDevices {
+public:
+    std::vector<AudioDevice> devices;
+    std::optional<AudioDevice> fallback;
+    std::vector<AudioDevice> inputs() override { return devices; }
+    std::optional<AudioDevice> defaultInput() override { return fallback; }
+};
+
+struct InstalledDevices {
+    std::shared_ptr<FakeInputDevices> fake = std::make_shared<FakeInputDevices>();
+    std::shared_ptr<AudioInputDevices> previous = AudioDevices::setSource(fake);
+    ~InstalledDevices() { AudioDevices::setSource(previous); }
+};
+
+// A real speech-language router over a pack store in a temporary folder,
+// with no pack address (the built-in manifest) and no recogniser builds.
+struct SpeechWorld {
+    explicit SpeechWorld(Clock& clock, double memoryGB = 64)
+        : store(QString(), http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
+          langs(store, clock, [](const SpeechPackInfo&, const QString&) { return std::shared_ptr<ExtraRecognizer>(); },
+                memoryGB, QLocale(QLocale::English))
+    {
+    }
+    QTemporaryDir dir;
+    HttpClient http;
+    SpeechPackStore store;
+    SpeechLanguages langs;
+};
+
 namespace SettingsTest {
 
 // Runs the deletions that closing windows has scheduled.
@@ -71,6 +110,18 @@ inline bool showActive(QWidget* window)
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// Types text into the focused editor one character at a time, as a keyboard
+// or an input method would (also characters QTest has no key for).
+inline void type(QWidget* editor, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(editor, &release);
+    }
 }
 
 // The first button below `root` with this text (shown or not); null when none.
