@@ -68,8 +68,11 @@ SpeechLanguagePicker::SpeechLanguagePicker(const QString& title, SpeechLanguages
     });
     connect(&langs_, &SpeechLanguagesPort::changed, this, &SpeechLanguagePicker::rebuild);
     connect(&langs_, &SpeechLanguages::lastErrorChanged, this, &SpeechLanguagePicker::refreshStatus);
-    connect(&langs_.packs(), &SpeechPackStore::statesChanged, this, &SpeechLanguagePicker::rebuild);
-    connect(&langs_.packs(), &SpeechPackStore::queuedChanged, this, &SpeechLanguagePicker::refreshStatus);
+    // Queued: the store ends a download's task after publishing its last state.
+    connect(&langs_.packs(), &SpeechPackStore::statesChanged, this, &SpeechLanguagePicker::rebuild,
+            Qt::QueuedConnection);
+    connect(&langs_.packs(), &SpeechPackStore::queuedChanged, this, &SpeechLanguagePicker::refreshStatus,
+            Qt::QueuedConnection);
     rebuild();
 }
 

@@ -50,7 +50,7 @@ AudioDevice device(quint32 id, const QString& uid, const QString& name, int chan
 
 struct RecognitionTabTest : ::testing::Test {
     SettingsWorld world;
-    SpeechWorld speech{world.clock};
+    SpeechWorld& speech = world.speech;
     InstalledDevices devices;
     AppSettings& s = *world.settings;
     std::unique_ptr<QWidget> window;
@@ -64,12 +64,7 @@ struct RecognitionTabTest : ::testing::Test {
         devices.fake->fallback = device(9, QStringLiteral("builtin"), QStringLiteral("Built-in Microphone"), 1);
     }
 
-    SettingsContext context()
-    {
-        SettingsContext c = world.context();
-        c.speechLanguages = &speech.langs;
-        return c;
-    }
+    SettingsContext context() { return world.context(); }
 
     void open()
     {

@@ -42,8 +42,24 @@ public:
     QHash<QUuid, float> trackLevels;
 };
 
-// A real settings store in a temporary folder, a hub on a manual clock and
-// the recording actions; context() is what the window hands its tabs.
+// A real speech-language router over a pack store in a temporary folder,
+// with no pack address (the built-in manifest) and no recogniser builds.
+struct SpeechWorld {
+    explicit SpeechWorld(Clock& clock, double memoryGB = 64)
+        : store(QString(), http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
+          langs(store, clock, [](const SpeechPackInfo&, const QString&) { return std::shared_ptr<ExtraRecognizer>(); },
+                memoryGB, QLocale(QLocale::English))
+    {
+    }
+    QTemporaryDir dir;
+    HttpClient http;
+    SpeechPackStore store;
+    SpeechLanguages langs;
+};
+
+// A real settings store in a temporary folder, a hub on a manual clock, the
+// recording actions and the services the tabs observe; context() is what
+// the window hands its tabs.
 struct SettingsWorld {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("defaults.json"));
@@ -53,8 +69,14 @@ struct SettingsWorld {
     ManualClock clock;
     SubtitleHub hub{clock, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC)};
     FakeSettingsActions actions;
+    SpeechWorld speech{clock};
 
-    SettingsContext context() { return SettingsContext{*settings, hub, actions}; }
+    SettingsContext context()
+    {
+        SettingsContext c{*settings, hub, actions};
+        c.speechLanguages = &speech.langs;
+        return c;
+    }
 
     // Reads the store again as a new launch would.
     void relaunchSettings()
@@ -79,21 +101,6 @@ struct InstalledDevices {
     std::shared_ptr<FakeInputDevices> fake = std::make_shared<FakeInputDevices>();
     std::shared_ptr<AudioInputDevices> previous = AudioDevices::setSource(fake);
     ~InstalledDevices() { AudioDevices::setSource(previous); }
-};
-
-// A real speech-language router over a pack store in a temporary folder,
-// with no pack address (the built-in manifest) and no recogniser builds.
-struct SpeechWorld {
-    explicit SpeechWorld(Clock& clock, double memoryGB = 64)
-        : store(QString(), http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
-          langs(store, clock, [](const SpeechPackInfo&, const QString&) { return std::shared_ptr<ExtraRecognizer>(); },
-                memoryGB, QLocale(QLocale::English))
-    {
-    }
-    QTemporaryDir dir;
-    HttpClient http;
-    SpeechPackStore store;
-    SpeechLanguages langs;
 };
 
 namespace SettingsTest {
