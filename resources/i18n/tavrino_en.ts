@@ -755,5 +755,245 @@
         <source>（需下载）</source>
         <translation> (download needed)</translation>
     </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1 (unreachable)</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>The download is taking a while; you can follow it in the software manager</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>Download the offline language pack for this language</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>Speech in this language is recognised too</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>The cloud recognition time is used up; only on-device recognition for now.</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>Cloud recognition (uploads audio)</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>Online only</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>Download all</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>Refresh status</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>For an event choose the data centre nearest the venue for the lowest latency; you can also pick one for compliance (for example a European node for a European event).</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>Ticking a language downloads its offline language pack (the system asks to confirm); the download state shows beside the language. Offline translation uses this computer's translation engine; languages marked “online only” cannot be translated offline here and are translated in the cloud in online mode, where every language works.</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>Translate only the languages shown on open output screens and watched in OBS or on audience phones; unwatched languages pause to save power. With transcripts on, every language is translated as usual.</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>Translate only watched languages</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>%1 of online time left. When it is used up, offline results are used.</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>The online mode needs a signed-in account; the offline mode is not affected.</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>Online mode (cloud correction)</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>Show in the software manager</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>When filled in, this address is used instead of the data centres above.</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>Downloaded</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>Languages with 🎤 are recognised built in (Chinese, Cantonese, English, Japanese, Korean); other languages can be recognised after downloading their speech data in Settings › Recognition › Speaking language. When the spoken language is the target, the original is shown; Traditional Chinese is converted from the Simplified translation.</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>The current node offers no cloud recognition.</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>Current: %1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>Open the software manager</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>Sends each sentence's audio (about 15 MB per hour compressed) for cloud recognition: more accurate with strong accents or noisy venues, and it understands languages this computer cannot, such as French or Spanish (choose them under “Recognition › Speaking language”). Cloud recognition time is counted separately.</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>On-demand translation</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>Data centre</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>More languages (%1)</translation>
+    </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>At most %1 languages can be translated at once; turn off one you do not need first</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>Cloud recognition this month: %1 used, %2 left.</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>This month (%1): %2 used; the plan includes %3 a month and %4 of extra time is left; %5 available in total.</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>This computer cannot translate this language offline; it works in online mode</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>Downloading…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>Downloading… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>Downloading the offline language pack</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>Each sentence shows the offline result first and is replaced in place once the cloud has corrected it (usually 0.5–1.5 s): recognition errors are fixed and it is translated again with context and the glossary. Only the recognised text is uploaded; the audio never leaves this computer. With a poor network or no time left, offline results are used and subtitles carry on.</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>Each sentence shows the offline result first and is replaced in place once the cloud has corrected it (usually 0.5–1.5 s): recognition errors are fixed and it is translated again with context and the glossary. With cloud recognition on, both the recognised text and each sentence's audio are uploaded. With a poor network or no time left, offline results are used and subtitles carry on.</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>Directions without a pack show no translation. The packs are the system's software packages; once installed they work fully offline.</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>Test speed</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>Offline language packs</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>Offline language pack downloaded</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>Not supported by the system</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>Translate into (several, at most %1 at once)</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>Translation mode</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>Automatic (lowest latency)</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>Custom gateway address (private deployment)</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>Viewers can request other languages</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>When a viewer picks a language that is not on yet: if its offline pack is installed and the limit is not reached, it is turned on by itself (and off again after 10 minutes unwatched); otherwise the live control panel asks you.</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>A language pack is downloaded once and then translates fully offline. After “Download” the system asks you to confirm and installs it in the background (tens to hundreds of MB each); this then changes to “Downloaded” by itself. If no confirmation appears, install it in the software manager or run the command shown here in a terminal.</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>Turn on requested languages by themselves when their pack is installed</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>%1 offline translation packs are not downloaded yet</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>This computer cannot install language packs by itself</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
 </context>
 </TS>

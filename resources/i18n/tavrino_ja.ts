@@ -755,5 +755,245 @@
         <source>（需下载）</source>
         <translation>（ダウンロードが必要）</translation>
     </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1（接続できません）</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>ダウンロードに時間がかかっています。ソフトウェアマネージャーで進行状況を確認できます</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>この言語のオフライン言語パックをダウンロード</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>この言語の発話も認識できます</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>クラウド認識の時間を使い切ったため、当面はこの端末の認識のみを使います。</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>クラウド認識（音声をアップロード）</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>オンラインのみ</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>すべてダウンロード</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>状態を更新</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>イベントでは会場に最も近いデータセンターを選ぶと遅延が最小になります。コンプライアンス上の理由で手動指定もできます（例：ヨーロッパのイベントではヨーロッパのノード）。</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>チェックするとその言語のオフライン言語パックを自動でダウンロードします（システムの確認が表示されます）。言語の横にダウンロード状態が表示されます。オフライン翻訳はこのコンピューターの翻訳エンジンを使い、「オンラインのみ」の言語はここではオフライン翻訳できず、オンラインモードでクラウドが翻訳します。オンラインならすべての言語が使えます。</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>ログインへ</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>開いている出力画面に表示中の言語と、OBS や視聴者のスマートフォンで見られている言語だけを翻訳します。誰も見ていない言語は自動で一時停止し、省電力になります。翻訳記録がオンのときはすべての言語を通常どおり翻訳します。</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>見られている言語だけを翻訳</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>オンライン時間の残り %1。使い切るとオフラインの結果に切り替わります。</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>オンラインモードにはアカウントへのログインが必要です。オフラインモードには影響しません。</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>オンラインモード（クラウド補正）</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>ソフトウェアマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>入力するとこのアドレスが優先され、上のデータセンターは使われません。</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>ダウンロード済み</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>🎤 付きの言語は認識が内蔵されています（中国語・広東語・英語・日本語・韓国語）。その他の言語も 設定 › 認識 › 話す言語 で音声データをダウンロードすれば認識できます。話す言語と翻訳先が同じときは原文を表示し、繁体字中国語は簡体字の訳文から自動変換します。</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>現在のノードはクラウド認識を提供していません。</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>現在：%1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>ソフトウェアマネージャーを開く</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>各文の音声（圧縮後 1 時間あたり約 15MB）をクラウド認識に送ります。なまりが強い場合や騒がしい会場でより正確になり、フランス語やスペイン語などこのコンピューターでは認識できない言語も認識できます（「認識 › 話す言語」で選択）。クラウド認識の時間は別に計算されます。</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>オンデマンド翻訳</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>データセンター</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>その他の言語（%1）</translation>
+    </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>同時に翻訳できるのは最大 %1 言語です。使わない言語を先にオフにしてください</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>今月のクラウド認識は %1 使用、残り %2。</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>今月（%1）は %2 使用。プランは毎月 %3 を含み、追加時間の残りは %4。合計で残り %5。</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>このコンピューターではこの言語をオフライン翻訳できません。オンラインモードで使えます</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>ダウンロード中…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>ダウンロード中… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>オフライン言語パックをダウンロード中</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>各文はまずオフラインの結果を表示し、クラウドの補正後にその場で置き換えます（通常 0.5〜1.5 秒）。認識の誤字を直し、文脈と用語集を使って再翻訳します。アップロードするのは認識した文字だけで、音声はこのコンピューターから出ません。ネットワークが不安定なときや時間を使い切ったときはオフラインの結果に切り替わり、字幕は途切れません。</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>各文はまずオフラインの結果を表示し、クラウドの補正後にその場で置き換えます（通常 0.5〜1.5 秒）。認識の誤字を直し、文脈と用語集を使って再翻訳します。クラウド認識がオンのときは、認識した文字と各文の音声の両方をアップロードします。ネットワークが不安定なときや時間を使い切ったときはオフラインの結果に切り替わり、字幕は途切れません。</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>ダウンロードしていない方向には訳文が表示されません。言語パックはシステムのソフトウェアパッケージで、一度入れれば完全にオフラインで使えます。</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>ダウンロードできませんでした：%1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>速度テスト</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>テスト中…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>オフライン言語パック</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>オフライン言語パックはダウンロード済み</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>システム非対応</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>翻訳先（複数選択可、同時に最大 %1）</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>翻訳モード</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>自動（遅延が最小のもの）</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>カスタムゲートウェイアドレス（企業のプライベート環境）</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>視聴者が他の言語をリクエストできる</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>視聴者がまだオンでない言語を選んだとき、オフライン言語パックがあり上限に達していなければ自動でオンにします（10 分間誰も見なければ自動でオフ）。そうでなければライブコントロールパネルで知らせ、オンにするかはあなたが決めます。</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>言語パックは一度ダウンロードすれば、その後は完全にオフラインで翻訳できます。「ダウンロード」を押すとシステムが確認を表示し、確認後にバックグラウンドでインストールします（1 つ数十〜数百 MB）。インストールが終わるとここは自動で「ダウンロード済み」になります。確認が表示されないときは、ソフトウェアマネージャーでインストールするか、ここに表示されたコマンドを端末で実行してください。</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>言語パックがあれば視聴者がリクエストした言語を自動でオン</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>オフライン翻訳の言語パックがまだ %1 個ダウンロードされていません</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>このコンピューターでは言語パックを自動でインストールできません</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>詳細</translation>
+    </message>
 </context>
 </TS>

@@ -755,5 +755,245 @@
         <source>（需下载）</source>
         <translation> (다운로드 필요)</translation>
     </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1 (연결 안 됨)</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>다운로드가 오래 걸리고 있습니다. 소프트웨어 관리자에서 진행 상황을 볼 수 있습니다</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>이 언어의 오프라인 언어 팩 다운로드</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>이 언어의 말도 인식할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>클라우드 인식 시간을 모두 써서 당분간 이 기기의 인식만 사용합니다.</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>클라우드 인식 (오디오 업로드)</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>온라인 전용</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>모두 다운로드</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>새로 고침</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>상태 새로 고침</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>행사에서는 행사장에서 가장 가까운 데이터 센터를 고르면 지연이 가장 적습니다. 규정 준수를 위해 직접 지정할 수도 있습니다(예: 유럽 행사는 유럽 노드).</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>선택하면 그 언어의 오프라인 언어 팩을 자동으로 다운로드합니다(시스템 확인 창이 뜹니다). 언어 옆에 다운로드 상태가 표시됩니다. 오프라인 번역은 이 컴퓨터의 번역 엔진을 쓰며, "온라인 전용" 언어는 여기서 오프라인 번역이 안 되고 온라인 모드에서 클라우드가 번역합니다. 온라인에서는 모든 언어를 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>로그인하러 가기</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>열린 출력 화면에 표시되는 언어와 OBS·관객 휴대폰에서 보고 있는 언어만 번역합니다. 아무도 보지 않는 언어는 자동으로 멈춰 전력을 아낍니다. 번역 기록이 켜져 있으면 모든 언어를 평소대로 번역합니다.</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>보고 있는 언어만 번역</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>온라인 시간 %1 남음. 다 쓰면 오프라인 결과로 바뀝니다.</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>온라인 모드는 계정 로그인이 필요합니다. 오프라인 모드는 영향이 없습니다.</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>온라인 모드 (클라우드 교정)</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>소프트웨어 관리자에서 보기</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>입력하면 위의 데이터 센터 대신 이 주소를 씁니다.</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>다운로드됨</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>취소됨</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>🎤가 있는 언어는 인식이 내장되어 있습니다(중국어·광둥어·영어·일본어·한국어). 다른 언어도 설정 › 인식 › 말하는 언어에서 음성 데이터를 다운로드하면 인식할 수 있습니다. 말하는 언어와 대상 언어가 같으면 원문을 보여 주고, 번체 중국어는 간체 번역에서 자동 변환합니다.</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>현재 노드는 클라우드 인식을 제공하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>현재: %1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>소프트웨어 관리자 열기</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>문장마다 오디오(압축 후 시간당 약 15MB)를 클라우드 인식으로 보냅니다. 억양이 강하거나 시끄러운 곳에서 더 정확하고, 프랑스어·스페인어처럼 이 컴퓨터가 못 알아듣는 언어도 인식합니다("인식 › 말하는 언어"에서 선택). 클라우드 인식 시간은 따로 계산됩니다.</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>필요할 때 번역</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>대기 중</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>데이터 센터</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>더 많은 언어 (%1개)</translation>
+    </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>동시에 최대 %1개 언어만 번역할 수 있습니다. 쓰지 않는 언어를 먼저 끄세요</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>이번 달 클라우드 인식 %1 사용, %2 남음.</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>이번 달(%1) %2 사용, 요금제 월 %3 포함, 추가 시간 %4 남음, 합계 %5 사용 가능.</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>이 컴퓨터에서는 이 언어를 오프라인 번역할 수 없습니다. 온라인 모드에서 쓸 수 있습니다</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>모드</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>다운로드 중…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>다운로드 중… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>오프라인 언어 팩 다운로드 중</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>문장마다 먼저 오프라인 결과를 보여 주고, 클라우드 교정 후 제자리에서 바꿉니다(보통 0.5–1.5초). 인식 오류를 고치고 문맥과 용어집으로 다시 번역합니다. 인식된 텍스트만 업로드하며 오디오는 이 컴퓨터를 떠나지 않습니다. 네트워크가 나쁘거나 시간을 다 쓰면 오프라인 결과로 바뀌고 자막은 끊기지 않습니다.</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>문장마다 먼저 오프라인 결과를 보여 주고, 클라우드 교정 후 제자리에서 바꿉니다(보통 0.5–1.5초). 인식 오류를 고치고 문맥과 용어집으로 다시 번역합니다. 클라우드 인식이 켜져 있으면 인식된 텍스트와 문장마다의 오디오를 모두 업로드합니다. 네트워크가 나쁘거나 시간을 다 쓰면 오프라인 결과로 바뀌고 자막은 끊기지 않습니다.</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>다운로드하지 않은 방향은 번역이 표시되지 않습니다. 언어 팩은 시스템의 소프트웨어 패키지로, 한 번 설치하면 완전히 오프라인으로 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>다운로드 실패: %1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>속도 테스트</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>테스트 중…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>오프라인 언어 팩</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>오프라인 언어 팩 다운로드됨</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>시스템에서 지원 안 함</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>번역 대상 (여러 개, 동시에 최대 %1개)</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>번역 모드</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>자동 (지연이 가장 낮은 곳)</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>사용자 지정 게이트웨이 주소 (기업 전용 배포)</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>관객이 다른 언어를 요청할 수 있음</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>관객이 아직 켜지지 않은 언어를 고르면, 오프라인 언어 팩이 있고 한도를 넘지 않으면 자동으로 켭니다(10분간 아무도 안 보면 자동으로 끔). 그렇지 않으면 실시간 제어판에서 알려 주고 켤지는 직접 정합니다.</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>언어 팩은 한 번만 다운로드하면 이후 완전히 오프라인으로 번역합니다. "다운로드"를 누르면 시스템 확인 창이 뜨고, 확인하면 백그라운드에서 설치합니다(각각 수십~수백 MB). 설치가 끝나면 여기가 자동으로 "다운로드됨"으로 바뀝니다. 확인 창이 뜨지 않으면 소프트웨어 관리자에서 설치하거나 여기에 표시된 명령을 터미널에서 실행하세요.</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>언어 팩이 있으면 관객이 요청한 언어를 자동으로 켜기</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>오프라인 번역 언어 팩 %1개가 아직 다운로드되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>이 컴퓨터는 언어 팩을 자동으로 설치할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>고급</translation>
+    </message>
 </context>
 </TS>

@@ -755,5 +755,245 @@
         <source>（需下载）</source>
         <translation>（需下載）</translation>
     </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1（連不上）</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>下載時間較長，可以在軟體管理員裡查看進度</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>下載這個語言的離線語言套件</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>也能識別這種語言的說話</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>雲端識別時長已用完，暫時只用本機識別。</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>雲端識別（上傳音訊）</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>僅線上</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>全部下載</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>重新整理</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>重新整理狀態</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>辦活動時選離會場最近的資料中心，延遲最低；也可以出於合規要求手動指定（例如歐洲活動選歐洲節點）。</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>勾選後自動下載這種語言的離線語言套件（會彈出系統確認框），語言旁邊顯示下載狀態。離線翻譯用本機的翻譯引擎，標「僅線上」的語言本機不支援離線翻譯，線上模式下由雲端翻譯，所有語言都能用。</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>去登入</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>只翻譯開啟的輸出螢幕上顯示的語言，以及 OBS、觀眾手機正在看的語言；沒人看的語言自動暫停，更省電。開著翻譯記錄時所有語言照常翻譯。</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>只翻譯有人在看的語言</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>線上時長剩餘 %1。用完後自動改用離線結果。</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>線上模式需要先登入帳戶；離線模式不受影響。</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>線上模式（雲端修正）</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>在軟體管理員裡查看</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>填寫後優先使用這個位址，不再使用上面的資料中心。</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>已下載</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>帶 🎤 的語言內建識別（中文、粵語、英語、日語、韓語）；其他語言在 設定 › 識別 › 說話語言 裡下載語音資料後也能識別說話。說話的語言和目標語言相同時直接顯示原文；繁體中文由簡體譯文自動轉換。</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>目前節點沒有提供雲端識別。</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>目前：%1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>開啟軟體管理員</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>把每句話的音訊（壓縮後約每小時 15MB）發到雲端識別：口音重、會場嘈雜時更準，也能聽懂法語、西班牙語等本機聽不懂的語言（在「識別 › 說話語言」裡選）。雲端識別單獨計時長。</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>按需翻譯</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>排隊中</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>資料中心</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>更多語言（%1 種）</translation>
+    </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>最多同時翻譯 %1 種語言，請先關掉不用的語言</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>本月雲端識別已用 %1，還可用 %2。</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>本月（%1）已用 %2，方案每月包含 %3，時長包剩餘 %4；合計還可用 %5。</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>本機不支援這個語言的離線翻譯，線上模式下可以用</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>正在下載…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>正在下載… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>正在下載離線語言套件</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>每句話先顯示離線結果，雲端修正後在原位置替換（通常 0.5–1.5 秒）：糾正識別錯字、結合上下文和術語表重新翻譯。只上傳識別出的文字，音訊不離開本機。網路不佳或時長用完時自動改用離線結果，字幕不中斷。</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>每句話先顯示離線結果，雲端修正後在原位置替換（通常 0.5–1.5 秒）：糾正識別錯字、結合上下文和術語表重新翻譯。開著雲端識別時，識別出的文字和每句話的音訊都會上傳。網路不佳或時長用完時自動改用離線結果，字幕不中斷。</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>沒下載的方向不會顯示譯文。語言套件由系統的軟體套件提供，下載一次以後完全離線可用。</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>沒有下載成功：%1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>測速</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>測速中…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>離線語言套件</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>離線語言套件已下載</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>系統不支援</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>翻譯成（可多選，最多同時 %1 種）</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>翻譯模式</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>自動（選延遲最低的）</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>自訂閘道位址（企業私有部署）</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>觀眾可以請求其他語言</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>觀眾在手機上選了還沒開啟的語言時：離線語言套件已下載、且沒超過上限，就自動開啟（沒人看 10 分鐘後自動關閉）；否則在現場控制台提示，由你決定是否開啟。</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>語言套件只需下載一次，之後完全離線翻譯。點「下載」後系統會彈出確認框，確認後在背景安裝（每個約幾十到幾百 MB），裝好後這裡自動變成「已下載」。沒有彈出確認框時，可以在軟體管理員裡安裝，或在終端機裡執行這裡顯示的命令。</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>語言套件已下載時自動開啟觀眾請求的語言</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>還有 %1 個離線翻譯語言套件沒下載</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>這台電腦不能自動安裝語言套件</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>進階</translation>
+    </message>
 </context>
 </TS>

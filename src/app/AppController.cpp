@@ -38,14 +38,8 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     glossary_ = std::make_unique<GlossaryControl>(
         settings, s_.packs, s_.translator, s_.displays,
         SetupEffects{[this] { engineSettingsChanged(); },
-                     [this](const TargetLang& target, bool enabled, bool) {
-                         // Until audience-driven targets arrive: switch the target and pass the list on.
-                         QList<TargetLang> targets = s_.settings.targets();
-                         targets.removeAll(target);
-                         if (enabled)
-                             targets.append(target);
-                         s_.settings.setTargets(targets);
-                         s_.translator.setTargets(targets);
+                     [this](const TargetLang& target, bool enabled, bool addToDisplays) {
+                         setTarget(target, enabled, addToDisplays);
                      },
                      {}});
     auto glossaryState = [this] { return glossary_->state(); };
@@ -190,6 +184,17 @@ void AppController::startCapture() { recognition_->startCapture(); }
 void AppController::engineSettingsChanged() { recognition_->engineSettingsChanged(); }
 float AppController::level() const { return recognition_->level(); }
 float AppController::trackLevel(const QUuid& track) const { return tracks_->trackLevel(track); }
+
+void AppController::setTarget(const TargetLang& target, bool enabled, bool)
+{
+    // Until audience-driven targets arrive: switch the target and pass the list on.
+    QList<TargetLang> targets = s_.settings.targets();
+    targets.removeAll(target);
+    if (enabled)
+        targets.append(target);
+    s_.settings.setTargets(targets);
+    s_.translator.setTargets(targets);
+}
 
 bool AppController::transcriptActive() const { return transcripts_->transcriptActive(); }
 void AppController::transcriptSettingChanged(bool restart) { transcripts_->transcriptSettingChanged(restart); }

@@ -93,6 +93,7 @@ public:
     void engineSettingsChanged();
     float level() const;
     float trackLevel(const QUuid& track) const;
+    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) override;
 
     // Transcripts, glossary, audience.
     bool transcriptActive() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language/TargetLang.h"
+
 #include <QUuid>
 
 // What the settings window's tabs ask of the controller. AppController
@@ -20,4 +22,10 @@ public:
     virtual float level() const = 0;
     // The latest level of an extra track, 0…1 (0 when it does not run).
     virtual float trackLevel(const QUuid& track) const = 0;
+
+    // ---- Translation tab ---------------------------------------------------
+    // Turns a translation target on or off (a ninth one is refused).
+    virtual void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) = 0;
+    // Re-reads the cloud settings and connects anew.
+    virtual void configureCloud() = 0;
 };

@@ -8,6 +8,7 @@ class AccountService;
 class AppSettings;
 class CloudCorrector;
 class DisplayWindowManager;
+class LanguagePackInstaller;
 class PackStore;
 class SettingsActions;
 class SpeechLanguages;
@@ -31,6 +32,8 @@ struct SettingsContext {
     PackStore* packs = nullptr;
     DisplayWindowManager* displays = nullptr;
     TunnelManager* tunnel = nullptr;
+    // Installs offline translation packs through the system; none: not offered.
+    LanguagePackInstaller* packInstaller = nullptr;
 
     // Switches the window to a tab; set by the window for the tabs it holds.
     std::function<void(SettingsTab)> showTab = {};

@@ -3,7 +3,13 @@
 #include "audio/AudioDevices.h"
 #include "audio/AudioInputDevices.h"
 #include "audio/SpeechLanguages.h"
+#include "brand/Brand.h"
+#include "cloud/AccountRecords.h"
+#include "cloud/AccountService.h"
+#include "cloud/CloudCorrector.h"
 #include "flow/SubtitleHub.h"
+#include "support/FakeTranslationBackend.h"
+#include "translation/TranslationManager.h"
 #include "net/HttpClient.h"
 #include "packs/SpeechPackStore.h"
 #include "settings/AppSettings.h"
@@ -34,12 +40,26 @@ public:
     void engineSettingsChanged() override { calls << QStringLiteral("engineSettingsChanged"); }
     float level() const override { return levelValue; }
     float trackLevel(const QUuid& track) const override { return trackLevels.value(track); }
+    // Switches the target in the settings, as the controller does.
+    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) override
+    {
+        calls << QStringLiteral("setTarget %1 %2 %3").arg(target.rawValue()).arg(enabled).arg(addToDisplays);
+        if (!settings)
+            return;
+        QList<TargetLang> targets = settings->targets();
+        targets.removeAll(target);
+        if (enabled)
+            targets.append(target);
+        settings->setTargets(targets);
+    }
+    void configureCloud() override { calls << QStringLiteral("configureCloud"); }
 
     int count(const QString& call) const { return int(calls.count(call)); }
 
     QStringList calls;
     float levelValue = 0;
     QHash<QUuid, float> trackLevels;
+    AppSettings* settings = nullptr;
 };
 
 // A real speech-language router over a pack store in a temporary folder,
@@ -70,21 +90,52 @@ struct SettingsWorld {
     SubtitleHub hub{clock, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC)};
     FakeSettingsActions actions;
     SpeechWorld speech{clock};
+    HttpClient http{clock};
+    FakeTranslationBackend backend;
+    TranslationManager translator{backend, clock};
+    CloudCorrector cloud{http, {{QStringLiteral("hk"), QStringLiteral("香港"), QStringLiteral("https://hk.invalid")},
+                                {QStringLiteral("fra"), QStringLiteral("Frankfurt"), QStringLiteral("https://fra.invalid")}}};
+    std::unique_ptr<AccountService> account;
+
+    SettingsWorld() { actions.settings = settings.get(); makeAccount(false); }
+
+    // A fresh account service, restored as signed in or not.
+    void makeAccount(bool signedIn)
+    {
+        account.reset();
+        if (signedIn) {
+            secrets.write(QStringLiteral("refreshToken"), QStringLiteral("refresh-1"));
+            AccountUser user{QStringLiteral("u1"), QStringLiteral("ops@example.org"), QStringLiteral("email"),
+                             QStringLiteral("2026-01-01")};
+            store->setValue(QStringLiteral("account.user"), user.toJson().toQt());
+        } else {
+            secrets.remove(QStringLiteral("refreshToken"));
+            store->remove(QStringLiteral("account.user"));
+        }
+        account = std::make_unique<AccountService>(http, secrets, *store, Brand::current(), clock);
+        QCoreApplication::processEvents();   // the secret store answers
+    }
 
     SettingsContext context()
     {
         SettingsContext c{*settings, hub, actions};
         c.speechLanguages = &speech.langs;
+        c.translator = &translator;
+        c.cloud = &cloud;
+        c.account = account.get();
         return c;
     }
 
     // Reads the store again as a new launch would.
     void relaunchSettings()
     {
+        account.reset();
         settings.reset();
         store.reset();
         store = std::make_unique<DefaultsStore>(path);
         settings = std::make_unique<AppSettings>(store.get(), &secrets);
+        actions.settings = settings.get();
+        account = std::make_unique<AccountService>(http, secrets, *store, Brand::current(), clock);
     }
 };
 
