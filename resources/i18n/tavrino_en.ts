@@ -995,5 +995,69 @@
         <source>高级</source>
         <translation>Advanced</translation>
     </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　A line starting with “!” is a recognition correction: wrong spelling, right spelling</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　Brand name: kept as it is in every language</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>One term per line is enough. While recognising, words that sound the same or similar are corrected to your term (Chinese); write a translation after a term and translations always use it.</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>Paste from clipboard</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　One term per line</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　Several on one line, separated by 、 or commas</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>Several words of one language on a line become several terms; spellings in other languages after them count as translations (small grey text). Check the split before importing.</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>%1 terms and %2 corrections will be imported</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= or Tab works too (copied from a spreadsheet)</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　Translations follow; their languages are detected</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>Supported formats</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　A Chinese name with its pinyin: recognised in English or Japanese speech too</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>No terms to import were found</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>Paste terms</translation>
+    </message>
 </context>
 </TS>

@@ -995,5 +995,69 @@
         <source>高级</source>
         <translation>詳細</translation>
     </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　「!」で始まる行は認識の訂正：誤った表記, 正しい表記</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　ブランド名：すべての言語でそのまま</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>1 行に 1 つの用語で大丈夫です。認識時、読みが同じか近い誤字はあなたの用語に自動で直ります（中国語）。用語の後に訳語を書くと、翻訳では常にその訳語を使います。</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>クリップボードから貼り付け</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　1 行に 1 つの用語</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　1 行に複数、読点かカンマで区切る</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>同じ行にある同じ言語の複数の語は別々の用語になり、後に続く他の言語の表記は訳語になります（灰色の小さい文字）。インポート前に分け方を確認してください。</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>%1 個の用語と %2 件の訂正をインポートします</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= や Tab でも可（表からコピー）</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　後に訳語、言語は自動判定</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>対応する書き方</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　中国語名にピンイン表記を添える：英語や日本語の発話でも認識</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>インポートできる用語が見つかりません</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>用語を貼り付け</translation>
+    </message>
 </context>
 </TS>

@@ -995,5 +995,69 @@
         <source>高级</source>
         <translation>고급</translation>
     </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　"!"로 시작하면 인식 교정: 틀린 표기, 올바른 표기</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　브랜드명: 모든 언어에서 그대로 유지</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>한 줄에 용어 하나면 됩니다. 인식할 때 발음이 같거나 비슷한 오자는 자동으로 내 용어로 고쳐집니다(중국어). 용어 뒤에 번역어를 쓰면 번역할 때 항상 그 번역어를 씁니다.</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>클립보드에서 붙여넣기</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　한 줄에 용어 하나</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　한 줄에 여러 개, 、 또는 쉼표로 구분</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>한 줄에 같은 언어의 단어가 여러 개면 각각 용어가 되고, 뒤따르는 다른 언어 표기는 번역어가 됩니다(회색 작은 글씨). 가져오기 전에 잘 나뉘었는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>용어 %1개, 교정 %2개를 가져옵니다</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= 나 Tab도 가능 (표에서 복사)</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　뒤에 번역어, 언어는 자동 판단</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>지원하는 형식</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　중국어 이름에 병음 표기: 영어·일본어로 말해도 인식</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>가져올 용어를 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>용어 붙여넣기</translation>
+    </message>
 </context>
 </TS>

@@ -995,5 +995,69 @@
         <source>高级</source>
         <translation>進階</translation>
     </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到車入庫, 倒車入庫　「!」開頭是識別糾錯：錯誤寫法, 正確寫法</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　品牌名：所有語言都保留原樣</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>一行一個術語就可以。識別時讀音相同或相近的錯字會自動改成你的術語（中文）；術語後面寫上譯法，翻譯時就固定用這個譯法。</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>從剪貼簿貼上</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒車入庫　　　　　　一行一個術語</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒車入庫、側方停車　一行多個，用頓號或逗號隔開</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>同一行裡同一種語言的幾個詞會分成幾個術語；後面跟的其他語言寫法當作譯法（灰色小字）。匯入前看一眼有沒有分錯。</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>將匯入 %1 個術語、%2 條糾錯</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　也可以用 = 或 Tab（從表格複製）</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　後面跟譯法，語言自動判斷</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>支援的寫法</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘嵐, Zhelan　　　中文名加上拼音寫法：說英文、日語時也能認出來</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>沒有找到可以匯入的術語</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>貼上術語</translation>
+    </message>
 </context>
 </TS>
