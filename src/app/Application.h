@@ -10,6 +10,7 @@ class AppController;
 class AudioInputEngine;
 class AppSettings;
 class Clock;
+class LanguagePackInstaller;
 class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
@@ -33,6 +34,8 @@ public:
         TranslationBackend* translationBackend = nullptr;   // required: the translation binding
         // Required: makes the audio-input binding of each new capture.
         std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
+        // Installs offline translation packs through the system; none: not offered.
+        LanguagePackInstaller* packInstaller = nullptr;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
