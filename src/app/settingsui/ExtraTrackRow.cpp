@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,8 +48,7 @@ ExtraTrackRow::ExtraTrackRow(SettingsContext& context, const InputTrack& track, 
 
     auto* top = new QHBoxLayout;
     name_->setPlaceholderText(Localized::text("这一路的名字（例如「嘉宾」）"));
-    remove_->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
-    remove_->setText(QStringLiteral("🗑"));
+    remove_->setIcon(QIcon::fromTheme(QStringLiteral("user-trash"), style()->standardIcon(QStyle::SP_TrashIcon)));
     remove_->setToolTip(Localized::text("删除这一路"));
     remove_->setAutoRaise(true);
     top->addWidget(enabled_);
