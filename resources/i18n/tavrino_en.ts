@@ -616,6 +616,118 @@
         <translation>Cut</translation>
     </message>
     <message>
+        <source>识别</source>
+        <translation>Recognition</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>Terms &amp; Plug-ins</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>Screens &amp; Templates</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 Settings</translation>
+    </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>Speech data for %1 is not downloaded yet. Download it once and it is recognised without a network.</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1 (%2 channels)</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 s</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 s (recommended)</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 s</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 s</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>Other Asian languages</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>Voice enhancement (system noise reduction and echo cancellation, for noisy venues or distant microphones)</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>When the meeting's language is fixed, choose it so that short sentences or names are not mistaken for another language. Chinese, Cantonese, English, Japanese and Korean are built in; other languages are recognised on this computer after their speech data is downloaded once (no network needed); languages marked “cloud recognition” need the online mode with cloud recognition turned on in Settings › Translation.</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>Keep the screen on while in use (no screen blanking or sleep while recognising or while an output screen is open)</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>For example, tick only Chinese and English: mixed Chinese and English and very short sentences are not mistaken for Japanese or Korean.</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>All channels mixed</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>Speech data for other languages (offline recognition)</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>Built-in Chinese, Cantonese, English, Japanese and Korean need no download. After downloading speech data here you can choose Thai, Vietnamese, Spanish, French and more under “Speaking language” below, recognised offline on this computer without a network. Each computer downloads it once.</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>Remove this input</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>Refresh devices</translation>
+    </message>
+    <message>
         <source>去下载</source>
         <translation>Download</translation>
     </message>
@@ -864,8 +976,440 @@
         <translation>Black out / restore</translation>
     </message>
     <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>Clean up speech (remove fillers such as “uh”, “um” and stutters for more accurate translations)</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>Languages that may occur (none ticked = any)</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>Show an icon in the taskbar</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>Multiple inputs (several sound cards / microphones)</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>Open-source licences</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>Once recognition is paused and every output screen is closed, the system blanks the screen and sleeps as usual again. Closing a laptop lid still puts it to sleep (except with an external display).</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>When someone talks for a long time without stopping, a sentence is cut at the nearest breath or pause after this long and translated without waiting for the end.</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>European languages</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>Downloading %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>Each input is recognised on its own with its own speaking language; the subtitles are merged on the same screens, OBS and audience page, and the transcript marks which input spoke. A multi-channel sound card (mixing desk) can feed several inputs, one channel each; several USB sound cards work as well. Each extra input uses some more CPU; voice enhancement applies only to the main input above.</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>Add an input</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>Cloud recognition of the online mode is not on yet, so this language gets no subtitles for now.</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>Learn from live edits (edits made in the live control panel are added to the recognition corrections)</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>Power saving (no live preview while speaking, single-threaded recognition)</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>With many tray icons the desktop may hide those that do not fit. With this on, clicking the taskbar icon opens the settings; right-click to start/pause or open the live control panel.</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>System default input (%1)</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>Recognition sensitivity</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>Speech recognition uses the open-source models and software above. The downloadable speech data (Dolphin, Parakeet) is downloaded only when you choose one of its languages.</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>Raise it when quiet, distant or accented speakers are missed; lower it when noise in a loud room is taken for speech.</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>Input level</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>Name of this input (e.g. “Host”, written to the transcript)</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>Name of this input (e.g. “Guest”)</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>Split long sentences</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>Microphones, USB sound cards and mixing desks can be chosen directly. A multi-channel device is mixed to mono before recognition by default; you can also use just one of its channels.</translation>
+    </message>
+    <message>
         <source>（云端识别）</source>
         <translation> (cloud recognition)</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation> (download of about %1 MB needed)</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation> (download needed)</translation>
+    </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1 (unreachable)</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>The download is taking a while; you can follow it in the software manager</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>Download the offline language pack for this language</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>Speech in this language is recognised too</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>The cloud recognition time is used up; only on-device recognition for now.</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>Cloud recognition (uploads audio)</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>Online only</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>Download all</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>Refresh status</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>For an event choose the data centre nearest the venue for the lowest latency; you can also pick one for compliance (for example a European node for a European event).</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>Ticking a language downloads its offline language pack (the system asks to confirm); the download state shows beside the language. Offline translation uses this computer's translation engine; languages marked “online only” cannot be translated offline here and are translated in the cloud in online mode, where every language works.</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>Translate only the languages shown on open output screens and watched in OBS or on audience phones; unwatched languages pause to save power. With transcripts on, every language is translated as usual.</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>Translate only watched languages</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>%1 of online time left. When it is used up, offline results are used.</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>The online mode needs a signed-in account; the offline mode is not affected.</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>Online mode (cloud correction)</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>Show in the software manager</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>When filled in, this address is used instead of the data centres above.</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>Downloaded</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>Languages with 🎤 are recognised built in (Chinese, Cantonese, English, Japanese, Korean); other languages can be recognised after downloading their speech data in Settings › Recognition › Speaking language. When the spoken language is the target, the original is shown; Traditional Chinese is converted from the Simplified translation.</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>The current node offers no cloud recognition.</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>Current: %1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>Open the software manager</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>Sends each sentence's audio (about 15 MB per hour compressed) for cloud recognition: more accurate with strong accents or noisy venues, and it understands languages this computer cannot, such as French or Spanish (choose them under “Recognition › Speaking language”). Cloud recognition time is counted separately.</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>On-demand translation</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>Data centre</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>More languages (%1)</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>Cloud recognition this month: %1 used, %2 left.</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>This month (%1): %2 used; the plan includes %3 a month and %4 of extra time is left; %5 available in total.</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>This computer cannot translate this language offline; it works in online mode</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>Downloading…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>Downloading… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>Downloading the offline language pack</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>Each sentence shows the offline result first and is replaced in place once the cloud has corrected it (usually 0.5–1.5 s): recognition errors are fixed and it is translated again with context and the glossary. Only the recognised text is uploaded; the audio never leaves this computer. With a poor network or no time left, offline results are used and subtitles carry on.</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>Each sentence shows the offline result first and is replaced in place once the cloud has corrected it (usually 0.5–1.5 s): recognition errors are fixed and it is translated again with context and the glossary. With cloud recognition on, both the recognised text and each sentence's audio are uploaded. With a poor network or no time left, offline results are used and subtitles carry on.</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>Directions without a pack show no translation. The packs are the system's software packages; once installed they work fully offline.</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>Test speed</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>Offline language packs</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>Offline language pack downloaded</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>Not supported by the system</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>Translate into (several, at most %1 at once)</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>Translation mode</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>Automatic (lowest latency)</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>Custom gateway address (private deployment)</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>Viewers can request other languages</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>When a viewer picks a language that is not on yet: if its offline pack is installed and the limit is not reached, it is turned on by itself (and off again after 10 minutes unwatched); otherwise the live control panel asks you.</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>A language pack is downloaded once and then translates fully offline. After “Download” the system asks you to confirm and installs it in the background (tens to hundreds of MB each); this then changes to “Downloaded” by itself. If no confirmation appears, install it in the software manager or run the command shown here in a terminal.</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>Turn on requested languages by themselves when their pack is installed</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>%1 offline translation packs are not downloaded yet</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>This computer cannot install language packs by itself</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　A line starting with “!” is a recognition correction: wrong spelling, right spelling</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　Brand name: kept as it is in every language</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>One term per line is enough. While recognising, words that sound the same or similar are corrected to your term (Chinese); write a translation after a term and translations always use it.</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>Paste from clipboard</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　One term per line</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　Several on one line, separated by 、 or commas</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>Several words of one language on a line become several terms; spellings in other languages after them count as translations (small grey text). Check the split before importing.</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>%1 terms and %2 corrections will be imported</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= or Tab works too (copied from a spreadsheet)</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　Translations follow; their languages are detected</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>Supported formats</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　A Chinese name with its pinyin: recognised in English or Japanese speech too</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>No terms to import were found</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>Paste terms</translation>
     </message>
 </context>
 </TS>

@@ -596,6 +596,118 @@
         <translation>カット</translation>
     </message>
     <message>
+        <source>识别</source>
+        <translation>認識</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>翻訳</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>用語とプラグイン</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>画面とテンプレート</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>スタイル</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>アカウント</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 設定</translation>
+    </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1 の音声データはまだダウンロードされていません。一度ダウンロードすればネットなしで認識できます。</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1（%2 チャンネル）</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 秒</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 秒（推奨）</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 秒</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 秒</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>その他のアジア言語</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>音声強調（システムのノイズ除去・エコー除去。騒がしい会場や離れたマイク向け）</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>会議の言語が決まっている場合は、短い文や固有名詞が別の言語と誤判定されないよう言語を選んでください。中国語・広東語・英語・日本語・韓国語は内蔵です。その他の言語は音声データを一度ダウンロードすればこのコンピューターで認識します（ネット不要）。「クラウド認識」と表示された言語はオンラインモードで、設定 › 翻訳 でクラウド認識をオンにする必要があります。</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>使用中は画面をオンに保つ（認識中や出力画面が開いている間は消灯・スリープしない）</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>例：中国語と English だけにチェックすると、中英混じりの話や短い文が日本語や韓国語と誤判定されません。</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>全チャンネルをミックス</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>その他の言語の音声データ（オフライン認識）</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>内蔵の中国語・広東語・英語・日本語・韓国語はダウンロード不要です。ここで音声データをダウンロードすると、下の「話す言語」でタイ語・ベトナム語・スペイン語・フランス語などを選べ、このコンピューターでネットなしでオフライン認識できます。コンピューターごとに一度ダウンロードが必要です。</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>この入力を削除</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>デバイスを更新</translation>
+    </message>
+    <message>
         <source>去下载</source>
         <translation>ダウンロードへ</translation>
     </message>
@@ -832,8 +944,108 @@
         <translation>認識 %1 ms</translation>
     </message>
     <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>話し言葉の整理（「えー」「あの」「um」などのつなぎ言葉や言い直しを除き、訳文をより正確に）</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>出てくる可能性のある言語（チェックなし = 制限なし）</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>タスクバーにアイコンを表示</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>複数入力（複数のサウンドカード / マイク）</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>オープンソースライセンス</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>認識を一時停止し、すべての出力画面を閉じると、通常の消灯とスリープに戻ります。ノートパソコンの蓋を閉じるとスリープします（外部ディスプレイ接続時を除く）。</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>長く話し続ける人がいるとき、この時間を超えると直近の息継ぎや間で一文を切り出して先に翻訳し、話し終わるのを待ちません。</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>ヨーロッパの言語</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>ダウンロード中 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>準備中…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>各入力は個別に認識され、話す言語も個別に選べます。字幕は同じ画面・OBS・視聴者ページにまとめて表示され、記録にはどの入力の発言かが示されます。マルチチャンネルのサウンドカード（ミキサー）は入力ごとに別のチャンネルを選んで複数追加でき、複数の USB サウンドカードも同時に使えます。入力が増えるごとに CPU を多く使い、音声強調は上のメイン入力にのみ適用されます。</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>入力を追加</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>消去</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>オンラインモードのクラウド認識がまだオンになっていないため、この言語には今は字幕が出ません。</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>ライブ修正から自動学習（ライブコントロールパネルで字幕を修正すると認識の訂正に追加）</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>省電力モード（話している間のリアルタイムプレビューなし、シングルスレッド認識）</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>チャンネル %1</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>トレイのアイコンが多いと、デスクトップが収まらないアイコンを隠すことがあります。オンにすると、タスクバーのアイコンをクリックして設定を開け、右クリックで開始/一時停止やライブコントロールパネルを開けます。</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>システムのデフォルト入力（%1）</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>認識感度</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>音声認識には上記のオープンソースのモデルとソフトウェアを使用しています。ダウンロード可能な音声データ（Dolphin、Parakeet）は、対応する言語を選んだときだけダウンロードされます。</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>声が小さい・マイクから遠い・なまりのある人の発言が抜けるときは上げ、騒がしい環境で雑音が発言とみなされるときは下げてください。</translation>
+    </message>
+    <message>
         <source>说话语言</source>
         <translation>話す言語</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>入力レベル</translation>
     </message>
     <message>
         <source>输入设备</source>
@@ -864,8 +1076,340 @@
         <translation>ブラックアウト / 復帰</translation>
     </message>
     <message>
+        <source>运行</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>この入力の名前（例：「司会」、記録に書き込まれます）</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>この入力の名前（例：「ゲスト」）</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>長文の分割</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>オーディオ入力</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>マイク、USB サウンドカード、ミキサーを直接選べます。マルチチャンネルのデバイスは既定でモノラルにミックスして認識しますが、1 つのチャンネルだけを使うこともできます。</translation>
+    </message>
+    <message>
         <source>（云端识别）</source>
         <translation>（クラウド認識）</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation>（約 %1 MB のダウンロードが必要）</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation>（ダウンロードが必要）</translation>
+    </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1（接続できません）</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>ダウンロードに時間がかかっています。ソフトウェアマネージャーで進行状況を確認できます</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>この言語のオフライン言語パックをダウンロード</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>この言語の発話も認識できます</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>クラウド認識の時間を使い切ったため、当面はこの端末の認識のみを使います。</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>クラウド認識（音声をアップロード）</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>オンラインのみ</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>すべてダウンロード</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>状態を更新</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>イベントでは会場に最も近いデータセンターを選ぶと遅延が最小になります。コンプライアンス上の理由で手動指定もできます（例：ヨーロッパのイベントではヨーロッパのノード）。</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>チェックするとその言語のオフライン言語パックを自動でダウンロードします（システムの確認が表示されます）。言語の横にダウンロード状態が表示されます。オフライン翻訳はこのコンピューターの翻訳エンジンを使い、「オンラインのみ」の言語はここではオフライン翻訳できず、オンラインモードでクラウドが翻訳します。オンラインならすべての言語が使えます。</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>ログインへ</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>開いている出力画面に表示中の言語と、OBS や視聴者のスマートフォンで見られている言語だけを翻訳します。誰も見ていない言語は自動で一時停止し、省電力になります。翻訳記録がオンのときはすべての言語を通常どおり翻訳します。</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>見られている言語だけを翻訳</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>オンライン時間の残り %1。使い切るとオフラインの結果に切り替わります。</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>オンラインモードにはアカウントへのログインが必要です。オフラインモードには影響しません。</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>オンラインモード（クラウド補正）</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>ソフトウェアマネージャーで表示</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>入力するとこのアドレスが優先され、上のデータセンターは使われません。</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>ダウンロード済み</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>キャンセルしました</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>🎤 付きの言語は認識が内蔵されています（中国語・広東語・英語・日本語・韓国語）。その他の言語も 設定 › 認識 › 話す言語 で音声データをダウンロードすれば認識できます。話す言語と翻訳先が同じときは原文を表示し、繁体字中国語は簡体字の訳文から自動変換します。</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>現在のノードはクラウド認識を提供していません。</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>現在：%1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>ソフトウェアマネージャーを開く</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>各文の音声（圧縮後 1 時間あたり約 15MB）をクラウド認識に送ります。なまりが強い場合や騒がしい会場でより正確になり、フランス語やスペイン語などこのコンピューターでは認識できない言語も認識できます（「認識 › 話す言語」で選択）。クラウド認識の時間は別に計算されます。</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>オンデマンド翻訳</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>データセンター</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>その他の言語（%1）</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>今月のクラウド認識は %1 使用、残り %2。</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>今月（%1）は %2 使用。プランは毎月 %3 を含み、追加時間の残りは %4。合計で残り %5。</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>このコンピューターではこの言語をオフライン翻訳できません。オンラインモードで使えます</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>ダウンロード中…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>ダウンロード中… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>オフライン言語パックをダウンロード中</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>各文はまずオフラインの結果を表示し、クラウドの補正後にその場で置き換えます（通常 0.5〜1.5 秒）。認識の誤字を直し、文脈と用語集を使って再翻訳します。アップロードするのは認識した文字だけで、音声はこのコンピューターから出ません。ネットワークが不安定なときや時間を使い切ったときはオフラインの結果に切り替わり、字幕は途切れません。</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>各文はまずオフラインの結果を表示し、クラウドの補正後にその場で置き換えます（通常 0.5〜1.5 秒）。認識の誤字を直し、文脈と用語集を使って再翻訳します。クラウド認識がオンのときは、認識した文字と各文の音声の両方をアップロードします。ネットワークが不安定なときや時間を使い切ったときはオフラインの結果に切り替わり、字幕は途切れません。</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>ダウンロードしていない方向には訳文が表示されません。言語パックはシステムのソフトウェアパッケージで、一度入れれば完全にオフラインで使えます。</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>ダウンロードできませんでした：%1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>速度テスト</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>テスト中…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>オフライン言語パック</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>オフライン言語パックはダウンロード済み</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>システム非対応</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>翻訳先（複数選択可、同時に最大 %1）</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>翻訳モード</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>自動（遅延が最小のもの）</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>カスタムゲートウェイアドレス（企業のプライベート環境）</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>視聴者が他の言語をリクエストできる</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>視聴者がまだオンでない言語を選んだとき、オフライン言語パックがあり上限に達していなければ自動でオンにします（10 分間誰も見なければ自動でオフ）。そうでなければライブコントロールパネルで知らせ、オンにするかはあなたが決めます。</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>言語パックは一度ダウンロードすれば、その後は完全にオフラインで翻訳できます。「ダウンロード」を押すとシステムが確認を表示し、確認後にバックグラウンドでインストールします（1 つ数十〜数百 MB）。インストールが終わるとここは自動で「ダウンロード済み」になります。確認が表示されないときは、ソフトウェアマネージャーでインストールするか、ここに表示されたコマンドを端末で実行してください。</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>言語パックがあれば視聴者がリクエストした言語を自動でオン</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>オフライン翻訳の言語パックがまだ %1 個ダウンロードされていません</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>このコンピューターでは言語パックを自動でインストールできません</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　「!」で始まる行は認識の訂正：誤った表記, 正しい表記</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　ブランド名：すべての言語でそのまま</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>1 行に 1 つの用語で大丈夫です。認識時、読みが同じか近い誤字はあなたの用語に自動で直ります（中国語）。用語の後に訳語を書くと、翻訳では常にその訳語を使います。</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>クリップボードから貼り付け</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　1 行に 1 つの用語</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　1 行に複数、読点かカンマで区切る</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>同じ行にある同じ言語の複数の語は別々の用語になり、後に続く他の言語の表記は訳語になります（灰色の小さい文字）。インポート前に分け方を確認してください。</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>インポート</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>%1 個の用語と %2 件の訂正をインポートします</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= や Tab でも可（表からコピー）</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　後に訳語、言語は自動判定</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>対応する書き方</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　中国語名にピンイン表記を添える：英語や日本語の発話でも認識</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>インポートできる用語が見つかりません</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>用語を貼り付け</translation>
     </message>
 </context>
 </TS>

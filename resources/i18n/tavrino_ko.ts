@@ -832,8 +832,220 @@
         <translation>인식 %1 ms</translation>
     </message>
     <message>
+        <source>识别</source>
+        <translation>인식</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>번역</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>용어 및 플러그인</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>화면 및 템플릿</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>스타일</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>계정</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 설정</translation>
+    </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1 음성 데이터가 아직 다운로드되지 않았습니다. 한 번 다운로드하면 네트워크 없이 인식할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1 (%2채널)</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4초</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5초 (권장)</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6초</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8초</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>중간</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>기타 아시아 언어</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>음성 향상 (시스템 소음 제거·에코 제거, 시끄러운 장소나 먼 마이크에 적합)</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>회의 언어가 정해져 있으면 짧은 문장이나 고유명사가 다른 언어로 오인되지 않도록 언어를 선택하세요. 중국어·광둥어·영어·일본어·한국어는 내장되어 있고, 다른 언어는 음성 데이터를 한 번 다운로드하면 이 컴퓨터에서 인식합니다(네트워크 불필요). "클라우드 인식"이 표시된 언어는 온라인 모드에서 설정 › 번역의 클라우드 인식을 켜야 합니다.</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>낮음</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>사용 중 화면 켜짐 유지 (인식 중이거나 출력 화면이 열려 있는 동안 화면 꺼짐·절전 안 함)</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>예: 중국어와 English만 선택하면 중영 혼용이나 아주 짧은 문장이 일본어나 한국어로 오인되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>모든 채널 믹스</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>끔</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>다른 언어 음성 데이터 (오프라인 인식)</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>내장된 중국어·광둥어·영어·일본어·한국어는 다운로드가 필요 없습니다. 여기서 음성 데이터를 다운로드하면 아래 "말하는 언어"에서 태국어·베트남어·스페인어·프랑스어 등을 선택해 이 컴퓨터에서 네트워크 없이 오프라인으로 인식할 수 있습니다. 컴퓨터마다 한 번씩 다운로드해야 합니다.</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>이 입력 삭제</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>장치 새로 고침</translation>
+    </message>
+    <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>구어 정리 ("음", "어", "um" 같은 군말과 반복을 없애 번역을 더 정확하게)</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>나올 수 있는 언어 (선택 없음 = 제한 없음)</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>작업 표시줄에 아이콘 표시</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>채널</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>다중 입력 (여러 사운드 카드 / 마이크)</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>오픈 소스 라이선스</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>인식을 일시 정지하고 모든 출력 화면을 닫으면 평소처럼 화면 꺼짐과 절전이 돌아옵니다. 노트북 덮개를 닫으면 여전히 절전됩니다(외부 디스플레이 연결 시 제외).</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>누군가 쉬지 않고 오래 말할 때, 이 시간이 지나면 가장 가까운 숨 쉬는 곳이나 멈춤에서 한 문장을 먼저 잘라 번역합니다.</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>유럽 언어</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>다운로드 중 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>준비 중…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>입력마다 따로 인식하고 말하는 언어도 따로 선택합니다. 자막은 같은 화면, OBS, 관객 페이지에 합쳐서 표시되고 기록에는 어느 입력에서 말했는지 표시됩니다. 다채널 사운드 카드(믹서)는 채널을 달리해 여러 입력으로 추가할 수 있고, 여러 USB 사운드 카드를 동시에 쓸 수도 있습니다. 입력이 늘 때마다 CPU를 더 쓰며, 음성 향상은 위의 기본 입력에만 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>입력 추가</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>지우기</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>온라인 모드의 클라우드 인식이 아직 켜져 있지 않아 이 언어는 당분간 자막이 나오지 않습니다.</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>실시간 수정에서 자동 학습 (실시간 제어판에서 자막을 고치면 인식 교정에 추가)</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>절전 모드 (말하는 중 실시간 미리보기 끔, 단일 스레드 인식)</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>%1번 채널</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>트레이 아이콘이 많으면 데스크톱이 들어가지 않는 아이콘을 숨길 수 있습니다. 켜 두면 작업 표시줄 아이콘을 눌러 설정을 열고, 오른쪽 클릭으로 시작/일시 정지하거나 실시간 제어판을 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>시스템 기본 입력 (%1)</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>인식 감도</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>음성 인식에는 위의 오픈 소스 모델과 소프트웨어가 사용됩니다. 다운로드할 수 있는 음성 데이터(Dolphin, Parakeet)는 해당 언어를 선택할 때만 다운로드됩니다.</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>목소리가 작거나 마이크에서 멀거나 억양이 있는 사람의 말이 빠지면 높이고, 시끄러운 곳에서 소음이 말로 인식되면 낮추세요.</translation>
+    </message>
+    <message>
         <source>说话语言</source>
         <translation>말하는 언어</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>입력 레벨</translation>
     </message>
     <message>
         <source>输入设备</source>
@@ -864,8 +1076,340 @@
         <translation>블랙아웃 / 복원</translation>
     </message>
     <message>
+        <source>运行</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>이 입력의 이름 (예: "사회자", 기록에 남음)</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>이 입력의 이름 (예: "게스트")</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>긴 문장 나누기</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>오디오 입력</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>높음</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>마이크, USB 사운드 카드, 믹서를 바로 선택할 수 있습니다. 다채널 장치는 기본적으로 모노로 섞어 인식하며, 그중 한 채널만 쓸 수도 있습니다.</translation>
+    </message>
+    <message>
         <source>（云端识别）</source>
         <translation> (클라우드 인식)</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation> (약 %1MB 다운로드 필요)</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation> (다운로드 필요)</translation>
+    </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1 (연결 안 됨)</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>다운로드가 오래 걸리고 있습니다. 소프트웨어 관리자에서 진행 상황을 볼 수 있습니다</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>이 언어의 오프라인 언어 팩 다운로드</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>이 언어의 말도 인식할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>클라우드 인식 시간을 모두 써서 당분간 이 기기의 인식만 사용합니다.</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>클라우드 인식 (오디오 업로드)</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>온라인 전용</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>모두 다운로드</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>새로 고침</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>상태 새로 고침</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>행사에서는 행사장에서 가장 가까운 데이터 센터를 고르면 지연이 가장 적습니다. 규정 준수를 위해 직접 지정할 수도 있습니다(예: 유럽 행사는 유럽 노드).</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>선택하면 그 언어의 오프라인 언어 팩을 자동으로 다운로드합니다(시스템 확인 창이 뜹니다). 언어 옆에 다운로드 상태가 표시됩니다. 오프라인 번역은 이 컴퓨터의 번역 엔진을 쓰며, "온라인 전용" 언어는 여기서 오프라인 번역이 안 되고 온라인 모드에서 클라우드가 번역합니다. 온라인에서는 모든 언어를 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>로그인하러 가기</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>열린 출력 화면에 표시되는 언어와 OBS·관객 휴대폰에서 보고 있는 언어만 번역합니다. 아무도 보지 않는 언어는 자동으로 멈춰 전력을 아낍니다. 번역 기록이 켜져 있으면 모든 언어를 평소대로 번역합니다.</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>보고 있는 언어만 번역</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>온라인 시간 %1 남음. 다 쓰면 오프라인 결과로 바뀝니다.</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>온라인 모드는 계정 로그인이 필요합니다. 오프라인 모드는 영향이 없습니다.</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>온라인 모드 (클라우드 교정)</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>소프트웨어 관리자에서 보기</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>입력하면 위의 데이터 센터 대신 이 주소를 씁니다.</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>다운로드됨</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>취소됨</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>🎤가 있는 언어는 인식이 내장되어 있습니다(중국어·광둥어·영어·일본어·한국어). 다른 언어도 설정 › 인식 › 말하는 언어에서 음성 데이터를 다운로드하면 인식할 수 있습니다. 말하는 언어와 대상 언어가 같으면 원문을 보여 주고, 번체 중국어는 간체 번역에서 자동 변환합니다.</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>현재 노드는 클라우드 인식을 제공하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>현재: %1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>소프트웨어 관리자 열기</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>문장마다 오디오(압축 후 시간당 약 15MB)를 클라우드 인식으로 보냅니다. 억양이 강하거나 시끄러운 곳에서 더 정확하고, 프랑스어·스페인어처럼 이 컴퓨터가 못 알아듣는 언어도 인식합니다("인식 › 말하는 언어"에서 선택). 클라우드 인식 시간은 따로 계산됩니다.</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>필요할 때 번역</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>대기 중</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>데이터 센터</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>더 많은 언어 (%1개)</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>이번 달 클라우드 인식 %1 사용, %2 남음.</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>이번 달(%1) %2 사용, 요금제 월 %3 포함, 추가 시간 %4 남음, 합계 %5 사용 가능.</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>이 컴퓨터에서는 이 언어를 오프라인 번역할 수 없습니다. 온라인 모드에서 쓸 수 있습니다</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>모드</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>다운로드 중…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>다운로드 중… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>오프라인 언어 팩 다운로드 중</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>문장마다 먼저 오프라인 결과를 보여 주고, 클라우드 교정 후 제자리에서 바꿉니다(보통 0.5–1.5초). 인식 오류를 고치고 문맥과 용어집으로 다시 번역합니다. 인식된 텍스트만 업로드하며 오디오는 이 컴퓨터를 떠나지 않습니다. 네트워크가 나쁘거나 시간을 다 쓰면 오프라인 결과로 바뀌고 자막은 끊기지 않습니다.</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>문장마다 먼저 오프라인 결과를 보여 주고, 클라우드 교정 후 제자리에서 바꿉니다(보통 0.5–1.5초). 인식 오류를 고치고 문맥과 용어집으로 다시 번역합니다. 클라우드 인식이 켜져 있으면 인식된 텍스트와 문장마다의 오디오를 모두 업로드합니다. 네트워크가 나쁘거나 시간을 다 쓰면 오프라인 결과로 바뀌고 자막은 끊기지 않습니다.</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>다운로드하지 않은 방향은 번역이 표시되지 않습니다. 언어 팩은 시스템의 소프트웨어 패키지로, 한 번 설치하면 완전히 오프라인으로 쓸 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>다운로드 실패: %1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>속도 테스트</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>테스트 중…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>오프라인 언어 팩</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>오프라인 언어 팩 다운로드됨</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>시스템에서 지원 안 함</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>번역 대상 (여러 개, 동시에 최대 %1개)</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>번역 모드</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>자동 (지연이 가장 낮은 곳)</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>사용자 지정 게이트웨이 주소 (기업 전용 배포)</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>관객이 다른 언어를 요청할 수 있음</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>관객이 아직 켜지지 않은 언어를 고르면, 오프라인 언어 팩이 있고 한도를 넘지 않으면 자동으로 켭니다(10분간 아무도 안 보면 자동으로 끔). 그렇지 않으면 실시간 제어판에서 알려 주고 켤지는 직접 정합니다.</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>언어 팩은 한 번만 다운로드하면 이후 완전히 오프라인으로 번역합니다. "다운로드"를 누르면 시스템 확인 창이 뜨고, 확인하면 백그라운드에서 설치합니다(각각 수십~수백 MB). 설치가 끝나면 여기가 자동으로 "다운로드됨"으로 바뀝니다. 확인 창이 뜨지 않으면 소프트웨어 관리자에서 설치하거나 여기에 표시된 명령을 터미널에서 실행하세요.</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>언어 팩이 있으면 관객이 요청한 언어를 자동으로 켜기</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>오프라인 번역 언어 팩 %1개가 아직 다운로드되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>이 컴퓨터는 언어 팩을 자동으로 설치할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>고급</translation>
+    </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到车入库, 倒车入库　"!"로 시작하면 인식 교정: 틀린 표기, 올바른 표기</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　브랜드명: 모든 언어에서 그대로 유지</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>한 줄에 용어 하나면 됩니다. 인식할 때 발음이 같거나 비슷한 오자는 자동으로 내 용어로 고쳐집니다(중국어). 용어 뒤에 번역어를 쓰면 번역할 때 항상 그 번역어를 씁니다.</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>클립보드에서 붙여넣기</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒车入库　　　　　　한 줄에 용어 하나</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒车入库、侧方停车　한 줄에 여러 개, 、 또는 쉼표로 구분</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>한 줄에 같은 언어의 단어가 여러 개면 각각 용어가 되고, 뒤따르는 다른 언어 표기는 번역어가 됩니다(회색 작은 글씨). 가져오기 전에 잘 나뉘었는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>가져오기</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>용어 %1개, 교정 %2개를 가져옵니다</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　= 나 Tab도 가능 (표에서 복사)</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　뒤에 번역어, 언어는 자동 판단</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>지원하는 형식</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘岚, Zhelan　　　중국어 이름에 병음 표기: 영어·일본어로 말해도 인식</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>가져올 용어를 찾지 못했습니다</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>용어 붙여넣기</translation>
     </message>
 </context>
 </TS>

@@ -596,6 +596,118 @@
         <translation>剪下</translation>
     </message>
     <message>
+        <source>识别</source>
+        <translation>識別</translation>
+    </message>
+    <message>
+        <source>翻译</source>
+        <translation>翻譯</translation>
+    </message>
+    <message>
+        <source>术语与插件</source>
+        <translation>術語與外掛</translation>
+    </message>
+    <message>
+        <source>屏幕与模板</source>
+        <translation>螢幕與範本</translation>
+    </message>
+    <message>
+        <source>样式</source>
+        <translation>樣式</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>帳戶</translation>
+    </message>
+    <message>
+        <source>%1 设置</source>
+        <translation>%1 設定</translation>
+    </message>
+    <message>
+        <source>%1的语音数据还没有下载，下载一次以后不用联网也能识别。</source>
+        <translation>%1的語音資料還沒有下載，下載一次以後不用連網也能識別。</translation>
+    </message>
+    <message>
+        <source>%1（%2 声道）</source>
+        <translation>%1（%2 聲道）</translation>
+    </message>
+    <message>
+        <source>4 秒</source>
+        <translation>4 秒</translation>
+    </message>
+    <message>
+        <source>5 秒（推荐）</source>
+        <translation>5 秒（推薦）</translation>
+    </message>
+    <message>
+        <source>6 秒</source>
+        <translation>6 秒</translation>
+    </message>
+    <message>
+        <source>8 秒</source>
+        <translation>8 秒</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>亚洲其他语言</source>
+        <translation>亞洲其他語言</translation>
+    </message>
+    <message>
+        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
+        <translation>人聲增強（系統降噪、回聲消除，適合嘈雜會場或遠距離麥克風）</translation>
+    </message>
+    <message>
+        <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
+        <translation>會議中發言語言固定時，建議選定語言，避免短句或專有名詞被誤判成其他語言。中文、粵語、英語、日語、韓語內建；其他語言下載一次語音資料後在本機識別（不用連網）；標有「雲端識別」的語言需要線上模式，並在 設定 › 翻譯 裡開啟雲端識別。</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）</source>
+        <translation>使用中保持螢幕常亮（識別中或有輸出螢幕開啟時，不熄屏、不睡眠）</translation>
+    </message>
+    <message>
+        <source>例如只勾选中文和 English：中英混着说、很短的句子不会被误判成日语或韩语。</source>
+        <translation>例如只勾選中文和 English：中英混著說、很短的句子不會被誤判成日語或韓語。</translation>
+    </message>
+    <message>
+        <source>全部声道混合</source>
+        <translation>全部聲道混合</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>其他语言的语音数据（离线识别）</source>
+        <translation>其他語言的語音資料（離線識別）</translation>
+    </message>
+    <message>
+        <source>内置的中文、粤语、英语、日语、韩语不用下载。下载这里的语音数据后，在下面「说话语言」里就能选泰语、越南语、西班牙语、法语等，在本机离线识别，不用联网。每台电脑要各自下载一次。</source>
+        <translation>內建的中文、粵語、英語、日語、韓語不用下載。下載這裡的語音資料後，在下面「說話語言」裡就能選泰語、越南語、西班牙語、法語等，在本機離線識別，不用連網。每台電腦要各自下載一次。</translation>
+    </message>
+    <message>
+        <source>删除这一路</source>
+        <translation>刪除這一路</translation>
+    </message>
+    <message>
+        <source>刷新设备</source>
+        <translation>重新整理裝置</translation>
+    </message>
+    <message>
         <source>去下载</source>
         <translation>去下載</translation>
     </message>
@@ -832,8 +944,108 @@
         <translation>辨識 %1 ms</translation>
     </message>
     <message>
+        <source>口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）</source>
+        <translation>口語淨化（去掉「嗯、呃、um」等語氣詞和口吃重複，譯文更準確）</translation>
+    </message>
+    <message>
+        <source>可能出现的语言（不勾选 = 不限）</source>
+        <translation>可能出現的語言（不勾選 = 不限）</translation>
+    </message>
+    <message>
+        <source>在任务栏显示图标</source>
+        <translation>在工作列顯示圖示</translation>
+    </message>
+    <message>
+        <source>声道</source>
+        <translation>聲道</translation>
+    </message>
+    <message>
+        <source>多路输入（多个声卡 / 多支话筒）</source>
+        <translation>多路輸入（多個音效卡 / 多支麥克風）</translation>
+    </message>
+    <message>
+        <source>开源许可</source>
+        <translation>開源授權</translation>
+    </message>
+    <message>
+        <source>暂停识别并关闭所有输出屏幕后，恢复系统正常的熄屏和睡眠。合上笔记本盖子仍会睡眠（接外接显示器时除外）。</source>
+        <translation>暫停識別並關閉所有輸出螢幕後，恢復系統正常的熄屏和睡眠。闔上筆電蓋子仍會睡眠（接外接顯示器時除外）。</translation>
+    </message>
+    <message>
+        <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
+        <translation>有人一口氣說很久時，超過這個時長就在最近的換氣或停頓處先切出一句翻譯，不用等他說完。</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>歐洲語言</translation>
+    </message>
+    <message>
+        <source>正在下载 %1</source>
+        <translation>正在下載 %1</translation>
+    </message>
+    <message>
+        <source>正在准备…</source>
+        <translation>正在準備…</translation>
+    </message>
+    <message>
+        <source>每路单独识别、单独选说话语言，字幕合并显示到同一组屏幕、OBS 和观众页，记录里标出是哪一路说的。一个多声道声卡（调音台）可以加多路，每路选不同的声道；也可以同时接多个 USB 声卡。每多一路会多用一些 CPU，人声增强只对上面的主输入生效。</source>
+        <translation>每路單獨識別、單獨選說話語言，字幕合併顯示到同一組螢幕、OBS 和觀眾頁，記錄裡標出是哪一路說的。一個多聲道音效卡（混音台）可以加多路，每路選不同的聲道；也可以同時接多個 USB 音效卡。每多一路會多用一些 CPU，人聲增強只對上面的主輸入生效。</translation>
+    </message>
+    <message>
+        <source>添加一路输入</source>
+        <translation>新增一路輸入</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。</source>
+        <translation>現在還沒有開啟線上模式的雲端識別，這種語言暫時不會出字幕。</translation>
+    </message>
+    <message>
+        <source>现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）</source>
+        <translation>現場改字後自動學習（在現場控制台修改字幕時，把改動加入識別糾錯）</translation>
+    </message>
+    <message>
+        <source>省电模式（关闭说话中的实时预览，单线程识别）</source>
+        <translation>省電模式（關閉說話中的即時預覽，單執行緒識別）</translation>
+    </message>
+    <message>
+        <source>第 %1 声道</source>
+        <translation>第 %1 聲道</translation>
+    </message>
+    <message>
+        <source>系统托盘图标太多时，桌面可能把放不下的图标藏起来。打开这项后，点任务栏图标即可打开设置，右键可以开始/暂停、打开现场控制台。</source>
+        <translation>系統匣圖示太多時，桌面可能把放不下的圖示藏起來。開啟這項後，點工作列圖示即可開啟設定，右鍵可以開始/暫停、開啟現場控制台。</translation>
+    </message>
+    <message>
+        <source>系统默认输入（%1）</source>
+        <translation>系統預設輸入（%1）</translation>
+    </message>
+    <message>
+        <source>识别灵敏度</source>
+        <translation>識別靈敏度</translation>
+    </message>
+    <message>
+        <source>语音识别使用了以上开源模型和软件。可下载的语音数据（Dolphin、Parakeet）只在你选择对应语言时下载。</source>
+        <translation>語音識別使用了以上開源模型和軟體。可下載的語音資料（Dolphin、Parakeet）只在你選擇對應語言時下載。</translation>
+    </message>
+    <message>
+        <source>说话声音小、离麦克风远、或有口音的人说话被漏掉时调高；环境嘈杂、噪音被当成说话时调低。</source>
+        <translation>說話聲音小、離麥克風遠、或有口音的人說話被漏掉時調高；環境嘈雜、噪音被當成說話時調低。</translation>
+    </message>
+    <message>
         <source>说话语言</source>
         <translation>說話語言</translation>
+    </message>
+    <message>
+        <source>输入电平</source>
+        <translation>輸入電平</translation>
     </message>
     <message>
         <source>输入设备</source>
@@ -866,6 +1078,338 @@
     <message>
         <source>（云端识别）</source>
         <translation>（雲端辨識）</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>執行</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「主持人」，写进记录）</source>
+        <translation>這一路的名字（例如「主持人」，寫進記錄）</translation>
+    </message>
+    <message>
+        <source>这一路的名字（例如「嘉宾」）</source>
+        <translation>這一路的名字（例如「嘉賓」）</translation>
+    </message>
+    <message>
+        <source>长句切分</source>
+        <translation>長句切分</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>音訊輸入</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>麦克风、USB 声卡、调音台都可以直接选择。多声道设备默认混成单声道再识别，也可以只用其中一个声道。</source>
+        <translation>麥克風、USB 音效卡、混音台都可以直接選擇。多聲道裝置預設混成單聲道再識別，也可以只用其中一個聲道。</translation>
+    </message>
+    <message>
+        <source>（需下载约 %1 MB）</source>
+        <translation>（需下載約 %1 MB）</translation>
+    </message>
+    <message>
+        <source>（需下载）</source>
+        <translation>（需下載）</translation>
+    </message>
+    <message>
+        <source>%1（连不上）</source>
+        <translation>%1（連不上）</translation>
+    </message>
+    <message>
+        <source>下载时间较长，可以在软件管理器里查看进度</source>
+        <translation>下載時間較長，可以在軟體管理員裡查看進度</translation>
+    </message>
+    <message>
+        <source>下载这个语言的离线语言包</source>
+        <translation>下載這個語言的離線語言套件</translation>
+    </message>
+    <message>
+        <source>也能识别这种语言的说话</source>
+        <translation>也能識別這種語言的說話</translation>
+    </message>
+    <message>
+        <source>云端识别时长已用完，暂时只用本机识别。</source>
+        <translation>雲端識別時長已用完，暫時只用本機識別。</translation>
+    </message>
+    <message>
+        <source>云端识别（上传音频）</source>
+        <translation>雲端識別（上傳音訊）</translation>
+    </message>
+    <message>
+        <source>仅在线</source>
+        <translation>僅線上</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>全部下載</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>重新整理</translation>
+    </message>
+    <message>
+        <source>刷新状态</source>
+        <translation>重新整理狀態</translation>
+    </message>
+    <message>
+        <source>办活动时选离会场最近的数据中心，延迟最低；也可以出于合规要求手动指定（例如欧洲活动选欧洲节点）。</source>
+        <translation>辦活動時選離會場最近的資料中心，延遲最低；也可以出於合規要求手動指定（例如歐洲活動選歐洲節點）。</translation>
+    </message>
+    <message>
+        <source>勾选后自动下载这种语言的离线语言包（会弹出系统确认框），语言旁边显示下载状态。离线翻译用本机的翻译引擎，标「仅在线」的语言本机不支持离线翻译，在线模式下由云端翻译，所有语言都能用。</source>
+        <translation>勾選後自動下載這種語言的離線語言套件（會彈出系統確認框），語言旁邊顯示下載狀態。離線翻譯用本機的翻譯引擎，標「僅線上」的語言本機不支援離線翻譯，線上模式下由雲端翻譯，所有語言都能用。</translation>
+    </message>
+    <message>
+        <source>去登录</source>
+        <translation>去登入</translation>
+    </message>
+    <message>
+        <source>只翻译打开的输出屏幕上显示的语言，以及 OBS、观众手机正在看的语言；没人看的语言自动暂停，更省电。开着翻译记录时所有语言照常翻译。</source>
+        <translation>只翻譯開啟的輸出螢幕上顯示的語言，以及 OBS、觀眾手機正在看的語言；沒人看的語言自動暫停，更省電。開著翻譯記錄時所有語言照常翻譯。</translation>
+    </message>
+    <message>
+        <source>只翻译有人在看的语言</source>
+        <translation>只翻譯有人在看的語言</translation>
+    </message>
+    <message>
+        <source>在线时长剩余 %1。用完后自动改用离线结果。</source>
+        <translation>線上時長剩餘 %1。用完後自動改用離線結果。</translation>
+    </message>
+    <message>
+        <source>在线模式需要先登录账户；离线模式不受影响。</source>
+        <translation>線上模式需要先登入帳戶；離線模式不受影響。</translation>
+    </message>
+    <message>
+        <source>在线模式（云端修正）</source>
+        <translation>線上模式（雲端修正）</translation>
+    </message>
+    <message>
+        <source>在软件管理器里查看</source>
+        <translation>在軟體管理員裡查看</translation>
+    </message>
+    <message>
+        <source>填写后优先使用这个地址，不再使用上面的数据中心。</source>
+        <translation>填寫後優先使用這個位址，不再使用上面的資料中心。</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>已下載</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>带 🎤 的语言内置识别（中文、粤语、英语、日语、韩语）；其他语言在 设置 › 识别 › 说话语言 里下载语音数据后也能识别说话。说话的语言和目标语言相同时直接显示原文；繁体中文由简体译文自动转换。</source>
+        <translation>帶 🎤 的語言內建識別（中文、粵語、英語、日語、韓語）；其他語言在 設定 › 識別 › 說話語言 裡下載語音資料後也能識別說話。說話的語言和目標語言相同時直接顯示原文；繁體中文由簡體譯文自動轉換。</translation>
+    </message>
+    <message>
+        <source>当前节点没有提供云端识别。</source>
+        <translation>目前節點沒有提供雲端識別。</translation>
+    </message>
+    <message>
+        <source>当前：%1</source>
+        <translation>目前：%1</translation>
+    </message>
+    <message>
+        <source>打开软件管理器</source>
+        <translation>開啟軟體管理員</translation>
+    </message>
+    <message>
+        <source>把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。</source>
+        <translation>把每句話的音訊（壓縮後約每小時 15MB）發到雲端識別：口音重、會場嘈雜時更準，也能聽懂法語、西班牙語等本機聽不懂的語言（在「識別 › 說話語言」裡選）。雲端識別單獨計時長。</translation>
+    </message>
+    <message>
+        <source>按需翻译</source>
+        <translation>按需翻譯</translation>
+    </message>
+    <message>
+        <source>排队中</source>
+        <translation>排隊中</translation>
+    </message>
+    <message>
+        <source>数据中心</source>
+        <translation>資料中心</translation>
+    </message>
+    <message>
+        <source>更多语言（%1 种）</source>
+        <translation>更多語言（%1 種）</translation>
+    </message>
+    <message>
+        <source>本月云端识别已用 %1，还可用 %2。</source>
+        <translation>本月雲端識別已用 %1，還可用 %2。</translation>
+    </message>
+    <message>
+        <source>本月（%1）已用 %2，套餐每月包含 %3，时长包剩余 %4；合计还可用 %5。</source>
+        <translation>本月（%1）已用 %2，方案每月包含 %3，時長包剩餘 %4；合計還可用 %5。</translation>
+    </message>
+    <message>
+        <source>本机不支持这个语言的离线翻译，在线模式下可以用</source>
+        <translation>本機不支援這個語言的離線翻譯，線上模式下可以用</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>正在下载…</source>
+        <translation>正在下載…</translation>
+    </message>
+    <message>
+        <source>正在下载… %1</source>
+        <translation>正在下載… %1</translation>
+    </message>
+    <message>
+        <source>正在下载离线语言包</source>
+        <translation>正在下載離線語言套件</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>每句話先顯示離線結果，雲端修正後在原位置替換（通常 0.5–1.5 秒）：糾正識別錯字、結合上下文和術語表重新翻譯。只上傳識別出的文字，音訊不離開本機。網路不佳或時長用完時自動改用離線結果，字幕不中斷。</translation>
+    </message>
+    <message>
+        <source>每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。开着云端识别时，识别出的文字和每句话的音频都会上传。网络不佳或时长用完时自动改用离线结果，字幕不中断。</source>
+        <translation>每句話先顯示離線結果，雲端修正後在原位置替換（通常 0.5–1.5 秒）：糾正識別錯字、結合上下文和術語表重新翻譯。開著雲端識別時，識別出的文字和每句話的音訊都會上傳。網路不佳或時長用完時自動改用離線結果，字幕不中斷。</translation>
+    </message>
+    <message>
+        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
+        <translation>沒下載的方向不會顯示譯文。語言套件由系統的軟體套件提供，下載一次以後完全離線可用。</translation>
+    </message>
+    <message>
+        <source>没有下载成功：%1</source>
+        <translation>沒有下載成功：%1</translation>
+    </message>
+    <message>
+        <source>测速</source>
+        <translation>測速</translation>
+    </message>
+    <message>
+        <source>测速中…</source>
+        <translation>測速中…</translation>
+    </message>
+    <message>
+        <source>离线语言包</source>
+        <translation>離線語言套件</translation>
+    </message>
+    <message>
+        <source>离线语言包已下载</source>
+        <translation>離線語言套件已下載</translation>
+    </message>
+    <message>
+        <source>系统不支持</source>
+        <translation>系統不支援</translation>
+    </message>
+    <message>
+        <source>翻译成（可多选，最多同时 %1 种）</source>
+        <translation>翻譯成（可多選，最多同時 %1 種）</translation>
+    </message>
+    <message>
+        <source>翻译模式</source>
+        <translation>翻譯模式</translation>
+    </message>
+    <message>
+        <source>自动（选延迟最低的）</source>
+        <translation>自動（選延遲最低的）</translation>
+    </message>
+    <message>
+        <source>自定义网关地址（企业私有部署）</source>
+        <translation>自訂閘道位址（企業私有部署）</translation>
+    </message>
+    <message>
+        <source>观众可以请求其他语言</source>
+        <translation>觀眾可以請求其他語言</translation>
+    </message>
+    <message>
+        <source>观众在手机上选了还没开启的语言时：离线语言包已下载、且没超过上限，就自动开启（没人看 10 分钟后自动关闭）；否则在现场控制台提示，由你决定是否开启。</source>
+        <translation>觀眾在手機上選了還沒開啟的語言時：離線語言套件已下載、且沒超過上限，就自動開啟（沒人看 10 分鐘後自動關閉）；否則在現場控制台提示，由你決定是否開啟。</translation>
+    </message>
+    <message>
+        <source>语言包只需下载一次，之后完全离线翻译。点「下载」后系统会弹出确认框，确认后在后台安装（每个约几十到几百 MB），装好后这里自动变成「已下载」。没有弹出确认框时，可以在软件管理器里安装，或在终端里运行这里显示的命令。</source>
+        <translation>語言套件只需下載一次，之後完全離線翻譯。點「下載」後系統會彈出確認框，確認後在背景安裝（每個約幾十到幾百 MB），裝好後這裡自動變成「已下載」。沒有彈出確認框時，可以在軟體管理員裡安裝，或在終端機裡執行這裡顯示的命令。</translation>
+    </message>
+    <message>
+        <source>语言包已下载时自动开启观众请求的语言</source>
+        <translation>語言套件已下載時自動開啟觀眾請求的語言</translation>
+    </message>
+    <message>
+        <source>还有 %1 个离线翻译语言包没下载</source>
+        <translation>還有 %1 個離線翻譯語言套件沒下載</translation>
+    </message>
+    <message>
+        <source>这台电脑不能自动安装语言包</source>
+        <translation>這台電腦不能自動安裝語言套件</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>進階</translation>
+    </message>
+    <message>
+        <source>!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法</source>
+        <translation>!到車入庫, 倒車入庫　「!」開頭是識別糾錯：錯誤寫法, 正確寫法</translation>
+    </message>
+    <message>
+        <source>Mervane　　　　　　品牌名：所有语言都保留原样</source>
+        <translation>Mervane　　　　　　品牌名：所有語言都保留原樣</translation>
+    </message>
+    <message>
+        <source>一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。</source>
+        <translation>一行一個術語就可以。識別時讀音相同或相近的錯字會自動改成你的術語（中文）；術語後面寫上譯法，翻譯時就固定用這個譯法。</translation>
+    </message>
+    <message>
+        <source>从剪贴板粘贴</source>
+        <translation>從剪貼簿貼上</translation>
+    </message>
+    <message>
+        <source>倒车入库　　　　　　一行一个术语</source>
+        <translation>倒車入庫　　　　　　一行一個術語</translation>
+    </message>
+    <message>
+        <source>倒车入库、侧方停车　一行多个，用顿号或逗号隔开</source>
+        <translation>倒車入庫、側方停車　一行多個，用頓號或逗號隔開</translation>
+    </message>
+    <message>
+        <source>同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。</source>
+        <translation>同一行裡同一種語言的幾個詞會分成幾個術語；後面跟的其他語言寫法當作譯法（灰色小字）。匯入前看一眼有沒有分錯。</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>匯入</translation>
+    </message>
+    <message>
+        <source>将导入 %1 个术语、%2 条纠错</source>
+        <translation>將匯入 %1 個術語、%2 條糾錯</translation>
+    </message>
+    <message>
+        <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
+        <translation>布洛芬 = ibuprofen　也可以用 = 或 Tab（從表格複製）</translation>
+    </message>
+    <message>
+        <source>布洛芬, ibuprofen, イブプロフェン　后面跟译法，语言自动判断</source>
+        <translation>布洛芬, ibuprofen, イブプロフェン　後面跟譯法，語言自動判斷</translation>
+    </message>
+    <message>
+        <source>支持的写法</source>
+        <translation>支援的寫法</translation>
+    </message>
+    <message>
+        <source>柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来</source>
+        <translation>柘嵐, Zhelan　　　中文名加上拼音寫法：說英文、日語時也能認出來</translation>
+    </message>
+    <message>
+        <source>没有找到可以导入的术语</source>
+        <translation>沒有找到可以匯入的術語</translation>
+    </message>
+    <message>
+        <source>粘贴术语</source>
+        <translation>貼上術語</translation>
     </message>
 </context>
 </TS>

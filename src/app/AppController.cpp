@@ -220,6 +220,7 @@ void AppController::pause() { recognition_->pause(); }
 void AppController::startCapture() { recognition_->startCapture(); }
 void AppController::engineSettingsChanged() { recognition_->engineSettingsChanged(); }
 float AppController::level() const { return recognition_->level(); }
+float AppController::trackLevel(const QUuid& track) const { return tracks_->trackLevel(track); }
 
 bool AppController::transcriptActive() const { return transcripts_->transcriptActive(); }
 void AppController::transcriptSettingChanged(bool restart) { transcripts_->transcriptSettingChanged(restart); }

@@ -10,6 +10,7 @@
 #include "settings/CloudRoom.h"
 #include "settings/LiveRoom.h"
 #include "system/MenuActions.h"
+#include "settingsui/SettingsActions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -52,7 +53,7 @@ class TunnelManager;
 // to the coordinators that hold the operations, brings them in line with the
 // saved settings and keeps them there. Each operation is a short call into
 // its coordinator. Main thread only.
-class AppController : public QObject, public MenuActions, public PanelActions {
+class AppController : public QObject, public MenuActions, public PanelActions, public SettingsActions {
     Q_OBJECT
 public:
     struct Services {
@@ -110,6 +111,7 @@ public:
     void startCapture();
     void engineSettingsChanged();
     float level() const;
+    float trackLevel(const QUuid& track) const;
 
     // Transcripts, glossary, audience.
     bool transcriptActive() const;

@@ -27,6 +27,8 @@
 #include "packs/TranslationPackStore.h"
 #include "settings/AppSettings.h"
 #include "system/AppMenus.h"
+#include "settingsui/SettingsContext.h"
+#include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
@@ -77,6 +79,8 @@ struct Application::Parts {
     std::unique_ptr<AppMenus::Context> menus;
     std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
+    QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
+    LanguagePackInstaller* packInstaller = nullptr;
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
@@ -96,6 +100,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     // A new translation pack changes what the pairs report.
     if (translationPacks_)
         connect(translationPacks_, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
+    p.packInstaller = options.packInstaller;
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else
@@ -168,6 +173,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 
 Application::~Application()
 {
+    delete p_->settingsWindow.data();
     if (!std::exchange(shutDown_, true))
         p_->controller->shutdown();
 }
@@ -180,8 +186,28 @@ TunnelManager& Application::tunnel() { return p_->tunnel; }
 
 void Application::openSettings()
 {
-    // The settings window arrives with its own issue; until then a start
-    // while running shows nothing new.
+    Parts& p = *p_;
+    if (!p.settingsWindow) {
+        SettingsContext context{p.settings, p.hub, *p.controller};
+        context.speechLanguages = &p.speechLangs;
+        context.translator = &p.translator;
+        context.cloud = &p.cloud;
+        context.account = &p.account;
+        context.packs = &p.packs;
+        context.displays = &p.displays;
+        context.tunnel = &p.tunnel;
+        context.packInstaller = p.packInstaller;
+        p.settingsWindow = new SettingsWindow(context);
+        p.settingsWindow->placeAtSavedFrame();
+    }
+    p.settingsWindow->show();
+    p.settingsWindow->raise();
+    p.settingsWindow->activateWindow();
+}
+
+SettingsWindow* Application::settingsWindow() const
+{
+    return p_->settingsWindow;
 }
 
 ControlPanelController& Application::controlPanel()

@@ -11,6 +11,8 @@ class AudioInputEngine;
 class AppSettings;
 class Clock;
 class ControlPanelController;
+class LanguagePackInstaller;
+class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
 class TranslationBackend;
@@ -35,6 +37,8 @@ public:
         // Required: makes the audio-input binding of each new capture.
         std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
         TranslationPackStore* translationPacks = nullptr;   // the downloadable translation packs, if any
+        // Installs offline translation packs through the system; none: not offered.
+        LanguagePackInstaller* packInstaller = nullptr;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
@@ -48,11 +52,13 @@ public:
     // The translation packs handed in (nil without them).
     TranslationPackStore* translationPacks() const { return translationPacks_; }
 
-    // Brings the application forward after a second start.
+    // Shows the settings window, made afresh when none is open; also brings
+    // the application forward after a second start.
     void openSettings();
     // Shows the control panel, made on first use.
     void showControlPanel();
     ControlPanelController& controlPanel();
+    SettingsWindow* settingsWindow() const;
     // Quits through the normal termination, which runs shutdown() once.
     static void quit();
 

@@ -9,6 +9,7 @@
 #include "packs/TranslationPackStore.h"
 #include "platform/ApertiumBackend.h"
 #include "platform/MarianBackend.h"
+#include "platform/AptLineInstaller.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     TranslationPackStore translationPacks(translationHttp, &MarianBackend::checkPack);
     MarianBackend marian(translationPacks);
     CombinedTranslationBackend translation(apertium, marian);
+    // No system installer is asked yet: the rows show the apt-get line.
+    AptLineInstaller packInstaller;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -116,7 +119,7 @@ int main(int argc, char** argv)
                       qPrintable(language));
                 running = std::make_unique<Application>(
                     settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
-                                                       &translationPacks});
+                                                       &translationPacks, &packInstaller});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {

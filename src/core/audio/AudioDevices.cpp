@@ -32,12 +32,17 @@ std::vector<AudioDevice> inputs()
     return devices ? devices->inputs() : std::vector<AudioDevice>();
 }
 
+std::optional<AudioDevice> defaultInput()
+{
+    const std::shared_ptr<AudioInputDevices> devices = source();
+    return devices ? devices->defaultInput() : std::nullopt;
+}
+
 QString name(const std::optional<QString>& uid)
 {
     if (uid)
         return name(uid, inputs(), std::nullopt);
-    const std::shared_ptr<AudioInputDevices> devices = source();
-    return name(uid, {}, devices ? devices->defaultInput() : std::nullopt);
+    return name(uid, {}, defaultInput());
 }
 
 QString name(const std::optional<QString>& uid, const std::vector<AudioDevice>& inputs,

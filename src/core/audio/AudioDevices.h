@@ -19,6 +19,9 @@ std::shared_ptr<AudioInputDevices> setSource(std::shared_ptr<AudioInputDevices> 
 // Every device with at least one input channel, in the system's order.
 std::vector<AudioDevice> inputs();
 
+// The system's default input device; nothing when there is none.
+std::optional<AudioDevice> defaultInput();
+
 // The display name of a stored device choice: the listed device's name, else
 // the UID itself; without a UID the system default input's name, else
 // "系统默认输入".

@@ -13,6 +13,7 @@
 #include "control/AudienceDemand.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
+#include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/AppRunSupport.h"
 #include "support/SoundEnvironment.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -272,6 +274,34 @@ TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
     EXPECT_FALSE(tunnel.isRunning());
     EXPECT_EQ(tunnel.state().status, TunnelManager::Status::stopped);
     EXPECT_FALSE(tunnel.lastArgs.has_value());   // nothing left for a restart to pick up
+}
+
+} // namespace
+
+namespace {
+
+TEST(EndToEnd, LaunchOpensOneSettingsWindowAndClosingItLetsTheNextOpeningStartFresh)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    QPointer<SettingsWindow> first = rig.app->settingsWindow();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->tab(), SettingsTab::recognition);
+
+    rig.hub().setOpenTab(SettingsTab::style);
+    rig.app->openSettings();   // brought forward, not made again
+    EXPECT_EQ(rig.app->settingsWindow(), first.data());
+    EXPECT_EQ(first->tab(), SettingsTab::style);
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(rig.app->settingsWindow(), nullptr);
+
+    rig.app->openSettings();
+    ASSERT_NE(rig.app->settingsWindow(), nullptr);
+    EXPECT_EQ(rig.app->settingsWindow()->tab(), SettingsTab::recognition);
 }
 
 } // namespace

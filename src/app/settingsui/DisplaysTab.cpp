@@ -1,0 +1,8 @@
+#include "settingsui/DisplaysTab.h"
+
+#include "settingsui/SettingsContext.h"
+
+DisplaysTab::DisplaysTab(SettingsContext& context)
+    : context_(context)
+{
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "settings/SettingsTab.h"
+#include "settingsui/SettingsContext.h"
+
+#include <QWidget>
+
+class BrandHeader;
+class QCloseEvent;
+class QTabWidget;
+
+// The one settings window: the brand header, a divider and the seven tabs.
+// It starts on the recognition tab and follows SubtitleHub::openTab: a
+// requested tab is shown and the request reset, also a request made before
+// the window existed. Deleted when closed, so every opening starts fresh;
+// its frame is kept under "Tavrino.settings".
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int smallestWidth = 720;
+    static constexpr int smallestHeight = 680;
+    static constexpr int startWidth = 760;
+    static constexpr int startHeight = 720;
+
+    explicit SettingsWindow(SettingsContext context, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    SettingsTab tab() const;
+    void setTab(SettingsTab tab);
+    QTabWidget* tabs() const { return tabs_; }
+    QWidget* page(SettingsTab tab) const;
+    BrandHeader* header() const { return header_; }
+
+    // The key of the saved frame.
+    static QString frameName();
+    // Places the window at its saved frame, else centred on the primary screen.
+    void placeAtSavedFrame();
+
+    static QString tabTitle(SettingsTab tab);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void followOpenTab();
+
+    SettingsContext context_;
+    BrandHeader* header_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "translation/TranslationManager.h"
+
+#include <QString>
+
+#include <functional>
+
+// Installs the offline language pack of a translation pair through the
+// system, which asks the operator to confirm and installs in the background.
+// Used on the main thread.
+class LanguagePackInstaller {
+public:
+    struct Outcome {
+        enum class Kind {
+            accepted,    // the system has taken the request; the pack arrives later
+            cancelled,   // the operator declined, or the request was cancelled
+            failed,      // `message` says why
+        };
+        Kind kind = Kind::accepted;
+        QString message;
+    };
+
+    virtual ~LanguagePackInstaller() = default;
+
+    // Whether the system can be asked to install this pair's pack.
+    virtual bool canInstall(const LangPair& pair) const = 0;
+    // The command an operator can run instead; empty when no package serves the pair.
+    virtual QString manualInstallLine(const LangPair& pair) const = 0;
+    // Asks the system to install the pack; `done` runs once on the main thread,
+    // never from inside this call.
+    virtual void install(const LangPair& pair, std::function<void(Outcome)> done) = 0;
+};

@@ -1,0 +1,142 @@
+// The glossary paste sheet: its preview of the parsed text, its limits, the
+// clipboard and what "导入" hands back.
+
+#include "settingsui/GlossaryPasteSheet.h"
+
+#include "platform/Cld2TextLanguage.h"
+#include "text/GlossaryImport.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PasteSheetTest : ::testing::Test {
+    Cld2TextLanguage language;
+    std::optional<Glossary> imported;
+    int imports = 0;
+
+    std::unique_ptr<GlossaryPasteSheet> sheet(const QString& text = {})
+    {
+        auto s = std::make_unique<GlossaryPasteSheet>(text, language, [this](const Glossary& g) {
+            imported = g;
+            ++imports;
+        });
+        s->show();
+        return s;
+    }
+};
+
+TEST_F(PasteSheetTest, AnEmptyOrUnusableTextPreviewsNothingAndCannotBeImported)
+{
+    const struct {
+        QString text;
+        bool note;
+    } cases[] = {
+        {QString(), false},
+        {QStringLiteral("   \n\n  \t\n"), false},
+        {QStringLiteral("# 一行注释\n# another"), true},
+    };
+    for (const auto& c : cases) {
+        auto s = sheet(c.text);
+        EXPECT_FALSE(s->importButton()->isEnabled()) << c.text.toStdString();
+        EXPECT_EQ(!s->emptyNote()->isHidden(), c.note) << c.text.toStdString();
+        EXPECT_FALSE(s->countLine()->isVisible()) << c.text.toStdString();
+        s->importButton()->click();
+        EXPECT_EQ(imports, 0);
+    }
+    auto empty = sheet();
+    EXPECT_EQ(empty->editor()->placeholderText(), QStringLiteral("倒车入库\n布洛芬, ibuprofen\n司徒澄远"));
+    EXPECT_EQ(empty->size(), QSize(540, 560));
+}
+
+TEST_F(PasteSheetTest, ThePreviewIsCappedWhileTheImportTakesEverything)
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("Term%1").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("!wrong%1, right%1").arg(i);
+    auto s = sheet(lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(s->countLine()->text(), QStringLiteral("将导入 500 个术语、120 条纠错"));
+    EXPECT_EQ(s->list()->count(), 200 + 100);
+    EXPECT_EQ(s->list()->item(200)->data(Qt::UserRole).toString(), QStringLiteral("wrong0 → right0"));
+    EXPECT_TRUE(s->emptyNote()->isHidden());
+
+    QSignalSpy closed(s.get(), &QDialog::accepted);
+    s->importButton()->click();
+    ASSERT_EQ(imports, 1);
+    EXPECT_EQ(imported->terms.size(), 500);
+    EXPECT_EQ(imported->corrections.size(), 120);
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(PasteSheetTest, CorrectionsAloneCanBeImported)
+{
+    auto s = sheet(QStringLiteral("!到车入库, 倒车入库\n！布洛分, 布洛芬"));
+    EXPECT_TRUE(s->importButton()->isEnabled());
+    EXPECT_EQ(s->countLine()->text(), QStringLiteral("将导入 0 个术语、2 条纠错"));
+}
+
+TEST_F(PasteSheetTest, TermRowsCarryTheirTranslationsOnlyWhenTheyDiffer)
+{
+    auto s = sheet(QStringLiteral("布洛芬, ibuprofen\nMervane"));
+    ASSERT_EQ(s->preview().terms.size(), 2);
+    EXPECT_EQ(s->list()->item(0)->data(Qt::UserRole).toString(),
+              QStringLiteral("布洛芬 ") + GlossaryImport::translationSummary(s->preview().terms[0]));
+    EXPECT_FALSE(GlossaryImport::translationSummary(s->preview().terms[0]).isEmpty());
+    EXPECT_EQ(s->list()->item(1)->data(Qt::UserRole).toString(), QStringLiteral("Mervane"));
+}
+
+TEST_F(PasteSheetTest, TheClipboardIsAppendedOnANewLine)
+{
+    auto s = sheet(QStringLiteral("倒车入库"));
+    QApplication::clipboard()->clear();
+    s->pasteButton()->click();
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("倒车入库"));
+    QApplication::clipboard()->setText(QStringLiteral("侧方停车"));
+    s->pasteButton()->click();
+    EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("倒车入库\n侧方停车"));
+    EXPECT_EQ(s->preview().terms.size(), 2);
+
+    auto empty = sheet();
+    empty->pasteButton()->click();
+    EXPECT_EQ(empty->editor()->toPlainText(), QStringLiteral("侧方停车"));
+}
+
+TEST_F(PasteSheetTest, CancelImportsNothingAndTheExamplesKeepTheirSpacing)
+{
+    auto s = sheet(QStringLiteral("倒车入库"));
+    EXPECT_TRUE(s->helpText()->isHidden());
+    s->helpToggle()->click();
+    EXPECT_FALSE(s->helpText()->isHidden());
+    const QString gap = QString(QChar(0x3000));
+    const QStringList expected{
+        QStringLiteral("倒车入库") + gap.repeated(6) + QStringLiteral("一行一个术语"),
+        QStringLiteral("倒车入库、侧方停车") + gap + QStringLiteral("一行多个，用顿号或逗号隔开"),
+        QStringLiteral("布洛芬, ibuprofen, イブプロフェン") + gap + QStringLiteral("后面跟译法，语言自动判断"),
+        QStringLiteral("布洛芬 = ibuprofen") + gap + QStringLiteral("也可以用 = 或 Tab（从表格复制）"),
+        QStringLiteral("Mervane") + gap.repeated(6) + QStringLiteral("品牌名：所有语言都保留原样"),
+        QStringLiteral("柘岚, Zhelan") + gap.repeated(3) + QStringLiteral("中文名加上拼音写法：说英文、日语时也能认出来"),
+        QStringLiteral("!到车入库, 倒车入库") + gap + QStringLiteral("「!」开头是识别纠错：错误写法, 正确写法"),
+    };
+    EXPECT_EQ(GlossaryPasteSheet::examples(), expected);
+    EXPECT_EQ(s->helpText()->text(), expected.join(QLatin1Char('\n')));
+
+    QSignalSpy rejected(s.get(), &QDialog::rejected);
+    QTest::keyClick(s.get(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_EQ(imports, 0);
+}
+
+} // namespace

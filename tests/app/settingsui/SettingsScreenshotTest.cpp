@@ -1,0 +1,99 @@
+// Screenshots of every tab of the settings window in both appearances, at
+// the usual and at the smallest size (run under Xvfb).
+
+#include "settingsui/OnlineModeSection.h"
+#include "settingsui/SettingsWindow.h"
+#include "settingsui/GlossaryPasteSheet.h"
+#include "system/Appearance.h"
+
+#include "platform/Cld2TextLanguage.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+
+    InstalledDevices devices;
+    AudioDevice desk;
+    desk.id = 2;
+    desk.uid = QStringLiteral("desk");
+    desk.name = QStringLiteral("Mixing Desk");
+    desk.channels = 4;
+    devices.fake->devices = {desk};
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        Appearance::apply(appearance);
+        SettingsWorld world;
+        AppSettings& s = *world.settings;
+        world.hub.setStatus(QStringLiteral("● 正在识别 · Mixing Desk"));
+        world.hub.setRunning(true);
+        world.hub.showHint(QStringLiteral("缺少离线语言包：英语 → 西班牙语"), SettingsTab::translation);
+        s.setInputDeviceUID(QStringLiteral("desk"));
+        InputTrack guest;
+        guest.name = QStringLiteral("嘉宾");
+        guest.deviceUID = QStringLiteral("desk");
+        guest.channel = 2;
+        s.setExtraTracks({guest});
+        s.setMainLanguage(QStringLiteral("en"));
+        world.backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::supported);
+        world.backend.pairs.insert(QStringLiteral("en>zh"), TranslationAvailability::installed);
+        s.setTargets({TargetLang::zhHans, TargetLang(QStringLiteral("es"))});
+        world.translator.setTargets(s.targets());
+
+        for (const QSize size : {QSize(SettingsWindow::startWidth, SettingsWindow::startHeight),
+                                 QSize(SettingsWindow::smallestWidth, SettingsWindow::smallestHeight)}) {
+            SettingsWindow window(world.context());
+            window.resize(size);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            for (int i = 0; i < window.tabs()->count(); ++i) {
+                window.setTab(SettingsTab(i));
+                QTest::qWait(120);
+                const QImage shot = window.grab().toImage();
+                EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
+                const QString name = QStringLiteral("%1/tab%2-%3-%4x%5.png")
+                                         .arg(folder)
+                                         .arg(i)
+                                         .arg(appearance)
+                                         .arg(size.width())
+                                         .arg(size.height());
+                EXPECT_TRUE(shot.save(name)) << name.toStdString();
+            }
+        }
+        s.setOnlineMode(true);
+        s.setCloudASR(true);
+        {
+            SettingsWindow window(world.context());
+            window.show();
+            window.setTab(SettingsTab::translation);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(120);
+            EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("%1/translation-online-%2.png").arg(folder, appearance)));
+        }
+        Cld2TextLanguage language;
+        GlossaryPasteSheet sheet(QStringLiteral("布洛芬, ibuprofen\n倒车入库、侧方停车\nMervane\n!到车入库, 倒车入库"),
+                                 language, {});
+        sheet.show();
+        sheet.helpToggle()->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QTest::qWait(120);
+        EXPECT_TRUE(sheet.grab().toImage().save(QStringLiteral("%1/paste-sheet-%2.png").arg(folder, appearance)));
+    }
+    Appearance::apply(QStringLiteral("system"));
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The settings window: its tabs, the requests to show a tab that reach it
+// through the subtitle hub (also before it exists), and its life.
+
+#include "settingsui/SettingsWindow.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QPointer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SettingsWindowShell : ::testing::Test {
+    SettingsWorld world;
+
+    std::unique_ptr<SettingsWindow> open() { return std::make_unique<SettingsWindow>(world.context()); }
+};
+
+TEST_F(SettingsWindowShell, OpensOnRecognitionWithTheSevenTabsInOrder)
+{
+    world.hub.setOpenTab(std::nullopt);
+    auto window = open();
+    const QStringList expected{QStringLiteral("识别"), QStringLiteral("翻译"), QStringLiteral("术语与插件"),
+                               QStringLiteral("屏幕与模板"), QStringLiteral("样式"), QStringLiteral("输出"),
+                               QStringLiteral("账户")};
+    QStringList titles;
+    for (int i = 0; i < window->tabs()->count(); ++i)
+        titles << window->tabs()->tabText(i);
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(window->tab(), SettingsTab::recognition);
+    EXPECT_EQ(window->tabs()->currentIndex(), 0);
+    EXPECT_GE(window->minimumWidth(), 720);
+    EXPECT_GE(window->minimumHeight(), 680);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" 设置")));
+    EXPECT_EQ(window->tabs()->widget(int(SettingsTab::account)), window->page(SettingsTab::account));
+}
+
+TEST_F(SettingsWindowShell, FollowsRequestsWhileOpenAndResetsThem)
+{
+    auto window = open();
+    window->show();
+
+    world.hub.setOpenTab(SettingsTab::translation);
+    EXPECT_EQ(window->tab(), SettingsTab::translation);
+    EXPECT_FALSE(world.hub.openTab().has_value());
+
+    // A request for nothing changes nothing.
+    window->setTab(SettingsTab::style);
+    world.hub.setOpenTab(std::nullopt);
+    EXPECT_EQ(window->tab(), SettingsTab::style);
+}
+
+TEST_F(SettingsWindowShell, ARequestMadeBeforeTheWindowExistsIsHonouredWhenItOpens)
+{
+    world.hub.setOpenTab(SettingsTab::output);
+    auto window = open();
+    EXPECT_EQ(window->tab(), SettingsTab::output);
+    EXPECT_FALSE(world.hub.openTab().has_value());
+}
+
+TEST_F(SettingsWindowShell, TheSameTabCanBeRequestedAgainAfterMovingAway)
+{
+    auto window = open();
+    world.hub.setOpenTab(SettingsTab::glossary);
+    ASSERT_EQ(window->tab(), SettingsTab::glossary);
+    window->tabs()->setCurrentIndex(int(SettingsTab::style));   // the operator's click
+    world.hub.setOpenTab(SettingsTab::glossary);
+    EXPECT_EQ(window->tab(), SettingsTab::glossary);
+    EXPECT_FALSE(world.hub.openTab().has_value());
+}
+
+TEST_F(SettingsWindowShell, ClosingReleasesTheWindowAndTheNextOneStartsFreshWhereTheLastWas)
+{
+    QPointer<SettingsWindow> first = new SettingsWindow(world.context());
+    first->placeAtSavedFrame();
+    first->show();
+    first->setGeometry(first->x() + 40, first->y() + 30, 800, 700);
+    const QRect frame = first->geometry();
+    first->setTab(SettingsTab::style);
+    first->close();
+    SettingsTest::flushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(world.store->value(SettingsWindow::frameName()).has_value());
+
+    QPointer<SettingsWindow> second = new SettingsWindow(world.context());
+    second->placeAtSavedFrame();
+    EXPECT_EQ(second->tab(), SettingsTab::recognition);
+    EXPECT_EQ(second->geometry().size(), frame.size());
+    delete second.data();
+}
+
+} // namespace

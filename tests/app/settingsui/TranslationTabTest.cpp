@@ -1,0 +1,342 @@
+// The translation tab: target languages with the limit of eight and their
+// pack badges, the language-pack downloads one system request at a time with
+// the poller on a manual clock, and the online mode section.
+
+#include "settingsui/LanguagePackManager.h"
+#include "settingsui/LanguagePacksSection.h"
+#include "settingsui/MissingPacksBanner.h"
+#include "settingsui/OnDemandSection.h"
+#include "settingsui/OnlineModeSection.h"
+#include "settingsui/SettingsWindow.h"
+#include "settingsui/TargetLanguagesSection.h"
+#include "settingsui/TranslationTab.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Installs nothing by itself: each request waits until the test answers it.
+class FakeInstaller final : public LanguagePackInstaller {
+public:
+    QList<LangPair> requests;
+    QList<std::function<void(Outcome)>> pending;
+    bool available = true;
+
+    bool canInstall(const LangPair&) const override { return available; }
+    QString manualInstallLine(const LangPair& pair) const override
+    {
+        return QStringLiteral("sudo apt-get install apertium-") + pair.id.section(u'>', 0, 0);
+    }
+    void install(const LangPair& pair, std::function<void(Outcome)> done) override
+    {
+        requests.append(pair);
+        pending.append(std::move(done));
+    }
+    void answer(int index, Outcome outcome) { pending[index](outcome); }
+};
+
+const TargetLang es(QStringLiteral("es"));
+const TargetLang fr(QStringLiteral("fr"));
+const TargetLang de(QStringLiteral("de"));
+
+struct TranslationTabTest : ::testing::Test {
+    SettingsWorld world;
+    AppSettings& s = *world.settings;
+    FakeInstaller installer;
+
+    void SetUp() override
+    {
+        s.setMainLanguage(QStringLiteral("en"));
+        s.setOnlineMode(false);
+        world.backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::supported);
+        world.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::supported);
+        world.backend.pairs.insert(QStringLiteral("en>de"), TranslationAvailability::supported);
+        world.backend.pairs.insert(QStringLiteral("zh>de"), TranslationAvailability::supported);
+        s.setTargets({es, fr, de});
+        world.translator.setTargets(s.targets());
+        refresh();
+    }
+
+    // Lets the translation manager answer every availability question.
+    void refresh()
+    {
+        bool done = false;
+        world.translator.refreshStatus([&] { done = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+    }
+    void settle() { QTest::qWait(50); }
+
+    SettingsContext context()
+    {
+        SettingsContext c = world.context();
+        c.packInstaller = &installer;
+        return c;
+    }
+};
+
+TEST_F(TranslationTabTest, PairsThatMatterFollowTheMainLanguage)
+{
+    LanguagePackManager packs(s, world.translator, &installer, world.clock);
+    const auto ids = [](const QList<LangPair>& pairs) {
+        QStringList out;
+        for (const LangPair& p : pairs)
+            out << p.id;
+        return out;
+    };
+    EXPECT_EQ(ids(packs.relevantPairs(de)), QStringList{QStringLiteral("en>de")});
+    s.setMainLanguage(QStringLiteral("auto"));   // no source language: every pair
+    EXPECT_GT(packs.relevantPairs(de).size(), 1);
+    EXPECT_TRUE(ids(packs.missingPairs()).contains(QStringLiteral("zh>de")));
+    EXPECT_FALSE(ids(packs.missingPairs()).contains(QStringLiteral("ja>de")));   // unsupported
+}
+
+TEST_F(TranslationTabTest, DownloadsRunOneRequestAtATimeAndSkipQueuedOrRunningPairs)
+{
+    LanguagePackManager packs(s, world.translator, &installer, world.clock);
+    const QList<LangPair> three = packs.missing(world.translator.pairs({es, fr, de}));
+    ASSERT_GE(three.size(), 3);
+    const QList<LangPair> first3 = three.mid(0, 3);
+    packs.downloadPairs(first3);
+    ASSERT_EQ(installer.requests.size(), 1);
+    EXPECT_EQ(installer.requests[0].id, first3[0].id);
+    EXPECT_TRUE(packs.isQueued(first3[1].id));
+    EXPECT_TRUE(packs.isQueued(first3[2].id));
+    EXPECT_TRUE(packs.preparing());
+
+    packs.downloadPairs(first3);   // all running or queued already
+    EXPECT_EQ(packs.queue().size(), 2);
+    EXPECT_EQ(installer.requests.size(), 1);
+
+    // The operator declines: "已取消", then the next queued pair is asked for.
+    installer.answer(0, {LanguagePackInstaller::Outcome::Kind::cancelled, {}});
+    EXPECT_EQ(packs.error(first3[0].id), QStringLiteral("已取消"));
+    EXPECT_FALSE(packs.isDownloading(first3[0].id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 2; }, 2000));
+    EXPECT_EQ(installer.requests[1].id, first3[1].id);
+
+    // A pair that got installed meanwhile leaves the queue without a request.
+    world.backend.pairs.insert(first3[2].id, TranslationAvailability::installed);
+    installer.answer(1, {LanguagePackInstaller::Outcome::Kind::failed, QStringLiteral("no network")});
+    EXPECT_EQ(packs.error(first3[1].id), QStringLiteral("没有下载成功：no network"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.preparing(); }, 2000));
+    EXPECT_EQ(installer.requests.size(), 2);
+    EXPECT_TRUE(packs.queue().isEmpty());
+}
+
+TEST_F(TranslationTabTest, ThePollerSeesAnInstalledPackAndGivesUpAfterFifteenMinutes)
+{
+    LanguagePackManager packs(s, world.translator, &installer, world.clock);
+    const LangPair spanish = packs.relevantPairs(es).first();
+    const LangPair french = packs.relevantPairs(fr).first();
+    packs.download(spanish);
+    packs.download(french);   // a row's button starts at once
+    installer.answer(0, {});
+    installer.answer(1, {});
+    settle();
+    EXPECT_TRUE(packs.isDownloading(spanish.id));
+    EXPECT_TRUE(packs.polling());
+
+    world.backend.pairs.insert(spanish.id, TranslationAvailability::installed);
+    world.clock.advance(1999);
+    settle();
+    EXPECT_TRUE(packs.isDownloading(spanish.id));   // the first check comes after 2 s
+    world.clock.advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.isDownloading(spanish.id); }, 2000));
+    EXPECT_TRUE(packs.error(spanish.id).isEmpty());
+
+    for (int i = 0; i < 450 && packs.isDownloading(french.id); ++i) {
+        world.clock.advance(LanguagePackManager::pollMs);
+        settle();
+    }
+    EXPECT_FALSE(packs.isDownloading(french.id));
+    EXPECT_EQ(packs.error(french.id), QStringLiteral("下载时间较长，可以在软件管理器里查看进度"));
+    EXPECT_GT(world.clock.nowMs(), LanguagePackManager::giveUpMs);
+    EXPECT_FALSE(packs.polling());
+}
+
+TEST_F(TranslationTabTest, ElapsedTimeIsMinutesAndSeconds)
+{
+    EXPECT_EQ(LanguagePackManager::elapsed(0, 125'400), QStringLiteral("2:05"));
+    EXPECT_EQ(LanguagePackManager::elapsed(5000, 0), QStringLiteral("0:00"));
+    EXPECT_EQ(LanguagePackManager::elapsed(0, 3'600'000), QStringLiteral("60:00"));
+}
+
+TEST_F(TranslationTabTest, TargetBoxesRefuseANinthLanguageAndMoveChosenFurtherOnesUp)
+{
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.show();
+    TargetLanguagesSection* targets = tab.targetsSection();
+    s.setTargets({TargetLang::zhHans, TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ko")), es, fr, de,
+                  TargetLang(QStringLiteral("it"))});
+    targets->check(TargetLang(QStringLiteral("ru")))->click();
+    EXPECT_EQ(targets->limitMessage(), QStringLiteral("⚠ 最多同时翻译 8 种语言，请先关掉不用的语言"));
+    EXPECT_EQ(s.targets().size(), 8);
+    EXPECT_FALSE(targets->check(TargetLang(QStringLiteral("ru")))->isChecked());
+    targets->check(TargetLang(QStringLiteral("it")))->click();   // off
+    EXPECT_TRUE(targets->limitMessage().isEmpty());
+    EXPECT_EQ(s.targets().size(), 7);
+
+    const TargetLang welsh = TargetLanguagesSection::moreLangs().first();
+    const QString moreTitle = targets->moreToggle()->text();
+    EXPECT_FALSE(targets->inMainGrid(welsh));
+    targets->check(welsh)->click();
+    EXPECT_TRUE(s.targets().contains(welsh));
+    EXPECT_TRUE(targets->inMainGrid(welsh));
+    EXPECT_EQ(targets->moreToggle()->text(), moreTitle);
+}
+
+TEST_F(TranslationTabTest, TurningALanguageOnOfflineAsksForItsPacksAndTheBadgeFollows)
+{
+    s.setTargets({});
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.show();
+    TargetLanguagesSection* targets = tab.targetsSection();
+    targets->check(es)->click();
+    EXPECT_TRUE(s.targets().contains(es));
+    world.translator.setTargets(s.targets());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 1; }, 2000));
+    EXPECT_EQ(installer.requests[0].id, QStringLiteral("en>es"));
+    EXPECT_EQ(targets->badge(es), QStringLiteral("downloading"));
+    EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("downloading"));
+
+    installer.answer(0, {});
+    world.backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::installed);
+    world.clock.advance(LanguagePackManager::pollMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return targets->badge(es) == QStringLiteral("installed"); }, 2000));
+    EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("installed"));
+
+    // Online: a new language asks for nothing and shows no badge.
+    s.setOnlineMode(true);
+    targets->check(fr)->click();
+    settle();
+    EXPECT_EQ(installer.requests.size(), 1);
+    EXPECT_EQ(targets->badge(fr), QString());
+}
+
+TEST_F(TranslationTabTest, TheBannerCountsMissingPacksAndDownloadsThemAll)
+{
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.show();
+    settle();
+    MissingPacksBanner* banner = tab.banner();
+    ASSERT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->title()->text(), QStringLiteral("还有 %1 个离线翻译语言包没下载").arg(tab.packs().missingPairs().size()));
+    banner->button()->click();
+    EXPECT_EQ(installer.requests.size(), 1);
+    EXPECT_EQ(banner->button()->text(), QStringLiteral("正在下载…"));
+    EXPECT_FALSE(banner->button()->isEnabled());
+    s.setOnlineMode(true);
+    EXPECT_TRUE(banner->isHidden());
+}
+
+TEST_F(TranslationTabTest, WithoutASystemInstallerARowShowsTheInstallCommand)
+{
+    installer.available = false;
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.show();
+    settle();
+    EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("idle"));
+    EXPECT_EQ(tab.packsSection()->statusText(QStringLiteral("en>es")), QStringLiteral("sudo apt-get install apertium-en"));
+    EXPECT_TRUE(tab.packsSection()->actionButton(QStringLiteral("en>es"))->isHidden());
+}
+
+TEST_F(TranslationTabTest, OnDemandTogglesWriteTheirSettings)
+{
+    OnDemandSection section(s);
+    s.setViewerRequests(false);
+    EXPECT_FALSE(section.autoEnable()->isEnabled());
+    section.onDemand()->click();
+    EXPECT_EQ(s.onDemand(), section.onDemand()->isChecked());
+    section.viewerRequests()->click();
+    EXPECT_TRUE(s.viewerRequests());
+    EXPECT_TRUE(section.autoEnable()->isEnabled());
+    const bool before = s.autoEnableRequested();
+    section.autoEnable()->click();
+    EXPECT_EQ(s.autoEnableRequested(), !before);
+}
+
+TEST_F(TranslationTabTest, OnlineModeNeedsASignInAndItsLastCaptionFollowsCloudRecognition)
+{
+    SettingsContext c = context();
+    SettingsWindow window(c);
+    window.show();
+    auto* tab = static_cast<TranslationTab*>(window.page(SettingsTab::translation));
+    OnlineModeSection* mode = tab->modeSection();
+    EXPECT_FALSE(mode->onlineButton()->isEnabled());
+    EXPECT_FALSE(mode->signInRow()->isHidden());
+    mode->signInButton()->click();
+    EXPECT_EQ(window.tab(), SettingsTab::account);
+
+    // Signed out while online: the mode can still be switched back.
+    s.setOnlineMode(true);
+    EXPECT_TRUE(mode->offlineButton()->isEnabled());
+    EXPECT_FALSE(mode->onlineBlock()->isHidden());
+    EXPECT_TRUE(mode->closingCaptionLabel()->text().contains(QStringLiteral("音频不离开本机")));
+    s.setCloudASR(true);
+    EXPECT_FALSE(mode->closingCaptionLabel()->text().contains(QStringLiteral("音频不离开本机")));
+    EXPECT_TRUE(mode->closingCaptionLabel()->text().contains(QStringLiteral("音频都会上传")));
+    EXPECT_TRUE(mode->cloudASR()->isEnabled());   // on: it can always be switched off
+    mode->cloudASR()->click();
+    EXPECT_FALSE(s.cloudASR());
+    EXPECT_FALSE(mode->cloudASR()->isEnabled());   // the service offers none here
+
+    mode->offlineButton()->click();
+    EXPECT_FALSE(s.onlineMode());
+    EXPECT_TRUE(mode->onlineBlock()->isHidden());
+
+    // Regions by id, the gateway and the refresh.
+    s.setOnlineMode(true);
+    ASSERT_EQ(mode->regionPicker()->count(), 3);
+    mode->regionPicker()->setCurrentIndex(2);
+    Q_EMIT mode->regionPicker()->activated(2);
+    EXPECT_EQ(s.cloudRegionID(), QStringLiteral("fra"));
+    mode->gatewayField()->setFocus();
+    SettingsTest::type(mode->gatewayField(), QStringLiteral("https://gw"));
+    EXPECT_EQ(s.cloudCustomURL(), QStringLiteral("https://gw"));
+}
+
+TEST(OnlineModeTexts, CaptionsBalanceAndRegionLabels)
+{
+    EXPECT_EQ(OnlineModeSection::asrCaption(false, std::nullopt, false, true),
+              QStringLiteral("把每句话的音频（压缩后约每小时 15MB）发到云端识别：口音重、会场嘈杂时更准，也能听懂法语、西班牙语等本机听不懂的语言（在「识别 › 说话语言」里选）。云端识别单独计时长。当前节点没有提供云端识别。"));
+    CloudUsage usage;
+    usage.month = QStringLiteral("2026-03");
+    usage.asr = CloudBucket{3600, 600, 0, 3000};
+    EXPECT_TRUE(OnlineModeSection::asrCaption(true, usage, true, true).endsWith(QStringLiteral("云端识别时长已用完，暂时只用本机识别。")));
+    EXPECT_FALSE(OnlineModeSection::asrCaption(true, usage, true, false).contains(QStringLiteral("已用完")));
+
+    usage.monthQuotaSeconds = 0;
+    usage.remainingSeconds = 1800;
+    OnlineModeSection::Balance b = OnlineModeSection::balance(usage);
+    EXPECT_FALSE(b.bar);
+    EXPECT_TRUE(b.text.startsWith(QStringLiteral("在线时长剩余 ")));
+    usage.monthQuotaSeconds = 3600;
+    usage.packSeconds = 600;
+    usage.monthUsedSeconds = 9000;   // above plan plus pack
+    b = OnlineModeSection::balance(usage);
+    EXPECT_TRUE(b.bar);
+    EXPECT_EQ(b.total, 4200);
+    EXPECT_EQ(b.value, 4200);
+
+    const CloudRegion hk{QStringLiteral("hk"), QStringLiteral("香港"), QStringLiteral("https://hk.invalid")};
+    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {}), QStringLiteral("香港"));
+    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {{QStringLiteral("hk"), 42}}), QStringLiteral("香港（42 ms）"));
+    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {{QStringLiteral("hk"), std::nullopt}}), QStringLiteral("香港（连不上）"));
+}
+
+} // namespace
