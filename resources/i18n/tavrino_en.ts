@@ -523,5 +523,33 @@
         <source>%1 设置</source>
         <translation>%1 Settings</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>At most %1 languages can be translated at once. Turn off the ones you don’t need first</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>Viewers asked for %1. Its language pack is downloaded, so it was turned on automatically</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>Screen %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>Export failed: %1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>Not a valid template file: %1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>The file is too large</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>Template file</translation>
+    </message>
 </context>
 </TS>

@@ -523,5 +523,33 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>同時に翻訳できるのは %1 言語までです。使わない言語を先にオフにしてください</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>視聴者が%1をリクエストしました。言語パックはダウンロード済みのため、自動でオンにしました</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>画面 %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>書き出しに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>有効なテンプレートファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>テンプレートファイル</translation>
+    </message>
 </context>
 </TS>

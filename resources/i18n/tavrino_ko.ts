@@ -523,5 +523,33 @@
         <source>%1 设置</source>
         <translation>%1 설정</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>동시에 최대 %1개 언어까지 번역할 수 있습니다. 사용하지 않는 언어를 먼저 끄세요</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>시청자가 %1을(를) 요청했습니다. 언어 팩이 다운로드되어 있어 자동으로 켰습니다</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>화면 %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>내보내기 실패: %1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>유효한 템플릿 파일이 아닙니다: %1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>파일이 너무 큽니다</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>템플릿 파일</translation>
+    </message>
 </context>
 </TS>

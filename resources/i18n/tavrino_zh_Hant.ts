@@ -523,5 +523,33 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>最多同时翻译 %1 种语言，请先关掉不用的语言</source>
+        <translation>最多同時翻譯 %1 種語言，請先關掉不用的語言</translation>
+    </message>
+    <message>
+        <source>观众请求了%1，语言包已下载，已自动开启</source>
+        <translation>觀眾請求了%1，語言包已下載，已自動開啟</translation>
+    </message>
+    <message>
+        <source>屏幕 %1</source>
+        <translation>螢幕 %1</translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>匯出失敗：%1</translation>
+    </message>
+    <message>
+        <source>不是有效的模板文件：%1</source>
+        <translation>不是有效的範本檔案：%1</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>檔案太大</translation>
+    </message>
+    <message>
+        <source>模板文件</source>
+        <translation>範本檔案</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "audience/SubtitleServer.h"
 #include "audio/SpeechEngine.h"
 #include "control/AppLifecycle.h"
+#include "control/AudienceDemand.h"
 #include "control/CloudControl.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/GlossaryControl.h"
@@ -35,19 +36,16 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     transcripts_ = std::make_unique<TranscriptControl>(settings, hub, s_.transcript, s_.clock, s_.deviceName,
                                                        s_.openFolder);
     publishing_ = std::make_unique<Publishing>(settings, hub, s_.server);
-    glossary_ = std::make_unique<GlossaryControl>(
-        settings, s_.packs, s_.translator, s_.displays,
-        SetupEffects{[this] { engineSettingsChanged(); },
-                     [this](const TargetLang& target, bool enabled, bool) {
-                         // Until audience-driven targets arrive: switch the target and pass the list on.
-                         QList<TargetLang> targets = s_.settings.targets();
-                         targets.removeAll(target);
-                         if (enabled)
-                             targets.append(target);
-                         s_.settings.setTargets(targets);
-                         s_.translator.setTargets(targets);
-                     },
-                     {}});
+    demand_ = std::make_unique<AudienceDemand>(
+        settings, hub, s_.translator, s_.displays, [this] { return transcripts_->transcriptActive(); }, s_.clock);
+    SetupEffects effects{[this] { engineSettingsChanged(); },
+                         [this](const TargetLang& target, bool enabled, bool addToDisplays) {
+                             setTarget(target, enabled, addToDisplays);
+                         },
+                         [this](const ProTemplate& templ) { applyTemplate(templ); }};
+    glossary_ = std::make_unique<GlossaryControl>(settings, s_.packs, s_.translator, s_.displays, effects);
+    displayOps_ = std::make_unique<DisplayOperations>(settings, hub, s_.displays, s_.translator, s_.packs, effects,
+                                                      s_.clock);
     auto glossaryState = [this] { return glossary_->state(); };
     // Sets the account's change callback and keeps its gateway address in step with the setting.
     cloudControl_ = std::make_unique<CloudControl>(settings, hub, s_.translator, s_.cloud, s_.account, glossaryState,
@@ -142,7 +140,7 @@ void AppController::wireCallbacks()
     hub.onEntryComplete = [this](const SubtitleEntry& entry) { transcripts_->writeTranscript(entry); };
     s_.server.onStatus = [&hub](const std::optional<QString>& status) { hub.setServerStatus(status); };
     s_.server.onClients = [&hub](int count) { hub.setWebClients(count); };
-    s_.server.onAudience = [this](const QList<ViewerInterest>&) { recomputeActive(); };
+    s_.server.onAudience = [this](const QList<ViewerInterest>& audience) { demand_->audienceReported(audience); };
     // The choice of active languages depends on whether a transcript is written.
     connect(transcripts_.get(), &TranscriptControl::transcriptActiveChanged, this, [this] { recomputeActive(); });
 
@@ -201,8 +199,28 @@ void AppController::configureCloud() { cloudControl_->configureCloud(); }
 void AppController::refreshAccount() { cloudControl_->refreshAccount(); }
 void AppController::applicationActivated() { reactions_->applicationActivated(); }
 
-void AppController::recomputeActive()
+void AppController::setTarget(const TargetLang& target, bool enabled, bool addToDisplays)
 {
-    const QList<TargetLang> targets = s_.settings.targets();
-    s_.hub.setActiveLangs(QSet<TargetLang>(targets.begin(), targets.end()));
+    demand_->setTarget(target, enabled, addToDisplays);
+}
+void AppController::recomputeActive() { demand_->recomputeActive(); }
+
+void AppController::addDisplay(NewDisplayKind kind) { displayOps_->addDisplay(kind); }
+void AppController::saveTemplate(const QString& name) { displayOps_->saveTemplate(name); }
+void AppController::applyTemplate(const ProTemplate& templ) { displayOps_->applyTemplate(templ); }
+
+void AppController::exportTemplate(const ProTemplate& templ)
+{
+    if (!shell_.chooseExportFile)
+        return;
+    if (const auto path = shell_.chooseExportFile(DisplayOperations::suggestedFileName(templ)))
+        displayOps_->exportTemplate(templ, *path);
+}
+
+void AppController::importTemplate()
+{
+    if (!shell_.chooseImportFile)
+        return;
+    if (const auto path = shell_.chooseImportFile())
+        displayOps_->importTemplate(*path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "control/DisplayOperations.h"
 #include "control/RecognitionControl.h"
 #include "control/TrackRunners.h"
 #include "settingsui/SettingsActions.h"
@@ -16,6 +17,7 @@
 class AccountServicePort;
 class AppLifecycle;
 class AppSettings;
+class AudienceDemand;
 class CloudControl;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
@@ -69,6 +71,9 @@ public:
     struct Shell {
         std::function<bool(const QString& message, const QString& informative)> askRelaunch;
         std::function<void()> relaunch;
+        // The file panels of template export and import: the chosen path, none when cancelled.
+        std::function<std::optional<QString>(const QString& suggestedName)> chooseExportFile = {};
+        std::function<std::optional<QString>()> chooseImportFile = {};
     };
 
     AppController(Services services, Shell shell, QObject* parent = nullptr);
@@ -101,8 +106,20 @@ public:
     void setPack(const QString& id, bool enabled);
     void publishSnapshot();
     void restartServer();
-    // Every target is active until the audience-driven choice arrives.
+
+    // Targets and audience demand.
+    void setTarget(const TargetLang& target, bool enabled, bool addToDisplays);
     void recomputeActive();
+    const AudienceDemand& audienceDemand() const { return *demand_; }
+
+    // Displays and set-up templates.
+    using NewDisplayKind = DisplayOperations::NewDisplayKind;
+    void addDisplay(NewDisplayKind kind);
+    void saveTemplate(const QString& name);
+    void applyTemplate(const ProTemplate& templ);
+    // Asks for the file, then writes or reads it; failures go to the hint line.
+    void exportTemplate(const ProTemplate& templ);
+    void importTemplate();
 
     // Cloud.
     void configureCloud();
@@ -121,6 +138,8 @@ private:
     std::unique_ptr<RecognitionControl> recognition_;
     std::unique_ptr<TrackRunners> tracks_;
     std::unique_ptr<TranscriptControl> transcripts_;
+    std::unique_ptr<AudienceDemand> demand_;
+    std::unique_ptr<DisplayOperations> displayOps_;
     std::unique_ptr<Publishing> publishing_;
     std::unique_ptr<GlossaryControl> glossary_;
     std::unique_ptr<CloudControl> cloudControl_;

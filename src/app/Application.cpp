@@ -14,6 +14,7 @@
 #include "cloud/AccountService.h"
 #include "cloud/CloudCorrector.h"
 #include "display/DisplayWindowManager.h"
+#include "display/TemplateFilePanels.h"
 #include "flow/SubtitleHub.h"
 #include "flow/TranscriptWriter.h"
 #include "net/HttpClient.h"
@@ -112,7 +113,8 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                    if (start)
                                        start();
                                    quit();
-                               }};
+                               },
+                               &TemplateFilePanels::chooseExport, &TemplateFilePanels::chooseImport};
     p.controller = std::make_unique<AppController>(std::move(services), shell);
     AppController& c = *p.controller;
 

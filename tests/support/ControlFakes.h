@@ -35,6 +35,11 @@ class FakeDisplayWindows final : public DisplayWindowsPort {
 public:
     QSet<QUuid> openSet;
     QList<QPair<QUuid, bool>> opened;   // every open(id, activate), in order
+    int closeAlls = 0;
+    // The configured displays openAll() opens; none: openAll() opens nothing.
+    std::function<QList<QUuid>()> configured;
+    // Called at each closeAll(), before the windows go.
+    std::function<void()> onCloseAll;
 
     QSet<QUuid> openIDs() const override { return openSet; }
     void open(const QUuid& id, bool activate) override
@@ -45,10 +50,18 @@ public:
     }
     void closeAll() override
     {
+        ++closeAlls;
+        if (onCloseAll)
+            onCloseAll();
         openSet.clear();
         Q_EMIT openIDsChanged(openSet);
     }
-    void openAll() override {}
+    void openAll() override
+    {
+        if (configured)
+            for (const QUuid& id : configured())
+                open(id, true);
+    }
     void reopenSaved() override {}
     void setQuitting(bool) override {}
 };

@@ -1,0 +1,531 @@
+#include "control/AudienceDemand.h"
+
+#include "audience/SubtitleServer.h"
+#include "base/Clock.h"
+#include "base/Localized.h"
+#include "control/SettingsReactions.h"
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+#include "translation/TranslationHost.h"
+#include "translation/TranslationManager.h"
+#include "support/ControlFakes.h"
+#include "support/ControlTestSupport.h"
+#include "support/FakeTranslationBackend.h"
+#include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ControlTest;
+using namespace FlowTest;
+
+namespace {
+
+const TargetLang fr(QStringLiteral("fr"));
+const TargetLang de(QStringLiteral("de"));
+const TargetLang es(QStringLiteral("es"));
+
+ViewerInterest interest(std::initializer_list<std::pair<const char*, const char*>> keys)
+{
+    ViewerInterest out;
+    for (const auto& [key, value] : keys)
+        out.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+    return out;
+}
+
+QStringList codes(const QList<TargetLang>& list)
+{
+    QStringList out;
+    for (const TargetLang& l : list)
+        out.append(l.rawValue());
+    return out;
+}
+
+QStringList codes(const QSet<TargetLang>& set) { return sorted(codes(QList<TargetLang>(set.begin(), set.end()))); }
+
+QStringList laneCodes(const TranslationManager& translator)
+{
+    QStringList out;
+    for (TranslationLane* lane : translator.lanes())
+        out.append(lane->target().rawValue());
+    return out;
+}
+
+QMap<QString, int> counts(const QMap<TargetLang, int>& map)
+{
+    QMap<QString, int> out;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        out.insert(it.key().rawValue(), it.value());
+    return out;
+}
+
+DisplayConfig display(const QString& name, const QList<TargetLang>& langs)
+{
+    DisplayConfig d;
+    d.name = name;
+    d.langs = langs;
+    return d;
+}
+
+struct DemandRig : SettingsRig {
+    ManualClock clock;
+    SubtitleHub hub{clock, anchor()};
+    FakeTranslationBackend backend;
+    TranslationManager translator{backend, clock};
+    TranslationHost host{translator, backend};
+    FakeDisplayWindows windows;
+    bool transcript = false;
+    AudienceDemand demand{settings, hub, translator, windows, [this] { return transcript; }, clock};
+
+    DemandRig()
+    {
+        settings.setOnDemand(true);
+        settings.setViewerRequests(true);
+        settings.setAutoEnableRequested(true);
+        settings.setDisplays({});
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setTargets(langs({"zh-Hans", "en", "ja"}));
+        translator.setTargets(settings.targets());
+    }
+
+    QStringList active() const { return codes(hub.activeLangs()); }
+
+    // A sentence on screen, said while there were no targets.
+    SubtitleEntry say(const QString& text, const QString& lang = QStringLiteral("en"))
+    {
+        return hub.addFinal(lang, text, 1, {}, QSet<TargetLang>());
+    }
+};
+
+} // namespace
+
+TEST(AudienceDemand, LanguagesOfAnInterest)
+{
+    DemandRig rig;
+    const DisplayConfig both = display(QStringLiteral("A"), langs({"ja", "fr", "en"}));
+    rig.settings.setDisplays({both});
+    const QByteArray id = both.id.toString(QUuid::WithoutBraces).toUtf8();
+    const QByteArray upper = id.toUpper();
+
+    struct Case {
+        ViewerInterest interest;
+        std::optional<QStringList> expected;
+    };
+    const Case cases[] = {
+        // A display: its languages that are targets, in its order, either case of the id.
+        {interest({{"display", id.constData()}, {"langs", "ko"}}), QStringList{"ja", "en"}},
+        {interest({{"display", upper.constData()}}), QStringList{"ja", "en"}},
+        {interest({{"display", "not-a-uuid"}, {"want", "en"}}), QStringList{}},
+        {interest({{"display", "123e4567-e89b-12d3-a456-426614174000"}}), QStringList{}},
+        // An empty display falls through to the list, which keeps repeats and
+        // drops codes outside the catalogue and empty pieces.
+        {interest({{"display", ""}, {"langs", "en, ja"}}), QStringList{"en", "ja"}},
+        {interest({{"langs", "\ten\u3000,,xx, EN ,fr,en"}}), QStringList{"en", "fr", "en"}},
+        {interest({{"langs", "en\n"}}), QStringList{}},
+        {interest({{"langs", ""}, {"want", "ko"}}), QStringList{"ko"}},
+        {interest({{"want", "zh-Hant"}}), QStringList{"zh-Hant"}},
+        {interest({{"want", "klingon"}}), QStringList{}},
+        {interest({{"want", ""}}), QStringList{}},
+        // Naming nothing is different from naming nothing known.
+        {interest({{"page", "watch"}, {"viewer", "1"}}), std::nullopt},
+        {ViewerInterest(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = rig.demand.langs(c.interest);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.interest.keys().join(',').toStdString();
+        if (got)
+            EXPECT_EQ(codes(*got), *c.expected) << c.interest.values().join('|').toStdString();
+    }
+}
+
+TEST(AudienceDemand, ActiveTargetsFollowDisplaysAndViewers)
+{
+    DemandRig rig;
+    const DisplayConfig jaScreen = display(QStringLiteral("J"), langs({"ja", "ko"}));
+    rig.settings.setDisplays({jaScreen});
+    rig.demand.recomputeActive();
+    EXPECT_TRUE(rig.active().isEmpty());
+
+    // An open display makes its target languages active.
+    rig.windows.open(jaScreen.id, false);
+    rig.demand.recomputeActive();
+    EXPECT_EQ(rig.active(), QStringList{"ja"});
+
+    // A watch-page viewer reading en and ja counts for both; a view page does not count.
+    rig.demand.audienceReported({interest({{"langs", "en, ja"}, {"page", "watch"}}),
+                                 interest({{"langs", "en"}, {"page", "view"}}),
+                                 interest({{"want", "en"}, {"viewer", "1"}})});
+    EXPECT_EQ(rig.active(), (QStringList{"en", "ja"}));
+    EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"en", 2}, {"ja", 1}}));
+    EXPECT_TRUE(rig.hub.requests().isEmpty());
+
+    // Nobody left and the window closed: nothing is active.
+    rig.windows.closeAll();
+    rig.demand.audienceReported({});
+    EXPECT_TRUE(rig.active().isEmpty());
+    EXPECT_TRUE(rig.hub.viewerLangs().isEmpty());
+}
+
+TEST(AudienceDemand, EverythingIsActiveWhenOnDemandIsOffATranscriptIsWrittenOrAViewerNamesNothing)
+{
+    const QStringList all{"en", "ja", "zh-Hans"};
+    {
+        DemandRig rig;
+        rig.settings.setOnDemand(false);
+        rig.demand.recomputeActive();
+        EXPECT_EQ(rig.active(), all);
+    }
+    {
+        DemandRig rig;
+        rig.transcript = true;
+        rig.demand.audienceReported({interest({{"want", "en"}})});
+        EXPECT_EQ(rig.active(), all);
+    }
+    {
+        DemandRig rig;
+        rig.demand.audienceReported({interest({{"page", "watch"}}), interest({{"want", "ko"}})});
+        EXPECT_EQ(rig.active(), all);
+        // The interest naming nothing is not counted; the other one is.
+        EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"ko", 1}}));
+    }
+    {
+        // An interest whose display is unknown contributes nothing at all.
+        DemandRig rig;
+        rig.demand.audienceReported({interest({{"display", "123e4567-e89b-12d3-a456-426614174000"}})});
+        EXPECT_TRUE(rig.active().isEmpty());
+    }
+}
+
+TEST(AudienceDemand, ActiveSetIsAssignedOnlyWhenItChanges)
+{
+    DemandRig rig;
+    QSignalSpy spy(&rig.hub, &SubtitleHub::activeLangsChanged);
+    rig.demand.audienceReported({interest({{"want", "en"}})});
+    rig.demand.audienceReported({interest({{"want", "en"}}), interest({{"langs", "en"}})});
+    rig.demand.recomputeActive();
+    EXPECT_EQ(spy.count(), 1);
+    rig.demand.audienceReported({});
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(AudienceDemand, RequestsCountNonTargetsOnlyWhenViewersMayAsk)
+{
+    DemandRig rig;
+    rig.settings.setAutoEnableRequested(false);
+    rig.demand.audienceReported({interest({{"langs", "fr,en,fr"}}), interest({{"want", "de"}, {"page", "watch"}})});
+    EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"de", 1}, {"fr", 2}}));
+    EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"de", 1}}));
+    EXPECT_EQ(rig.active(), QStringList{"en"});
+
+    rig.settings.setViewerRequests(false);
+    rig.demand.recomputeActive();
+    EXPECT_TRUE(rig.hub.requests().isEmpty());
+    EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"de", 1}}));
+    settle();
+    EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
+    EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
+}
+
+TEST(AudienceDemand, BackfillFillsTheLastThreeScreenEntries)
+{
+    DemandRig rig;
+    rig.settings.setTargets(langs({"zh-Hans", "zh-Hant", "en", "fr"}));
+    rig.translator.setTargets(rig.settings.targets());
+    rig.translator.terms = {chineseTerm(QStringLiteral("后台"), QStringLiteral("後臺"))};
+    const SubtitleEntry oldest = rig.say(QStringLiteral("too old"));
+    const SubtitleEntry english = rig.say(QStringLiteral("Hello there"));
+    const SubtitleEntry chinese = rig.say(QStringLiteral("后台发布了"), QStringLiteral("zh"));
+    const SubtitleEntry done = rig.say(QStringLiteral("Already French"));
+    rig.hub.addTranslation(done.id, fr, QStringLiteral("Déjà"));
+
+    rig.demand.backfill(langSet({"zh-Hans", "zh-Hant", "en", "fr"}));
+
+    EXPECT_TRUE(rig.hub.entry(oldest.id)->translations.isEmpty());
+    EXPECT_TRUE(rig.hub.entry(oldest.id)->pending.isEmpty());
+
+    // The sentence in a target's own language is its own translation; the
+    // others wait for the translator.
+    const SubtitleEntry e = *rig.hub.entry(english.id);
+    EXPECT_EQ(e.translation(TargetLang::en), QStringLiteral("Hello there"));
+    EXPECT_EQ(pendingOf(e), (QStringList{"fr", "zh-Hans", "zh-Hant"}));
+
+    // Chinese speech: Simplified is the original, Traditional its conversion
+    // with the glossary's own spelling.
+    const SubtitleEntry c = *rig.hub.entry(chinese.id);
+    EXPECT_EQ(c.translation(TargetLang::zhHans), QStringLiteral("后台发布了"));
+    EXPECT_EQ(c.translation(TargetLang::zhHant), QStringLiteral("後臺發佈了"));
+    EXPECT_EQ(pendingOf(c), (QStringList{"en", "fr"}));
+
+    // A translation already there is kept.
+    const SubtitleEntry d = *rig.hub.entry(done.id);
+    EXPECT_EQ(d.translation(fr), QStringLiteral("Déjà"));
+    EXPECT_EQ(pendingOf(d), (QStringList{"zh-Hans", "zh-Hant"}));
+}
+
+TEST(AudienceDemand, NewlyActiveTargetsAreBackFilledOnRecompute)
+{
+    DemandRig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>ja"), TranslationAvailability::installed);
+    rig.translator.refreshStatus();
+    settle();
+    rig.say(QStringLiteral("one"));
+    rig.demand.audienceReported({interest({{"want", "en"}})});
+    rig.backend.requests.clear();
+    rig.demand.audienceReported({interest({{"want", "en"}}), interest({{"want", "ja"}})});
+    settle();
+    const SubtitleEntry e = rig.hub.entries().constLast();
+    EXPECT_EQ(e.translation(TargetLang::en), QStringLiteral("one"));
+    ASSERT_EQ(rig.backend.requests.size(), 1);
+    EXPECT_EQ(rig.backend.requests[0].target, QStringLiteral("ja"));
+    EXPECT_EQ(rig.backend.requests[0].text, QStringLiteral("one"));
+}
+
+TEST(AudienceDemand, SetTargetKeepsCatalogueOrderRefusesANinthAndExtendsMultiLanguageDisplays)
+{
+    DemandRig rig;
+    const DisplayConfig pair = display(QStringLiteral("pair"), langs({"en", "ja"}));
+    const DisplayConfig single = display(QStringLiteral("single"), langs({"en"}));
+    const DisplayConfig withFr = display(QStringLiteral("fr"), langs({"fr", "ja"}));
+    rig.settings.setDisplays({pair, single, withFr});
+
+    rig.demand.setTarget(fr, true, true);
+    EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja", "fr"}));
+    EXPECT_EQ(codes(rig.settings.displays()[0].langs), (QStringList{"en", "ja", "fr"}));
+    EXPECT_EQ(codes(rig.settings.displays()[1].langs), QStringList{"en"});
+    EXPECT_EQ(codes(rig.settings.displays()[2].langs), (QStringList{"fr", "ja"}));
+    EXPECT_TRUE(laneCodes(rig.translator).contains("fr"));
+
+    // Without adding to displays the displays stay as they are.
+    rig.demand.setTarget(de, true, false);
+    EXPECT_EQ(codes(rig.settings.displays()[0].langs), (QStringList{"en", "ja", "fr"}));
+    EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja", "fr", "de"}));
+
+    // Eight targets: a ninth is refused with a hint, one already there passes.
+    rig.settings.setTargets(langs({"zh-Hans", "en", "ja", "ko", "fr", "de", "es", "it"}));
+    rig.hub.setHintTab(SettingsTab::translation);
+    rig.demand.setTarget(TargetLang(QStringLiteral("ru")), true, true);
+    EXPECT_EQ(rig.settings.targets().size(), 8);
+    EXPECT_EQ(rig.hub.hint(), Localized::text("最多同时翻译 %1 种语言，请先关掉不用的语言", 8));
+    EXPECT_FALSE(rig.hub.hintTab().has_value());
+    rig.demand.setTarget(es, true, false);
+    EXPECT_EQ(rig.settings.targets().size(), 8);
+
+    rig.demand.setTarget(es, false, true);
+    EXPECT_FALSE(rig.settings.targets().contains(es));
+    EXPECT_FALSE(laneCodes(rig.translator).contains("es"));
+}
+
+TEST(AudienceDemand, RequestedLanguageIsSwitchedOnFromTheFirstSourceWithAnInstalledPack)
+{
+    DemandRig rig;
+    rig.settings.setMainLanguage(QStringLiteral("auto"));
+    rig.settings.setPrimaryLangs({});
+    rig.settings.setTargets(langs({"zh-Hans", "en"}));
+    // Only Korean to Japanese is installed; Japanese itself is never asked.
+    rig.backend.pairs.insert(QStringLiteral("zh>ja"), TranslationAvailability::supported);
+    rig.backend.pairs.insert(QStringLiteral("ko>ja"), TranslationAvailability::installed);
+    rig.demand.audienceReported({interest({{"want", "ja"}, {"page", "watch"}})});
+    settle();
+    EXPECT_EQ(rig.backend.availabilityQueries.mid(0, 3), (QStringList{"zh>ja", "en>ja", "ko>ja"}));
+    EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
+    EXPECT_EQ(codes(rig.demand.autoAdded()), QStringList{"ja"});
+    EXPECT_EQ(rig.hub.hint(), Localized::text("观众请求了%1，语言包已下载，已自动开启", QStringLiteral("日本語")));
+    EXPECT_FALSE(rig.hub.hintTab().has_value());
+
+    // Traditional Chinese asks for the Simplified pack.
+    rig.backend.availabilityQueries.clear();
+    rig.demand.audienceReported({interest({{"want", "zh-Hant"}})});
+    settle();
+    EXPECT_EQ(rig.backend.availabilityQueries.first(), QStringLiteral("en>zh"));
+}
+
+TEST(AudienceDemand, RequestWithoutAnInstalledPackChangesNothingAndIsNotRetriedWhileStillRequested)
+{
+    DemandRig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::supported);
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    settle();
+    EXPECT_EQ(rig.backend.availabilityQueries, QStringList{"en>fr"});
+    EXPECT_FALSE(rig.settings.targets().contains(fr));
+    EXPECT_TRUE(rig.demand.requestChecked().contains(fr));
+
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    rig.demand.audienceReported({interest({{"want", "fr"}}), interest({{"want", "fr"}})});
+    settle();
+    EXPECT_EQ(rig.backend.availabilityQueries.size(), 1);
+
+    // Once nobody asks, a new request is considered again.
+    rig.demand.audienceReported({});
+    EXPECT_TRUE(rig.demand.requestChecked().isEmpty());
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    settle();
+    EXPECT_TRUE(rig.settings.targets().contains(fr));
+}
+
+TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
+{
+    DemandRig rig;
+    rig.settings.setTargets(langs({"zh-Hans", "en", "ja", "ko", "es", "it", "ru"}));
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    rig.backend.pairs.insert(QStringLiteral("en>de"), TranslationAvailability::installed);
+    rig.demand.audienceReported({interest({{"want", "de"}}), interest({{"langs", "fr,fr"}}),
+                                 interest({{"want", "fr"}})});
+    // Both are asked about, the more requested first.
+    EXPECT_EQ(rig.backend.availabilityQueries, (QStringList{"en>fr", "en>de"}));
+    settle();
+    EXPECT_TRUE(rig.settings.targets().contains(fr));
+    EXPECT_FALSE(rig.settings.targets().contains(de));
+    EXPECT_EQ(rig.settings.targets().size(), 8);
+    EXPECT_EQ(codes(rig.demand.requestChecked()), (QStringList{"de", "fr"}));
+
+    // Still requested: not tried again.
+    settle(400);   // the status refresh after switching fr on
+    rig.backend.availabilityQueries.clear();
+    rig.demand.audienceReported({interest({{"want", "de"}}), interest({{"want", "fr"}})});
+    settle();
+    EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
+}
+
+TEST(AudienceDemand, RequestWithdrawnBeforeTheAnswerIsDropped)
+{
+    DemandRig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported({});   // before the availability answer
+    settle();
+    EXPECT_FALSE(rig.settings.targets().contains(fr));
+    EXPECT_TRUE(rig.demand.autoAdded().isEmpty());
+}
+
+TEST(AudienceDemand, AutoAddedLanguageGoesOffAfterTheIdleTimeUnlessWantedAgain)
+{
+    DemandRig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    const DisplayConfig pair = display(QStringLiteral("pair"), langs({"en", "ja"}));
+    rig.settings.setDisplays({pair});
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    settle();
+    ASSERT_TRUE(rig.settings.targets().contains(fr));
+    rig.demand.recomputeActive();
+    EXPECT_TRUE(rig.demand.idleRemovals().isEmpty());
+
+    // The viewer leaves; comes back within the idle time; leaves again.
+    rig.demand.audienceReported({});
+    rig.clock.advance(300'000);
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    EXPECT_TRUE(rig.demand.idleRemovals().isEmpty());
+    rig.clock.advance(100'000);
+    rig.demand.audienceReported({});
+    rig.demand.recomputeActive();   // a recomputation does not move the planned time
+    rig.clock.advance(AudienceDemand::idleRemovalMs - 1);
+    EXPECT_TRUE(rig.settings.targets().contains(fr));
+    rig.clock.advance(1);
+    EXPECT_FALSE(rig.settings.targets().contains(fr));
+    EXPECT_TRUE(rig.demand.autoAdded().isEmpty());
+    EXPECT_FALSE(laneCodes(rig.translator).contains("fr"));
+    // Switching off does not touch the displays.
+    EXPECT_EQ(codes(rig.settings.displays()[0].langs), (QStringList{"en", "ja"}));
+}
+
+TEST(AudienceDemand, OperatorSwitchingOffCancelsTheAutomaticSwitchOff)
+{
+    DemandRig rig;
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    settle();
+    rig.demand.audienceReported({});
+    ASSERT_EQ(rig.demand.idleRemovals().size(), 1);
+
+    // The operator takes it off and on again: it is now the operator's target.
+    rig.demand.setTarget(fr, false, false);
+    rig.demand.setTarget(fr, true, false);
+    rig.clock.advance(AudienceDemand::idleRemovalMs);
+    EXPECT_TRUE(rig.settings.targets().contains(fr));
+}
+
+// A viewer's phone asks for a language over a real event stream: the
+// language is switched on, translated into for the newest screen lines and
+// switched off again once the viewer has gone for the idle time.
+TEST(AudienceDemand, ViewerOnTheEventStreamSwitchesALanguageOnAndItGoesOffWhenIdle)
+{
+    DemandRig rig;
+    rig.settings.setTargets(langs({"zh-Hans", "en"}));
+    rig.translator.setTargets(rig.settings.targets());
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    rig.backend.autoReply = [](const QString& text, const QString& target) {
+        return TranslationOutcome::success(target.toUpper() + u' ' + text);
+    };
+    rig.translator.onResult = [&](const QUuid& id, const TargetLang& target, const std::optional<QString>& text) {
+        rig.hub.setTranslation(id, target, text);
+    };
+    for (const char* text : {"one", "two", "three", "four"})
+        rig.say(QString::fromUtf8(text));
+
+    // The controller's change pipelines recompute after a change of the targets.
+    SettingsReactions::Reactions reactions;
+    reactions.recomputeActive = [&] { rig.demand.recomputeActive(); };
+    SettingsReactions pipelines(rig.settings, rig.hub, reactions, {}, rig.clock);
+    SubtitleServer server;
+    server.onAudience = [&](const QList<ViewerInterest>& audience) { rig.demand.audienceReported(audience); };
+    const quint16 port = TestSupport::freePort();
+    server.start(port, false);
+    server.sync();
+
+    QTcpSocket stream;
+    stream.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(stream.waitForConnected(3000));
+    stream.write("GET /events?vid=phone01&want=fr&page=watch HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.settings.targets().contains(fr); }, 10'000));
+    EXPECT_TRUE(laneCodes(rig.translator).contains("fr"));
+    EXPECT_EQ(rig.hub.hint(), Localized::text("观众请求了%1，语言包已下载，已自动开启", QStringLiteral("Français")));
+
+    rig.clock.advance(SettingsReactions::activeDelayMs);
+    EXPECT_TRUE(rig.hub.activeLangs().contains(fr));
+    EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"fr", 1}}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.hub.entries().constLast().pending.contains("fr"); }));
+    QStringList french;
+    for (const SubtitleEntry& e : rig.hub.entries())
+        french.append(e.translation(fr).value_or(QStringLiteral("-")));
+    EXPECT_EQ(french, (QStringList{"-", "FR two", "FR three", "FR four"}));
+
+    // The viewer goes; the language goes off after the idle time.
+    stream.disconnectFromHost();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.demand.audience().isEmpty(); }, 10'000));
+    rig.clock.advance(AudienceDemand::idleRemovalMs - 1);
+    EXPECT_TRUE(rig.settings.targets().contains(fr));
+    rig.clock.advance(1);
+    EXPECT_FALSE(rig.settings.targets().contains(fr));
+    EXPECT_FALSE(laneCodes(rig.translator).contains("fr"));
+    server.stop();
+    server.sync();
+}
+
+TEST(AudienceDemand, WithAutomaticSwitchingOffAStreamRequestOnlyCounts)
+{
+    DemandRig rig;
+    rig.settings.setAutoEnableRequested(false);
+    rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
+    SubtitleServer server;
+    server.onAudience = [&](const QList<ViewerInterest>& audience) { rig.demand.audienceReported(audience); };
+    const quint16 port = TestSupport::freePort();
+    server.start(port, false);
+    server.sync();
+
+    QTcpSocket stream;
+    stream.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(stream.waitForConnected(3000));
+    stream.write("GET /events?vid=phone02&want=fr HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.hub.requests().isEmpty(); }, 10'000));
+    settle();
+    EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"fr", 1}}));
+    EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
+    EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
+    EXPECT_TRUE(rig.hub.activeLangs().isEmpty());
+    server.stop();
+    server.sync();
+}
