@@ -220,9 +220,11 @@ TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
     qputenv("FAKE_TUNNEL_MODE", "connect");
     qputenv("FAKE_TUNNEL_LOG", rig.dir.filePath(QStringLiteral("tunnel.log")).toLocal8Bit());
     tunnel.candidates = {TestSupport::fixturePath("tunnel/fake-cloudflared")};
-    tunnel.lastArgs = TunnelManager::Args{PublicMode::named, rig.port, QStringLiteral("tok"),
-                                          QStringLiteral("https://live.example.org")};
-    tunnel.launch();
+    // The own domain: the controller starts the tunnel itself.
+    rig.settings.setTunnelToken(QStringLiteral("tok"));
+    rig.settings.setPublicHostname(QStringLiteral("https://live.example.org"));
+    rig.settings.setPublicMode(PublicMode::named);
+    rig.app->controller().restartTunnel();
     ASSERT_TRUE(rig.run([&] { return tunnel.state().status == TunnelManager::Status::connected; }, 10'000));
     ASSERT_TRUE(tunnel.isRunning());
 
