@@ -1,5 +1,16 @@
 #pragma once
 
+#include "control/DisplayOperations.h"
+#include "language/TargetLang.h"
+#include "settings/CloudRoom.h"
+#include "settings/ProTemplate.h"
+#include "settings/PublicMode.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
 // What the settings window's tabs ask of the controller. AppController
 // implements it; tests hand in a recording fake. Each tab adds the operations
 // it needs in its own block.
@@ -16,4 +27,26 @@ public:
     virtual void engineSettingsChanged() = 0;
     // The main input's latest level, 0…1.
     virtual float level() const = 0;
+
+    // ---- Header, screens and templates, output tab -------------------------
+    virtual void setInterfaceLanguage(const QString& code) = 0;
+    virtual void addDisplay(DisplayOperations::NewDisplayKind kind) = 0;
+    virtual void saveTemplate(const QString& name) = 0;
+    virtual void applyTemplate(const ProTemplate& templ) = 0;
+    // Ask for the file themselves; a cancelled panel does nothing.
+    virtual void exportTemplate(const ProTemplate& templ) = 0;
+    virtual void importTemplate() = 0;
+    virtual void restartServer() = 0;
+    virtual void restartTunnel() = 0;
+    virtual PublicMode effectivePublicMode() const = 0;
+    virtual std::optional<CloudRoom> activeCloudRoom() const = 0;
+    virtual QString obsBase() const = 0;
+    virtual QString obsURL(const std::optional<QList<TargetLang>>& langs) const = 0;
+    virtual std::optional<QString> lanWatchURL() const = 0;
+    virtual std::optional<QString> publicWatchURL() const = 0;
+    virtual std::optional<QString> fixedPublicBase() const = 0;
+    virtual void regenerateAccessKey() = 0;
+    virtual void printQRCode() = 0;
+    virtual void transcriptSettingChanged(bool restart) = 0;
+    virtual void openTranscriptFolder() = 0;
 };
