@@ -318,14 +318,7 @@ void DisplayRow::refreshLanguages(const DisplayConfig& d)
     shownLangs_ = d.langs;
     shownTargets_ = targets;
 
-    // The buttons of the old lines may be the ones being clicked: delete them later.
-    while (QLayoutItem* item = languages_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    FormParts::clearLater(languages_);
     const qsizetype count = d.langs.size();
     for (qsizetype i = 0; i < count; ++i) {
         const TargetLang lang = d.langs[i];

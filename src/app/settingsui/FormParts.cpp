@@ -75,6 +75,17 @@ QWidget* scrolling(QWidget* content)
     return area;
 }
 
+void clearLater(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void copyText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

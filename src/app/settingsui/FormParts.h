@@ -13,6 +13,7 @@ class QButtonGroup;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -38,6 +39,10 @@ void setColor(QLabel* label, const QColor& color);
 QLabel* selectable(const QString& text, bool caption = false);
 // A page that scrolls its content vertically.
 QWidget* scrolling(QWidget* content);
+
+// Takes every item out of `layout`; their widgets are hidden and deleted on
+// the next turn of the event loop (one of them may be the button being clicked).
+void clearLater(QLayout* layout);
 
 // Clears the clipboard and puts one plain text on it.
 void copyText(const QString& text);

@@ -559,13 +559,7 @@ void OutputTab::refreshObs()
         return;
     shownObs_ = rows;
 
-    while (QLayoutItem* item = obsRows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    FormParts::clearLater(obsRows_);
     for (const auto& [label, address] : std::as_const(rows)) {
         auto* line = new QHBoxLayout;
         auto* name = new QLabel(label);

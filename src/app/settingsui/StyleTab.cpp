@@ -241,6 +241,7 @@ StyleTab::StyleTab(SettingsContext& context)
     entries_ = new QSpinBox;
     entries_->setRange(1, 6);
     FormParts::labelStepper(entries_, Localized::text("同时显示 %1 句"));
+    entries_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layoutForm->addRow(QString(), entries_);
     connect(entries_, &QSpinBox::valueChanged, this,
             [this](int v) { edit([&](SubtitleStyle& s) { s.maxEntries = v; }); });

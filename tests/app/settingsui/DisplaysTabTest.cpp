@@ -3,15 +3,10 @@
 
 #include "settingsui/DisplaysTab.h"
 
-#include "SettingsTestSupport.h"
-#include "control/DisplayOperations.h"
+#include "DisplayOpsRig.h"
 #include "display/DisplayWindow.h"
-#include "display/DisplayWindowManager.h"
 #include "settingsui/DisplayRow.h"
 #include "settingsui/FormParts.h"
-#include "support/ControlFakes.h"
-#include "support/FakeTranslationBackend.h"
-#include "translation/TranslationManager.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,35 +28,21 @@ using Kind = DisplayOperations::NewDisplayKind;
 
 struct DisplaysTabTest : ::testing::Test {
     SettingsWorld world;
-    FakeTranslationBackend backend;
-    TranslationManager translator{backend, world.clock};
-    FakePackStore packs;
-    std::unique_ptr<DisplayWindowManager> windows;
-    std::unique_ptr<DisplayOperations> ops;
+    DisplayOpsRig rig{world};
+    DisplayWindowManager* windows = rig.windows.get();
     SettingsContext context = world.context();
     std::unique_ptr<DisplaysTab> tab;
 
     void SetUp() override
     {
-        world.settings->setDisplays({});
         world.settings->setTargets({TargetLang::en, TargetLang::ja});
-        windows = std::make_unique<DisplayWindowManager>(world.hub, *world.settings, world.clock);
-        ops = std::make_unique<DisplayOperations>(*world.settings, world.hub, *windows, translator, packs,
-                                                  SetupEffects{}, world.clock);
-        world.actions.displayOps = ops.get();
-        context.displays = windows.get();
+        context.displays = windows;
         tab = std::make_unique<DisplaysTab>(context);
         tab->resize(760, 900);
         tab->show();
     }
 
-    void TearDown() override
-    {
-        tab.reset();
-        windows->setQuitting(true);
-        windows->closeAll();
-        SettingsTest::flushDeletes();
-    }
+    void TearDown() override { tab.reset(); }
 
     void click(const QString& text) { QTest::mouseClick(SettingsTest::button(tab.get(), text), Qt::LeftButton); }
     QList<DisplayConfig> displays() const { return world.settings->displays(); }

@@ -4,13 +4,8 @@
 
 #include "settingsui/SettingsWindow.h"
 
-#include "SettingsTestSupport.h"
-#include "control/DisplayOperations.h"
-#include "display/DisplayWindowManager.h"
-#include "support/ControlFakes.h"
-#include "support/FakeTranslationBackend.h"
+#include "DisplayOpsRig.h"
 #include "system/Appearance.h"
-#include "translation/TranslationManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +18,7 @@ namespace {
 
 struct Xvfb : ::testing::Test {
     SettingsWorld world;
-    FakeTranslationBackend backend;
-    TranslationManager translator{backend, world.clock};
-    FakePackStore packs;
-    std::unique_ptr<DisplayWindowManager> windows;
-    std::unique_ptr<DisplayOperations> ops;
+    std::unique_ptr<DisplayOpsRig> rig;
     QString artefacts = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath() + QStringLiteral("/settings"));
 
     void SetUp() override
@@ -37,14 +28,11 @@ struct Xvfb : ::testing::Test {
         QDir().mkpath(artefacts);
         AppSettings& s = *world.settings;
         s.setTargets({TargetLang::en, TargetLang::ja, TargetLang::ko});
-        s.setDisplays({});
-        windows = std::make_unique<DisplayWindowManager>(world.hub, s, world.clock);
-        ops = std::make_unique<DisplayOperations>(s, world.hub, *windows, translator, packs, SetupEffects{},
-                                                  world.clock);
-        ops->addDisplay(DisplayOperations::NewDisplayKind::numbered);
-        ops->addDisplay(DisplayOperations::NewDisplayKind::aggregate);
-        windows->closeAll();
-        ops->saveTemplate(QStringLiteral("发布会 中→英日"));
+        rig = std::make_unique<DisplayOpsRig>(world);
+        rig->ops->addDisplay(DisplayOperations::NewDisplayKind::numbered);
+        rig->ops->addDisplay(DisplayOperations::NewDisplayKind::aggregate);
+        rig->windows->closeAll();
+        rig->ops->saveTemplate(QStringLiteral("发布会 中→英日"));
         SubtitleStyle style = s.style();
         style.outline = true;
         style.showLabels = true;
@@ -66,19 +54,15 @@ struct Xvfb : ::testing::Test {
 
     void TearDown() override
     {
-        if (windows) {
-            windows->setQuitting(true);
-            windows->closeAll();
-        }
+        rig.reset();
         Appearance::apply(QStringLiteral("light"));
-        SettingsTest::flushDeletes();
     }
 };
 
 TEST_F(Xvfb, HeaderScreensStyleAndOutputTabs)
 {
     SettingsContext context = world.context();
-    context.displays = windows.get();
+    context.displays = rig->windows.get();
     auto* window = new SettingsWindow(context);
     window->resize(SettingsWindow::startWidth, SettingsWindow::startHeight);
     ASSERT_TRUE(SettingsTest::showActive(window));
