@@ -773,7 +773,7 @@
     </message>
     <message>
         <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
-        <translation>Margins are a percentage of the screen height, to keep clear of the projection edges, a lectern or cameras. When the content does not fit, older sentences go first; if a single sentence still does not fit, the text shrinks so that everything stays on screen. Areas taken by the desktop's panels are avoided automatically.</translation>
+        <translation>Margins are a percentage of the screen height, to keep clear of the projection edges, a lectern or cameras. When the content does not fit, older sentences go first; if a single sentence still does not fit, the text shrinks so that everything stays on screen.</translation>
     </message>
     <message>
         <source>复制 OBS 地址</source>

@@ -139,6 +139,10 @@ void Segmented::setValue(const QString& value)
     for (const auto& [b, v] : std::as_const(buttons_)) {
         const QSignalBlocker block(b);
         b->setChecked(v == value);
+        // The chosen part also reads bold: the pressed look alone is faint in the dark appearance.
+        QFont font = b->font();
+        font.setBold(v == value);
+        b->setFont(font);
     }
 }
 
