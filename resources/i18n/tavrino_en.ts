@@ -768,6 +768,230 @@
         <translation>Frequent terms: click to insert at the cursor (replaces the selection when text is selected)</translation>
     </message>
     <message>
+        <source>浅色</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>界面语言 · Language</source>
+        <translation>Interface language · Language</translation>
+    </message>
+    <message>
+        <source>外观：跟随系统 / 浅色 / 深色</source>
+        <translation>Appearance: System / Light / Dark</translation>
+    </message>
+    <message>
+        <source>了解产品</source>
+        <translation>Learn more</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>绿幕</source>
+        <translation>Green screen</translation>
+    </message>
+    <message>
+        <source>蓝幕</source>
+        <translation>Blue screen</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>不清屏（保留最后一句）</source>
+        <translation>Never (keep the last sentence)</translation>
+    </message>
+    <message>
+        <source>10 秒</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>15 秒</source>
+        <translation>15 s</translation>
+    </message>
+    <message>
+        <source>30 秒</source>
+        <translation>30 s</translation>
+    </message>
+    <message>
+        <source>60 秒</source>
+        <translation>60 s</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>系统默认（苹方）</source>
+        <translation>System default (Noto Sans CJK)</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>原文字号</source>
+        <translation>Source text size</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>译文颜色</source>
+        <translation>Translation colour</translation>
+    </message>
+    <message>
+        <source>原文颜色</source>
+        <translation>Source text colour</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>背景预设</source>
+        <translation>Background presets</translation>
+    </message>
+    <message>
+        <source>文字描边</source>
+        <translation>Text outline</translation>
+    </message>
+    <message>
+        <source>描边颜色</source>
+        <translation>Outline colour</translation>
+    </message>
+    <message>
+        <source>默认排版（各屏幕可单独覆盖）</source>
+        <translation>Default layout (each screen can override it)</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>居左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>水平对齐</source>
+        <translation>Horizontal alignment</translation>
+    </message>
+    <message>
+        <source>顶部</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>底部</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>垂直位置</source>
+        <translation>Vertical position</translation>
+    </message>
+    <message>
+        <source>同时显示 %1 句</source>
+        <translation>Show %1 sentences at once</translation>
+    </message>
+    <message>
+        <source>显示语言标记（中 / EN / 日 …）</source>
+        <translation>Show language labels (中 / EN / 日 …)</translation>
+    </message>
+    <message>
+        <source>无语音后清屏</source>
+        <translation>Clear after silence</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>字体和颜色作用于所有输出屏幕和 OBS 页面；对齐、位置、句数可在「屏幕与模板」里按屏幕单独设置。</source>
+        <translation>Font and colours apply to every output screen and the OBS page; alignment, position and sentence count can be set per screen under “Screens &amp; Templates”.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>全屏到</source>
+        <translation>Full screen on</translation>
+    </message>
+    <message>
+        <source>删除这个屏幕</source>
+        <translation>Delete this screen</translation>
+    </message>
+    <message>
+        <source>显示的语言（从上到下）</source>
+        <translation>Languages shown (top to bottom)</translation>
+    </message>
+    <message>
+        <source>添加语言</source>
+        <translation>Add language</translation>
+    </message>
+    <message>
+        <source>跟随样式</source>
+        <translation>Follow style</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>%1 句</source>
+        <translation>%1 sentences</translation>
+    </message>
+    <message>
+        <source>句数</source>
+        <translation>Sentences</translation>
+    </message>
+    <message>
+        <source>最新一句显示在最上面</source>
+        <translation>Newest sentence on top</translation>
+    </message>
+    <message>
+        <source>上方留空 %1%</source>
+        <translation>Top margin %1%</translation>
+    </message>
+    <message>
+        <source>下方留空 %1%</source>
+        <translation>Bottom margin %1%</translation>
+    </message>
+    <message>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <translation>Margins are a percentage of the screen height, to keep clear of the projection edges, a lectern or cameras. When the content does not fit, older sentences go first; if a single sentence still does not fit, the text shrinks so that everything stays on screen.</translation>
+    </message>
+    <message>
+        <source>复制 OBS 地址</source>
+        <translation>Copy OBS address</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>打开窗口</source>
+        <translation>Open window</translation>
+    </message>
+    <message>
+        <source>（未在「翻译成」里启用）</source>
+        <translation>(not enabled under “Translate into”)</translation>
+    </message>
+    <message>
         <source>应用</source>
         <translation>Apply</translation>
     </message>
@@ -1030,6 +1254,90 @@
     <message>
         <source>清除</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>每个输出屏幕是一个独立窗口：可以拖到外接显示器、投影或采集卡输出上全屏显示，也可以在 OBS 里用浏览器源加载它的地址。</source>
+        <translation>Each output screen is a window of its own: drag it to an external monitor, a projector or a capture card output and make it full screen, or load its address in OBS as a browser source.</translation>
+    </message>
+    <message>
+        <source>新增屏幕</source>
+        <translation>Add screen</translation>
+    </message>
+    <message>
+        <source>每种语言各建一个</source>
+        <translation>One per language</translation>
+    </message>
+    <message>
+        <source>新建聚合屏幕</source>
+        <translation>New combined screen</translation>
+    </message>
+    <message>
+        <source>模板名称，例如：发布会 中→英日</source>
+        <translation>Template name, e.g. Launch ZH→EN/JA</translation>
+    </message>
+    <message>
+        <source>保存当前方案</source>
+        <translation>Save current set-up</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。</source>
+        <translation>A template keeps the speaking language, translation languages, style, all screens and the enabled plug-in packs. Exported .kttemplate files can be sent to colleagues to import.</translation>
+    </message>
+    <message>
+        <source>%1 个屏幕</source>
+        <translation>%1 screens</translation>
+    </message>
+    <message>
+        <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
+        <translation>Local subtitle service (OBS browser source / audience phone page)</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）</source>
+        <translation>Allow local network access (needed for audience QR codes or OBS on another computer)</translation>
+    </message>
+    <message>
+        <source>OBS 页面使用透明背景（推荐，无需抠像）</source>
+        <translation>Transparent background on the OBS page (recommended, no keying needed)</translation>
+    </message>
+    <message>
+        <source>服务运行中 · 网页连接 %1</source>
+        <translation>Running · page connections %1</translation>
+    </message>
+    <message>
+        <source>自有域名</source>
+        <translation>Own domain</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间</source>
+        <translation>Official subtitle room</translation>
+    </message>
+    <message>
+        <source>公网访问（观众不在同一个 Wi-Fi 时）</source>
+        <translation>Public access (when the audience is not on the same Wi-Fi)</translation>
+    </message>
+    <message>
+        <source>开启公网访问</source>
+        <translation>Turn on public access</translation>
+    </message>
+    <message>
+        <source>方式</source>
+        <translation>Method</translation>
     </message>
     <message>
         <source>状态</source>
@@ -1410,6 +1718,154 @@
     <message>
         <source>粘贴术语</source>
         <translation>Paste terms</translation>
+    </message>
+    <message>
+        <source>当前直播间</source>
+        <translation>Current room</translation>
+    </message>
+    <message>
+        <source>在下面的「官方字幕直播间」里新建或选择一个直播间，观众才能从公网打开。</source>
+        <translation>Create or choose a room under “Official subtitle rooms” below so that the audience can open it from the internet.</translation>
+    </message>
+    <message>
+        <source>公网地址</source>
+        <translation>Public address</translation>
+    </message>
+    <message>
+        <source>访问口令</source>
+        <translation>Access key</translation>
+    </message>
+    <message>
+        <source>重新生成</source>
+        <translation>Regenerate</translation>
+    </message>
+    <message>
+        <source>之前分享出去的公网链接会立即失效</source>
+        <translation>Public links shared before stop working at once</translation>
+    </message>
+    <message>
+        <source>观众用手机流量（4G / 5G）或任何 Wi-Fi 扫码都能观看；只传输文字，流量很小。从公网访问必须带访问口令，二维码里已经包含。官方字幕直播间的地址固定，二维码可以提前打印；有效期可以设置，到期后自动删除。使用自己的域名等技术选项在「高级设置…」里。</source>
+        <translation>Viewers on mobile data (4G / 5G) or any Wi-Fi can scan the code and watch; only text is sent, so the traffic is small. Access from the internet must carry the access key, which the QR code already contains. An official room has a fixed address, so its QR code can be printed in advance; its validity period can be set and it is deleted automatically when it expires. Technical options such as using your own domain are under “Advanced settings…”.</translation>
+    </message>
+    <message>
+        <source>观众扫码观看</source>
+        <translation>Audience QR code</translation>
+    </message>
+    <message>
+        <source>开启「允许局域网访问」或「公网访问」后，这里会显示观众扫码用的二维码。</source>
+        <translation>Turn on “Allow local network access” or “Public access” to show the QR code for the audience here.</translation>
+    </message>
+    <message>
+        <source>页面自动使用手机的系统语言，也可以手动切换、进入全屏字幕模式。</source>
+        <translation>The page uses the phone's system language automatically; viewers can switch it and enter full-screen subtitle mode.</translation>
+    </message>
+    <message>
+        <source>在浏览器中预览</source>
+        <translation>Preview in browser</translation>
+    </message>
+    <message>
+        <source>会场 Wi-Fi 备用二维码</source>
+        <translation>Venue Wi-Fi backup QR code</translation>
+    </message>
+    <message>
+        <source>会场外网中断时，连着会场 Wi-Fi 的观众扫这个码仍可继续观看。建议和主二维码一起印在海报上。</source>
+        <translation>If the venue's internet connection drops, viewers on the venue Wi-Fi can scan this code and keep watching. Print it on the poster next to the main code.</translation>
+    </message>
+    <message>
+        <source>公网二维码：同一 Wi-Fi 和不同网络（4G/5G、其他 Wi-Fi）都能打开。</source>
+        <translation>Public QR code: opens on the same Wi-Fi and on other networks (4G/5G, other Wi-Fi).</translation>
+    </message>
+    <message>
+        <source>局域网二维码：观众需要连接同一个 Wi-Fi。</source>
+        <translation>Local network QR code: viewers must be on the same Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>例如：%1</source>
+        <translation>e.g. %1</translation>
+    </message>
+    <message>
+        <source>例如：了解产品</source>
+        <translation>e.g. Learn more</translation>
+    </message>
+    <message>
+        <source>观众页品牌</source>
+        <translation>Audience page brand</translation>
+    </message>
+    <message>
+        <source>广告语</source>
+        <translation>Tagline</translation>
+    </message>
+    <message>
+        <source>链接文字</source>
+        <translation>Link text</translation>
+    </message>
+    <message>
+        <source>链接网址</source>
+        <translation>Link address</translation>
+    </message>
+    <message>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
+        <translation>Shown at the top of the audience page: the name and tagline on the left, the link to the product website on the right (no logo). Empty fields use the settings in branding/brand.json (for a fixed brand packaged for a customer). Viewers see changes after reloading the page.</translation>
+    </message>
+    <message>
+        <source>OBS 地址</source>
+        <translation>OBS addresses</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开地址目录</source>
+        <translation>Open the address directory in the browser</translation>
+    </message>
+    <message>
+        <source>OBS「来源」点 +，选择「浏览器」，粘贴地址，宽 1920、高 1080（或 1920×300 的字幕条）。勾选「页面不可见时关闭源」更省电。</source>
+        <translation>In OBS click + under “Sources”, choose “Browser”, paste the address, width 1920, height 1080 (or a 1920×300 subtitle bar). Ticking “Shutdown source when not visible” saves power.</translation>
+    </message>
+    <message>
+        <source>仅 %1</source>
+        <translation>%1 only</translation>
+    </message>
+    <message>
+        <source>全部语言 + 原文</source>
+        <translation>All languages + source</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>翻译记录</source>
+        <translation>Transcripts</translation>
+    </message>
+    <message>
+        <source>保存翻译记录到文稿（Markdown）</source>
+        <translation>Save transcripts to Documents (Markdown)</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>同时导出 SRT 字幕文件（原文和每种语言各一个）</source>
+        <translation>Also write SRT subtitle files (one for the source and one per language)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>Writing: %1</translation>
+    </message>
+    <message>
+        <source>显示器 %1</source>
+        <translation>Display %1</translation>
     </message>
 </context>
 </TS>

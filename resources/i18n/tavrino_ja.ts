@@ -768,6 +768,230 @@
         <translation>よく使う用語：クリックでカーソル位置に挿入（テキスト選択中は選択部分を置換）</translation>
     </message>
     <message>
+        <source>浅色</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>界面语言 · Language</source>
+        <translation>表示言語 · Language</translation>
+    </message>
+    <message>
+        <source>外观：跟随系统 / 浅色 / 深色</source>
+        <translation>外観：システムに合わせる / ライト / ダーク</translation>
+    </message>
+    <message>
+        <source>了解产品</source>
+        <translation>製品について</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>绿幕</source>
+        <translation>グリーンバック</translation>
+    </message>
+    <message>
+        <source>蓝幕</source>
+        <translation>ブルーバック</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>不清屏（保留最后一句）</source>
+        <translation>消去しない（最後の文を残す）</translation>
+    </message>
+    <message>
+        <source>10 秒</source>
+        <translation>10 秒</translation>
+    </message>
+    <message>
+        <source>15 秒</source>
+        <translation>15 秒</translation>
+    </message>
+    <message>
+        <source>30 秒</source>
+        <translation>30 秒</translation>
+    </message>
+    <message>
+        <source>60 秒</source>
+        <translation>60 秒</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>フォント</translation>
+    </message>
+    <message>
+        <source>系统默认（苹方）</source>
+        <translation>システム標準（Noto Sans CJK）</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>文字サイズ</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>太字</translation>
+    </message>
+    <message>
+        <source>原文字号</source>
+        <translation>原文の文字サイズ</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>色</translation>
+    </message>
+    <message>
+        <source>译文颜色</source>
+        <translation>訳文の色</translation>
+    </message>
+    <message>
+        <source>原文颜色</source>
+        <translation>原文の色</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>背景预设</source>
+        <translation>背景プリセット</translation>
+    </message>
+    <message>
+        <source>文字描边</source>
+        <translation>文字の縁取り</translation>
+    </message>
+    <message>
+        <source>描边颜色</source>
+        <translation>縁取りの色</translation>
+    </message>
+    <message>
+        <source>默认排版（各屏幕可单独覆盖）</source>
+        <translation>標準レイアウト（画面ごとに変更可）</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>中央</translation>
+    </message>
+    <message>
+        <source>居左</source>
+        <translation>左寄せ</translation>
+    </message>
+    <message>
+        <source>水平对齐</source>
+        <translation>水平方向の配置</translation>
+    </message>
+    <message>
+        <source>顶部</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>底部</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>垂直位置</source>
+        <translation>垂直位置</translation>
+    </message>
+    <message>
+        <source>同时显示 %1 句</source>
+        <translation>同時に %1 文を表示</translation>
+    </message>
+    <message>
+        <source>显示语言标记（中 / EN / 日 …）</source>
+        <translation>言語ラベルを表示（中 / EN / 日 …）</translation>
+    </message>
+    <message>
+        <source>无语音后清屏</source>
+        <translation>無音後に消去</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>字体和颜色作用于所有输出屏幕和 OBS 页面；对齐、位置、句数可在「屏幕与模板」里按屏幕单独设置。</source>
+        <translation>フォントと色はすべての出力画面と OBS ページに適用されます。配置・位置・文数は「画面とテンプレート」で画面ごとに設定できます。</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>全屏到</source>
+        <translation>全画面表示先</translation>
+    </message>
+    <message>
+        <source>删除这个屏幕</source>
+        <translation>この画面を削除</translation>
+    </message>
+    <message>
+        <source>显示的语言（从上到下）</source>
+        <translation>表示する言語（上から順に）</translation>
+    </message>
+    <message>
+        <source>添加语言</source>
+        <translation>言語を追加</translation>
+    </message>
+    <message>
+        <source>跟随样式</source>
+        <translation>スタイルに従う</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>%1 句</source>
+        <translation>%1 文</translation>
+    </message>
+    <message>
+        <source>句数</source>
+        <translation>文数</translation>
+    </message>
+    <message>
+        <source>最新一句显示在最上面</source>
+        <translation>最新の文を一番上に表示</translation>
+    </message>
+    <message>
+        <source>上方留空 %1%</source>
+        <translation>上の余白 %1%</translation>
+    </message>
+    <message>
+        <source>下方留空 %1%</source>
+        <translation>下の余白 %1%</translation>
+    </message>
+    <message>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <translation>画面の高さに対する割合で余白を取り、スクリーンの端や演台、カメラによる遮りを避けます。収まらないときは古い文から外し、1 文でも収まらなければ文字を自動で小さくして、すべて画面内に表示します。</translation>
+    </message>
+    <message>
+        <source>复制 OBS 地址</source>
+        <translation>OBS アドレスをコピー</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>ウインドウを閉じる</translation>
+    </message>
+    <message>
+        <source>打开窗口</source>
+        <translation>ウインドウを開く</translation>
+    </message>
+    <message>
+        <source>（未在「翻译成」里启用）</source>
+        <translation>（「翻訳先」で有効になっていません）</translation>
+    </message>
+    <message>
         <source>应用</source>
         <translation>適用</translation>
     </message>
@@ -862,6 +1086,26 @@
     <message>
         <source>最近字幕（识别错了可以直接改）</source>
         <translation>最近の字幕（誤認識はここで直せます）</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>書き出す…</translation>
+    </message>
+    <message>
+        <source>每个输出屏幕是一个独立窗口：可以拖到外接显示器、投影或采集卡输出上全屏显示，也可以在 OBS 里用浏览器源加载它的地址。</source>
+        <translation>出力画面はそれぞれ独立したウインドウです。外部ディスプレイ、プロジェクター、キャプチャカードの出力にドラッグして全画面表示するか、OBS のブラウザソースでそのアドレスを読み込めます。</translation>
+    </message>
+    <message>
+        <source>新增屏幕</source>
+        <translation>画面を追加</translation>
+    </message>
+    <message>
+        <source>每种语言各建一个</source>
+        <translation>言語ごとに 1 つ作成</translation>
+    </message>
+    <message>
+        <source>新建聚合屏幕</source>
+        <translation>まとめ画面を作成</translation>
     </message>
     <message>
         <source>模板</source>
@@ -1000,6 +1244,70 @@
         <translation>消去</translation>
     </message>
     <message>
+        <source>模板名称，例如：发布会 中→英日</source>
+        <translation>テンプレート名（例：発表会 中→英日）</translation>
+    </message>
+    <message>
+        <source>保存当前方案</source>
+        <translation>現在の設定を保存</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>読み込む…</translation>
+    </message>
+    <message>
+        <source>模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。</source>
+        <translation>テンプレートには話す言語、翻訳言語、スタイル、すべての画面、有効なプラグインパックが保存されます。書き出した .kttemplate ファイルは同僚に送って読み込めます。</translation>
+    </message>
+    <message>
+        <source>%1 个屏幕</source>
+        <translation>%1 画面</translation>
+    </message>
+    <message>
+        <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
+        <translation>ローカル字幕サービス（OBS ブラウザソース / 観客のスマホページ）</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）</source>
+        <translation>ローカルネットワークからのアクセスを許可（観客の QR コードや、別のコンピュータの OBS に必要）</translation>
+    </message>
+    <message>
+        <source>OBS 页面使用透明背景（推荐，无需抠像）</source>
+        <translation>OBS ページの背景を透明にする（推奨、キー合成不要）</translation>
+    </message>
+    <message>
+        <source>服务运行中 · 网页连接 %1</source>
+        <translation>稼働中 · ページ接続 %1</translation>
+    </message>
+    <message>
+        <source>自有域名</source>
+        <translation>独自ドメイン</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间</source>
+        <translation>公式字幕ルーム</translation>
+    </message>
+    <message>
+        <source>公网访问（观众不在同一个 Wi-Fi 时）</source>
+        <translation>インターネットからのアクセス（観客が同じ Wi-Fi にいないとき）</translation>
+    </message>
+    <message>
+        <source>开启公网访问</source>
+        <translation>インターネットからのアクセスをオン</translation>
+    </message>
+    <message>
+        <source>方式</source>
+        <translation>方式</translation>
+    </message>
+    <message>
         <source>状态</source>
         <translation>状態</translation>
     </message>
@@ -1054,6 +1362,130 @@
     <message>
         <source>输出屏幕</source>
         <translation>出力画面</translation>
+    </message>
+    <message>
+        <source>当前直播间</source>
+        <translation>現在のルーム</translation>
+    </message>
+    <message>
+        <source>在下面的「官方字幕直播间」里新建或选择一个直播间，观众才能从公网打开。</source>
+        <translation>下の「公式字幕ルーム」でルームを作成または選択すると、観客がインターネットから開けるようになります。</translation>
+    </message>
+    <message>
+        <source>公网地址</source>
+        <translation>公開アドレス</translation>
+    </message>
+    <message>
+        <source>访问口令</source>
+        <translation>アクセスキー</translation>
+    </message>
+    <message>
+        <source>重新生成</source>
+        <translation>再生成</translation>
+    </message>
+    <message>
+        <source>之前分享出去的公网链接会立即失效</source>
+        <translation>以前に共有した公開リンクはすぐに無効になります</translation>
+    </message>
+    <message>
+        <source>观众用手机流量（4G / 5G）或任何 Wi-Fi 扫码都能观看；只传输文字，流量很小。从公网访问必须带访问口令，二维码里已经包含。官方字幕直播间的地址固定，二维码可以提前打印；有效期可以设置，到期后自动删除。使用自己的域名等技术选项在「高级设置…」里。</source>
+        <translation>観客はモバイル通信（4G / 5G）や任意の Wi-Fi からコードを読み取って視聴できます。送るのは文字だけなので通信量はわずかです。インターネットからのアクセスにはアクセスキーが必要で、QR コードに含まれています。公式字幕ルームはアドレスが固定なので QR コードを事前に印刷でき、有効期間を設定でき、期限が来ると自動的に削除されます。独自ドメインなどの技術的な設定は「詳細設定…」にあります。</translation>
+    </message>
+    <message>
+        <source>观众扫码观看</source>
+        <translation>観客用 QR コード</translation>
+    </message>
+    <message>
+        <source>开启「允许局域网访问」或「公网访问」后，这里会显示观众扫码用的二维码。</source>
+        <translation>「ローカルネットワークからのアクセスを許可」または「インターネットからのアクセス」をオンにすると、観客用の QR コードがここに表示されます。</translation>
+    </message>
+    <message>
+        <source>页面自动使用手机的系统语言，也可以手动切换、进入全屏字幕模式。</source>
+        <translation>ページはスマホのシステム言語を自動で使います。手動で切り替えたり、全画面字幕モードにしたりもできます。</translation>
+    </message>
+    <message>
+        <source>在浏览器中预览</source>
+        <translation>ブラウザでプレビュー</translation>
+    </message>
+    <message>
+        <source>会场 Wi-Fi 备用二维码</source>
+        <translation>会場 Wi-Fi 用の予備 QR コード</translation>
+    </message>
+    <message>
+        <source>会场外网中断时，连着会场 Wi-Fi 的观众扫这个码仍可继续观看。建议和主二维码一起印在海报上。</source>
+        <translation>会場のインターネット接続が切れても、会場の Wi-Fi につないだ観客はこのコードで視聴を続けられます。メインの QR コードと一緒にポスターに印刷することをおすすめします。</translation>
+    </message>
+    <message>
+        <source>公网二维码：同一 Wi-Fi 和不同网络（4G/5G、其他 Wi-Fi）都能打开。</source>
+        <translation>公開 QR コード：同じ Wi-Fi でも別のネットワーク（4G/5G、他の Wi-Fi）でも開けます。</translation>
+    </message>
+    <message>
+        <source>局域网二维码：观众需要连接同一个 Wi-Fi。</source>
+        <translation>ローカルネットワーク QR コード：観客は同じ Wi-Fi に接続する必要があります。</translation>
+    </message>
+    <message>
+        <source>例如：%1</source>
+        <translation>例：%1</translation>
+    </message>
+    <message>
+        <source>例如：了解产品</source>
+        <translation>例：製品について</translation>
+    </message>
+    <message>
+        <source>观众页品牌</source>
+        <translation>観客ページのブランド</translation>
+    </message>
+    <message>
+        <source>广告语</source>
+        <translation>キャッチコピー</translation>
+    </message>
+    <message>
+        <source>链接文字</source>
+        <translation>リンクの文字</translation>
+    </message>
+    <message>
+        <source>链接网址</source>
+        <translation>リンク先 URL</translation>
+    </message>
+    <message>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
+        <translation>観客ページの上部に表示されます：左に名前とキャッチコピー、右に製品サイトへのリンク（ロゴは表示しません）。空欄の項目は branding/brand.json の設定を使います（顧客向けに固定ブランドを同梱する場合に便利）。変更は観客がページを再読み込みすると反映されます。</translation>
+    </message>
+    <message>
+        <source>OBS 地址</source>
+        <translation>OBS アドレス</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开地址目录</source>
+        <translation>アドレス一覧をブラウザで開く</translation>
+    </message>
+    <message>
+        <source>OBS「来源」点 +，选择「浏览器」，粘贴地址，宽 1920、高 1080（或 1920×300 的字幕条）。勾选「页面不可见时关闭源」更省电。</source>
+        <translation>OBS の「ソース」で + を押し、「ブラウザ」を選んでアドレスを貼り付け、幅 1920・高さ 1080（または 1920×300 の字幕バー）にします。「表示されていないときにソースをシャットダウン」をオンにすると省電力になります。</translation>
+    </message>
+    <message>
+        <source>仅 %1</source>
+        <translation>%1 のみ</translation>
+    </message>
+    <message>
+        <source>全部语言 + 原文</source>
+        <translation>すべての言語 + 原文</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>翻译记录</source>
+        <translation>翻訳の記録</translation>
+    </message>
+    <message>
+        <source>保存翻译记录到文稿（Markdown）</source>
+        <translation>翻訳の記録を書類に保存（Markdown）</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>保存場所</translation>
     </message>
     <message>
         <source>选择…</source>
@@ -1410,6 +1842,30 @@
     <message>
         <source>粘贴术语</source>
         <translation>用語を貼り付け</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>同时导出 SRT 字幕文件（原文和每种语言各一个）</source>
+        <translation>SRT 字幕ファイルも書き出す（原文と言語ごとに 1 つずつ）</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>ファイルを開く</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>書き込み中：%1</translation>
+    </message>
+    <message>
+        <source>显示器 %1</source>
+        <translation>ディスプレイ %1</translation>
     </message>
 </context>
 </TS>

@@ -1000,6 +1000,314 @@
         <translation>지우기</translation>
     </message>
     <message>
+        <source>浅色</source>
+        <translation>라이트</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>다크</translation>
+    </message>
+    <message>
+        <source>界面语言 · Language</source>
+        <translation>인터페이스 언어 · Language</translation>
+    </message>
+    <message>
+        <source>外观：跟随系统 / 浅色 / 深色</source>
+        <translation>모양: 시스템 설정 / 라이트 / 다크</translation>
+    </message>
+    <message>
+        <source>了解产品</source>
+        <translation>제품 알아보기</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>검정</translation>
+    </message>
+    <message>
+        <source>绿幕</source>
+        <translation>그린 스크린</translation>
+    </message>
+    <message>
+        <source>蓝幕</source>
+        <translation>블루 스크린</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>투명</translation>
+    </message>
+    <message>
+        <source>不清屏（保留最后一句）</source>
+        <translation>지우지 않음 (마지막 문장 유지)</translation>
+    </message>
+    <message>
+        <source>10 秒</source>
+        <translation>10초</translation>
+    </message>
+    <message>
+        <source>15 秒</source>
+        <translation>15초</translation>
+    </message>
+    <message>
+        <source>30 秒</source>
+        <translation>30초</translation>
+    </message>
+    <message>
+        <source>60 秒</source>
+        <translation>60초</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>글꼴</translation>
+    </message>
+    <message>
+        <source>系统默认（苹方）</source>
+        <translation>시스템 기본값 (Noto Sans CJK)</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>글자 크기</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>굵게</translation>
+    </message>
+    <message>
+        <source>原文字号</source>
+        <translation>원문 글자 크기</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>译文颜色</source>
+        <translation>번역문 색상</translation>
+    </message>
+    <message>
+        <source>原文颜色</source>
+        <translation>원문 색상</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>배경 색상</translation>
+    </message>
+    <message>
+        <source>背景预设</source>
+        <translation>배경 프리셋</translation>
+    </message>
+    <message>
+        <source>文字描边</source>
+        <translation>글자 테두리</translation>
+    </message>
+    <message>
+        <source>描边颜色</source>
+        <translation>테두리 색상</translation>
+    </message>
+    <message>
+        <source>默认排版（各屏幕可单独覆盖）</source>
+        <translation>기본 레이아웃 (화면별로 변경 가능)</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>가운데</translation>
+    </message>
+    <message>
+        <source>居左</source>
+        <translation>왼쪽</translation>
+    </message>
+    <message>
+        <source>水平对齐</source>
+        <translation>가로 정렬</translation>
+    </message>
+    <message>
+        <source>顶部</source>
+        <translation>위</translation>
+    </message>
+    <message>
+        <source>底部</source>
+        <translation>아래</translation>
+    </message>
+    <message>
+        <source>垂直位置</source>
+        <translation>세로 위치</translation>
+    </message>
+    <message>
+        <source>同时显示 %1 句</source>
+        <translation>한 번에 %1문장 표시</translation>
+    </message>
+    <message>
+        <source>显示语言标记（中 / EN / 日 …）</source>
+        <translation>언어 표시 (中 / EN / 日 …)</translation>
+    </message>
+    <message>
+        <source>无语音后清屏</source>
+        <translation>무음 후 지우기</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>미리보기</translation>
+    </message>
+    <message>
+        <source>字体和颜色作用于所有输出屏幕和 OBS 页面；对齐、位置、句数可在「屏幕与模板」里按屏幕单独设置。</source>
+        <translation>글꼴과 색상은 모든 출력 화면과 OBS 페이지에 적용됩니다. 정렬, 위치, 문장 수는 ‘화면 및 템플릿’에서 화면별로 설정할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>이름</translation>
+    </message>
+    <message>
+        <source>全屏到</source>
+        <translation>전체 화면 위치</translation>
+    </message>
+    <message>
+        <source>删除这个屏幕</source>
+        <translation>이 화면 삭제</translation>
+    </message>
+    <message>
+        <source>显示的语言（从上到下）</source>
+        <translation>표시할 언어 (위에서 아래로)</translation>
+    </message>
+    <message>
+        <source>添加语言</source>
+        <translation>언어 추가</translation>
+    </message>
+    <message>
+        <source>跟随样式</source>
+        <translation>스타일 따르기</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>정렬</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>%1 句</source>
+        <translation>%1문장</translation>
+    </message>
+    <message>
+        <source>句数</source>
+        <translation>문장 수</translation>
+    </message>
+    <message>
+        <source>最新一句显示在最上面</source>
+        <translation>최신 문장을 맨 위에 표시</translation>
+    </message>
+    <message>
+        <source>上方留空 %1%</source>
+        <translation>위 여백 %1%</translation>
+    </message>
+    <message>
+        <source>下方留空 %1%</source>
+        <translation>아래 여백 %1%</translation>
+    </message>
+    <message>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <translation>화면 높이에 대한 비율로 여백을 두어 스크린 가장자리, 연단, 카메라에 가려지지 않게 합니다. 내용이 들어가지 않으면 오래된 문장부터 빼고, 한 문장도 들어가지 않으면 글자 크기를 자동으로 줄여 모두 화면 안에 표시합니다.</translation>
+    </message>
+    <message>
+        <source>复制 OBS 地址</source>
+        <translation>OBS 주소 복사</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>창 닫기</translation>
+    </message>
+    <message>
+        <source>打开窗口</source>
+        <translation>창 열기</translation>
+    </message>
+    <message>
+        <source>（未在「翻译成」里启用）</source>
+        <translation>(‘번역 대상’에서 사용하지 않음)</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>내보내기…</translation>
+    </message>
+    <message>
+        <source>每个输出屏幕是一个独立窗口：可以拖到外接显示器、投影或采集卡输出上全屏显示，也可以在 OBS 里用浏览器源加载它的地址。</source>
+        <translation>출력 화면마다 별도의 창입니다. 외부 모니터, 프로젝터, 캡처 카드 출력으로 끌어 전체 화면으로 표시하거나 OBS의 브라우저 소스로 주소를 불러올 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>新增屏幕</source>
+        <translation>화면 추가</translation>
+    </message>
+    <message>
+        <source>每种语言各建一个</source>
+        <translation>언어마다 하나씩</translation>
+    </message>
+    <message>
+        <source>新建聚合屏幕</source>
+        <translation>통합 화면 만들기</translation>
+    </message>
+    <message>
+        <source>模板名称，例如：发布会 中→英日</source>
+        <translation>템플릿 이름, 예: 발표회 중→영일</translation>
+    </message>
+    <message>
+        <source>保存当前方案</source>
+        <translation>현재 구성 저장</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>가져오기…</translation>
+    </message>
+    <message>
+        <source>模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。</source>
+        <translation>템플릿에는 말하는 언어, 번역 언어, 스타일, 모든 화면, 사용 중인 플러그인 팩이 저장됩니다. 내보낸 .kttemplate 파일은 동료에게 보내 가져오게 할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 个屏幕</source>
+        <translation>화면 %1개</translation>
+    </message>
+    <message>
+        <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
+        <translation>로컬 자막 서비스 (OBS 브라우저 소스 / 관객 휴대폰 페이지)</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>사용</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>포트</translation>
+    </message>
+    <message>
+        <source>允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）</source>
+        <translation>로컬 네트워크 접근 허용 (관객 QR 코드나 다른 컴퓨터의 OBS에 필요)</translation>
+    </message>
+    <message>
+        <source>OBS 页面使用透明背景（推荐，无需抠像）</source>
+        <translation>OBS 페이지 배경 투명 (권장, 크로마키 불필요)</translation>
+    </message>
+    <message>
+        <source>服务运行中 · 网页连接 %1</source>
+        <translation>실행 중 · 페이지 연결 %1</translation>
+    </message>
+    <message>
+        <source>自有域名</source>
+        <translation>자체 도메인</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间</source>
+        <translation>공식 자막 방</translation>
+    </message>
+    <message>
+        <source>公网访问（观众不在同一个 Wi-Fi 时）</source>
+        <translation>공개 접속 (관객이 같은 Wi-Fi에 없을 때)</translation>
+    </message>
+    <message>
+        <source>开启公网访问</source>
+        <translation>공개 접속 켜기</translation>
+    </message>
+    <message>
+        <source>方式</source>
+        <translation>방식</translation>
+    </message>
+    <message>
         <source>状态</source>
         <translation>상태</translation>
     </message>
@@ -1054,6 +1362,130 @@
     <message>
         <source>输出屏幕</source>
         <translation>출력 화면</translation>
+    </message>
+    <message>
+        <source>当前直播间</source>
+        <translation>현재 방</translation>
+    </message>
+    <message>
+        <source>在下面的「官方字幕直播间」里新建或选择一个直播间，观众才能从公网打开。</source>
+        <translation>아래 ‘공식 자막 방’에서 방을 만들거나 선택해야 관객이 인터넷에서 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>公网地址</source>
+        <translation>공개 주소</translation>
+    </message>
+    <message>
+        <source>访问口令</source>
+        <translation>접속 키</translation>
+    </message>
+    <message>
+        <source>重新生成</source>
+        <translation>다시 생성</translation>
+    </message>
+    <message>
+        <source>之前分享出去的公网链接会立即失效</source>
+        <translation>이전에 공유한 공개 링크는 즉시 사용할 수 없게 됩니다</translation>
+    </message>
+    <message>
+        <source>观众用手机流量（4G / 5G）或任何 Wi-Fi 扫码都能观看；只传输文字，流量很小。从公网访问必须带访问口令，二维码里已经包含。官方字幕直播间的地址固定，二维码可以提前打印；有效期可以设置，到期后自动删除。使用自己的域名等技术选项在「高级设置…」里。</source>
+        <translation>관객은 모바일 데이터(4G / 5G)나 어떤 Wi-Fi에서도 코드를 스캔해 볼 수 있습니다. 텍스트만 전송하므로 데이터 사용량이 적습니다. 인터넷에서 접속하려면 접속 키가 필요하며 QR 코드에 이미 들어 있습니다. 공식 자막 방은 주소가 고정되어 QR 코드를 미리 인쇄할 수 있고, 유효 기간을 설정할 수 있으며 만료되면 자동으로 삭제됩니다. 자체 도메인 사용 등 기술 옵션은 ‘고급 설정…’에 있습니다.</translation>
+    </message>
+    <message>
+        <source>观众扫码观看</source>
+        <translation>관객 QR 코드</translation>
+    </message>
+    <message>
+        <source>开启「允许局域网访问」或「公网访问」后，这里会显示观众扫码用的二维码。</source>
+        <translation>‘로컬 네트워크 접근 허용’이나 ‘공개 접속’을 켜면 관객용 QR 코드가 여기에 표시됩니다.</translation>
+    </message>
+    <message>
+        <source>页面自动使用手机的系统语言，也可以手动切换、进入全屏字幕模式。</source>
+        <translation>페이지는 휴대폰의 시스템 언어를 자동으로 사용하며, 직접 바꾸거나 전체 화면 자막 모드로 볼 수도 있습니다.</translation>
+    </message>
+    <message>
+        <source>在浏览器中预览</source>
+        <translation>브라우저에서 미리보기</translation>
+    </message>
+    <message>
+        <source>会场 Wi-Fi 备用二维码</source>
+        <translation>행사장 Wi-Fi 예비 QR 코드</translation>
+    </message>
+    <message>
+        <source>会场外网中断时，连着会场 Wi-Fi 的观众扫这个码仍可继续观看。建议和主二维码一起印在海报上。</source>
+        <translation>행사장의 인터넷이 끊겨도 행사장 Wi-Fi에 연결된 관객은 이 코드로 계속 볼 수 있습니다. 기본 QR 코드와 함께 포스터에 인쇄하는 것을 권장합니다.</translation>
+    </message>
+    <message>
+        <source>公网二维码：同一 Wi-Fi 和不同网络（4G/5G、其他 Wi-Fi）都能打开。</source>
+        <translation>공개 QR 코드: 같은 Wi-Fi와 다른 네트워크(4G/5G, 다른 Wi-Fi) 모두에서 열립니다.</translation>
+    </message>
+    <message>
+        <source>局域网二维码：观众需要连接同一个 Wi-Fi。</source>
+        <translation>로컬 네트워크 QR 코드: 관객이 같은 Wi-Fi에 연결해야 합니다.</translation>
+    </message>
+    <message>
+        <source>例如：%1</source>
+        <translation>예: %1</translation>
+    </message>
+    <message>
+        <source>例如：了解产品</source>
+        <translation>예: 제품 알아보기</translation>
+    </message>
+    <message>
+        <source>观众页品牌</source>
+        <translation>관객 페이지 브랜드</translation>
+    </message>
+    <message>
+        <source>广告语</source>
+        <translation>슬로건</translation>
+    </message>
+    <message>
+        <source>链接文字</source>
+        <translation>링크 텍스트</translation>
+    </message>
+    <message>
+        <source>链接网址</source>
+        <translation>링크 주소</translation>
+    </message>
+    <message>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
+        <translation>관객 페이지 맨 위에 표시됩니다. 왼쪽에 이름과 슬로건, 오른쪽에 제품 웹사이트 링크가 표시됩니다(로고는 표시하지 않음). 비워 둔 항목은 branding/brand.json의 설정을 사용합니다(고객용으로 고정 브랜드를 패키징할 때 적합). 변경 사항은 관객이 페이지를 새로 고치면 보입니다.</translation>
+    </message>
+    <message>
+        <source>OBS 地址</source>
+        <translation>OBS 주소</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开地址目录</source>
+        <translation>브라우저에서 주소 목록 열기</translation>
+    </message>
+    <message>
+        <source>OBS「来源」点 +，选择「浏览器」，粘贴地址，宽 1920、高 1080（或 1920×300 的字幕条）。勾选「页面不可见时关闭源」更省电。</source>
+        <translation>OBS ‘소스’에서 +를 누르고 ‘브라우저’를 선택한 뒤 주소를 붙여 넣고 너비 1920, 높이 1080(또는 1920×300 자막 바)으로 설정하세요. ‘보이지 않을 때 소스 종료’를 선택하면 전력을 아낄 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>仅 %1</source>
+        <translation>%1만</translation>
+    </message>
+    <message>
+        <source>全部语言 + 原文</source>
+        <translation>모든 언어 + 원문</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>翻译记录</source>
+        <translation>번역 기록</translation>
+    </message>
+    <message>
+        <source>保存翻译记录到文稿（Markdown）</source>
+        <translation>번역 기록을 문서에 저장 (Markdown)</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>저장 위치</translation>
     </message>
     <message>
         <source>选择…</source>
@@ -1410,6 +1842,30 @@
     <message>
         <source>粘贴术语</source>
         <translation>용어 붙여넣기</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>同时导出 SRT 字幕文件（原文和每种语言各一个）</source>
+        <translation>SRT 자막 파일도 저장 (원문과 언어별로 하나씩)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>파일 열기</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>기록 중: %1</translation>
+    </message>
+    <message>
+        <source>显示器 %1</source>
+        <translation>디스플레이 %1</translation>
     </message>
 </context>
 </TS>

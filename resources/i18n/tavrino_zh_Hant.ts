@@ -768,6 +768,230 @@
         <translation>常用術語：點一下插入到游標處（選取文字時取代選取的部分）</translation>
     </message>
     <message>
+        <source>浅色</source>
+        <translation>淺色</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>界面语言 · Language</source>
+        <translation>介面語言 · Language</translation>
+    </message>
+    <message>
+        <source>外观：跟随系统 / 浅色 / 深色</source>
+        <translation>外觀：跟隨系統 / 淺色 / 深色</translation>
+    </message>
+    <message>
+        <source>了解产品</source>
+        <translation>了解產品</translation>
+    </message>
+    <message>
+        <source>黑色</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>绿幕</source>
+        <translation>綠幕</translation>
+    </message>
+    <message>
+        <source>蓝幕</source>
+        <translation>藍幕</translation>
+    </message>
+    <message>
+        <source>透明</source>
+        <translation>透明</translation>
+    </message>
+    <message>
+        <source>不清屏（保留最后一句）</source>
+        <translation>不清屏（保留最後一句）</translation>
+    </message>
+    <message>
+        <source>10 秒</source>
+        <translation>10 秒</translation>
+    </message>
+    <message>
+        <source>15 秒</source>
+        <translation>15 秒</translation>
+    </message>
+    <message>
+        <source>30 秒</source>
+        <translation>30 秒</translation>
+    </message>
+    <message>
+        <source>60 秒</source>
+        <translation>60 秒</translation>
+    </message>
+    <message>
+        <source>字体</source>
+        <translation>字體</translation>
+    </message>
+    <message>
+        <source>系统默认（苹方）</source>
+        <translation>系統預設（Noto Sans CJK）</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>字號</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>粗體</translation>
+    </message>
+    <message>
+        <source>原文字号</source>
+        <translation>原文字號</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>顏色</translation>
+    </message>
+    <message>
+        <source>译文颜色</source>
+        <translation>譯文顏色</translation>
+    </message>
+    <message>
+        <source>原文颜色</source>
+        <translation>原文顏色</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>背景顏色</translation>
+    </message>
+    <message>
+        <source>背景预设</source>
+        <translation>背景預設</translation>
+    </message>
+    <message>
+        <source>文字描边</source>
+        <translation>文字描邊</translation>
+    </message>
+    <message>
+        <source>描边颜色</source>
+        <translation>描邊顏色</translation>
+    </message>
+    <message>
+        <source>默认排版（各屏幕可单独覆盖）</source>
+        <translation>預設排版（各螢幕可單獨覆蓋）</translation>
+    </message>
+    <message>
+        <source>居中</source>
+        <translation>置中</translation>
+    </message>
+    <message>
+        <source>居左</source>
+        <translation>靠左</translation>
+    </message>
+    <message>
+        <source>水平对齐</source>
+        <translation>水平對齊</translation>
+    </message>
+    <message>
+        <source>顶部</source>
+        <translation>頂部</translation>
+    </message>
+    <message>
+        <source>底部</source>
+        <translation>底部</translation>
+    </message>
+    <message>
+        <source>垂直位置</source>
+        <translation>垂直位置</translation>
+    </message>
+    <message>
+        <source>同时显示 %1 句</source>
+        <translation>同時顯示 %1 句</translation>
+    </message>
+    <message>
+        <source>显示语言标记（中 / EN / 日 …）</source>
+        <translation>顯示語言標記（中 / EN / 日 …）</translation>
+    </message>
+    <message>
+        <source>无语音后清屏</source>
+        <translation>無語音後清屏</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>預覽</translation>
+    </message>
+    <message>
+        <source>字体和颜色作用于所有输出屏幕和 OBS 页面；对齐、位置、句数可在「屏幕与模板」里按屏幕单独设置。</source>
+        <translation>字體和顏色作用於所有輸出螢幕和 OBS 頁面；對齊、位置、句數可在「螢幕與範本」裡按螢幕單獨設定。</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>全屏到</source>
+        <translation>全螢幕到</translation>
+    </message>
+    <message>
+        <source>删除这个屏幕</source>
+        <translation>刪除這個螢幕</translation>
+    </message>
+    <message>
+        <source>显示的语言（从上到下）</source>
+        <translation>顯示的語言（從上到下）</translation>
+    </message>
+    <message>
+        <source>添加语言</source>
+        <translation>新增語言</translation>
+    </message>
+    <message>
+        <source>跟随样式</source>
+        <translation>跟隨樣式</translation>
+    </message>
+    <message>
+        <source>对齐</source>
+        <translation>對齊</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>%1 句</source>
+        <translation>%1 句</translation>
+    </message>
+    <message>
+        <source>句数</source>
+        <translation>句數</translation>
+    </message>
+    <message>
+        <source>最新一句显示在最上面</source>
+        <translation>最新一句顯示在最上面</translation>
+    </message>
+    <message>
+        <source>上方留空 %1%</source>
+        <translation>上方留白 %1%</translation>
+    </message>
+    <message>
+        <source>下方留空 %1%</source>
+        <translation>下方留白 %1%</translation>
+    </message>
+    <message>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <translation>按螢幕高度的百分比留白，避開投影幕邊緣、講台或攝影機遮擋。內容放不下時會先去掉較早的句子，只剩一句仍放不下就自動縮小字號，保證全部顯示在螢幕內。</translation>
+    </message>
+    <message>
+        <source>复制 OBS 地址</source>
+        <translation>複製 OBS 位址</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>打开窗口</source>
+        <translation>打開視窗</translation>
+    </message>
+    <message>
+        <source>（未在「翻译成」里启用）</source>
+        <translation>（未在「翻譯成」裡啟用）</translation>
+    </message>
+    <message>
         <source>应用</source>
         <translation>套用</translation>
     </message>
@@ -862,6 +1086,26 @@
     <message>
         <source>最近字幕（识别错了可以直接改）</source>
         <translation>最近字幕（辨識錯了可以直接改）</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>匯出…</translation>
+    </message>
+    <message>
+        <source>每个输出屏幕是一个独立窗口：可以拖到外接显示器、投影或采集卡输出上全屏显示，也可以在 OBS 里用浏览器源加载它的地址。</source>
+        <translation>每個輸出螢幕是一個獨立視窗：可以拖到外接顯示器、投影或擷取卡輸出上全螢幕顯示，也可以在 OBS 裡用瀏覽器來源載入它的位址。</translation>
+    </message>
+    <message>
+        <source>新增屏幕</source>
+        <translation>新增螢幕</translation>
+    </message>
+    <message>
+        <source>每种语言各建一个</source>
+        <translation>每種語言各建一個</translation>
+    </message>
+    <message>
+        <source>新建聚合屏幕</source>
+        <translation>新建聚合螢幕</translation>
     </message>
     <message>
         <source>模板</source>
@@ -1000,6 +1244,70 @@
         <translation>清除</translation>
     </message>
     <message>
+        <source>模板名称，例如：发布会 中→英日</source>
+        <translation>範本名稱，例如：發佈會 中→英日</translation>
+    </message>
+    <message>
+        <source>保存当前方案</source>
+        <translation>儲存目前方案</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>匯入…</translation>
+    </message>
+    <message>
+        <source>模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。</source>
+        <translation>範本儲存說話語言、翻譯語言、樣式、全部螢幕和已啟用的外掛包。匯出的 .kttemplate 檔案可以傳給同事匯入。</translation>
+    </message>
+    <message>
+        <source>%1 个屏幕</source>
+        <translation>%1 個螢幕</translation>
+    </message>
+    <message>
+        <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
+        <translation>本機字幕服務（OBS 瀏覽器來源 / 觀眾手機頁）</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>連接埠</translation>
+    </message>
+    <message>
+        <source>允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）</source>
+        <translation>允許區域網路存取（觀眾掃碼、或 OBS 在另一台電腦上時需要）</translation>
+    </message>
+    <message>
+        <source>OBS 页面使用透明背景（推荐，无需抠像）</source>
+        <translation>OBS 頁面使用透明背景（建議，無需去背）</translation>
+    </message>
+    <message>
+        <source>服务运行中 · 网页连接 %1</source>
+        <translation>服務運行中 · 網頁連線 %1</translation>
+    </message>
+    <message>
+        <source>自有域名</source>
+        <translation>自有網域</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间</source>
+        <translation>官方字幕直播間</translation>
+    </message>
+    <message>
+        <source>公网访问（观众不在同一个 Wi-Fi 时）</source>
+        <translation>公網存取（觀眾不在同一個 Wi-Fi 時）</translation>
+    </message>
+    <message>
+        <source>开启公网访问</source>
+        <translation>開啟公網存取</translation>
+    </message>
+    <message>
+        <source>方式</source>
+        <translation>方式</translation>
+    </message>
+    <message>
         <source>状态</source>
         <translation>狀態</translation>
     </message>
@@ -1054,6 +1362,130 @@
     <message>
         <source>输出屏幕</source>
         <translation>輸出螢幕</translation>
+    </message>
+    <message>
+        <source>当前直播间</source>
+        <translation>目前直播間</translation>
+    </message>
+    <message>
+        <source>在下面的「官方字幕直播间」里新建或选择一个直播间，观众才能从公网打开。</source>
+        <translation>在下面的「官方字幕直播間」裡新建或選擇一個直播間，觀眾才能從公網打開。</translation>
+    </message>
+    <message>
+        <source>公网地址</source>
+        <translation>公網位址</translation>
+    </message>
+    <message>
+        <source>访问口令</source>
+        <translation>存取口令</translation>
+    </message>
+    <message>
+        <source>重新生成</source>
+        <translation>重新產生</translation>
+    </message>
+    <message>
+        <source>之前分享出去的公网链接会立即失效</source>
+        <translation>之前分享出去的公網連結會立即失效</translation>
+    </message>
+    <message>
+        <source>观众用手机流量（4G / 5G）或任何 Wi-Fi 扫码都能观看；只传输文字，流量很小。从公网访问必须带访问口令，二维码里已经包含。官方字幕直播间的地址固定，二维码可以提前打印；有效期可以设置，到期后自动删除。使用自己的域名等技术选项在「高级设置…」里。</source>
+        <translation>觀眾用手機流量（4G / 5G）或任何 Wi-Fi 掃碼都能觀看；只傳輸文字，流量很小。從公網存取必須帶存取口令，QR 碼裡已經包含。官方字幕直播間的位址固定，QR 碼可以提前列印；有效期可以設定，到期後自動刪除。使用自己的網域等技術選項在「進階設定…」裡。</translation>
+    </message>
+    <message>
+        <source>观众扫码观看</source>
+        <translation>觀眾掃碼觀看</translation>
+    </message>
+    <message>
+        <source>开启「允许局域网访问」或「公网访问」后，这里会显示观众扫码用的二维码。</source>
+        <translation>開啟「允許區域網路存取」或「公網存取」後，這裡會顯示觀眾掃碼用的 QR 碼。</translation>
+    </message>
+    <message>
+        <source>页面自动使用手机的系统语言，也可以手动切换、进入全屏字幕模式。</source>
+        <translation>頁面自動使用手機的系統語言，也可以手動切換、進入全螢幕字幕模式。</translation>
+    </message>
+    <message>
+        <source>在浏览器中预览</source>
+        <translation>在瀏覽器中預覽</translation>
+    </message>
+    <message>
+        <source>会场 Wi-Fi 备用二维码</source>
+        <translation>會場 Wi-Fi 備用 QR 碼</translation>
+    </message>
+    <message>
+        <source>会场外网中断时，连着会场 Wi-Fi 的观众扫这个码仍可继续观看。建议和主二维码一起印在海报上。</source>
+        <translation>會場外網中斷時，連著會場 Wi-Fi 的觀眾掃這個碼仍可繼續觀看。建議和主 QR 碼一起印在海報上。</translation>
+    </message>
+    <message>
+        <source>公网二维码：同一 Wi-Fi 和不同网络（4G/5G、其他 Wi-Fi）都能打开。</source>
+        <translation>公網 QR 碼：同一 Wi-Fi 和不同網路（4G/5G、其他 Wi-Fi）都能打開。</translation>
+    </message>
+    <message>
+        <source>局域网二维码：观众需要连接同一个 Wi-Fi。</source>
+        <translation>區域網路 QR 碼：觀眾需要連接同一個 Wi-Fi。</translation>
+    </message>
+    <message>
+        <source>例如：%1</source>
+        <translation>例如：%1</translation>
+    </message>
+    <message>
+        <source>例如：了解产品</source>
+        <translation>例如：了解產品</translation>
+    </message>
+    <message>
+        <source>观众页品牌</source>
+        <translation>觀眾頁品牌</translation>
+    </message>
+    <message>
+        <source>广告语</source>
+        <translation>廣告語</translation>
+    </message>
+    <message>
+        <source>链接文字</source>
+        <translation>連結文字</translation>
+    </message>
+    <message>
+        <source>链接网址</source>
+        <translation>連結網址</translation>
+    </message>
+    <message>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
+        <translation>顯示在觀眾頁頂部：左側是名稱和廣告語，右側是產品網站的連結（不顯示 Logo）。留空的項使用 branding/brand.json 裡的設定（適合打包給客戶的固定品牌）。修改後觀眾重新整理頁面即可看到。</translation>
+    </message>
+    <message>
+        <source>OBS 地址</source>
+        <translation>OBS 位址</translation>
+    </message>
+    <message>
+        <source>在浏览器中打开地址目录</source>
+        <translation>在瀏覽器中打開位址目錄</translation>
+    </message>
+    <message>
+        <source>OBS「来源」点 +，选择「浏览器」，粘贴地址，宽 1920、高 1080（或 1920×300 的字幕条）。勾选「页面不可见时关闭源」更省电。</source>
+        <translation>OBS「來源」點 +，選擇「瀏覽器」，貼上位址，寬 1920、高 1080（或 1920×300 的字幕條）。勾選「頁面不可見時關閉來源」更省電。</translation>
+    </message>
+    <message>
+        <source>仅 %1</source>
+        <translation>僅 %1</translation>
+    </message>
+    <message>
+        <source>全部语言 + 原文</source>
+        <translation>全部語言 + 原文</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>翻译记录</source>
+        <translation>翻譯記錄</translation>
+    </message>
+    <message>
+        <source>保存翻译记录到文稿（Markdown）</source>
+        <translation>儲存翻譯記錄到文件（Markdown）</translation>
+    </message>
+    <message>
+        <source>保存位置</source>
+        <translation>儲存位置</translation>
     </message>
     <message>
         <source>选择…</source>
@@ -1410,6 +1842,30 @@
     <message>
         <source>粘贴术语</source>
         <translation>貼上術語</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>打開</translation>
+    </message>
+    <message>
+        <source>同时导出 SRT 字幕文件（原文和每种语言各一个）</source>
+        <translation>同時匯出 SRT 字幕檔（原文和每種語言各一個）</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>打開檔案</translation>
+    </message>
+    <message>
+        <source>选择</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>正在寫入：%1</translation>
+    </message>
+    <message>
+        <source>显示器 %1</source>
+        <translation>顯示器 %1</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "control/DisplayOperations.h"
 #include "language/TargetLang.h"
+#include "settings/CloudRoom.h"
+#include "settings/ProTemplate.h"
+#include "settings/PublicMode.h"
 
+#include <QList>
+#include <QString>
 #include <QUuid>
+
+#include <optional>
 
 // What the settings window's tabs ask of the controller. AppController
 // implements it; tests hand in a recording fake. Each tab adds the operations
@@ -28,4 +36,26 @@ public:
     virtual void setTarget(const TargetLang& target, bool enabled, bool addToDisplays) = 0;
     // Re-reads the cloud settings and connects anew.
     virtual void configureCloud() = 0;
+
+    // ---- Header, screens and templates, output tab -------------------------
+    virtual void setInterfaceLanguage(const QString& code) = 0;
+    virtual void addDisplay(DisplayOperations::NewDisplayKind kind) = 0;
+    virtual void saveTemplate(const QString& name) = 0;
+    virtual void applyTemplate(const ProTemplate& templ) = 0;
+    // Ask for the file themselves; a cancelled panel does nothing.
+    virtual void exportTemplate(const ProTemplate& templ) = 0;
+    virtual void importTemplate() = 0;
+    virtual void restartServer() = 0;
+    virtual void restartTunnel() = 0;
+    virtual PublicMode effectivePublicMode() const = 0;
+    virtual std::optional<CloudRoom> activeCloudRoom() const = 0;
+    virtual QString obsBase() const = 0;
+    virtual QString obsURL(const std::optional<QList<TargetLang>>& langs) const = 0;
+    virtual std::optional<QString> lanWatchURL() const = 0;
+    virtual std::optional<QString> publicWatchURL() const = 0;
+    virtual std::optional<QString> fixedPublicBase() const = 0;
+    virtual void regenerateAccessKey() = 0;
+    virtual void printQRCode() = 0;
+    virtual void transcriptSettingChanged(bool restart) = 0;
+    virtual void openTranscriptFolder() = 0;
 };

@@ -55,6 +55,62 @@ public:
     }
     void configureCloud() override { calls << QStringLiteral("configureCloud"); }
 
+    // Header, screens and templates, output tab. The display and template
+    // operations go to `displayOps` when a test hands one in.
+    void setInterfaceLanguage(const QString& code) override { calls << QStringLiteral("setInterfaceLanguage:") + code; }
+    void addDisplay(DisplayOperations::NewDisplayKind kind) override
+    {
+        calls << QStringLiteral("addDisplay:%1").arg(int(kind));
+        if (displayOps)
+            displayOps->addDisplay(kind);
+    }
+    void saveTemplate(const QString& name) override
+    {
+        calls << QStringLiteral("saveTemplate:") + name;
+        if (displayOps)
+            displayOps->saveTemplate(name);
+    }
+    void applyTemplate(const ProTemplate& templ) override
+    {
+        calls << QStringLiteral("applyTemplate:") + templ.name;
+        if (displayOps)
+            displayOps->applyTemplate(templ);
+    }
+    void exportTemplate(const ProTemplate& templ) override { calls << QStringLiteral("exportTemplate:") + templ.name; }
+    void importTemplate() override { calls << QStringLiteral("importTemplate"); }
+    void restartServer() override { calls << QStringLiteral("restartServer"); }
+    void restartTunnel() override { calls << QStringLiteral("restartTunnel"); }
+    PublicMode effectivePublicMode() const override { return effectiveMode; }
+    std::optional<CloudRoom> activeCloudRoom() const override { return cloudRoom; }
+    QString obsBase() const override { return obsBaseValue; }
+    QString obsURL(const std::optional<QList<TargetLang>>& langs) const override
+    {
+        if (!langs)
+            return obsBaseValue + QStringLiteral("/view");
+        QStringList codes;
+        for (const TargetLang& lang : *langs)
+            codes << lang.rawValue();
+        return obsBaseValue + QStringLiteral("/view?langs=") + codes.join(u',');
+    }
+    std::optional<QString> lanWatchURL() const override { return lanURL; }
+    std::optional<QString> publicWatchURL() const override { return publicURL; }
+    std::optional<QString> fixedPublicBase() const override { return fixedBase; }
+    void regenerateAccessKey() override { calls << QStringLiteral("regenerateAccessKey"); }
+    void printQRCode() override { calls << QStringLiteral("printQRCode"); }
+    void transcriptSettingChanged(bool restart) override
+    {
+        calls << QStringLiteral("transcriptSettingChanged:%1").arg(restart ? u"true" : u"false");
+    }
+    void openTranscriptFolder() override { calls << QStringLiteral("openTranscriptFolder"); }
+
+    DisplayOperations* displayOps = nullptr;
+    PublicMode effectiveMode = PublicMode::off;
+    std::optional<CloudRoom> cloudRoom;
+    QString obsBaseValue = QStringLiteral("http://127.0.0.1:8765");
+    std::optional<QString> lanURL;
+    std::optional<QString> publicURL;
+    std::optional<QString> fixedBase;
+
     int count(const QString& call) const { return int(calls.count(call)); }
 
     QStringList calls;
@@ -193,6 +249,13 @@ Button* button(QWidget* root, const QString& text)
         if (b->text() == text)
             return b;
     return nullptr;
+}
+
+// Clicks a check box on its box, as the operator does (the middle of a wide
+// check box lies outside the part that takes clicks).
+inline void toggle(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
 } // namespace SettingsTest

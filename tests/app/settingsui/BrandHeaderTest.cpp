@@ -1,0 +1,201 @@
+// The header above the settings tabs: the brand it shows from the operator's
+// fields and the packaged branding, the link it offers, and the interface
+// language and appearance menus.
+
+#include "settingsui/BrandHeader.h"
+
+#include "SettingsTestSupport.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Brand packaged(QMap<QString, QString> tagline = {})
+{
+    Brand b;
+    b.appName = QStringLiteral("Packaged");
+    b.tagline = std::move(tagline);
+    return b;
+}
+
+TEST(BrandHeaderRules, NameIsTheOperatorsUntrimmedElseThePackagedOne)
+{
+    ViewerBrand own;
+    EXPECT_EQ(BrandHeader::name(own, packaged()), QStringLiteral("Packaged"));
+    own.name = QStringLiteral("   ");
+    EXPECT_EQ(BrandHeader::name(own, packaged()), QStringLiteral("   "));
+}
+
+TEST(BrandHeaderRules, TaglineFallsBackThroughThePreferredLanguages)
+{
+    const QString fr = QStringLiteral("FR"), star = QStringLiteral("ALL"), en = QStringLiteral("EN"),
+                  hans = QStringLiteral("HANS"), zh = QStringLiteral("ZH");
+    struct Case {
+        QString own;
+        QMap<QString, QString> table;
+        QStringList preferred;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("  mine\t"), {{QStringLiteral("en"), en}}, {QStringLiteral("en")}, QStringLiteral("mine")},
+        {QStringLiteral("   "), {{QStringLiteral("en"), en}}, {QStringLiteral("de")}, en},
+        {QString(), {}, {QStringLiteral("en")}, QString()},
+        {QString(), {{QStringLiteral("fr"), fr}}, {QStringLiteral("en-US")}, fr},
+        {QString(), {{QStringLiteral("*"), star}, {QStringLiteral("en"), en}}, {QStringLiteral("en-GB")}, en},
+        {QString(), {{QStringLiteral("*"), star}, {QStringLiteral("en"), en}}, {QStringLiteral("de-DE")}, star},
+        {QString(), {{QStringLiteral("zh-Hans"), hans}}, {QStringLiteral("zh-CN")}, hans},
+        {QString(), {{QStringLiteral("zh"), zh}, {QStringLiteral("en"), en}}, {QStringLiteral("zh-CN")}, en},
+        {QString(), {{QStringLiteral("ja"), QStringLiteral("JA")}, {QStringLiteral("en"), en}},
+         {QStringLiteral("xx"), QStringLiteral("ja-JP")}, QStringLiteral("JA")},
+    };
+    for (const Case& c : cases) {
+        ViewerBrand own;
+        own.tagline = c.own;
+        EXPECT_EQ(BrandHeader::tagline(own, packaged(c.table), c.preferred), c.expected)
+            << c.preferred.join(u',').toStdString();
+    }
+}
+
+TEST(BrandHeaderRules, OnlyWebAddressesMakeALink)
+{
+    struct Case {
+        QString own;
+        QString packagedLink;
+        QString website;
+        std::optional<QString> link;
+    } cases[] = {
+        {QStringLiteral("HTTPS://example.org/a"), {}, {}, QStringLiteral("https://example.org/a")},
+        {QStringLiteral("http://example.org"), {}, {}, QStringLiteral("http://example.org")},
+        {QStringLiteral("ftp://example.org"), {}, {}, std::nullopt},
+        {QStringLiteral("example.org"), {}, {}, std::nullopt},
+        {QStringLiteral("javascript:alert(1)"), {}, {}, std::nullopt},
+        {QStringLiteral(" https://example.org"), {}, {}, std::nullopt},   // taken as typed
+        {QString(), QStringLiteral("https://packaged.example"), QStringLiteral("https://site.example"),
+         QStringLiteral("https://packaged.example")},
+        {QString(), QString(), QStringLiteral("https://site.example"), QStringLiteral("https://site.example")},
+        {QString(), QString(), QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ViewerBrand own;
+        own.linkURL = c.own;
+        Brand b = packaged();
+        b.linkURL = c.packagedLink;
+        b.website = c.website;
+        const std::optional<QUrl> link = BrandHeader::link(own, b);
+        EXPECT_EQ(link.has_value(), c.link.has_value()) << c.own.toStdString();
+        if (link && c.link)
+            EXPECT_EQ(link->toString().toLower(), c.link->toLower());
+    }
+}
+
+TEST(BrandHeaderRules, LinkTextEndsWithTheAngle)
+{
+    ViewerBrand own;
+    Brand b = packaged();
+    EXPECT_EQ(BrandHeader::linkText(own, b), QStringLiteral("了解产品 \u203A"));
+    b.linkText = QStringLiteral("Docs");
+    EXPECT_EQ(BrandHeader::linkText(own, b), QStringLiteral("Docs \u203A"));
+    own.linkText = QStringLiteral("Mine");
+    EXPECT_EQ(BrandHeader::linkText(own, b), QStringLiteral("Mine \u203A"));
+}
+
+struct BrandHeaderTest : ::testing::Test {
+    SettingsWorld world;
+    SettingsContext context = world.context();
+    std::unique_ptr<BrandHeader> header = std::make_unique<BrandHeader>(context);
+
+    QAction* item(QToolButton* menu, const QString& title)
+    {
+        for (QAction* a : menu->menu()->actions())
+            if (a->text() == title || a->text().endsWith(u' ' + title))
+                return a;
+        return nullptr;
+    }
+    QStringList checked(QToolButton* menu)
+    {
+        QStringList titles;
+        for (QAction* a : menu->menu()->actions())
+            if (a->isChecked())
+                titles << a->text();
+        return titles;
+    }
+};
+
+TEST_F(BrandHeaderTest, FollowsTheOperatorsBrandAsItChanges)
+{
+    header->show();
+    ViewerBrand own;
+    own.name = QStringLiteral("Hall A");
+    own.tagline = QStringLiteral("  Live  ");
+    own.linkText = QStringLiteral("Programme");
+    own.linkURL = QStringLiteral("https://example.org/programme");
+    world.settings->setViewerBrand(own);
+    EXPECT_EQ(header->nameLabel()->text(), QStringLiteral("Hall A"));
+    EXPECT_EQ(header->taglineLabel()->text(), QStringLiteral("Live"));
+    EXPECT_TRUE(header->linkButton()->isVisible());
+    EXPECT_EQ(header->linkButton()->text(), QStringLiteral("Programme \u203A"));
+    EXPECT_EQ(header->linkButton()->toolTip(), QStringLiteral("https://example.org/programme"));
+
+    // A logo that does not load gives the application's icon.
+    QPixmap blue(64, 64);
+    blue.fill(Qt::blue);
+    const QIcon previousIcon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon(blue));
+    own.linkURL = QStringLiteral("example.org");
+    own.logoPath = world.dir.filePath(QStringLiteral("missing.png"));
+    world.settings->setViewerBrand(own);
+    EXPECT_FALSE(header->linkButton()->isVisible());
+    const QImage icon = header->logoLabel()->pixmap().toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
+    QApplication::setWindowIcon(previousIcon);
+
+    QImage logo(200, 100, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    const QString path = world.dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(path));
+    own.logoPath = path;
+    world.settings->setViewerBrand(own);
+    const QImage shown = header->logoLabel()->pixmap().toImage();
+    EXPECT_LE(shown.width(), 46 * shown.devicePixelRatio());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+}
+
+TEST_F(BrandHeaderTest, LanguageMenuMarksTheStoredChoiceAndAsksTheController)
+{
+    EXPECT_EQ(checked(header->languageMenu()), QStringList{QStringLiteral("跟随系统")});
+    world.settings->setUiLanguage(QStringLiteral("ko"));
+    EXPECT_EQ(checked(header->languageMenu()), QStringList{QStringLiteral("한국어")});
+    EXPECT_EQ(header->languageMenu()->text(), QStringLiteral("한국어"));
+    world.settings->setUiLanguage(QStringLiteral("fr"));
+    EXPECT_TRUE(checked(header->languageMenu()).isEmpty());
+
+    item(header->languageMenu(), QStringLiteral("日本語"))->trigger();
+    item(header->languageMenu(), QStringLiteral("跟随系统"))->trigger();
+    EXPECT_EQ(world.actions.calls,
+              (QStringList{QStringLiteral("setInterfaceLanguage:ja"), QStringLiteral("setInterfaceLanguage:")}));
+    // The controller changed nothing (the fake stores nothing): the marks stay as stored.
+    EXPECT_TRUE(checked(header->languageMenu()).isEmpty());
+    EXPECT_EQ(header->languageMenu()->toolTip(), QStringLiteral("界面语言 · Language"));
+}
+
+TEST_F(BrandHeaderTest, AppearanceMenuWritesTheSettingAndShowsItsSymbol)
+{
+    item(header->appearanceMenu(), QStringLiteral("深色"))->trigger();
+    EXPECT_EQ(world.settings->appearance(), QStringLiteral("dark"));
+    EXPECT_EQ(world.store->value(QStringLiteral("appearance")), QJsonValue(QStringLiteral("dark")));
+    EXPECT_EQ(header->appearanceMenu()->text(), QStringLiteral("\u263E"));
+    item(header->appearanceMenu(), QStringLiteral("浅色"))->trigger();
+    EXPECT_EQ(header->appearanceMenu()->text(), QStringLiteral("\u2600"));
+    world.settings->setAppearance(QStringLiteral("sepia"));
+    EXPECT_EQ(header->appearanceMenu()->text(), QStringLiteral("\u25D0"));
+    EXPECT_TRUE(checked(header->appearanceMenu()).isEmpty());
+}
+
+} // namespace
