@@ -206,3 +206,12 @@ void AppController::recomputeActive()
     const QList<TargetLang> targets = s_.settings.targets();
     s_.hub.setActiveLangs(QSet<TargetLang>(targets.begin(), targets.end()));
 }
+
+// ---- Glossary tab ----------------------------------------------------------
+
+void AppController::applyPackPreset(const TermPack& pack) { glossary_->applyPackPreset(pack); }
+
+void AppController::packAccessToken(std::function<void(const std::optional<QString>&)> done)
+{
+    s_.account.validAccessToken(std::move(done));
+}

@@ -98,7 +98,7 @@ public:
     void transcriptSettingChanged(bool restart);
     void openTranscriptFolder();
     void updateGlossary();
-    void setPack(const QString& id, bool enabled);
+    void setPack(const QString& id, bool enabled) override;
     void publishSnapshot();
     void restartServer();
     // Every target is active until the audience-driven choice arrives.
@@ -110,6 +110,10 @@ public:
 
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
+
+    // Glossary tab.
+    void applyPackPreset(const TermPack& pack) override;
+    void packAccessToken(std::function<void(const std::optional<QString>&)> done) override;
 
 private:
     void wireCallbacks();

@@ -71,6 +71,7 @@ struct Application::Parts {
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<SleepWatcher> sleep;
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
+    const TextLanguage* textLanguage = nullptr;
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
@@ -86,6 +87,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                  options.translationBackend))
 {
     Parts& p = *p_;
+    p_->textLanguage = options.textLanguage;
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else
@@ -175,6 +177,7 @@ void Application::openSettings()
         context.packs = &p.packs;
         context.displays = &p.displays;
         context.tunnel = &p.tunnel;
+        context.textLanguage = p.textLanguage;
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }

@@ -13,6 +13,7 @@ class Clock;
 class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
+class TextLanguage;
 class TranslationBackend;
 class TrayIcon;
 class TunnelManager;
@@ -33,6 +34,8 @@ public:
         TranslationBackend* translationBackend = nullptr;   // required: the translation binding
         // Required: makes the audio-input binding of each new capture.
         std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
+        // The language estimate of the glossary import; none: only the script decides.
+        const TextLanguage* textLanguage = nullptr;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "brand/Brand.h"
 #include "audio/AudioDevices.h"
 #include "platform/ApertiumBackend.h"
+#include "platform/Cld2TextLanguage.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 
     // The bindings of outside libraries, chosen here and handed to the services.
     ApertiumBackend apertium;
+    const Cld2TextLanguage textLanguage;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -105,7 +107,8 @@ int main(int argc, char** argv)
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
                 running = std::make_unique<Application>(
-                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput});
+                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput,
+                                         &textLanguage});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {

@@ -12,6 +12,7 @@ class PackStore;
 class SettingsActions;
 class SpeechLanguages;
 class SubtitleHub;
+class TextLanguage;
 class TranslationManager;
 class TunnelManager;
 
@@ -31,6 +32,8 @@ struct SettingsContext {
     PackStore* packs = nullptr;
     DisplayWindowManager* displays = nullptr;
     TunnelManager* tunnel = nullptr;
+    // The language estimate of the glossary import; none: only the script decides.
+    const TextLanguage* textLanguage = nullptr;
 
     // Switches the window to a tab; set by the window for the tabs it holds.
     std::function<void(SettingsTab)> showTab = {};

@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "packs/TermPack.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "support/TestSupport.h"
@@ -31,7 +32,29 @@ public:
 
     QStringList calls;
     float levelValue = 0;
+
+    // Glossary tab: switching packs goes to `onSetPack` when set (a test
+    // wires the real glossary control), else only records.
+    void setPack(const QString& id, bool enabled) override
+    {
+        calls << QStringLiteral("setPack %1 %2").arg(id, enabled ? QStringLiteral("on") : QStringLiteral("off"));
+        if (onSetPack)
+            onSetPack(id, enabled);
+    }
+    void applyPackPreset(const TermPack& pack) override;
+    void packAccessToken(std::function<void(const std::optional<QString>&)> done) override
+    {
+        calls << QStringLiteral("packAccessToken");
+        done(accessToken);
+    }
+    std::function<void(const QString&, bool)> onSetPack;
+    std::optional<QString> accessToken;
 };
+
+inline void FakeSettingsActions::applyPackPreset(const TermPack& pack)
+{
+    calls << QStringLiteral("applyPackPreset ") + pack.id;
+}
 
 // A real settings store in a temporary folder, a hub on a manual clock and
 // the recording actions; context() is what the window hands its tabs.
