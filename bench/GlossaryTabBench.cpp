@@ -157,6 +157,46 @@ void AddAndDeleteTerm(benchmark::State& state)
 }
 BENCHMARK(AddAndDeleteTerm)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The store alone, without a tab: what every keystroke costs the settings.
+void StoreGlossary(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    MemorySecretStore secrets;
+    AppSettings settings{&store, &secrets};
+    Glossary g = bigGlossary(int(state.range(0)));
+    settings.setGlossary(g);
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        g.terms[g.terms.size() / 2].source = QStringLiteral("术语%1").arg(++n);
+        QElapsedTimer timer;
+        timer.start();
+        settings.setGlossary(g);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    report(state, ms);
+}
+BENCHMARK(StoreGlossary)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// A change of the stored glossary made elsewhere, with the tab following it.
+void StoreWithTab(benchmark::State& state)
+{
+    World world(int(state.range(0)), 2);
+    Glossary g = world.settings.glossary();
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        g.terms[g.terms.size() / 2].source = QStringLiteral("术语%1").arg(++n);
+        QElapsedTimer timer;
+        timer.start();
+        world.settings.setGlossary(g);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    report(state, ms);
+}
+BENCHMARK(StoreWithTab)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100);
+
 // Opening the tab on a large glossary (once per window).
 void BuildTab(benchmark::State& state)
 {
