@@ -40,10 +40,11 @@ QLineEdit* field(const QString& placeholder, QWidget* parent)
 
 namespace GlossaryRows {
 
-QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent)
+QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent,
+                        const QIcon& fallbackIcon)
 {
     auto* button = new QToolButton(parent);
-    const QIcon icon = QIcon::fromTheme(QLatin1String(iconName));
+    const QIcon icon = QIcon::fromTheme(QLatin1String(iconName), fallbackIcon);
     if (icon.isNull())
         button->setText(fallback);
     else

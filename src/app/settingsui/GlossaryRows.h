@@ -4,6 +4,7 @@
 #include "text/Glossary.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QUuid>
 #include <QWidget>
@@ -73,6 +74,8 @@ private:
 };
 
 namespace GlossaryRows {
-// A row's icon-only button with a freedesktop icon, a fallback glyph and a tooltip.
-QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent = nullptr);
+// A row's icon-only button with a freedesktop icon and a tooltip; without the
+// theme's icon it shows `fallbackIcon`, else the glyph `fallback`.
+QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent = nullptr,
+                        const QIcon& fallbackIcon = QIcon());
 } // namespace GlossaryRows

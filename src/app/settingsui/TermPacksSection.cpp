@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -179,7 +180,8 @@ QWidget* TermPacksSection::makePackRow(const TermPack& pack)
         layout->addWidget(preset, 0, Qt::AlignTop);
         connect(preset, &QPushButton::clicked, this, [this, pack] { actions_.applyPackPreset(pack); });
     }
-    auto* remove = GlossaryRows::iconButton("user-trash", QStringLiteral("🗑"), Localized::text("删除"), row);
+    auto* remove = GlossaryRows::iconButton("user-trash", Localized::text("删除"), Localized::text("删除"), row,
+                                           row->style()->standardIcon(QStyle::SP_TrashIcon));
     layout->addWidget(remove, 0, Qt::AlignTop);
 
     const QString id = pack.id;
