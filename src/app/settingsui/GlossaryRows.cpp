@@ -54,6 +54,29 @@ QToolButton* iconButton(const char* iconName, const QString& fallback, const QSt
     return button;
 }
 
+QLabel* caption(const QString& text, QWidget* parent, int maxLines)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    if (maxLines > 0) {
+        label->setWordWrap(true);
+        label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines + 2);
+    }
+    return label;
+}
+
+void tint(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
+}
+
 } // namespace GlossaryRows
 
 // ---- TermRow -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "language/TargetLang.h"
 #include "text/Glossary.h"
 
+#include <QColor>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -11,6 +12,7 @@
 
 class AppSettings;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -78,4 +80,10 @@ namespace GlossaryRows {
 // theme's icon it shows `fallbackIcon`, else the glyph `fallback`.
 QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent = nullptr,
                         const QIcon& fallbackIcon = QIcon());
+// A label in the caption size and secondary colour, plain text; with
+// `maxLines` it wraps and shows at most that many lines.
+QLabel* caption(const QString& text, QWidget* parent, int maxLines = 0);
+// Shows the label's text in `colour` (orange for failures and hints).
+void tint(QLabel* label, const QColor& colour);
+inline const QColor orange{0xE6, 0x7E, 0x22};
 } // namespace GlossaryRows

@@ -33,12 +33,8 @@ QString rowKey(const QUuid& id)
 
 QLabel* footer(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = GlossaryRows::caption(text, parent);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
@@ -75,9 +71,7 @@ GlossaryTab::GlossaryTab(SettingsContext& context)
     messageLabel_ = new QLabel(content);
     messageLabel_->setTextFormat(Qt::PlainText);
     messageLabel_->setWordWrap(true);
-    QPalette orange = messageLabel_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xE6, 0x7E, 0x22));
-    messageLabel_->setPalette(orange);
+    GlossaryRows::tint(messageLabel_, GlossaryRows::orange);
     messageLabel_->hide();
     layout->addWidget(messageLabel_);
 

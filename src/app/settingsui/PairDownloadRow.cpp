@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Localized.h"
+#include "settingsui/GlossaryRows.h"
 #include "settingsui/TranslationPieces.h"
 
 #include <QHBoxLayout>
@@ -19,16 +20,8 @@ PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    error_ = new QLabel(this);
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    QFont font = error_->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    error_->setFont(font);
-    error_->setMaximumHeight(error_->fontMetrics().lineSpacing() * 2 + 2);
-    QPalette orange = error_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xE6, 0x7E, 0x22));
-    error_->setPalette(orange);
+    error_ = GlossaryRows::caption(QString(), this, 2);
+    GlossaryRows::tint(error_, GlossaryRows::orange);
     layout->addWidget(error_, 1);
     button_ = new QPushButton(this);
     layout->addWidget(button_);

@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "language/TargetLang.h"
 #include "packs/SpeechPackStore.h"
+#include "settingsui/GlossaryRows.h"
 #include "settingsui/TranslationPieces.h"
 
 #include <QHBoxLayout>
@@ -18,30 +19,6 @@
 namespace {
 
 constexpr int kMaxNames = 8;
-
-QFont captionFont(const QFont& base)
-{
-    QFont font = base;
-    font.setPointSizeF(base.pointSizeF() * 0.85);
-    return font;
-}
-
-QLabel* caption(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(captionFont(label->font()));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-void colour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setForegroundRole(QPalette::WindowText);
-}
 
 QPushButton* flatButton(const QString& text, QWidget* parent)
 {
@@ -92,13 +69,11 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
     bold.setBold(true);
     name->setFont(bold);
     heading->addWidget(name);
-    size_ = caption(this);
+    size_ = GlossaryRows::caption(QString(), this);
     heading->addWidget(size_);
     heading->addStretch(1);
     column->addLayout(heading);
-    languages_ = caption(this);
-    languages_->setWordWrap(true);
-    languages_->setMaximumHeight(languages_->fontMetrics().lineSpacing() * 2 + 2);
+    languages_ = GlossaryRows::caption(QString(), this, 2);
     languages_->setText(languageNames(pack.languages));
     column->addWidget(languages_);
     layout->addLayout(column, 1);
@@ -108,7 +83,7 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
     progress_->setTextVisible(false);
     progress_->setFixedWidth(120);
     layout->addWidget(progress_);
-    percent_ = caption(this);
+    percent_ = GlossaryRows::caption(QString(), this);
     percent_->setFont(TranslationPieces::digitsFont(percent_->font()));
     layout->addWidget(percent_);
     cancel_ = flatButton(Localized::text("取消"), this);
@@ -116,15 +91,13 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
 
     installed_ = new QLabel(this);
     installed_->setText(QStringLiteral("✔ ") + Localized::text("已下载"));
-    colour(installed_, QColor(0x2E, 0xA0, 0x43));
+    GlossaryRows::tint(installed_, QColor(0x2E, 0xA0, 0x43));
     layout->addWidget(installed_);
     delete_ = flatButton(Localized::text("删除"), this);
     layout->addWidget(delete_);
 
-    failure_ = caption(this);
-    failure_->setWordWrap(true);
-    failure_->setMaximumHeight(failure_->fontMetrics().lineSpacing() * 2 + 2);
-    colour(failure_, QColor(0xE6, 0x7E, 0x22));
+    failure_ = GlossaryRows::caption(QString(), this, 2);
+    GlossaryRows::tint(failure_, GlossaryRows::orange);
     layout->addWidget(failure_, 1);
     retry_ = new QPushButton(Localized::text("重试"), this);
     layout->addWidget(retry_);

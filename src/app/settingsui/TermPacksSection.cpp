@@ -15,22 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using GlossaryRows::caption;
 
-QLabel* caption(const QString& text, QWidget* parent, int maxLines = 0)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    if (maxLines > 0) {
-        label->setWordWrap(true);
-        label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines + 2);
-    }
-    return label;
-}
+namespace {
 
 void clear(QVBoxLayout* layout)
 {
@@ -68,10 +55,7 @@ TermPacksSection::TermPacksSection(AppSettings& settings, SettingsActions& actio
     refresh_->setVisible(hasCatalogue());
 
     catalogError_ = caption(QString(), this);
-    QPalette orange = catalogError_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xE6, 0x7E, 0x22));
-    catalogError_->setPalette(orange);
-    catalogError_->setForegroundRole(QPalette::WindowText);
+    GlossaryRows::tint(catalogError_, GlossaryRows::orange);
     catalogError_->setWordWrap(true);
     layout->addWidget(catalogError_);
     catalogRows_ = new QVBoxLayout;

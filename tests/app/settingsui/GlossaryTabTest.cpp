@@ -479,7 +479,7 @@ TEST_F(TermPackTabTest, SeveralDownloadsAtOnceEachKeepTheirOwnBusyStateAndFailur
     tab->download(entries[1]);
     TermPacksSection* section = tab->packSection();
     // The store names one busy entry; neither row offers a download.
-    for (const QString id : {QStringLiteral("a"), QStringLiteral("b")})
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")})
         EXPECT_EQ(SettingsTest::button(section->catalogRow(id), QStringLiteral("下载")), nullptr) << id.toStdString();
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 2; }));
     EXPECT_TRUE(messages.contains(QStringLiteral("已安装并启用：A")));
