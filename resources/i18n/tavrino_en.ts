@@ -672,6 +672,130 @@
         <translation>8 s</translation>
     </message>
     <message>
+        <source>私人术语</source>
+        <translation>Private terms</translation>
+    </message>
+    <message>
+        <source>添加术语</source>
+        <translation>Add Term</translation>
+    </message>
+    <message>
+        <source>粘贴导入…</source>
+        <translation>Paste Import…</translation>
+    </message>
+    <message>
+        <source>从文件导入…</source>
+        <translation>Import from File…</translation>
+    </message>
+    <message>
+        <source>下载 CSV 模板…</source>
+        <translation>Download CSV Template…</translation>
+    </message>
+    <message>
+        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <translation>Fill in the terms in Excel or LibreOffice Calc following the template, save as CSV, then use “Import from File”</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。</source>
+        <translation>In Chinese recognition, words that sound the same or similar are corrected to the term automatically (e.g. 到车入库 → 倒车入库). Languages with a translation filled in always use it; an empty Traditional Chinese field is converted from Simplified Chinese.</translation>
+    </message>
+    <message>
+        <source>识别纠错</source>
+        <translation>Recognition Corrections</translation>
+    </message>
+    <message>
+        <source>添加纠错</source>
+        <translation>Add Correction</translation>
+    </message>
+    <message>
+        <source>读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。</source>
+        <translation>Enter errors that the sound-alike correction cannot catch here, for example an English brand name heard as Chinese. Corrections run before translation.</translation>
+    </message>
+    <message>
+        <source>术语表模板.csv</source>
+        <translation>Glossary Template.csv</translation>
+    </message>
+    <message>
+        <source>术语表.csv</source>
+        <translation>Glossary.csv</translation>
+    </message>
+    <message>
+        <source>术语表 (*.csv *.tsv *.txt)</source>
+        <translation>Glossary (*.csv *.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>无法读取文件「%1」：%2</source>
+        <translation>Cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件（需要 UTF-8 编码）</source>
+        <translation>Cannot read the file (UTF-8 encoding required)</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 条，更新 %2 条</source>
+        <translation>Import complete: %1 added, %2 updated</translation>
+    </message>
+    <message>
+        <source>术语包 (*.ktpack *.json)</source>
+        <translation>Term packs (*.ktpack *.json)</translation>
+    </message>
+    <message>
+        <source>已安装并启用：%1</source>
+        <translation>Installed and enabled: %1</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>识别成</source>
+        <translation>Recognised as</translation>
+    </message>
+    <message>
+        <source>改为</source>
+        <translation>Change to</translation>
+    </message>
+    <message>
+        <source>行业术语包</source>
+        <translation>Industry Term Packs</translation>
+    </message>
+    <message>
+        <source>还没有安装插件包</source>
+        <translation>No packs installed yet</translation>
+    </message>
+    <message>
+        <source>从文件导入插件包…</source>
+        <translation>Import Pack from File…</translation>
+    </message>
+    <message>
+        <source>刷新在线目录</source>
+        <translation>Refresh Online Catalogue</translation>
+    </message>
+    <message>
+        <source>官方术语包按行业和场景整理（商务洽谈、展会接待、合同与贸易、IT、工程等），包含固定译法和识别纠错；私人术语优先于术语包。示例见官网的术语包页面。</source>
+        <translation>Official term packs are organised by industry and scenario (business negotiation, trade-show reception, contracts and trade, IT, engineering and more) and contain fixed translations and recognition corrections; private terms take precedence over term packs. See the term-pack page of the website for examples.</translation>
+    </message>
+    <message>
+        <source>%1  v%2</source>
+        <translation>%1  v%2</translation>
+    </message>
+    <message>
+        <source>应用预设方案</source>
+        <translation>Apply Preset</translation>
+    </message>
+    <message>
+        <source>%1 · %2 条术语 · %3</source>
+        <translation>%1 · %2 terms · %3</translation>
+    </message>
+    <message>
+        <source>已安装</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
         <source>下载</source>
         <translation>Download</translation>
     </message>
@@ -730,6 +854,18 @@
     <message>
         <source>去下载</source>
         <translation>Download</translation>
+    </message>
+    <message>
+        <source>欧洲语言</source>
+        <translation>European Languages</translation>
+    </message>
+    <message>
+        <source>%1 等 %2 种</source>
+        <translation>%1 and more (%2 in all)</translation>
+    </message>
+    <message>
+        <source>约 %1 MB</source>
+        <translation>About %1 MB</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1230,10 +1366,6 @@
     <message>
         <source>有人一口气说很久时，超过这个时长就在最近的换气或停顿处先切出一句翻译，不用等他说完。</source>
         <translation>When someone talks for a long time without stopping, a sentence is cut at the nearest breath or pause after this long and translated without waiting for the end.</translation>
-    </message>
-    <message>
-        <source>欧洲语言</source>
-        <translation>European languages</translation>
     </message>
     <message>
         <source>正在下载 %1</source>
@@ -1866,6 +1998,18 @@
     <message>
         <source>显示器 %1</source>
         <translation>Display %1</translation>
+    </message>
+    <message>
+        <source>删除「%1」的语音数据？</source>
+        <translation>Delete the speech data of “%1”?</translation>
+    </message>
+    <message>
+        <source>删除后这些语言不能再在本机识别，需要时可以重新下载。</source>
+        <translation>After deletion these languages can no longer be recognised on this computer. You can download them again when needed.</translation>
+    </message>
+    <message>
+        <source>在系统设置里查看</source>
+        <translation>Show in System Settings</translation>
     </message>
 </context>
 </TS>

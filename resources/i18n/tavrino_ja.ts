@@ -736,12 +736,84 @@
         <translation>画面 %1</translation>
     </message>
     <message>
+        <source>私人术语</source>
+        <translation>個人用語</translation>
+    </message>
+    <message>
+        <source>添加术语</source>
+        <translation>用語を追加</translation>
+    </message>
+    <message>
+        <source>粘贴导入…</source>
+        <translation>貼り付けて読み込む…</translation>
+    </message>
+    <message>
+        <source>从文件导入…</source>
+        <translation>ファイルから読み込む…</translation>
+    </message>
+    <message>
+        <source>下载 CSV 模板…</source>
+        <translation>CSV テンプレートをダウンロード…</translation>
+    </message>
+    <message>
+        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <translation>テンプレートに沿って Excel / LibreOffice Calc で用語を入力し、CSV で保存してから「ファイルから読み込む」を使ってください</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>CSV を書き出す…</translation>
+    </message>
+    <message>
+        <source>中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。</source>
+        <translation>中国語の認識では、読みが同じか近い誤字は自動的に用語に直されます（例：「到车入库」→「倒车入库」）。訳語を入力した言語は翻訳時に必ずその訳語を使います。繁体字が空欄のときは簡体字から自動変換します。</translation>
+    </message>
+    <message>
+        <source>识别纠错</source>
+        <translation>認識の修正</translation>
+    </message>
+    <message>
+        <source>添加纠错</source>
+        <translation>修正を追加</translation>
+    </message>
+    <message>
+        <source>读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。</source>
+        <translation>読みによる自動修正で直らない誤りはここに書きます。例えば英語のブランド名が中国語として聞き取られる場合です。修正は翻訳の前に行われます。</translation>
+    </message>
+    <message>
+        <source>术语表模板.csv</source>
+        <translation>用語集テンプレート.csv</translation>
+    </message>
+    <message>
         <source>导出失败：%1</source>
         <translation>書き出しに失敗しました：%1</translation>
     </message>
     <message>
         <source>不是有效的模板文件：%1</source>
         <translation>有効なテンプレートファイルではありません：%1</translation>
+    </message>
+    <message>
+        <source>术语表.csv</source>
+        <translation>用語集.csv</translation>
+    </message>
+    <message>
+        <source>术语表 (*.csv *.tsv *.txt)</source>
+        <translation>用語集 (*.csv *.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>无法读取文件「%1」：%2</source>
+        <translation>ファイル「%1」を読み込めません：%2</translation>
+    </message>
+    <message>
+        <source>无法读取文件（需要 UTF-8 编码）</source>
+        <translation>ファイルを読み込めません（UTF-8 エンコードが必要です）</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 条，更新 %2 条</source>
+        <translation>読み込み完了：追加 %1 件、更新 %2 件</translation>
+    </message>
+    <message>
+        <source>术语包 (*.ktpack *.json)</source>
+        <translation>用語パック (*.ktpack *.json)</translation>
     </message>
     <message>
         <source>文件太大</source>
@@ -1220,6 +1292,58 @@
         <translation>長く話し続ける人がいるとき、この時間を超えると直近の息継ぎや間で一文を切り出して先に翻訳し、話し終わるのを待ちません。</translation>
     </message>
     <message>
+        <source>已安装并启用：%1</source>
+        <translation>インストールして有効にしました：%1</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>识别成</source>
+        <translation>認識結果</translation>
+    </message>
+    <message>
+        <source>改为</source>
+        <translation>修正後</translation>
+    </message>
+    <message>
+        <source>行业术语包</source>
+        <translation>業界用語パック</translation>
+    </message>
+    <message>
+        <source>还没有安装插件包</source>
+        <translation>パックはまだインストールされていません</translation>
+    </message>
+    <message>
+        <source>从文件导入插件包…</source>
+        <translation>ファイルからパックを読み込む…</translation>
+    </message>
+    <message>
+        <source>刷新在线目录</source>
+        <translation>オンライン目録を更新</translation>
+    </message>
+    <message>
+        <source>官方术语包按行业和场景整理（商务洽谈、展会接待、合同与贸易、IT、工程等），包含固定译法和识别纠错；私人术语优先于术语包。示例见官网的术语包页面。</source>
+        <translation>公式の用語パックは業界と場面ごとに整理されています（商談、展示会の受付、契約と貿易、IT、エンジニアリングなど）。固定訳語と認識の修正を含みます。個人用語が用語パックより優先されます。例は公式サイトの用語パックのページをご覧ください。</translation>
+    </message>
+    <message>
+        <source>%1  v%2</source>
+        <translation>%1  v%2</translation>
+    </message>
+    <message>
+        <source>应用预设方案</source>
+        <translation>プリセットを適用</translation>
+    </message>
+    <message>
+        <source>%1 · %2 条术语 · %3</source>
+        <translation>%1 · 用語 %2 件 · %3</translation>
+    </message>
+    <message>
+        <source>已安装</source>
+        <translation>インストール済み</translation>
+    </message>
+    <message>
         <source>欧洲语言</source>
         <translation>ヨーロッパの言語</translation>
     </message>
@@ -1628,6 +1752,14 @@
         <translation>入力するとこのアドレスが優先され、上のデータセンターは使われません。</translation>
     </message>
     <message>
+        <source>%1 等 %2 种</source>
+        <translation>%1 など %2 言語</translation>
+    </message>
+    <message>
+        <source>约 %1 MB</source>
+        <translation>約 %1 MB</translation>
+    </message>
+    <message>
         <source>已下载</source>
         <translation>ダウンロード済み</translation>
     </message>
@@ -1866,6 +1998,18 @@
     <message>
         <source>显示器 %1</source>
         <translation>ディスプレイ %1</translation>
+    </message>
+    <message>
+        <source>删除「%1」的语音数据？</source>
+        <translation>「%1」の音声データを削除しますか？</translation>
+    </message>
+    <message>
+        <source>删除后这些语言不能再在本机识别，需要时可以重新下载。</source>
+        <translation>削除するとこれらの言語はこのコンピュータで認識できなくなります。必要なときは再ダウンロードできます。</translation>
+    </message>
+    <message>
+        <source>在系统设置里查看</source>
+        <translation>システム設定で確認</translation>
     </message>
 </context>
 </TS>

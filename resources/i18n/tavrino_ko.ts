@@ -888,6 +888,130 @@
         <translation>8초</translation>
     </message>
     <message>
+        <source>私人术语</source>
+        <translation>개인 용어</translation>
+    </message>
+    <message>
+        <source>添加术语</source>
+        <translation>용어 추가</translation>
+    </message>
+    <message>
+        <source>粘贴导入…</source>
+        <translation>붙여넣어 가져오기…</translation>
+    </message>
+    <message>
+        <source>从文件导入…</source>
+        <translation>파일에서 가져오기…</translation>
+    </message>
+    <message>
+        <source>下载 CSV 模板…</source>
+        <translation>CSV 템플릿 다운로드…</translation>
+    </message>
+    <message>
+        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <translation>템플릿에 맞춰 Excel / LibreOffice Calc에서 용어를 채우고 CSV로 저장한 뒤 「파일에서 가져오기」를 사용하세요</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>CSV 내보내기…</translation>
+    </message>
+    <message>
+        <source>中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。</source>
+        <translation>중국어 인식 시 발음이 같거나 비슷한 오자는 자동으로 용어로 고쳐집니다(예: 「到车入库」→「倒车入库」). 번역어를 입력한 언어는 번역할 때 항상 그 번역어를 씁니다. 번체가 비어 있으면 간체에서 자동 변환합니다.</translation>
+    </message>
+    <message>
+        <source>识别纠错</source>
+        <translation>인식 교정</translation>
+    </message>
+    <message>
+        <source>添加纠错</source>
+        <translation>교정 추가</translation>
+    </message>
+    <message>
+        <source>读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。</source>
+        <translation>발음 자동 교정으로 잡히지 않는 오류를 여기에 적습니다. 예를 들어 영어 브랜드명이 중국어로 인식되는 경우입니다. 교정은 번역보다 먼저 실행됩니다.</translation>
+    </message>
+    <message>
+        <source>术语表模板.csv</source>
+        <translation>용어집 템플릿.csv</translation>
+    </message>
+    <message>
+        <source>术语表.csv</source>
+        <translation>용어집.csv</translation>
+    </message>
+    <message>
+        <source>术语表 (*.csv *.tsv *.txt)</source>
+        <translation>용어집 (*.csv *.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>无法读取文件「%1」：%2</source>
+        <translation>파일 「%1」을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件（需要 UTF-8 编码）</source>
+        <translation>파일을 읽을 수 없습니다(UTF-8 인코딩 필요)</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 条，更新 %2 条</source>
+        <translation>가져오기 완료: %1개 추가, %2개 업데이트</translation>
+    </message>
+    <message>
+        <source>术语包 (*.ktpack *.json)</source>
+        <translation>용어 팩 (*.ktpack *.json)</translation>
+    </message>
+    <message>
+        <source>已安装并启用：%1</source>
+        <translation>설치 및 사용 설정됨: %1</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>识别成</source>
+        <translation>인식 결과</translation>
+    </message>
+    <message>
+        <source>改为</source>
+        <translation>바꿀 내용</translation>
+    </message>
+    <message>
+        <source>行业术语包</source>
+        <translation>업종별 용어 팩</translation>
+    </message>
+    <message>
+        <source>还没有安装插件包</source>
+        <translation>아직 설치된 팩이 없습니다</translation>
+    </message>
+    <message>
+        <source>从文件导入插件包…</source>
+        <translation>파일에서 팩 가져오기…</translation>
+    </message>
+    <message>
+        <source>刷新在线目录</source>
+        <translation>온라인 목록 새로 고침</translation>
+    </message>
+    <message>
+        <source>官方术语包按行业和场景整理（商务洽谈、展会接待、合同与贸易、IT、工程等），包含固定译法和识别纠错；私人术语优先于术语包。示例见官网的术语包页面。</source>
+        <translation>공식 용어 팩은 업종과 상황별로 정리되어 있습니다(비즈니스 협상, 전시회 응대, 계약과 무역, IT, 엔지니어링 등). 고정 번역어와 인식 교정을 담고 있으며, 개인 용어가 용어 팩보다 우선합니다. 예시는 공식 웹사이트의 용어 팩 페이지를 참고하세요.</translation>
+    </message>
+    <message>
+        <source>%1  v%2</source>
+        <translation>%1  v%2</translation>
+    </message>
+    <message>
+        <source>应用预设方案</source>
+        <translation>프리셋 적용</translation>
+    </message>
+    <message>
+        <source>%1 · %2 条术语 · %3</source>
+        <translation>%1 · 용어 %2개 · %3</translation>
+    </message>
+    <message>
+        <source>已安装</source>
+        <translation>설치됨</translation>
+    </message>
+    <message>
         <source>下载</source>
         <translation>다운로드</translation>
     </message>
@@ -1628,6 +1752,14 @@
         <translation>입력하면 위의 데이터 센터 대신 이 주소를 씁니다.</translation>
     </message>
     <message>
+        <source>%1 等 %2 种</source>
+        <translation>%1 등 %2개</translation>
+    </message>
+    <message>
+        <source>约 %1 MB</source>
+        <translation>약 %1MB</translation>
+    </message>
+    <message>
         <source>已下载</source>
         <translation>다운로드됨</translation>
     </message>
@@ -1866,6 +1998,18 @@
     <message>
         <source>显示器 %1</source>
         <translation>디스플레이 %1</translation>
+    </message>
+    <message>
+        <source>删除「%1」的语音数据？</source>
+        <translation>「%1」의 음성 데이터를 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>删除后这些语言不能再在本机识别，需要时可以重新下载。</source>
+        <translation>삭제하면 이 컴퓨터에서 이 언어들을 더 이상 인식할 수 없습니다. 필요할 때 다시 다운로드할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>在系统设置里查看</source>
+        <translation>시스템 설정에서 보기</translation>
     </message>
 </context>
 </TS>

@@ -736,12 +736,84 @@
         <translation>螢幕 %1</translation>
     </message>
     <message>
+        <source>私人术语</source>
+        <translation>私人術語</translation>
+    </message>
+    <message>
+        <source>添加术语</source>
+        <translation>新增術語</translation>
+    </message>
+    <message>
+        <source>粘贴导入…</source>
+        <translation>貼上匯入…</translation>
+    </message>
+    <message>
+        <source>从文件导入…</source>
+        <translation>從檔案匯入…</translation>
+    </message>
+    <message>
+        <source>下载 CSV 模板…</source>
+        <translation>下載 CSV 範本…</translation>
+    </message>
+    <message>
+        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <translation>按範本在 Excel / LibreOffice Calc 裡填好術語，儲存為 CSV 後用「從檔案匯入」</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>匯出 CSV…</translation>
+    </message>
+    <message>
+        <source>中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。</source>
+        <translation>中文辨識時，讀音相同或相近的錯字會自動改成術語（例如「到車入庫」→「倒車入庫」）。填了譯法的語言，翻譯時固定用這個譯法；繁體留空時由簡體自動轉換。</translation>
+    </message>
+    <message>
+        <source>识别纠错</source>
+        <translation>辨識糾錯</translation>
+    </message>
+    <message>
+        <source>添加纠错</source>
+        <translation>新增糾錯</translation>
+    </message>
+    <message>
+        <source>读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。</source>
+        <translation>讀音自動糾正管不到的錯誤寫在這裡，例如英文品牌名被聽成中文。糾錯先於翻譯執行。</translation>
+    </message>
+    <message>
+        <source>术语表模板.csv</source>
+        <translation>術語表範本.csv</translation>
+    </message>
+    <message>
         <source>导出失败：%1</source>
         <translation>匯出失敗：%1</translation>
     </message>
     <message>
         <source>不是有效的模板文件：%1</source>
         <translation>不是有效的範本檔案：%1</translation>
+    </message>
+    <message>
+        <source>术语表.csv</source>
+        <translation>術語表.csv</translation>
+    </message>
+    <message>
+        <source>术语表 (*.csv *.tsv *.txt)</source>
+        <translation>術語表 (*.csv *.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>无法读取文件「%1」：%2</source>
+        <translation>無法讀取檔案「%1」：%2</translation>
+    </message>
+    <message>
+        <source>无法读取文件（需要 UTF-8 编码）</source>
+        <translation>無法讀取檔案（需要 UTF-8 編碼）</translation>
+    </message>
+    <message>
+        <source>导入完成：新增 %1 条，更新 %2 条</source>
+        <translation>匯入完成：新增 %1 條，更新 %2 條</translation>
+    </message>
+    <message>
+        <source>术语包 (*.ktpack *.json)</source>
+        <translation>術語包 (*.ktpack *.json)</translation>
     </message>
     <message>
         <source>文件太大</source>
@@ -1220,6 +1292,58 @@
         <translation>有人一口氣說很久時，超過這個時長就在最近的換氣或停頓處先切出一句翻譯，不用等他說完。</translation>
     </message>
     <message>
+        <source>已安装并启用：%1</source>
+        <translation>已安裝並啟用：%1</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>识别成</source>
+        <translation>辨識成</translation>
+    </message>
+    <message>
+        <source>改为</source>
+        <translation>改為</translation>
+    </message>
+    <message>
+        <source>行业术语包</source>
+        <translation>行業術語包</translation>
+    </message>
+    <message>
+        <source>还没有安装插件包</source>
+        <translation>還沒有安裝外掛包</translation>
+    </message>
+    <message>
+        <source>从文件导入插件包…</source>
+        <translation>從檔案匯入外掛包…</translation>
+    </message>
+    <message>
+        <source>刷新在线目录</source>
+        <translation>重新整理線上目錄</translation>
+    </message>
+    <message>
+        <source>官方术语包按行业和场景整理（商务洽谈、展会接待、合同与贸易、IT、工程等），包含固定译法和识别纠错；私人术语优先于术语包。示例见官网的术语包页面。</source>
+        <translation>官方術語包按行業和場景整理（商務洽談、展會接待、合約與貿易、IT、工程等），包含固定譯法和辨識糾錯；私人術語優先於術語包。範例見官網的術語包頁面。</translation>
+    </message>
+    <message>
+        <source>%1  v%2</source>
+        <translation>%1  v%2</translation>
+    </message>
+    <message>
+        <source>应用预设方案</source>
+        <translation>套用預設方案</translation>
+    </message>
+    <message>
+        <source>%1 · %2 条术语 · %3</source>
+        <translation>%1 · %2 條術語 · %3</translation>
+    </message>
+    <message>
+        <source>已安装</source>
+        <translation>已安裝</translation>
+    </message>
+    <message>
         <source>欧洲语言</source>
         <translation>歐洲語言</translation>
     </message>
@@ -1628,6 +1752,14 @@
         <translation>填寫後優先使用這個位址，不再使用上面的資料中心。</translation>
     </message>
     <message>
+        <source>%1 等 %2 种</source>
+        <translation>%1 等 %2 種</translation>
+    </message>
+    <message>
+        <source>约 %1 MB</source>
+        <translation>約 %1 MB</translation>
+    </message>
+    <message>
         <source>已下载</source>
         <translation>已下載</translation>
     </message>
@@ -1866,6 +1998,18 @@
     <message>
         <source>显示器 %1</source>
         <translation>顯示器 %1</translation>
+    </message>
+    <message>
+        <source>删除「%1」的语音数据？</source>
+        <translation>刪除「%1」的語音資料？</translation>
+    </message>
+    <message>
+        <source>删除后这些语言不能再在本机识别，需要时可以重新下载。</source>
+        <translation>刪除後這些語言不能再在本機辨識，需要時可以重新下載。</translation>
+    </message>
+    <message>
+        <source>在系统设置里查看</source>
+        <translation>在系統設定裡查看</translation>
     </message>
 </context>
 </TS>

@@ -330,3 +330,12 @@ std::shared_ptr<const GlossaryState> AppController::glossary() const
 {
     return glossary_->state();
 }
+
+// ---- Glossary tab ----------------------------------------------------------
+
+void AppController::applyPackPreset(const TermPack& pack) { glossary_->applyPackPreset(pack); }
+
+void AppController::packAccessToken(std::function<void(const std::optional<QString>&)> done)
+{
+    s_.account.validAccessToken(std::move(done));
+}

@@ -118,7 +118,7 @@ public:
     void transcriptSettingChanged(bool restart);
     void openTranscriptFolder();
     void updateGlossary();
-    void setPack(const QString& id, bool enabled);
+    void setPack(const QString& id, bool enabled) override;
     void publishSnapshot();
     void restartServer();
 
@@ -183,6 +183,9 @@ public:
     // A message when the room has no fixed public address, else none.
     std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly);
     void printCloudRoom(const CloudRoom& room, bool saveOnly);
+    // Glossary tab.
+    void applyPackPreset(const TermPack& pack) override;
+    void packAccessToken(std::function<void(const std::optional<QString>&)> done) override;
 
 private:
     void wireCallbacks();

@@ -81,6 +81,7 @@ struct Application::Parts {
     std::unique_ptr<SleepWatcher> sleep;
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
     LanguagePackInstaller* packInstaller = nullptr;
+    const TextLanguage* textLanguage = nullptr;
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
@@ -101,6 +102,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     if (translationPacks_)
         connect(translationPacks_, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     p.packInstaller = options.packInstaller;
+    p_->textLanguage = options.textLanguage;
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else
@@ -197,6 +199,7 @@ void Application::openSettings()
         context.displays = &p.displays;
         context.tunnel = &p.tunnel;
         context.packInstaller = p.packInstaller;
+        context.textLanguage = p.textLanguage;
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }

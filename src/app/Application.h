@@ -15,6 +15,7 @@ class LanguagePackInstaller;
 class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
+class TextLanguage;
 class TranslationBackend;
 class TranslationPackStore;
 class TrayIcon;
@@ -39,6 +40,8 @@ public:
         TranslationPackStore* translationPacks = nullptr;   // the downloadable translation packs, if any
         // Installs offline translation packs through the system; none: not offered.
         LanguagePackInstaller* packInstaller = nullptr;
+        // The language estimate of the glossary import; none: only the script decides.
+        const TextLanguage* textLanguage = nullptr;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);

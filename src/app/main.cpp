@@ -10,6 +10,7 @@
 #include "platform/ApertiumBackend.h"
 #include "platform/MarianBackend.h"
 #include "platform/AptLineInstaller.h"
+#include "platform/Cld2TextLanguage.h"
 #include "platform/KeychainSecretStore.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
     CombinedTranslationBackend translation(apertium, marian);
     // No system installer is asked yet: the rows show the apt-get line.
     AptLineInstaller packInstaller;
+    const Cld2TextLanguage textLanguage;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -119,7 +121,7 @@ int main(int argc, char** argv)
                       qPrintable(language));
                 running = std::make_unique<Application>(
                     settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
-                                                       &translationPacks, &packInstaller});
+                                                       &translationPacks, &packInstaller, &textLanguage});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {

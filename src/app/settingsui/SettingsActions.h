@@ -15,6 +15,13 @@
 // What the settings window's tabs ask of the controller. AppController
 // implements it; tests hand in a recording fake. Each tab adds the operations
 // it needs in its own block.
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct TermPack;
+
 class SettingsActions {
 public:
     virtual ~SettingsActions() = default;
@@ -58,4 +65,12 @@ public:
     virtual void printQRCode() = 0;
     virtual void transcriptSettingChanged(bool restart) = 0;
     virtual void openTranscriptFolder() = 0;
+
+    // ---- Glossary tab ------------------------------------------------------
+    // Switches a term pack on (appended once) or off (every occurrence removed).
+    virtual void setPack(const QString& id, bool enabled) = 0;
+    // Applies the set-up a pack carries; a pack without one changes nothing.
+    virtual void applyPackPreset(const TermPack& pack) = 0;
+    // The signed-in account's access token for pack downloads, or none.
+    virtual void packAccessToken(std::function<void(const std::optional<QString>&)> done) = 0;
 };

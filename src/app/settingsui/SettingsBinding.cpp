@@ -1,6 +1,7 @@
 #include "settingsui/SettingsBinding.h"
 
 #include <QBoxLayout>
+#include <QSet>
 
 namespace SettingsBinding {
 
@@ -30,8 +31,11 @@ RowList::RowList(QBoxLayout* layout, int firstIndex)
 void RowList::reconcile(const QStringList& ids, const std::function<QWidget*(const QString& id)>& make,
                         const std::function<void(QWidget* row, const QString& id)>& update)
 {
+    // Sets, so a list of thousands of rows is reconciled in linear time.
+    const QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QSet<QString> placed;
     for (const QString& id : std::as_const(order_)) {
-        if (ids.contains(id))
+        if (wanted.contains(id))
             continue;
         if (QWidget* gone = rows_.take(id)) {
             layout_->removeWidget(gone);
@@ -41,8 +45,9 @@ void RowList::reconcile(const QStringList& ids, const std::function<QWidget*(con
     }
     order_.clear();
     for (const QString& id : ids) {
-        if (order_.contains(id))
+        if (placed.contains(id))
             continue;   // a repeated id keeps its first row
+        placed.insert(id);
         QWidget* row = rows_.value(id);
         if (!row) {
             row = make(id);

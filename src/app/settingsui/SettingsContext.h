@@ -13,6 +13,7 @@ class PackStore;
 class SettingsActions;
 class SpeechLanguages;
 class SubtitleHub;
+class TextLanguage;
 class TranslationManager;
 class TunnelManager;
 
@@ -34,6 +35,8 @@ struct SettingsContext {
     TunnelManager* tunnel = nullptr;
     // Installs offline translation packs through the system; none: not offered.
     LanguagePackInstaller* packInstaller = nullptr;
+    // The language estimate of the glossary import; none: only the script decides.
+    const TextLanguage* textLanguage = nullptr;
 
     // Switches the window to a tab; set by the window for the tabs it holds.
     std::function<void(SettingsTab)> showTab = {};

@@ -363,7 +363,9 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         return true;
     }
     values_.insert(key, v);
-    encoded_.insert(key, encode(v));
+    // Encoded when handed to the writer, once per burst of changes: a large
+    // value changed at every keystroke is not encoded at every keystroke.
+    encoded_.remove(key);
     changed();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "packs/TermPack.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "support/TestSupport.h"
@@ -117,7 +118,29 @@ public:
     float levelValue = 0;
     QHash<QUuid, float> trackLevels;
     AppSettings* settings = nullptr;
+
+    // Glossary tab: switching packs goes to `onSetPack` when set (a test
+    // wires the real glossary control), else only records.
+    void setPack(const QString& id, bool enabled) override
+    {
+        calls << QStringLiteral("setPack %1 %2").arg(id, enabled ? QStringLiteral("on") : QStringLiteral("off"));
+        if (onSetPack)
+            onSetPack(id, enabled);
+    }
+    void applyPackPreset(const TermPack& pack) override;
+    void packAccessToken(std::function<void(const std::optional<QString>&)> done) override
+    {
+        calls << QStringLiteral("packAccessToken");
+        done(accessToken);
+    }
+    std::function<void(const QString&, bool)> onSetPack;
+    std::optional<QString> accessToken;
 };
+
+inline void FakeSettingsActions::applyPackPreset(const TermPack& pack)
+{
+    calls << QStringLiteral("applyPackPreset ") + pack.id;
+}
 
 // A real speech-language router over a pack store in a temporary folder,
 // with no pack address (the built-in manifest) and no recogniser builds.

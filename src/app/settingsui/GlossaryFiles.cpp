@@ -1,0 +1,88 @@
+#include "settingsui/GlossaryFiles.h"
+
+#include <QFile>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <memory>
+
+namespace GlossaryFiles {
+
+namespace {
+
+const char kTemplate[] =
+    "# Mervane 术语表模板 / Glossary template\n"
+    "# 第一行是表头：source 是术语（说话时会出现的写法）；其他列是各语言的固定译法，不填的语言自动翻译\n"
+    "# source = term as spoken; other columns = fixed translations (leave empty to translate automatically)\n"
+    "# 以 ! 开头的行是识别纠错：!错误写法 / 正确写法 （lines starting with ! are recognition fixes: !wrong / right）\n"
+    "# 填好后保存为 CSV（UTF-8）：设置 › 术语与插件 › 从文件导入\n"
+    "source,zh-Hans,en,ja,ko\n"
+    "倒车入库,倒车入库,reverse parking,車庫入れ,후진 주차\n"
+    "在留卡,在留卡,residence card,在留カード,재류 카드\n"
+    "Mervane,Mervane,Mervane,Mervane,Mervane\n"
+    "报价单,报价单,quotation,見積書,견적서\n"
+    "!到车入库,倒车入库\n"
+    "!梅梵,Mervane\n";
+
+struct ConverterClose {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+// The whole of `bytes` in the ICU converter `name`; nothing at the first
+// byte sequence the converter does not accept.
+std::optional<QString> convert(const char* name, const QByteArray& bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, ConverterClose> converter(ucnv_open(name, &status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    if (bytes.isEmpty())
+        return QString();
+    // Every byte gives at most one UTF-16 unit in both encodings, plus room
+    // for a surrogate pair at the end.
+    QString text(bytes.size() + 2, Qt::Uninitialized);
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
+                                         bytes.constData(), int32_t(bytes.size()), &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return std::nullopt;
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+QByteArray templateBytes()
+{
+    return QByteArray("\xEF\xBB\xBF") + QByteArray(kTemplate);
+}
+
+std::optional<QString> decode(const QByteArray& bytes)
+{
+    if (auto utf8 = convert("UTF-8", bytes))
+        return utf8;
+    return convert("Shift_JIS", bytes);
+}
+
+std::optional<QString> write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return std::nullopt;
+}
+
+QByteArray withByteOrderMark(const QString& text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace GlossaryFiles

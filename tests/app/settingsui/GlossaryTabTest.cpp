@@ -1,0 +1,556 @@
+// The glossary tab: rows bound to the stored glossary by id, the glossary
+// files (template, import, export) and the term packs, driven as the
+// operator drives them against the real settings store.
+
+#include "settingsui/GlossaryTab.h"
+
+#include "SettingsTestSupport.h"
+#include "control/GlossaryControl.h"
+#include "net/HttpClient.h"
+#include "packs/PackStore.h"
+#include "settingsui/GlossaryRows.h"
+#include "settingsui/TermPacksSection.h"
+#include "text/GlossaryCSV.h"
+#include "text/GlossaryImport.h"
+#include "text/TextLanguage.h"
+#include "translation/TranslationManager.h"
+#include "support/ControlFakes.h"
+#include "support/FakePackServer.h"
+#include "support/FakeTranslationBackend.h"
+#include "support/PackTestSupport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using TestSupport::waitUntil;
+
+namespace {
+
+const QString en = QStringLiteral("en");
+const QString ja = QStringLiteral("ja");
+
+// No language estimate: only the script of a cell decides.
+struct NoEstimate final : TextLanguage {
+    std::optional<LanguageGuess> dominantLanguage(const QString&) const override { return std::nullopt; }
+    double probability(const QString&, const QString&) const override { return 0; }
+};
+
+struct GlossaryTabTest : ::testing::Test {
+    SettingsWorld world;
+    SettingsContext context = world.context();
+    std::unique_ptr<GlossaryTab> tab;
+    // Answers of the file panels; none is a cancel.
+    std::optional<QString> savePath;
+    QStringList openPaths;
+    QStringList asked;
+
+    void open()
+    {
+        tab = std::make_unique<GlossaryTab>(context);
+        tab->panels.save = [this](QWidget*, const QString& name, const QString&) {
+            asked << name;
+            return savePath;
+        };
+        tab->panels.openOne = [this](QWidget*, const QString&) -> std::optional<QString> {
+            if (openPaths.isEmpty())
+                return std::nullopt;
+            return openPaths.first();
+        };
+        tab->panels.openMany = [this](QWidget*, const QString&) { return openPaths; };
+        tab->resize(900, 700);
+    }
+
+    Glossary stored() const { return world.settings->glossary(); }
+    void click(const QString& text)
+    {
+        QPushButton* b = tab->button(text);
+        ASSERT_NE(b, nullptr) << text.toStdString();
+        b->click();
+    }
+    // Types as a keyboard would, one key event per character (input methods
+    // deliver Chinese the same way: as the text of key or commit events).
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(edit, &release);
+        }
+    }
+    QString file(const QString& name) const { return world.dir.filePath(name); }
+};
+
+TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirRowsAndSavedAtOnce)
+{
+    world.settings->setTargets({TargetLang::en, TargetLang::ja});
+    open();
+    click(QStringLiteral("添加术语"));
+    click(QStringLiteral("添加术语"));
+    ASSERT_EQ(stored().terms.size(), 2);
+    const QUuid first = stored().terms[0].id;
+    const QUuid second = stored().terms[1].id;
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(stored().terms[0].source.isEmpty());
+
+    TermRow* row = tab->termRow(first);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->fields().size(), 2);
+    EXPECT_EQ(row->translationField(en)->placeholderText(), TargetLang::en.title());
+    EXPECT_EQ(row->sourceField()->placeholderText(), QStringLiteral("原文"));
+
+    // Every keystroke stores the whole glossary; the row and its field stay
+    // the same widgets, so the cursor stays where the operator types.
+    type(row->sourceField(), QStringLiteral("倒车入库"));
+    EXPECT_EQ(stored().terms[0].source, QStringLiteral("倒车入库"));
+    EXPECT_EQ(tab->termRow(first), row);
+    EXPECT_EQ(row->sourceField()->cursorPosition(), 4);
+    row->sourceField()->setCursorPosition(2);
+    type(row->sourceField(), QStringLiteral("X"));
+    EXPECT_EQ(stored().terms[0].source, QStringLiteral("倒车X入库"));
+    EXPECT_EQ(row->sourceField()->cursorPosition(), 3);
+
+    type(row->translationField(en), QStringLiteral("reverse parking"));
+    EXPECT_EQ(stored().terms[0].translations.value(en), QStringLiteral("reverse parking"));
+    // Clearing a translation removes its language; typing adds it back.
+    row->translationField(en)->selectAll();
+    QTest::keyClick(row->translationField(en), Qt::Key_Backspace);
+    EXPECT_FALSE(stored().terms[0].translations.contains(en));
+    type(row->translationField(en), QStringLiteral("r"));
+    EXPECT_EQ(stored().terms[0].translations.value(en), QStringLiteral("r"));
+
+    // A change made elsewhere reaches the row without rebuilding it.
+    Glossary changed = stored();
+    changed.terms[1].source = QStringLiteral("在留卡");
+    world.settings->setGlossary(changed);
+    EXPECT_EQ(tab->termRow(second)->sourceField()->text(), QStringLiteral("在留卡"));
+    EXPECT_EQ(tab->termRow(first), row);
+
+    // Deleting asks nothing, takes effect at once and survives a relaunch.
+    tab->termRow(second)->deleteButton()->click();
+    ASSERT_EQ(stored().terms.size(), 1);
+    EXPECT_EQ(stored().terms[0].id, first);
+    SettingsTest::flushDeletes();
+    EXPECT_EQ(tab->termRow(second), nullptr);
+    tab.reset();
+    world.relaunchSettings();
+    ASSERT_EQ(world.settings->glossary().terms.size(), 1);
+    EXPECT_EQ(world.settings->glossary().terms[0].source, QStringLiteral("倒车X入库"));
+    EXPECT_EQ(world.settings->glossary().terms[0].translations, (GlossaryTerm::Translations{{en, QStringLiteral("r")}}));
+}
+
+TEST_F(GlossaryTabTest, TranslationFieldsFollowTheTargetsAndKeepHiddenTranslations)
+{
+    GlossaryTerm term(QStringLiteral("报价单"), {{en, QStringLiteral("quotation")}, {ja, QStringLiteral("見積書")}});
+    world.settings->setGlossary(Glossary({term}));
+    world.settings->setTargets({});
+    open();
+    TermRow* row = tab->termRow(term.id);
+    ASSERT_NE(row, nullptr);
+    // Without targets: the source field and the delete button only.
+    EXPECT_TRUE(row->fields().isEmpty());
+
+    QList<TargetLang> eight = TargetLang::allCases().mid(0, 8);
+    world.settings->setTargets(eight);
+    EXPECT_EQ(row->fields().size(), 8);
+    EXPECT_EQ(row->findChildren<QLineEdit*>().size(), 9);
+    EXPECT_EQ(row->translationField(ja)->text(), QStringLiteral("見積書"));
+
+    world.settings->setTargets({TargetLang::en});
+    EXPECT_EQ(row->translationField(ja), nullptr);
+    type(row->translationField(en), QStringLiteral("s"));
+    EXPECT_EQ(stored().terms[0].translations.value(ja), QStringLiteral("見積書"));   // not shown, not changed
+    world.settings->setTargets({TargetLang::ja, TargetLang::en});
+    EXPECT_EQ(row->translationField(ja)->text(), QStringLiteral("見積書"));
+    EXPECT_EQ(row->translationField(en)->text(), QStringLiteral("quotations"));
+}
+
+TEST_F(GlossaryTabTest, CorrectionsAreAddedEditedAndDeletedAndARowWhoseEntryIsGoneChangesNothing)
+{
+    open();
+    click(QStringLiteral("添加纠错"));
+    ASSERT_EQ(stored().corrections.size(), 1);
+    const QUuid id = stored().corrections[0].id;
+    CorrectionRow* row = tab->correctionRow(id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->wrongField()->placeholderText(), QStringLiteral("识别成"));
+    EXPECT_EQ(row->rightField()->placeholderText(), QStringLiteral("改为"));
+    type(row->wrongField(), QStringLiteral("梅梵"));
+    type(row->rightField(), QStringLiteral("Mervane"));
+    EXPECT_EQ(stored().corrections[0].wrong, QStringLiteral("梅梵"));
+    EXPECT_EQ(stored().corrections[0].right, QStringLiteral("Mervane"));
+
+    // The entry vanishes under the row (another writer): an edit through the
+    // old row changes nothing.
+    world.settings->setGlossary(Glossary());
+    const Glossary before = stored();
+    Q_EMIT row->wrongField()->textEdited(QStringLiteral("x"));
+    EXPECT_EQ(stored(), before);
+
+    click(QStringLiteral("添加纠错"));
+    const QUuid again = stored().corrections[0].id;
+    tab->correctionRow(again)->deleteButton()->click();
+    EXPECT_TRUE(stored().corrections.isEmpty());
+}
+
+TEST_F(GlossaryTabTest, TheTemplateIsWrittenByteForByteAndReadsAsFourTermsAndTwoCorrections)
+{
+    open();
+    savePath = file(QStringLiteral("template.csv"));
+    click(QStringLiteral("下载 CSV 模板…"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("术语表模板.csv")});
+    const QByteArray written = TestSupport::readFile(*savePath);
+    const QByteArray expected = TestSupport::readFile(TestSupport::fixturePath(QStringLiteral("settingsui/glossary-template.csv")));
+    ASSERT_EQ(expected.size(), 803);
+    EXPECT_EQ(written, expected);
+    EXPECT_FALSE(tab->message().has_value());
+
+    const Glossary read = GlossaryImport::parse(QString::fromUtf8(written), NoEstimate());
+    ASSERT_EQ(read.terms.size(), 4);
+    EXPECT_EQ(read.terms[0].translations.value(ja), QStringLiteral("車庫入れ"));
+    ASSERT_EQ(read.corrections.size(), 2);
+    EXPECT_EQ(read.corrections[1].wrong, QStringLiteral("梅梵"));
+
+    // A cancelled panel writes nothing; a failed write is reported.
+    savePath.reset();
+    click(QStringLiteral("下载 CSV 模板…"));
+    EXPECT_FALSE(tab->message().has_value());
+    savePath = file(QStringLiteral("missing/folder/template.csv"));
+    click(QStringLiteral("下载 CSV 模板…"));
+    ASSERT_TRUE(tab->message().has_value());
+    EXPECT_TRUE(tab->message()->startsWith(QStringLiteral("导出失败：")));
+    EXPECT_TRUE(tab->messageLabel()->isVisibleTo(tab.get()));
+}
+
+TEST_F(GlossaryTabTest, AnExportedGlossaryImportedAgainGivesTheSameGlossary)
+{
+    const Glossary original({GlossaryTerm(QStringLiteral("倒车入库"), {{en, QStringLiteral("reverse parking")},
+                                                                         {ja, QStringLiteral("車庫入れ")}}),
+                             GlossaryTerm(QStringLiteral("Acme, Inc."), {{en, QStringLiteral("say \"Acme\"")}}),
+                             GlossaryTerm(QStringLiteral("在留卡"), {{QStringLiteral("zh-Hant"), QStringLiteral("在留卡")},
+                                                                     {QStringLiteral("de"), QStringLiteral("Aufenthaltskarte")}})},
+                            {Correction(QStringLiteral("到车入库"), QStringLiteral("倒车入库")),
+                             Correction(QStringLiteral("梅梵"), QStringLiteral("Mervane"))});
+    world.settings->setGlossary(original);
+    open();
+    savePath = file(QStringLiteral("export.csv"));
+    click(QStringLiteral("导出 CSV…"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("术语表.csv")});
+    const QByteArray bytes = TestSupport::readFile(*savePath);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.mid(3), GlossaryCSV::exportText(original).toUtf8());
+
+    // Into an empty glossary: the file opens in the paste sheet, which hands
+    // back what it parsed.
+    world.settings->setGlossary(Glossary());
+    QSignalSpy requested(tab.get(), &GlossaryTab::pasteRequested);
+    openPaths = {*savePath};
+    click(QStringLiteral("从文件导入…"));
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_TRUE(tab->showPaste());
+    EXPECT_TRUE(tab->pasteText().startsWith(QChar(0xFEFF)));   // the parser drops the mark
+    EXPECT_TRUE(stored().isEmpty());                           // nothing imported before the sheet confirms
+    tab->importGlossary(GlossaryImport::parse(tab->pasteText(), NoEstimate()));
+    tab->pasteClosed();
+    EXPECT_FALSE(tab->showPaste());
+    EXPECT_TRUE(tab->pasteText().isEmpty());
+
+    const Glossary back = stored();
+    ASSERT_EQ(back.terms.size(), original.terms.size());
+    for (qsizetype i = 0; i < back.terms.size(); ++i) {
+        EXPECT_EQ(back.terms[i].source, original.terms[i].source);
+        EXPECT_EQ(back.terms[i].translations, original.terms[i].translations);
+    }
+    ASSERT_EQ(back.corrections.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.corrections[i].wrong, original.corrections[i].wrong);
+        EXPECT_EQ(back.corrections[i].right, original.corrections[i].right);
+    }
+    EXPECT_EQ(tab->message(), QStringLiteral("导入完成：新增 5 条，更新 0 条"));
+    // The rows show the imported glossary.
+    EXPECT_EQ(tab->termRow(back.terms[1].id)->sourceField()->text(), QStringLiteral("Acme, Inc."));
+}
+
+TEST_F(GlossaryTabTest, ImportFilesAreDecodedAsUtf8ElseShiftJisAndOtherwiseRefused)
+{
+    open();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> text;   // none: refused
+    };
+    const QByteArray shiftJis = TestSupport::readFile(TestSupport::fixturePath(QStringLiteral("settingsui/terms-shift-jis.csv")));
+    const Case cases[] = {
+        {"utf8.csv", QByteArray("\xEF\xBB\xBFsource,en\n報價,quote\n"), QStringLiteral("\uFEFFsource,en\n報價,quote\n")},
+        {"sjis.csv", shiftJis, QStringLiteral("source,ja\n在留カード,在留カード\n!ざいりゅう,在留\n")},
+        // Valid as neither: a Latin-1 "é" followed by a byte Shift-JIS has no lead for.
+        {"latin1.csv", QByteArray("caf\xE9\xFF\n"), std::nullopt},
+        // UTF-8 cut in the middle of a character happens to be valid Shift-JIS.
+        {"cut.csv", QByteArray("ok\n\xE5\x9C"), QStringLiteral("ok\n\u8768")},
+        // Cut after a lead byte in both encodings.
+        {"lead.csv", QByteArray("ok\n\xE5"), std::nullopt},
+        {"empty.csv", QByteArray(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        tab->pasteClosed();
+        openPaths = {path};
+        click(QStringLiteral("从文件导入…"));
+        if (c.text) {
+            EXPECT_TRUE(tab->showPaste());
+            EXPECT_EQ(tab->pasteText(), *c.text);
+        } else {
+            EXPECT_FALSE(tab->showPaste());
+            EXPECT_EQ(tab->message(), QStringLiteral("无法读取文件（需要 UTF-8 编码）"));
+        }
+    }
+
+    // A file that cannot be read is reported, and the sheet stays closed.
+    tab->pasteClosed();
+    openPaths = {file(QStringLiteral("no-such-file.csv"))};
+    click(QStringLiteral("从文件导入…"));
+    EXPECT_FALSE(tab->showPaste());
+    ASSERT_TRUE(tab->message().has_value());
+    EXPECT_TRUE(tab->message()->startsWith(QStringLiteral("无法读取文件「no-such-file.csv」：")));
+    // A cancelled panel changes nothing.
+    openPaths.clear();
+    const auto before = tab->message();
+    click(QStringLiteral("从文件导入…"));
+    EXPECT_EQ(tab->message(), before);
+    // The paste button opens the sheet empty.
+    tab->openPaste(QStringLiteral("left over"));
+    click(QStringLiteral("粘贴导入…"));
+    EXPECT_TRUE(tab->showPaste());
+    EXPECT_TRUE(tab->pasteText().isEmpty());
+}
+
+TEST_F(GlossaryTabTest, AnImportCountsNewAndUpdatedEntriesPutsThemFirstAndReplacesByKey)
+{
+    const GlossaryTerm kept(QStringLiteral("Kubernetes"), {{en, QStringLiteral("Kubernetes")}});
+    const GlossaryTerm old(QStringLiteral("acme"), {{en, QStringLiteral("old")}, {ja, QStringLiteral("アクメ")}});
+    const Correction oldFix(QStringLiteral("梅梵"), QStringLiteral("Old"));
+    world.settings->setGlossary(Glossary({kept, GlossaryTerm(), old}, {oldFix, Correction()}));
+    open();
+
+    const Glossary imported({GlossaryTerm(QStringLiteral("ACME"), {{en, QStringLiteral("Acme")}}),
+                             GlossaryTerm(QStringLiteral("报价单")), GlossaryTerm(QStringLiteral("在留卡"))},
+                            {Correction(QStringLiteral("梅梵"), QStringLiteral("Mervane")),
+                             Correction(QStringLiteral("到车"), QStringLiteral("倒车"))});
+    tab->importGlossary(imported);
+    EXPECT_EQ(tab->message(), QStringLiteral("导入完成：新增 3 条，更新 2 条"));
+    const Glossary now = stored();
+    QStringList sources;
+    for (const GlossaryTerm& t : now.terms)
+        sources << t.source;
+    // Imported first in their order, then the kept ones; the blank rows are gone.
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("ACME"), QStringLiteral("报价单"), QStringLiteral("在留卡"),
+                                    QStringLiteral("Kubernetes")}));
+    EXPECT_EQ(now.terms[0], imported.terms[0]);   // replaced whole: id, spelling, translations
+    ASSERT_EQ(now.corrections.size(), 2);
+    EXPECT_EQ(now.corrections[0].right, QStringLiteral("Mervane"));
+    SettingsTest::flushDeletes();
+    EXPECT_EQ(tab->termRow(old.id), nullptr);
+    EXPECT_EQ(tab->termRow(now.terms[0].id)->sourceField()->text(), QStringLiteral("ACME"));
+}
+
+// Term packs against a loopback catalogue, a real pack store and the real
+// glossary control behind the tab's actions.
+struct TermPackTabTest : GlossaryTabTest {
+    TestPackKey key;
+    FakePackServer server;
+    HttpClient http;
+    std::unique_ptr<PackStore> packs;
+    FakeTranslationBackend backend;
+    ManualClock clock;
+    TranslationManager translator{backend, clock};
+    FakeDisplayWindows windows;
+    std::unique_ptr<GlossaryControl> control;
+
+    void SetUp() override
+    {
+        PackStoreConfig config;
+        config.folder = world.dir.filePath(QStringLiteral("packs"));
+        config.publicKeyBase64 = key.publicKeyBase64();
+        config.catalogURL = server.catalogURL().toString();
+        packs = std::make_unique<PackStore>(config, http);
+        control = std::make_unique<GlossaryControl>(*world.settings, *packs, translator, windows, SetupEffects{}, [] {});
+        world.actions.onSetPack = [this](const QString& id, bool on) { control->setPack(id, on); };
+        context.packs = packs.get();
+    }
+
+    QByteArray packFile(const QString& id, const QString& name, const QString& version = QStringLiteral("1"))
+    {
+        Json::Value object = PackTestSupport::packObject(id, name);
+        object.insert("version", version);
+        return key.packFile(Json::write(object));
+    }
+    QString writePack(const QString& fileName, const QByteArray& bytes)
+    {
+        const QString path = file(fileName);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QStringList effectiveSources() const
+    {
+        QStringList out;
+        for (const GlossaryTerm& t : control->effectiveGlossary().terms)
+            out << t.source;
+        return out;
+    }
+};
+
+TEST_F(TermPackTabTest, ASignedPackFromTheCatalogueInstallsFromTheTabAndReachesTheEffectiveGlossary)
+{
+    server.addPack(QStringLiteral("med.ktpack"), packFile(QStringLiteral("org.test.med"), QStringLiteral("医疗")));
+    server.setCatalog({{QStringLiteral("org.test.med"), QStringLiteral("med.ktpack")}});
+    world.actions.accessToken = QStringLiteral("token-1");
+    open();
+    tab->show();   // showing the tab loads the empty catalogue
+    ASSERT_TRUE(waitUntil([&] { return !packs->catalog().isEmpty(); }));
+    TermPacksSection* section = tab->packSection();
+    QWidget* row = section->catalogRow(QStringLiteral("org.test.med"));
+    ASSERT_NE(row, nullptr);
+    QPushButton* download = SettingsTest::button<QPushButton>(row, QStringLiteral("下载"));
+    ASSERT_NE(download, nullptr);
+    download->click();
+    // While it runs the row offers no download.
+    EXPECT_EQ(SettingsTest::button<QPushButton>(section->catalogRow(QStringLiteral("org.test.med")), QStringLiteral("下载")),
+              nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tab->message().has_value(); }));
+    EXPECT_EQ(tab->message(), QStringLiteral("已安装并启用：医疗"));
+    EXPECT_EQ(world.settings->enabledPacks(), QStringList{QStringLiteral("org.test.med")});
+    EXPECT_TRUE(effectiveSources().contains(QStringLiteral("心电图")));
+    // The token went with the request to the catalogue's own origin.
+    bool sentToken = false;
+    for (const auto& r : server.server.requests())
+        if (r.path == u"/packs/med.ktpack")
+            sentToken = r.headers.value("authorization") == "Bearer token-1";
+    EXPECT_TRUE(sentToken);
+
+    // Same version installed: "已安装", disabled. The installed pack row
+    // switches and removes.
+    SettingsTest::flushDeletes();
+    QPushButton* installed =
+        SettingsTest::button<QPushButton>(section->catalogRow(QStringLiteral("org.test.med")), QStringLiteral("已安装"));
+    ASSERT_NE(installed, nullptr);
+    EXPECT_FALSE(installed->isEnabled());
+    QWidget* packRow = section->packRow(QStringLiteral("org.test.med"));
+    ASSERT_NE(packRow, nullptr);
+    auto* toggle = packRow->findChild<QCheckBox*>();
+    ASSERT_TRUE(toggle->isChecked());
+    toggle->click();
+    EXPECT_TRUE(world.settings->enabledPacks().isEmpty());
+    EXPECT_FALSE(effectiveSources().contains(QStringLiteral("心电图")));
+    toggle->click();
+    EXPECT_TRUE(effectiveSources().contains(QStringLiteral("心电图")));
+    EXPECT_EQ(SettingsTest::button(packRow, QStringLiteral("应用预设方案")), nullptr);   // no preset
+    packRow->findChild<QToolButton*>()->click();
+    EXPECT_TRUE(world.settings->enabledPacks().isEmpty());
+    EXPECT_FALSE(packs->pack(QStringLiteral("org.test.med")).has_value());
+    EXPECT_FALSE(effectiveSources().contains(QStringLiteral("心电图")));
+}
+
+TEST_F(TermPackTabTest, SeveralDownloadsAtOnceEachKeepTheirOwnBusyStateAndFailuresAreShown)
+{
+    server.addPack(QStringLiteral("a.ktpack"), packFile(QStringLiteral("a"), QStringLiteral("A")));
+    server.setCatalog({{QStringLiteral("a"), QStringLiteral("a.ktpack")}, {QStringLiteral("b"), QStringLiteral("b.ktpack")}});
+    open();
+    ASSERT_TRUE(packs->fetchCatalog());
+    ASSERT_TRUE(waitUntil([&] { return packs->catalog().size() == 2; }));
+    const QList<CatalogEntry> entries = packs->catalog();
+    QStringList messages;
+    QObject::connect(tab.get(), &GlossaryTab::messageChanged, [&] { messages << *tab->message(); });
+    tab->download(entries[0]);
+    tab->download(entries[1]);
+    TermPacksSection* section = tab->packSection();
+    // The store names one busy entry; neither row offers a download.
+    for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")})
+        EXPECT_EQ(SettingsTest::button(section->catalogRow(id), QStringLiteral("下载")), nullptr) << id.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 2; }));
+    EXPECT_TRUE(messages.contains(QStringLiteral("已安装并启用：A")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("下载失败（404）")));
+    EXPECT_EQ(world.settings->enabledPacks(), QStringList{QStringLiteral("a")});
+    SettingsTest::flushDeletes();
+    EXPECT_NE(SettingsTest::button(section->catalogRow(QStringLiteral("b")), QStringLiteral("下载")), nullptr);
+}
+
+TEST_F(TermPackTabTest, InstallingPackFilesReportsEveryFailureAndEnablesEachPackOnce)
+{
+    open();
+    const QString first = writePack(QStringLiteral("first.ktpack"), packFile(QStringLiteral("one"), QStringLiteral("甲")));
+    const QString bad = writePack(QStringLiteral("bad.ktpack"), QByteArray("not a pack"));
+    const QString third = writePack(QStringLiteral("third.json"), packFile(QStringLiteral("three"), QStringLiteral("丙")));
+    openPaths = {first, bad, third, file(QStringLiteral("gone.ktpack"))};
+    tab->packSection()->importButton()->click();
+    const QStringList lines = tab->message()->split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("已安装并启用：甲、丙"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("bad.ktpack：")));
+    EXPECT_GT(lines[1].size(), QStringLiteral("bad.ktpack：").size());
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("gone.ktpack：")));
+    EXPECT_EQ(world.settings->enabledPacks(), (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
+
+    // The same file again: still one id, its name reported again.
+    openPaths = {first};
+    tab->packSection()->importButton()->click();
+    EXPECT_EQ(tab->message(), QStringLiteral("已安装并启用：甲"));
+    EXPECT_EQ(world.settings->enabledPacks(), (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
+
+    // Every file failing: each failure listed.
+    openPaths = {bad, file(QStringLiteral("gone.ktpack"))};
+    tab->packSection()->importButton()->click();
+    EXPECT_EQ(tab->message()->split(QLatin1Char('\n')).size(), 2);
+
+    // An installed pack row: name and version, the counts and the author.
+    QWidget* row = tab->packSection()->packRow(QStringLiteral("one"));
+    ASSERT_NE(row, nullptr);
+    QStringList texts;
+    for (QLabel* l : row->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("甲  v1")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Medicine · 1 条术语 · 1 条纠错 · Test publisher")));
+}
+
+TEST_F(TermPackTabTest, ACatalogueFailureIsShownAndTheCatalogueIsFetchedAgainOnlyWhileEmpty)
+{
+    server.catalogReply = FakeHttpReply::json("{}", 503);
+    open();
+    tab->show();
+    ASSERT_TRUE(waitUntil([&] { return packs->catalogError().has_value(); }));
+    QLabel* error = tab->packSection()->catalogErrorLabel();
+    EXPECT_TRUE(error->isVisibleTo(tab.get()));
+    EXPECT_EQ(error->text(), QStringLiteral("官方术语包暂时还没有开放下载，可以先用私人术语或从文件导入插件包"));
+
+    server.setCatalog({{QStringLiteral("a"), QStringLiteral("a.ktpack")}});
+    tab->packSection()->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return packs->catalog().size() == 1; }));
+    EXPECT_FALSE(error->isVisibleTo(tab.get()));
+    const auto catalogRequests = [&] {
+        int n = 0;
+        for (const auto& r : server.server.requests())
+            n += r.path == u"/catalog.json";
+        return n;
+    };
+    const int before = catalogRequests();
+    tab->hide();
+    tab->show();   // not empty: no new fetch
+    QTest::qWait(50);
+    EXPECT_EQ(catalogRequests(), before);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// The small rules and views of the recognition and translation tabs.
+
+#include "settingsui/PairDownloadRow.h"
+#include "settingsui/TranslationPieces.h"
+
+#include "SettingsTestSupport.h"
+#include "language/SourceMode.h"
+
+#include <QCollator>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TranslationPieces, ElapsedTimeIsMinutesAndSecondsNeverNegativeAndNotWrapped)
+{
+    const struct {
+        qint64 ms;
+        const char* text;
+    } cases[] = {{-5000, "0:00"}, {0, "0:00"}, {999, "0:00"}, {61'500, "1:01"}, {3'599'000, "59:59"}, {3'600'000, "60:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslationPieces::elapsed(1'000'000, 1'000'000 + c.ms), QString::fromLatin1(c.text)) << c.ms;
+}
+
+TEST(TranslationPieces, RegionLabelsFollowTheMeasuredLatency)
+{
+    const CloudRegion tokyo{QStringLiteral("tyo"), QStringLiteral("东京"), QStringLiteral("https://tyo.example")};
+    QHash<QString, std::optional<int>> latency;
+    EXPECT_EQ(TranslationPieces::regionLabel(tokyo, latency), QStringLiteral("东京"));
+    latency.insert(QStringLiteral("tyo"), std::nullopt);
+    EXPECT_EQ(TranslationPieces::regionLabel(tokyo, latency), QStringLiteral("东京（连不上）"));
+    latency.insert(QStringLiteral("tyo"), 1234);
+    EXPECT_EQ(TranslationPieces::regionLabel(tokyo, latency), QStringLiteral("东京（1234 ms）"));
+}
+
+TEST(TranslationPieces, SpeakingCodeKeepsOnlyASpeakingModePrefix)
+{
+    ASSERT_TRUE(SourceMode::fromRawValue(QStringLiteral("zh")).has_value());
+    const struct {
+        const char* code;
+        const char* stored;
+    } cases[] = {{"zh-Hant", "zh"}, {"pt-BR", "pt"}, {"fil", "fil"}, {"sr-Latn", "sr-Latn"}, {"en", "en"}, {"", ""}};
+    for (const auto& c : cases) {
+        const QString expected = QString::fromLatin1(c.stored);
+        // Only codes whose prefix is a speaking mode lose their region.
+        if (expected != QString::fromLatin1(c.code))
+            ASSERT_TRUE(SourceMode::fromRawValue(expected).has_value()) << c.code;
+        EXPECT_EQ(TranslationPieces::speakingCode(QString::fromLatin1(c.code)), expected) << c.code;
+    }
+}
+
+TEST(TranslationPieces, FurtherLanguagesAreTheUnlistedOnesSortedByTitle)
+{
+    const QList<TargetLang> more = TranslationPieces::moreLangs();
+    EXPECT_EQ(more.size(), TargetLang::allKnown().size() - TargetLang::allCases().size());
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    for (qsizetype i = 1; i < more.size(); ++i) {
+        EXPECT_FALSE(TargetLang::allCases().contains(more[i]));
+        EXPECT_LE(collator.compare(more[i - 1].title(), more[i].title()), 0)
+            << more[i - 1].title().toStdString() << " / " << more[i].title().toStdString();
+    }
+}
+
+TEST(PairDownloadRow, ShowsTheLastFailureWithRetryElseDownload)
+{
+    int calls = 0;
+    PairDownloadRow row([&] { ++calls; });
+    row.show();
+    EXPECT_EQ(row.button()->text(), QStringLiteral("下载"));
+    EXPECT_FALSE(row.errorLabel()->isVisible());
+    row.button()->click();
+    row.setError(QStringLiteral("网络不可用"));
+    EXPECT_EQ(row.button()->text(), QStringLiteral("重试"));
+    EXPECT_TRUE(row.errorLabel()->isVisible());
+    EXPECT_EQ(row.errorLabel()->text(), QStringLiteral("网络不可用"));
+    row.button()->click();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(PairDownloadTimer, CountsEverySecondAndOffersTheSettingsAfterTenSeconds)
+{
+    ManualClock clock;
+    int opened = 0;
+    PairDownloadTimer line(clock, clock.nowMs() - 2000, [&] { ++opened; });
+    line.show();
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:02"));
+    EXPECT_FALSE(line.settingsButton()->isVisible());
+    clock.advance(8000);
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:10"));
+    EXPECT_FALSE(line.settingsButton()->isVisible());   // more than ten seconds, not ten
+    clock.advance(1000);
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:11"));
+    ASSERT_TRUE(line.settingsButton()->isVisible());
+    line.settingsButton()->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(LevelMeter, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
+{
+    ManualClock clock;
+    float level = 0.1f;
+    LevelMeter meter(clock, [&] { return level; });
+    EXPECT_EQ(clock.pendingTimers(), 0);   // nothing runs while hidden
+    meter.show();
+    EXPECT_EQ(meter.shownValue(), 400);
+    level = 0.25f;
+    clock.advance(LevelMeter::intervalMs - 1);
+    EXPECT_EQ(meter.shownValue(), 400);
+    clock.advance(1);
+    EXPECT_EQ(meter.shownValue(), 1000);
+    level = 0.9f;
+    clock.advance(LevelMeter::intervalMs);
+    EXPECT_EQ(meter.shownValue(), 1000);   // full, not beyond
+    meter.hide();
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(LevelMeter, RunsOnTheRealClock)
+{
+    float level = 0.05f;
+    LevelMeter meter(Clock::system(), [&] { return level; });
+    meter.show();
+    EXPECT_EQ(meter.shownValue(), 200);
+    level = 0.2f;
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return meter.shownValue() == 800; }));
+}
+
+} // namespace
