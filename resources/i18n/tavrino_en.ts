@@ -523,5 +523,21 @@
         <source>%1 设置</source>
         <translation>%1 Settings</translation>
     </message>
+    <message>
+        <source>登录账户后自动开通（设置 › 账户）</source>
+        <translation>Opens automatically once you sign in (Settings › Account)</translation>
+    </message>
+    <message>
+        <source>正在连接官方直播间…</source>
+        <translation>Connecting to the official room…</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败：%1</source>
+        <translation>Could not open the official room: %1</translation>
+    </message>
+    <message>
+        <source>提前打印固定二维码需要固定的公网地址：在高级设置里填好自己的域名</source>
+        <translation>Printing a fixed QR code in advance needs a fixed public address: enter your own domain in the advanced settings</translation>
+    </message>
 </context>
 </TS>

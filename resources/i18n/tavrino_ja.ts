@@ -523,5 +523,21 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>登录账户后自动开通（设置 › 账户）</source>
+        <translation>アカウントにログインすると自動で開通します（設定 › アカウント）</translation>
+    </message>
+    <message>
+        <source>正在连接官方直播间…</source>
+        <translation>公式ルームに接続しています…</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败：%1</source>
+        <translation>公式ルームを開通できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>提前打印固定二维码需要固定的公网地址：在高级设置里填好自己的域名</source>
+        <translation>固定 QR コードを事前に印刷するには固定の公開アドレスが必要です。詳細設定で独自ドメインを入力してください</translation>
+    </message>
 </context>
 </TS>

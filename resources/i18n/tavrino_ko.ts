@@ -523,5 +523,21 @@
         <source>%1 设置</source>
         <translation>%1 설정</translation>
     </message>
+    <message>
+        <source>登录账户后自动开通（设置 › 账户）</source>
+        <translation>계정에 로그인하면 자동으로 개통됩니다(설정 › 계정)</translation>
+    </message>
+    <message>
+        <source>正在连接官方直播间…</source>
+        <translation>공식 방에 연결하는 중…</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败：%1</source>
+        <translation>공식 방을 개통하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>提前打印固定二维码需要固定的公网地址：在高级设置里填好自己的域名</source>
+        <translation>고정 QR 코드를 미리 인쇄하려면 고정 공개 주소가 필요합니다. 고급 설정에서 자체 도메인을 입력하세요</translation>
+    </message>
 </context>
 </TS>

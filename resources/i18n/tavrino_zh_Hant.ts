@@ -523,5 +523,21 @@
         <source>%1 设置</source>
         <translation>%1 設定</translation>
     </message>
+    <message>
+        <source>登录账户后自动开通（设置 › 账户）</source>
+        <translation>登入帳戶後自動開通（設定 › 帳戶）</translation>
+    </message>
+    <message>
+        <source>正在连接官方直播间…</source>
+        <translation>正在連線官方直播間…</translation>
+    </message>
+    <message>
+        <source>官方直播间开通失败：%1</source>
+        <translation>官方直播間開通失敗：%1</translation>
+    </message>
+    <message>
+        <source>提前打印固定二维码需要固定的公网地址：在高级设置里填好自己的域名</source>
+        <translation>提前列印固定 QR 碼需要固定的公網位址：在進階設定裡填好自己的網域</translation>
+    </message>
 </context>
 </TS>

@@ -1,12 +1,15 @@
 #include "AppController.h"
 
 #include "audience/SubtitleServer.h"
+#include "audience/TunnelManager.h"
 #include "audio/SpeechEngine.h"
+#include "base/Localized.h"
 #include "control/AppLifecycle.h"
 #include "control/CloudControl.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/GlossaryControl.h"
-#include "control/Publishing.h"
+#include "control/RoomRules.h"
+#include "control/Rooms.h"
 #include "control/SentenceFlow.h"
 #include "control/SettingsReactions.h"
 #include "control/TranscriptControl.h"
@@ -17,6 +20,8 @@
 #include "flow/SubtitleHub.h"
 #include "flow/TranscriptWriter.h"
 #include "settings/AppSettings.h"
+#include "share/LogoImage.h"
+#include "share/Poster.h"
 #include "translation/TranslationHost.h"
 #include "translation/TranslationManager.h"
 
@@ -34,7 +39,22 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
                                              s_.makeRunner);
     transcripts_ = std::make_unique<TranscriptControl>(settings, hub, s_.transcript, s_.clock, s_.deviceName,
                                                        s_.openFolder);
-    publishing_ = std::make_unique<Publishing>(settings, hub, s_.server);
+    if (s_.tunnel) {
+        tunnel_ = s_.tunnel;
+    } else {
+        ownTunnel_ = std::make_unique<TunnelManager>(s_.clock);
+        ownTunnel_->candidates.clear();
+        tunnel_ = ownTunnel_.get();
+    }
+    publishing_ = std::make_unique<Publishing>(settings, hub, s_.server, *tunnel_, s_.account, s_.rooms, s_.clock);
+    publishing_->hooks.logoPNG = &LogoImage::pngFromFile;
+    rooms_ = std::make_unique<Rooms>(
+        settings, s_.server, *tunnel_, s_.rooms,
+        LinkSync{[this] { return publishing_->effectivePublicMode(); },
+                 [this] { return publishing_->activeCloudRoom(); }, [this] { applyCloudRooms(); },
+                 [this] { restartTunnel(); }, [this] { publishSnapshot(); }},
+        // Templates are applied by the display and template operations once they are wired here.
+        SetupEffects{});
     glossary_ = std::make_unique<GlossaryControl>(
         settings, s_.packs, s_.translator, s_.displays,
         SetupEffects{[this] { engineSettingsChanged(); },
@@ -76,6 +96,8 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     r.configureCloud = [this] { configureCloud(); };
     r.refreshAccount = [this] { refreshAccount(); };
     r.accountCheck = [this] { lifecycle_->officialAccountCheck(); };
+    r.dropExpiredCloudRooms = [this] { dropExpiredCloudRooms(); };
+    r.applyViewerBrand = [this] { applyViewerBrand(); };
     r.updateExtraSources = [this] { tracks_->updateExtraSources(); };
     r.startExtraTracks = [this] { tracks_->startExtraTracks(); };
     SettingsReactions::Current current{[this] { return s_.account.userID(); },
@@ -90,6 +112,9 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
             [reactions] { reactions->openDisplaysChanged(); });
     connect(&s_.account, &AccountServicePort::userChanged, reactions,
             [this, reactions] { reactions->accountUserChanged(s_.account.userID()); });
+    connect(tunnel_, &TunnelManager::stateChanged, reactions, [reactions] { reactions->tunnelChanged(); });
+    connect(tunnel_, &TunnelManager::publicBaseChanged, reactions, [reactions] { reactions->tunnelChanged(); });
+    connect(tunnel_, &TunnelManager::pendingTextChanged, reactions, [reactions] { reactions->tunnelChanged(); });
 
     s_.speechLangs.onReady = [self = QPointer(this)] {
         if (!self)
@@ -104,6 +129,7 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
 AppController::~AppController()
 {
     s_.speechLangs.onReady = nullptr;
+    tunnel_->onOfficialTokenInvalid = nullptr;
     s_.engine.onEvent = nullptr;
     s_.translator.onResult = nullptr;
     s_.translator.onHint = nullptr;
@@ -155,8 +181,12 @@ void AppController::wireCallbacks()
         [this] { refreshAccount(); },
         [this] { cloudControl_->startCloudTimer(); },
     });
+    tunnel_->onOfficialTokenInvalid = [this] { lifecycle_->officialTokenInvalid(); };
     lifecycle_->setShutdownSteps({
-        s_.haltTunnel,
+        [this] {
+            tunnel_->lastArgs.reset();
+            tunnel_->halt();
+        },
         [this] { s_.displays.setQuitting(true); },
         [this] { recognition_->pause(); },
         [this] { tracks_->stopExtraTracks(); },
@@ -167,7 +197,9 @@ void AppController::wireCallbacks()
         [this](int timeoutMs) { return s_.transcript.drainFor(timeoutMs); },
     });
     lifecycle_->setLanguageSteps({shell_.askRelaunch, shell_.relaunch});
-    lifecycle_->setAccountSteps({[this] { return s_.account.isSignedIn(); }, {}, {}});
+    lifecycle_->setAccountSteps({[this] { return s_.account.isSignedIn(); },
+                                 [this] { return effectivePublicMode() == PublicMode::official; },
+                                 [this] { restartTunnel(); }});
 }
 
 void AppController::synchronise()
@@ -205,4 +237,64 @@ void AppController::recomputeActive()
 {
     const QList<TargetLang> targets = s_.settings.targets();
     s_.hub.setActiveLangs(QSet<TargetLang>(targets.begin(), targets.end()));
+}
+
+void AppController::restartTunnel() { publishing_->restartTunnel(); }
+PublicMode AppController::effectivePublicMode() const { return publishing_->effectivePublicMode(); }
+QString AppController::obsBase() const { return publishing_->obsBase(); }
+QString AppController::obsURL(const std::optional<QList<TargetLang>>& langs) const { return publishing_->obsURL(langs); }
+std::optional<QString> AppController::lanWatchURL() const { return publishing_->lanWatchURL(); }
+std::optional<QString> AppController::publicWatchURL() const { return publishing_->publicWatchURL(); }
+std::optional<QString> AppController::fixedPublicBase() const { return publishing_->fixedPublicBase(); }
+void AppController::applyViewerBrand() { publishing_->applyViewerBrand(); }
+QString AppController::viewerBrandName() const { return publishing_->viewerBrandName(); }
+std::optional<QByteArray> AppController::pngData(const QImage& image, int maxSide)
+{
+    return LogoImage::pngData(image, maxSide);
+}
+void AppController::regenerateAccessKey() { rooms_->regenerateAccessKey(); }
+
+void AppController::activateRoom(const std::optional<QUuid>& id) { rooms_->activateRoom(id); }
+std::optional<CloudRoom> AppController::activeCloudRoom() const { return publishing_->activeCloudRoom(); }
+void AppController::applyCloudRooms() { publishing_->applyCloudRooms(); }
+void AppController::dropExpiredCloudRooms() { rooms_->dropExpiredCloudRooms(s_.clock.wallMs()); }
+void AppController::refreshCloudRooms(RoomDone done) { rooms_->refreshCloudRooms(std::move(done)); }
+void AppController::createCloudRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours,
+                                    const std::optional<QUuid>& templateID, RoomDone done)
+{
+    rooms_->createCloudRoom(name, note, startsAt, hours, templateID, std::move(done));
+}
+void AppController::activateCloudRoom(const std::optional<QString>& id) { rooms_->activateCloudRoom(id); }
+void AppController::regenerateCloudRoomKey(const QString& id, RoomDone done)
+{
+    rooms_->regenerateCloudRoomKey(id, std::move(done));
+}
+void AppController::deleteCloudRoom(const QString& id, RoomDone done) { rooms_->deleteCloudRoom(id, std::move(done)); }
+QString AppController::roomPeriod(const CloudRoom& room) { return RoomRules::roomPeriod(room, Localized::language()); }
+
+void AppController::printQRCode()
+{
+    if (const std::optional<PosterContent> poster = publishing_->currentPoster())
+        Poster::print(*poster);
+}
+
+std::optional<QString> AppController::printRoom(const LiveRoom& room, bool saveOnly)
+{
+    const std::variant<PosterContent, QString> poster = publishing_->roomPoster(room);
+    if (const QString* message = std::get_if<QString>(&poster))
+        return *message;
+    if (saveOnly)
+        Poster::save(std::get<PosterContent>(poster));
+    else
+        Poster::print(std::get<PosterContent>(poster));
+    return std::nullopt;
+}
+
+void AppController::printCloudRoom(const CloudRoom& room, bool saveOnly)
+{
+    const PosterContent poster = publishing_->cloudRoomPoster(room);
+    if (saveOnly)
+        Poster::save(poster);
+    else
+        Poster::print(poster);
 }

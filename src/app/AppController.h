@@ -2,9 +2,16 @@
 
 #include "base/Clock.h"
 #include "control/RecognitionControl.h"
+#include "control/Publishing.h"
 #include "control/TrackRunners.h"
 #include "settingsui/SettingsActions.h"
+#include "cloud/AccountError.h"
+#include "settings/CloudRoom.h"
+#include "settings/LiveRoom.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -22,7 +29,8 @@ class DisplayWindowsPort;
 class GlossaryControl;
 class KeepAwakePort;
 class PackStorePort;
-class Publishing;
+class RoomServicePort;
+class Rooms;
 class SentenceFlow;
 class SettingsReactions;
 class SpeechEngine;
@@ -34,6 +42,7 @@ class TranscriptWriter;
 class TranslationBackend;
 class TranslationHost;
 class TranslationManager;
+class TunnelManager;
 
 // The one central object: it wires the services built by the composition root
 // to the coordinators that hold the operations, brings them in line with the
@@ -62,8 +71,10 @@ public:
         TrackRunnerFactory makeRunner;
         std::function<QString(const std::optional<QString>& uid)> deviceName;
         std::function<void(const QString& folder)> openFolder;
-        // Forgets the tunnel's stored arguments and stops it; none: no tunnel.
-        std::function<void()> haltTunnel = {};
+        // The public tunnel's supervisor; none: a private one that finds no program.
+        TunnelManager* tunnel = nullptr;
+        // The cloud account's rooms and official tunnel; none: no cloud account.
+        RoomServicePort* rooms = nullptr;
     };
     // What the shell supplies: the relaunch question and the relaunch itself.
     struct Shell {
@@ -111,6 +122,40 @@ public:
     // The application became active (pipeline of the account refresh).
     void applicationActivated();
 
+    // Public link: server, tunnel, addresses, brand and access key.
+    TunnelManager& tunnel() const { return *tunnel_; }
+    void restartTunnel();
+    PublicMode effectivePublicMode() const;
+    QString obsBase() const;
+    QString obsURL(const std::optional<QList<TargetLang>>& langs = std::nullopt) const;
+    std::optional<QString> lanWatchURL() const;
+    std::optional<QString> publicWatchURL() const;
+    std::optional<QString> fixedPublicBase() const;
+    void applyViewerBrand();
+    QString viewerBrandName() const;
+    static std::optional<QByteArray> pngData(const QImage& image, int maxSide);
+    void regenerateAccessKey();
+
+    // Rooms. The cloud calls report the account's error, none on success.
+    using RoomDone = std::function<void(const std::optional<AccountError>&)>;
+    void activateRoom(const std::optional<QUuid>& id);
+    std::optional<CloudRoom> activeCloudRoom() const;
+    void applyCloudRooms();
+    void dropExpiredCloudRooms();
+    void refreshCloudRooms(RoomDone done = {});
+    void createCloudRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours,
+                         const std::optional<QUuid>& templateID, RoomDone done = {});
+    void activateCloudRoom(const std::optional<QString>& id);
+    void regenerateCloudRoomKey(const QString& id, RoomDone done = {});
+    void deleteCloudRoom(const QString& id, RoomDone done = {});
+    static QString roomPeriod(const CloudRoom& room);
+
+    // QR posters: printed (print dialog) or saved (file dialog).
+    void printQRCode();
+    // A message when the room has no fixed public address, else none.
+    std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly);
+    void printCloudRoom(const CloudRoom& room, bool saveOnly);
+
 private:
     void wireCallbacks();
     void synchronise();
@@ -128,4 +173,7 @@ private:
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<SettingsReactions> reactions_;
     std::unique_ptr<TranslationHost> translationHost_;
+    std::unique_ptr<TunnelManager> ownTunnel_;
+    TunnelManager* tunnel_ = nullptr;
+    std::unique_ptr<Rooms> rooms_;
 };

@@ -102,10 +102,8 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         },
         [](const std::optional<QString>& uid) { return AudioDevices::name(uid); },
         [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
-        [&tunnel = p.tunnel] {
-            tunnel.lastArgs.reset();
-            tunnel.halt();
-        },
+        &p.tunnel,
+        &p.account,
     };
     AppController::Shell shell{&RelaunchQuestion::ask, [start = options.startNextInstance] {
                                    // A next instance that cannot be started is not reported.

@@ -4,7 +4,9 @@
 #include "control/ports/AccountServicePort.h"
 #include "control/ports/CloudCorrectorPort.h"
 #include "control/ports/PackStorePort.h"
+#include "control/ports/RoomServicePort.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -115,3 +117,58 @@ public:
         Q_EMIT userChanged();
     }
 };
+
+// The account's rooms and official tunnel: each call is kept until the test answers it.
+class FakeRoomService final : public RoomServicePort {
+public:
+    template <typename T>
+    using Reply = std::function<void(const AccountResult<T>&)>;
+    struct Create {
+        QString name, note;
+        QDateTime startsAt;
+        int hours = 0, port = 0;
+        Reply<CloudRoom> done;
+    };
+
+    bool configured = true;
+    QList<QPair<int, Reply<OfficialTunnel>>> tunnels;   // port, reply
+    QList<Reply<CloudRoomList>> lists;
+    QList<Create> creates;
+    QList<QPair<QString, Reply<CloudRoom>>> rekeys;
+    QList<QPair<QString, std::function<void(const std::optional<AccountError>&)>>> deletes;
+
+    bool isConfigured() const override { return configured; }
+    void officialTunnel(int port, Reply<OfficialTunnel> done) override { tunnels.append({port, std::move(done)}); }
+    void listRooms(Reply<CloudRoomList> done) override { lists.append(std::move(done)); }
+    void createRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours, int port,
+                    Reply<CloudRoom> done) override
+    {
+        creates.append({name, note, startsAt, hours, port, std::move(done)});
+    }
+    void regenerateRoomKey(const QString& id, Reply<CloudRoom> done) override { rekeys.append({id, std::move(done)}); }
+    void deleteRoom(const QString& id, std::function<void(const std::optional<AccountError>&)> done) override
+    {
+        deletes.append({id, std::move(done)});
+    }
+
+    template <typename T>
+    static AccountResult<T> ok(T value) { return {std::move(value), std::nullopt}; }
+    template <typename T>
+    static AccountResult<T> failed(const AccountError& error) { return {std::nullopt, error}; }
+};
+
+// A cloud room named after its id ("c1": host "c1.rooms.example", key "key-c1",
+// proof key "proof-c1"), valid until `expiresAt`.
+inline CloudRoom fakeCloudRoom(const QString& id, const QString& expiresAt = QStringLiteral("2099-01-01T00:00:00Z"))
+{
+    CloudRoom r;
+    r.id = id;
+    r.name = QStringLiteral("Room ") + id;
+    r.hostname = id + QStringLiteral(".rooms.example");
+    r.key = QStringLiteral("key-") + id;
+    r.url = QStringLiteral("https://") + r.hostname + QStringLiteral("/watch?k=") + r.key;
+    r.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
+    r.expiresAt = expiresAt;
+    r.proofKey = QStringLiteral("proof-") + id;
+    return r;
+}

@@ -7,6 +7,7 @@
 #include "cloud/AccountError.h"
 #include "cloud/AccountRecords.h"
 #include "control/ports/AccountServicePort.h"
+#include "control/ports/RoomServicePort.h"
 #include "settings/CloudRoom.h"
 
 #include <QDateTime>
@@ -34,14 +35,11 @@ class SecretStore;
 //
 // Tokens, e-mail codes and refresh tokens go only to the service's own base
 // address, and only over https (plain http to a loopback host for tests).
-class AccountService : public AccountServicePort {
+class AccountService : public AccountServicePort, public RoomServicePort {
     Q_OBJECT
 public:
     template <typename T>
-    struct Result {
-        std::optional<T> value;
-        std::optional<AccountError> error;   // set exactly when `value` is not
-    };
+    using Result = AccountResult<T>;
     using Done = std::function<void(const std::optional<AccountError>&)>;   // none: success
     using TokenDone = std::function<void(const std::optional<QString>&)>;
 
@@ -63,7 +61,7 @@ public:
     void setOverrideBaseURL(const std::optional<QString>& url) override;
     std::optional<QString> overrideBaseURL() const { return override_; }
     std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
-    bool isConfigured() const { return baseURL().has_value(); }
+    bool isConfigured() const override { return baseURL().has_value(); }
     // The custom address when it is not blank, else the brand's account
     // address, else its first cloud region. None when empty, not an address,
     // or neither https nor http to a loopback host.
@@ -84,14 +82,14 @@ public:
     // The installation's device id, made and stored when first needed.
     void deviceID(std::function<void(const QString&)> done);
 
-    void officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done);
-    void listRooms(std::function<void(const Result<CloudRoomList>&)> done);
+    void officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done) override;
+    void listRooms(std::function<void(const Result<CloudRoomList>&)> done) override;
     void createRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours, int port,
-                    std::function<void(const Result<CloudRoom>&)> done);
+                    std::function<void(const Result<CloudRoom>&)> done) override;
     void updateRoom(const QString& roomID, const QString& name, const QString& note, const QDateTime& startsAt,
                     int hours, std::function<void(const Result<CloudRoom>&)> done);
-    void regenerateRoomKey(const QString& roomID, std::function<void(const Result<CloudRoom>&)> done);
-    void deleteRoom(const QString& roomID, Done done);
+    void regenerateRoomKey(const QString& roomID, std::function<void(const Result<CloudRoom>&)> done) override;
+    void deleteRoom(const QString& roomID, Done done) override;
 
     // "2026-03-01T08:00:00Z": UTC, no fraction.
     static QString isoDate(const QDateTime& date);

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QImage>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -212,6 +213,58 @@ TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
     EXPECT_TRUE(rig.transcript(QStringLiteral(".md")).contains("Hello world"));
 }
 
+TEST(EndToEnd, ViewerBrandAndCloudRoomExpiryReachTheAudienceServer)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    // GET `path` from the application's server; the body, or none.
+    auto get = [&](const QByteArray& path) -> std::optional<QByteArray> {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, rig.port);
+        if (!socket.waitForConnected(500))
+            return std::nullopt;
+        socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QByteArray reply;
+        while (socket.waitForReadyRead(2000))
+            reply += socket.readAll();
+        if (!reply.startsWith("HTTP/1.1 200"))
+            return std::nullopt;
+        return reply.mid(reply.indexOf("\r\n\r\n") + 4);
+    };
+
+    // A large logo reaches the page re-encoded at 512 pixels at most, after the brand settles.
+    const QString logo = rig.dir.filePath(QStringLiteral("logo.png"));
+    QImage big(2000, 1000, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    ASSERT_TRUE(big.save(logo));
+    ViewerBrand brand;
+    brand.name = QStringLiteral("Harbour Talks");
+    brand.logoPath = logo;
+    rig.settings.setViewerBrand(brand);
+    QImage served;
+    ASSERT_TRUE(rig.run([&] {
+        served = QImage::fromData(get("/logo.png").value_or(QByteArray()), "PNG");
+        return served.size() == QSize(512, 256);
+    }, 10'000)) << served.width();
+    EXPECT_TRUE(get("/brand.json").value_or(QByteArray()).contains("Harbour Talks"));
+
+    // An active cloud room that expires is dropped at the next minute's tick, with its key.
+    rig.clock.advance(1000);   // the start-up sign-in check has run (nobody is signed in)
+    CloudRoom room;
+    room.id = QStringLiteral("room-a");
+    room.hostname = QStringLiteral("room-a.rooms.example");
+    room.key = QStringLiteral("key-room-a");
+    room.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
+    room.expiresAt = QDateTime::fromMSecsSinceEpoch(rig.clock.wallMs() + 30'000, Qt::UTC).toString(Qt::ISODate);
+    rig.settings.setCloudRooms({room});
+    rig.app->controller().activateCloudRoom(room.id);
+    ASSERT_EQ(rig.settings.accessKey(), room.key);
+    rig.clock.advance(61'000);
+    EXPECT_TRUE(rig.settings.cloudRooms().isEmpty());
+    EXPECT_EQ(rig.settings.activeCloudRoomID(), std::nullopt);
+    EXPECT_NE(rig.settings.accessKey(), room.key);
+}
+
 TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
 {
     Rig rig;
@@ -220,9 +273,11 @@ TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
     qputenv("FAKE_TUNNEL_MODE", "connect");
     qputenv("FAKE_TUNNEL_LOG", rig.dir.filePath(QStringLiteral("tunnel.log")).toLocal8Bit());
     tunnel.candidates = {TestSupport::fixturePath("tunnel/fake-cloudflared")};
-    tunnel.lastArgs = TunnelManager::Args{PublicMode::named, rig.port, QStringLiteral("tok"),
-                                          QStringLiteral("https://live.example.org")};
-    tunnel.launch();
+    // The own domain: the controller starts the tunnel itself.
+    rig.settings.setTunnelToken(QStringLiteral("tok"));
+    rig.settings.setPublicHostname(QStringLiteral("https://live.example.org"));
+    rig.settings.setPublicMode(PublicMode::named);
+    rig.app->controller().restartTunnel();
     ASSERT_TRUE(rig.run([&] { return tunnel.state().status == TunnelManager::Status::connected; }, 10'000));
     ASSERT_TRUE(tunnel.isRunning());
 

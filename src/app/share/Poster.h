@@ -1,0 +1,37 @@
+#pragma once
+
+#include "control/Publishing.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+// The printable A4 poster around an audience link's QR code: drawn on a
+// 595 × 842 point page, saved as PNG (three pixels per point) or as a
+// one-page PDF, or printed. Always black on white, whatever the appearance.
+namespace Poster {
+
+constexpr double pageWidth = 595;
+constexpr double pageHeight = 842;
+constexpr double imageScale = 3;   // pixels per point of the PNG and the printed image
+
+// Draws the poster into the 595 × 842 rectangle at the painter's origin.
+void paint(QPainter& painter, const PosterContent& content);
+// The poster as an image of 595 × 842 points times `scale`.
+QImage render(const PosterContent& content, double scale = imageScale);
+
+// "<title>.png", or "QR.png" for an untitled poster.
+QString proposedFileName(const PosterContent& content);
+// Writes a PDF when the extension is "pdf" in any case, else PNG bytes; false on failure.
+bool writeFile(const PosterContent& content, const QString& path);
+bool writePDF(const PosterContent& content, const QString& path);
+bool writePNG(const PosterContent& content, const QString& path);
+
+// Asks for a file (PNG or PDF) and writes the poster there; nothing when cancelled.
+void save(const PosterContent& content, QWidget* parent = nullptr);
+// Shows the print dialog and prints the poster on one A4 page without margins.
+void print(const PosterContent& content, QWidget* parent = nullptr);
+
+} // namespace Poster
