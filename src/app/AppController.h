@@ -27,6 +27,7 @@ class CloudControl;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
 class GlossaryControl;
+class HttpClient;
 class KeepAwakePort;
 class PackStorePort;
 class RoomServicePort;
@@ -75,6 +76,8 @@ public:
         TunnelManager* tunnel = nullptr;
         // The cloud account's rooms and official tunnel; none: no cloud account.
         RoomServicePort* rooms = nullptr;
+        // The client of the public-link test; none: the test reports no connection.
+        HttpClient* http = nullptr;
     };
     // What the shell supplies: the relaunch question and the relaunch itself.
     struct Shell {
@@ -156,6 +159,10 @@ public:
     std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly);
     void printCloudRoom(const CloudRoom& room, bool saveOnly);
 
+    // Settings window: the public-link test.
+    void checkPublicLink(const QString& base, const QString& key, QObject* context,
+                         std::function<void(bool ok, const QString& message)> done) override;
+
 private:
     void wireCallbacks();
     void synchronise();
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<SettingsReactions> reactions_;
     std::unique_ptr<TranslationHost> translationHost_;
+    std::unique_ptr<HttpClient> ownHttp_;   // the public-link test's client when none is handed in
     std::unique_ptr<TunnelManager> ownTunnel_;
     TunnelManager* tunnel_ = nullptr;
     std::unique_ptr<Rooms> rooms_;
