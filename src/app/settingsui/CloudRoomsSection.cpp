@@ -377,14 +377,19 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
 void CloudRoomsSection::redraw()
 {
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->setObjectName(QString());   // no longer found as a row
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const QList<CloudRoom> rooms = context_.settings.cloudRooms();
     for (const CloudRoom& room : rooms) {
         QWidget* w = makeRow(room);
         rows_->addWidget(w);
+        if (isVisible())
+            w->show();   // at once, not after the next event loop pass
     }
     empty_->setVisible(rooms.isEmpty());
     stopUsing_->setVisible(context_.settings.activeCloudRoomID().has_value());

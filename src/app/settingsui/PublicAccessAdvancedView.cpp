@@ -110,12 +110,19 @@ PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWi
                           &AppSettings::tunnelTokenChanged);
     SettingsBinding::line(hostname_, settings, &AppSettings::publicHostname, &AppSettings::setPublicHostname,
                           &AppSettings::publicHostnameChanged);
-    connect(official_, &QRadioButton::clicked, this, [&settings] { settings.setPublicMode(PublicMode::official); });
-    connect(named_, &QRadioButton::clicked, this, [&settings] { settings.setPublicMode(PublicMode::named); });
+    auto choose = [&settings](PublicMode mode) {
+        if (settings.publicMode() != mode)
+            settings.setPublicMode(mode);
+    };
+    connect(official_, &QRadioButton::clicked, this, [choose] { choose(PublicMode::official); });
+    connect(named_, &QRadioButton::clicked, this, [choose] { choose(PublicMode::named); });
     // Every change of the mode while the sheet is shown reconnects the link once.
-    connect(&settings, &AppSettings::publicModeChanged, this, [this] {
+    mode_ = settings.publicMode();
+    connect(&settings, &AppSettings::publicModeChanged, this, [this](PublicMode mode) {
+        const bool changed = mode != mode_;
+        mode_ = mode;
         redraw();
-        if (isVisible())
+        if (changed && isVisible())
             context_.actions.restartTunnel();
     });
     connect(connectButton, &QPushButton::clicked, this, [this] { context_.actions.restartTunnel(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PublicMode.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -21,6 +23,7 @@ private:
     void redraw();
 
     SettingsContext& context_;
+    PublicMode mode_ = PublicMode::off;   // the mode last seen
     QRadioButton* official_ = nullptr;
     QRadioButton* named_ = nullptr;
     QGroupBox* officialBox_ = nullptr;

@@ -301,7 +301,11 @@ void RoomsSection::redraw()
         ids << r.id.toString(QUuid::WithoutBraces);
     rowList_->reconcile(
         ids, [this](const QString& id) { return makeRow(id); },
-        [this](QWidget* row, const QString& id) { updateRow(row, id); });
+        [this](QWidget* row, const QString& id) {
+            updateRow(row, id);
+            if (isVisible())
+                row->show();   // at once, not after the next event loop pass
+        });
     noRoom_->setVisible(context_.settings.activeRoomID().has_value());
     const bool testable = testBase().has_value();
     test_->setVisible(testable);

@@ -1,7 +1,8 @@
 #include "base/Localized.h"
 #include "settingsui/AccountTab.h"
-#include "settingsui/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using SettingsTest::button;
+using TestSupport::waitUntil;
 
 namespace {
 
@@ -26,6 +28,14 @@ QLineEdit* field(QWidget* root, const QString& accessibleName)
         if (e->accessibleName() == accessibleName)
             return e;
     return nullptr;
+}
+
+// Commits text as an input method does (full-width digits, circled numbers…).
+void commit(QLineEdit* edit, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &event);
 }
 
 bool shownLabel(QWidget* root, const QString& text)
@@ -158,13 +168,13 @@ TEST(AccountTab, FullWidthCodeSignsInAsAsciiDigitsAndAnotherNumeralIsNotSent)
 {
     TabRig rig;
     rig.reachSecondStep();
-    QTest::keyClicks(rig.code, QString::fromUtf8("12345①"));
+    commit(rig.code, QString::fromUtf8("12345①"));
     QTest::keyClick(rig.code, Qt::Key_Return);
     EXPECT_FALSE(rig.shown("登录")->isEnabled());
     EXPECT_EQ(rig.world.fake.count("POST /v1/auth/email/verify"), 0);
 
     rig.code->clear();
-    QTest::keyClicks(rig.code, QString::fromUtf8("１２３ ４５６"));
+    commit(rig.code, QString::fromUtf8("１２３ ４５６"));
     QTest::keyClick(rig.code, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return rig.world.account->user().has_value(); }));
     EXPECT_EQ(FakeAccountService::bodyOf(*rig.world.fake.last("POST /v1/auth/email/verify")).value("code").toString(),

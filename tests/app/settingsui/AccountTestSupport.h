@@ -6,7 +6,7 @@
 #include "cloud/AccountService.h"
 #include "control/Rooms.h"
 #include "net/HttpClient.h"
-#include "settingsui/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 #include "support/FakeAccountService.h"
 
 #include <QDateTime>
@@ -29,7 +29,13 @@ struct AccountWorld {
         link.effectiveMode = [] { return PublicMode::official; };
         link.activeCloudRoom = [this] { return activeCloudRoom(); };
         link.applyCloudRooms = [this] { ++applied; };
-        rooms = std::make_unique<Rooms>(*world.settings, server, tunnel, account.get(), link, SetupEffects{});
+        link.restartTunnel = [] {};
+        link.publishSnapshot = [] {};
+        SetupEffects effects;
+        effects.engineSettingsChanged = [] {};
+        effects.setTarget = [](const TargetLang&, bool, bool) {};
+        effects.applyTemplate = [](const ProTemplate&) {};
+        rooms = std::make_unique<Rooms>(*world.settings, server, tunnel, account.get(), link, effects);
         world.actions.rooms = rooms.get();
         world.actions.activeCloud = [this] { return activeCloudRoom(); };
     }
@@ -48,7 +54,7 @@ struct AccountWorld {
         std::optional<std::optional<AccountError>> result;
         account->verifyEmail(QStringLiteral("op@example.org"), fake.validCode,
                              [&](const std::optional<AccountError>& e) { result = e; });
-        return waitUntil([&] { return result.has_value(); }) && !*result && account->user().has_value();
+        return TestSupport::waitUntil([&] { return result.has_value(); }) && !*result && account->user().has_value();
     }
 
     SettingsContext context()
@@ -60,6 +66,8 @@ struct AccountWorld {
     }
 
     SettingsWorld world;
+    FakeSettingsActions& actions = world.actions;
+    std::unique_ptr<AppSettings>& settings = world.settings;
     FakeAccountService fake;
     HttpClient http{world.clock};
     std::unique_ptr<AccountService> account;

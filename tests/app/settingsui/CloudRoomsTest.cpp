@@ -1,5 +1,5 @@
 #include "base/Localized.h"
-#include "settingsui/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
 
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using SettingsTest::button;
+using TestSupport::waitUntil;
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(CloudRooms, CreateEditRekeyAndDeleteThroughTheAccountService)
     QTest::keyClicks(SectionRig::nameField(editor), QStringLiteral(" 2"));
     auto* templates = editor->findChildren<QComboBox*>().last();
     templates->setCurrentIndex(1);
-    emit templates->activated(1);
+    Q_EMIT templates->activated(1);
     SectionRig::saveButton(editor)->click();
     ASSERT_TRUE(waitUntil([&] { return !rig.section.editor(); }));
     EXPECT_EQ(rig.world.fake.count("PATCH /v1/rooms/"), 1);
@@ -215,7 +216,7 @@ TEST(CloudRooms, CreateEditRekeyAndDeleteThroughTheAccountService)
 TEST(CloudRooms, FailedSaveKeepsTheEditorOpenAndItCannotBeClosedWhileSaving)
 {
     SectionRig rig;
-    rig.world.fake.script("POST /v1/rooms", failure(409, "too_many_rooms", QStringLiteral("直播间数量已达上限"), 300),
+    rig.world.fake.script("POST /v1/rooms", failure(409, "room_quota", QStringLiteral("直播间数量已达上限"), 300),
                           1);
     CloudRoomEditor* editor = rig.openNew();
     ASSERT_TRUE(editor);

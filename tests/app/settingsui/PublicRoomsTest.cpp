@@ -4,7 +4,7 @@
 #include "control/Rooms.h"
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/RoomsSection.h"
-#include "settingsui/SettingsTestSupport.h"
+#include "SettingsTestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +26,10 @@ struct RoomsRig {
         context.tunnel = &tunnel;
         LinkSync link;
         link.effectiveMode = [] { return PublicMode::named; };
+        link.activeCloudRoom = [] { return std::optional<CloudRoom>(); };
+        link.applyCloudRooms = [] {};
+        link.restartTunnel = [] {};
+        link.publishSnapshot = [] {};
         rooms = std::make_unique<Rooms>(*world.settings, server, tunnel, nullptr, link, SetupEffects{});
         world.actions.rooms = rooms.get();
         section = std::make_unique<RoomsSection>(context);
@@ -144,10 +148,10 @@ TEST(OwnDomainRooms, PostersAndTheLinkTestNeedAnAddress)
     auto* picker = rig.inRow<QComboBox>(0, "template");
     ASSERT_EQ(picker->count(), 2);
     picker->setCurrentIndex(1);
-    emit picker->activated(1);
+    Q_EMIT picker->activated(1);
     EXPECT_EQ(rig.world.settings->rooms()[0].templateID, templ.id);
     picker->setCurrentIndex(0);
-    emit picker->activated(0);
+    Q_EMIT picker->activated(0);
     EXPECT_FALSE(rig.world.settings->rooms()[0].templateID);
 }
 
@@ -181,9 +185,7 @@ TEST(PublicAccessAdvanced, ModeChangesReconnectTheTokenIsMaskedAndKeptSecret)
     EXPECT_EQ(world.settings->tunnelToken(), QStringLiteral("tok-secret"));
     EXPECT_EQ(world.actions.count("restartTunnel"), 3) << "typing restarts nothing";
     EXPECT_EQ(world.secrets.items().value(QStringLiteral("tunnelToken")), QStringLiteral("tok-secret"));
-    QFile defaults(world.path);
-    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(defaults.readAll().contains("tok-secret")) << "the token is not in the defaults file";
+    EXPECT_FALSE(world.store->value(QStringLiteral("tunnelToken"))) << "the token is not in the defaults file";
 
     button<QPushButton>(&view, Localized::text("保存并连接"))->click();
     EXPECT_EQ(world.actions.count("restartTunnel"), 4);

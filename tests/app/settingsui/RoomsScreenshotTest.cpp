@@ -1,6 +1,6 @@
 #include "base/Localized.h"
 #include "settingsui/AccountTab.h"
-#include "settingsui/AccountTestSupport.h"
+#include "AccountTestSupport.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
 #include "settingsui/PublicAccessAdvancedView.h"
@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+using TestSupport::waitUntil;
 
 namespace {
 
@@ -58,7 +60,12 @@ TEST(SettingsScreenshots, AccountRoomsAndPublicAccessSheetsInLightAndDark)
             AccountTab tab(c);
             tab.resize(640, 460);
             keep(&tab, QStringLiteral("account-sign-in"), appearance);
-            QTest::keyClicks(tab.findChildren<QLineEdit*>()[0], QStringLiteral("op@example.org"));
+            QLineEdit* email = nullptr;
+            for (QLineEdit* e : tab.findChildren<QLineEdit*>())
+                if (e->accessibleName() == Localized::text("邮箱地址"))
+                    email = e;
+            ASSERT_TRUE(email);
+            QTest::keyClicks(email, QStringLiteral("op@example.org"));
             SettingsTest::button<QPushButton>(&tab, Localized::text("发送验证码"))->click();
             ASSERT_TRUE(waitUntil([&] { return tab.codeSent() && !tab.busy(); }));
             keep(&tab, QStringLiteral("account-code"), appearance);
