@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -224,7 +225,7 @@ QWidget* RoomsSection::makeRow(const QString& idText)
     trash->setFlat(true);
     trash->setToolTip(Localized::text("删除这个房间（它的二维码以后不能再用）"));
     if (trash->icon().isNull())
-        trash->setText(QStringLiteral("🗑"));
+        trash->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     third->addWidget(print);
     third->addWidget(save);
     third->addWidget(trash);
@@ -300,7 +301,12 @@ void RoomsSection::redraw()
     for (const LiveRoom& r : context_.settings.rooms())
         ids << r.id.toString(QUuid::WithoutBraces);
     rowList_->reconcile(
-        ids, [this](const QString& id) { return makeRow(id); },
+        ids,
+        [this](const QString& id) {
+            QWidget* row = makeRow(id);
+            updateRow(row, id);
+            return row;
+        },
         [this](QWidget* row, const QString& id) {
             updateRow(row, id);
             if (isVisible())

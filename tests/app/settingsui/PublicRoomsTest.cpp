@@ -66,6 +66,9 @@ TEST(OwnDomainRooms, NewRoomsAreNumberedByCountAndEditsAreStoredAtOnce)
     rig.add();
     ASSERT_EQ(rig.world.settings->rooms().size(), 2);
     EXPECT_EQ(rig.world.settings->rooms()[1].name, Localized::text("房间 %1", 2));
+    EXPECT_EQ(rig.inRow<QLineEdit>(1, "name")->text(), Localized::text("房间 %1", 2)) << "a new row shows its room";
+    EXPECT_FALSE(rig.inRow<QLabel>(1, "current")->isVisible());
+    EXPECT_TRUE(rig.inRow<QPushButton>(1, "activate")->isVisible());
     EXPECT_EQ(rig.world.settings->rooms()[0].key.size(), 10);
     EXPECT_FALSE(rig.world.settings->activeRoomID()) << "a new room is not made current";
 
