@@ -8,6 +8,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
+#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 
 #include <QFormLayout>
@@ -20,31 +21,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* caption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    label->setFont(f);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-QProgressBar* spinner()
-{
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setMaximumWidth(60);
-    bar->setMaximumHeight(10);
-    return bar;
-}
-
-} // namespace
 
 AccountTab::AccountTab(SettingsContext& context)
     : context_(context)
@@ -134,20 +110,20 @@ AccountTab::AccountTab(SettingsContext& context)
         changeEmail_ = new QPushButton(Localized::text("换个邮箱"));
         send_->setDefault(true);
         login_->setDefault(true);
-        progress_ = spinner();
+        progress_ = SectionParts::spinner();
         for (QWidget* w : {static_cast<QWidget*>(send_), static_cast<QWidget*>(login_),
                            static_cast<QWidget*>(resend_), static_cast<QWidget*>(changeEmail_),
                            static_cast<QWidget*>(progress_)})
             buttons->addWidget(w);
         buttons->addStretch(1);
         column->addLayout(buttons);
-        column->addWidget(caption(Localized::text("用邮箱验证码登录；这个邮箱还没有账户时会自动注册。")));
+        column->addWidget(SectionParts::captionLabel(Localized::text("用邮箱验证码登录；这个邮箱还没有账户时会自动注册。")));
 
         gatewayRow_ = new QWidget;
         auto* gw = new QHBoxLayout(gatewayRow_);
         gw->setContentsMargins(0, 0, 0, 0);
         gatewayText_ = new QLabel;
-        gatewayText_->setStyleSheet(QStringLiteral("color: #e67e00;"));
+        gatewayText_->setStyleSheet(SectionParts::orange());
         gatewayText_->setTextFormat(Qt::PlainText);
         gw->addWidget(gatewayText_, 1);
         useOfficial_ = new QPushButton(Localized::text("改用正式服务器"));
@@ -193,15 +169,10 @@ AccountTab::AccountTab(SettingsContext& context)
         states_->addWidget(page);
     }
 
-    messageLabel_ = new QLabel;
-    messageLabel_->setWordWrap(true);
+    messageLabel_ = SectionParts::messageLabel(QString(), false);
     messageLabel_->setForegroundRole(QPalette::PlaceholderText);
-    messageLabel_->setTextFormat(Qt::PlainText);
     outer->addWidget(messageLabel_);
-    errorLabel_ = new QLabel;
-    errorLabel_->setWordWrap(true);
-    errorLabel_->setStyleSheet(QStringLiteral("color: #d70015;"));
-    errorLabel_->setTextFormat(Qt::PlainText);
+    errorLabel_ = SectionParts::messageLabel(SectionParts::red(), false);
     outer->addWidget(errorLabel_);
     outer->addStretch(1);
 
@@ -281,10 +252,8 @@ void AccountTab::redraw()
     const Brand& brand = Brand::current();
     useOfficial_->setVisible(!brand.cloudRegions.isEmpty() || !brand.accountURL.isEmpty());
 
-    messageLabel_->setVisible(message_.has_value());
-    messageLabel_->setText(message_.value_or(QString()));
-    errorLabel_->setVisible(errorText_.has_value());
-    errorLabel_->setText(errorText_ ? QStringLiteral("⚠ ") + *errorText_ : QString());
+    SectionParts::showText(messageLabel_, message_, QStringLiteral("ⓘ "));
+    SectionParts::showText(errorLabel_, errorText_, QStringLiteral("⚠ "));
 }
 
 void AccountTab::setCodeSent(bool sent)

@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "base/Text.h"
+#include "settingsui/SectionParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,14 +71,9 @@ CloudRoomEditor::CloudRoomEditor(CloudRoomDraft draft, QList<ProTemplate> templa
     f2->addRow(QString(), stepper_);
     ends_ = new QLabel;
     f2->addRow(Localized::text("结束时间"), ends_);
-    auto* footer = new QLabel(Localized::text(
+    QLabel* footer = SectionParts::captionLabel(Localized::text(
         "到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，"
         "把开始时间设成活动当天、时长留出余量即可（开始前也能扫码测试）。"));
-    footer->setWordWrap(true);
-    footer->setForegroundRole(QPalette::PlaceholderText);
-    QFont small = footer->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    footer->setFont(small);
     f2->addRow(footer);
     outer->addWidget(second);
 
@@ -96,20 +92,14 @@ CloudRoomEditor::CloudRoomEditor(CloudRoomDraft draft, QList<ProTemplate> templa
     outer->addWidget(third);
     outer->addStretch(1);
 
-    errorLabel_ = new QLabel;
-    errorLabel_->setWordWrap(true);
-    errorLabel_->setTextFormat(Qt::PlainText);
-    errorLabel_->setStyleSheet(QStringLiteral("color: #d70015;"));
+    errorLabel_ = SectionParts::messageLabel(SectionParts::red(), false);
     errorLabel_->setContentsMargins(16, 0, 16, 0);
     outer->addWidget(errorLabel_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 12, 12, 12);
     buttons->addStretch(1);
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumSize(60, 10);
+    progress_ = SectionParts::spinner();
     buttons->addWidget(progress_);
     cancel_ = new QPushButton(Localized::text("取消"));
     ok_ = new QPushButton(draft_.roomID ? Localized::text("保存") : Localized::text("创建"));
@@ -176,9 +166,8 @@ void CloudRoomEditor::redraw()
     }
     const QDateTime end = draft_.endsAt();
     ends_->setText(QLocale().toString(end.toLocalTime(), QLocale::ShortFormat));
-    ends_->setStyleSheet(end <= now() ? QStringLiteral("color: #d70015;") : QString());
-    errorLabel_->setVisible(error_.has_value());
-    errorLabel_->setText(error_.value_or(QString()));
+    ends_->setStyleSheet(end <= now() ? SectionParts::red() : QString());
+    SectionParts::showText(errorLabel_, error_);
     progress_->setVisible(saving_);
     cancel_->setEnabled(!saving_);
     ok_->setEnabled(canSave());

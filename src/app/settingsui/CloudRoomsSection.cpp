@@ -6,6 +6,7 @@
 #include "control/RoomRules.h"
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsActions.h"
+#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 
 #include <QApplication>
@@ -22,36 +23,13 @@
 
 #include <cmath>
 
-namespace {
-
-const QString kOrange = QStringLiteral("color: #e67e00;");
-const QString kGreen = QStringLiteral("color: #1e9e3a;");
-
-QFont smaller(QFont f)
-{
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    return f;
-}
-
-QLabel* secondary(const QString& text, bool small = true)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    if (small)
-        label->setFont(smaller(label->font()));
-    return label;
-}
-
-} // namespace
-
 CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     : QGroupBox(Localized::text("官方字幕直播间"), parent),
       context_(context)
 {
     auto* outer = new QVBoxLayout(this);
-    empty_ = secondary(Localized::text("还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。"), false);
+    empty_ = SectionParts::captionLabel(Localized::text("还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。"));
+    empty_->setFont(font());
     outer->addWidget(empty_);
     rows_ = new QVBoxLayout;
     rows_->setSpacing(0);
@@ -62,10 +40,7 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     stopUsing_ = new QPushButton(Localized::text("不使用直播间"));
     auto* refresh = new QPushButton(Localized::text("刷新"));
     refresh->setToolTip(Localized::text("同步在其他 Mac 上新建或修改的直播间"));
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumSize(60, 10);
+    progress_ = SectionParts::spinner();
     test_ = new QPushButton(Localized::text("测试公网连接"));
     buttons->addWidget(add);
     buttons->addWidget(stopUsing_);
@@ -75,17 +50,11 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     buttons->addWidget(test_);
     outer->addLayout(buttons);
 
-    result_ = new QLabel;
-    result_->setTextFormat(Qt::PlainText);
-    result_->setWordWrap(true);
+    result_ = SectionParts::messageLabel(QString(), false);
     outer->addWidget(result_);
-    errorLabel_ = new QLabel;
-    errorLabel_->setTextFormat(Qt::PlainText);
-    errorLabel_->setWordWrap(true);
-    errorLabel_->setFont(smaller(errorLabel_->font()));
-    errorLabel_->setStyleSheet(kOrange);
+    errorLabel_ = SectionParts::messageLabel(SectionParts::orange(), true);
     outer->addWidget(errorLabel_);
-    outer->addWidget(secondary(Localized::text(
+    outer->addWidget(SectionParts::captionLabel(Localized::text(
         "每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，"
         "可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 "
         "Wi-Fi、用 4G/5G 扫码确认能打开。")));
@@ -281,7 +250,7 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
 {
     const QDateTime moment = now();
     const bool current = context_.settings.activeCloudRoomID() == room.id;
-    auto* w = new QWidget;
+    auto* w = new QWidget(this);
     w->setObjectName(QStringLiteral("cloudRoomRow"));
     w->setProperty("roomID", room.id);
     auto* column = new QVBoxLayout(w);
@@ -297,11 +266,11 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
     title->addWidget(name);
     if (current) {
         auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
-        marker->setFont(smaller(marker->font()));
-        marker->setStyleSheet(kGreen);
+        marker->setFont(SectionParts::caption(marker->font()));
+        marker->setStyleSheet(SectionParts::green());
         title->addWidget(marker);
     } else if (room.starts() > moment) {
-        title->addWidget(secondary(Localized::text("未开始")));
+        title->addWidget(SectionParts::captionLabel(Localized::text("未开始")));
     }
     title->addStretch(1);
     if (!current) {
@@ -314,25 +283,22 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
     column->addLayout(title);
 
     if (!room.note.isEmpty())
-        column->addWidget(secondary(room.note));
+        column->addWidget(SectionParts::captionLabel(room.note));
 
     auto* validity = new QLabel(
         Localized::text("有效期：%1（%2）", RoomRules::roomPeriod(room, Localized::language()), remaining(room, moment)));
     validity->setObjectName(QStringLiteral("validity"));
     validity->setTextFormat(Qt::PlainText);
-    validity->setFont(smaller(validity->font()));
+    validity->setFont(SectionParts::caption(validity->font()));
     if (double(moment.msecsTo(room.expires())) / 1000.0 < 3600)
-        validity->setStyleSheet(kOrange);
+        validity->setStyleSheet(SectionParts::orange());
     else
         validity->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(validity);
 
-    auto* url = secondary(room.url);
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(url->font().pointSizeF());
-    url->setFont(mono);
-    url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* url = SectionParts::addressLabel(true);
+    url->setText(room.url);
+    url->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(url);
 
     auto* controls = new QHBoxLayout;
@@ -398,11 +364,6 @@ void CloudRoomsSection::redraw()
     const bool connected =
         context_.tunnel && context_.tunnel->state().status == TunnelManager::Status::connected;
     test_->setEnabled(!checking_ && connected);
-    result_->setVisible(checkResult_.has_value());
-    if (checkResult_) {
-        result_->setText((checkResult_->first ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + checkResult_->second);
-        result_->setStyleSheet(checkResult_->first ? kGreen : kOrange);
-    }
-    errorLabel_->setVisible(error_.has_value());
-    errorLabel_->setText(error_.value_or(QString()));
+    SectionParts::showResult(result_, checkResult_);
+    SectionParts::showText(errorLabel_, error_);
 }

@@ -6,6 +6,7 @@
 #include "settings/PublicMode.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
+#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 
 #include <QButtonGroup>
@@ -17,21 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* footer(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    label->setFont(f);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
 
 PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWidget* parent)
     : QDialog(parent),
@@ -52,14 +38,14 @@ PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWi
     group->addButton(named_);
     modeLayout->addWidget(official_);
     modeLayout->addWidget(named_);
-    modeLayout->addWidget(footer(Localized::text(
+    modeLayout->addWidget(SectionParts::captionLabel(Localized::text(
         "官方字幕直播间无需任何设置，在「输出」里新建并管理有效期；自有域名通过你自己在 Cloudflare 上的域名和隧道发布，"
         "适合公司要求使用自己域名的场合。")));
     outer->addWidget(modeBox);
 
     officialBox_ = new QGroupBox(Localized::text("官方字幕直播间"));
     auto* officialLayout = new QVBoxLayout(officialBox_);
-    officialLayout->addWidget(footer(Localized::text("直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。")));
+    officialLayout->addWidget(SectionParts::captionLabel(Localized::text("直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。")));
     outer->addWidget(officialBox_);
 
     namedBox_ = new QGroupBox(Localized::text("自有域名（Cloudflare 命名隧道）"));
@@ -76,7 +62,7 @@ PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWi
     auto* connectButton = new QPushButton(Localized::text("保存并连接"));
     connectButton->setAutoDefault(false);
     namedLayout->addWidget(connectButton, 0, Qt::AlignLeft);
-    setup_ = footer(QString());
+    setup_ = SectionParts::captionLabel();
     namedLayout->addWidget(setup_);
     outer->addWidget(namedBox_);
 
@@ -89,11 +75,7 @@ PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWi
     status_->setTextFormat(Qt::PlainText);
     statusRow->addWidget(status_);
     statusLayout->addLayout(statusRow);
-    address_ = new QLabel;
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    address_->setFont(mono);
-    address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    address_ = SectionParts::addressLabel(false);
     statusLayout->addWidget(address_);
     outer->addWidget(statusBox);
     outer->addStretch(1);
@@ -151,7 +133,7 @@ void PublicAccessAdvancedView::redraw()
     status_->setText(tunnel ? tunnel->statusText() : QString());
     const bool connected = tunnel && tunnel->state().status == TunnelManager::Status::connected;
     if (connected)
-        status_->setStyleSheet(QStringLiteral("color: #1e9e3a;"));
+        status_->setStyleSheet(SectionParts::green());
     else {
         status_->setStyleSheet(QString());
         status_->setForegroundRole(QPalette::PlaceholderText);

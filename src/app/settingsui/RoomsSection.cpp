@@ -4,6 +4,7 @@
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsActions.h"
+#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 
 #include <QComboBox>
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kOrange = QStringLiteral("color: #e67e00;");
-const QString kGreen = QStringLiteral("color: #1e9e3a;");
-
-QFont smaller(QFont f)
-{
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    return f;
-}
 
 std::optional<LiveRoom> findRoom(const AppSettings& settings, const QUuid& id)
 {
@@ -60,8 +52,8 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
     hint_ = new QLabel(QStringLiteral("ⓘ ") +
                        Localized::text("要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。"));
     hint_->setWordWrap(true);
-    hint_->setFont(smaller(hint_->font()));
-    hint_->setStyleSheet(kOrange);
+    hint_->setFont(SectionParts::caption(hint_->font()));
+    hint_->setStyleSheet(SectionParts::orange());
     outer->addWidget(hint_);
     rows_ = new QVBoxLayout;
     outer->addLayout(rows_);
@@ -70,10 +62,7 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), Localized::text("新建房间"));
     noRoom_ = new QPushButton(Localized::text("不使用房间"));
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setMaximumSize(60, 10);
+    progress_ = SectionParts::spinner();
     test_ = new QPushButton(Localized::text("测试公网连接"));
     buttons->addWidget(add);
     buttons->addWidget(noRoom_);
@@ -82,23 +71,13 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
     buttons->addWidget(test_);
     outer->addLayout(buttons);
 
-    result_ = new QLabel;
-    result_->setTextFormat(Qt::PlainText);
-    result_->setWordWrap(true);
+    result_ = SectionParts::messageLabel(QString(), false);
     outer->addWidget(result_);
-    errorLabel_ = new QLabel;
-    errorLabel_->setTextFormat(Qt::PlainText);
-    errorLabel_->setWordWrap(true);
-    errorLabel_->setFont(smaller(errorLabel_->font()));
-    errorLabel_->setStyleSheet(kOrange);
+    errorLabel_ = SectionParts::messageLabel(SectionParts::orange(), true);
     outer->addWidget(errorLabel_);
-    auto* footer = new QLabel(Localized::text(
+    outer->addWidget(SectionParts::captionLabel(Localized::text(
         "开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。"
-        "网络中断时会自动重连，二维码地址不变。"));
-    footer->setWordWrap(true);
-    footer->setFont(smaller(footer->font()));
-    footer->setForegroundRole(QPalette::PlaceholderText);
-    outer->addWidget(footer);
+        "网络中断时会自动重连，二维码地址不变。")));
 
     connect(add, &QPushButton::clicked, this, &RoomsSection::addRoom);
     connect(noRoom_, &QPushButton::clicked, this, [this] { context_.actions.activateRoom(std::nullopt); });
@@ -179,7 +158,8 @@ void RoomsSection::test()
 QWidget* RoomsSection::makeRow(const QString& idText)
 {
     const QUuid id(idText);
-    auto* w = new QWidget;
+    // Parented at once: showing or hiding its parts never makes a window of them.
+    auto* w = new QWidget(this);
     w->setObjectName(QStringLiteral("roomRow"));
     auto* column = new QVBoxLayout(w);
     column->setSpacing(6);
@@ -196,8 +176,8 @@ QWidget* RoomsSection::makeRow(const QString& idText)
     first->addWidget(name, 1);
     auto* current = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
     current->setObjectName(QStringLiteral("current"));
-    current->setFont(smaller(current->font()));
-    current->setStyleSheet(kGreen);
+    current->setFont(SectionParts::caption(current->font()));
+    current->setStyleSheet(SectionParts::green());
     first->addWidget(current);
     auto* activate = new QPushButton(Localized::text("设为当前"));
     activate->setObjectName(QStringLiteral("activate"));
@@ -231,14 +211,9 @@ QWidget* RoomsSection::makeRow(const QString& idText)
     third->addWidget(trash);
     column->addLayout(third);
 
-    auto* address = new QLabel;
+    QLabel* address = SectionParts::addressLabel(true);
     address->setObjectName(QStringLiteral("address"));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(smaller(address->font()).pointSizeF());
-    address->setFont(mono);
     address->setForegroundRole(QPalette::PlaceholderText);
-    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(address);
 
     AppSettings& settings = context_.settings;
@@ -305,6 +280,8 @@ void RoomsSection::redraw()
         [this](const QString& id) {
             QWidget* row = makeRow(id);
             updateRow(row, id);
+            if (isVisible())
+                row->show();
             return row;
         },
         [this](QWidget* row, const QString& id) {
@@ -317,11 +294,6 @@ void RoomsSection::redraw()
     test_->setVisible(testable);
     test_->setEnabled(!checking_);
     progress_->setVisible(testable && checking_);
-    result_->setVisible(checkResult_.has_value());
-    if (checkResult_) {
-        result_->setText((checkResult_->first ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + checkResult_->second);
-        result_->setStyleSheet(checkResult_->first ? kGreen : kOrange);
-    }
-    errorLabel_->setVisible(error_.has_value());
-    errorLabel_->setText(error_.value_or(QString()));
+    SectionParts::showResult(result_, checkResult_);
+    SectionParts::showText(errorLabel_, error_);
 }
