@@ -11,6 +11,7 @@
 #include "settingsui/GlossaryTab.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
+#include "support/FakeSettingsActions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,18 +28,6 @@
 #include <vector>
 
 namespace {
-
-class NoActions final : public SettingsActions {
-public:
-    void start() override {}
-    void pause() override {}
-    void startCapture() override {}
-    void engineSettingsChanged() override {}
-    float level() const override { return 0; }
-    void setPack(const QString&, bool) override {}
-    void applyPackPreset(const TermPack&) override {}
-    void packAccessToken(std::function<void(const std::optional<QString>&)> done) override { done(std::nullopt); }
-};
 
 Glossary bigGlossary(int terms)
 {
@@ -59,7 +48,7 @@ struct World {
     AppSettings settings{&store, &secrets};
     ManualClock clock;
     SubtitleHub hub{clock, QDateTime::currentDateTimeUtc()};
-    NoActions actions;
+    FakeSettingsActions actions;
     SettingsContext context{settings, hub, actions};
     std::unique_ptr<GlossaryTab> tab;
 

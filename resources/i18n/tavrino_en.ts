@@ -748,6 +748,62 @@
         <translation>Installed and enabled: %1</translation>
     </message>
     <message>
+        <source>%1 后开始</source>
+        <translation>starts in %1</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>6 位验证码</source>
+        <translation>6-digit code</translation>
+    </message>
+    <message>
+        <source>不使用房间</source>
+        <translation>Use no room</translation>
+    </message>
+    <message>
+        <source>不使用直播间</source>
+        <translation>Use no room</translation>
+    </message>
+    <message>
+        <source>不切换</source>
+        <translation>Don't switch</translation>
+    </message>
+    <message>
+        <source>以前印的二维码作废，需要重新打印</source>
+        <translation>QR codes printed before stop working and must be printed again</translation>
+    </message>
+    <message>
+        <source>例如：10/30 董事会 · 3F 大会议室</source>
+        <translation>e.g. 10/30 Board meeting · 3F main hall</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存为图片 / PDF…</source>
+        <translation>Save as Image / PDF…</translation>
+    </message>
+    <message>
+        <source>保存并连接</source>
+        <translation>Save and Connect</translation>
+    </message>
+    <message>
+        <source>公网域名，例如 live.example.com</source>
+        <translation>Public domain name, e.g. live.example.com</translation>
+    </message>
+    <message>
+        <source>切换时应用模板</source>
+        <translation>Template applied on switching</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>Delete</translation>
     </message>
@@ -1588,6 +1644,30 @@
         <translation>Download all</translation>
     </message>
     <message>
+        <source>删除直播间</source>
+        <translation>Delete Room</translation>
+    </message>
+    <message>
+        <source>删除直播间「%1」？</source>
+        <translation>Delete the room “%1”?</translation>
+    </message>
+    <message>
+        <source>删除账户…</source>
+        <translation>Delete Account…</translation>
+    </message>
+    <message>
+        <source>删除账户和剩余时长</source>
+        <translation>Delete Account and Remaining Time</translation>
+    </message>
+    <message>
+        <source>删除账户？</source>
+        <translation>Delete the account?</translation>
+    </message>
+    <message>
+        <source>删除这个房间（它的二维码以后不能再用）</source>
+        <translation>Delete this room (its QR codes stop working)</translation>
+    </message>
+    <message>
         <source>刷新</source>
         <translation>Refresh</translation>
     </message>
@@ -2010,6 +2090,230 @@
     <message>
         <source>在系统设置里查看</source>
         <translation>Show in System Settings</translation>
+    </message>
+    <message>
+        <source>发送验证码</source>
+        <translation>Send Code</translation>
+    </message>
+    <message>
+        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <translation>Sync the rooms created or changed on other computers</translation>
+    </message>
+    <message>
+        <source>在线时长余额</source>
+        <translation>Online time left</translation>
+    </message>
+    <message>
+        <source>地址会立即失效，印出去的二维码不能再用。</source>
+        <translation>The address stops working at once; printed QR codes can no longer be used.</translation>
+    </message>
+    <message>
+        <source>备注（印在海报上，例如日期、地点）</source>
+        <translation>Note (printed on the poster, e.g. date and place)</translation>
+    </message>
+    <message>
+        <source>字幕直播房间（提前打印二维码）</source>
+        <translation>Subtitle rooms (print QR codes ahead)</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>已到期</source>
+        <translation>expired</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Starts</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation>Room %1</translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation>Room name</translation>
+    </message>
+    <message>
+        <source>换个邮箱</source>
+        <translation>Use Another E-mail</translation>
+    </message>
+    <message>
+        <source>改用正式服务器</source>
+        <translation>Use the Official Server</translation>
+    </message>
+    <message>
+        <source>新建房间</source>
+        <translation>New Room</translation>
+    </message>
+    <message>
+        <source>新建直播间…</source>
+        <translation>New Room…</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>有效时长</source>
+        <translation>Valid for</translation>
+    </message>
+    <message>
+        <source>有效期：%1（%2）</source>
+        <translation>Valid: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>not started</translation>
+    </message>
+    <message>
+        <source>正在使用自定义网关：%1</source>
+        <translation>Using a custom gateway: %1</translation>
+    </message>
+    <message>
+        <source>测试公网连接</source>
+        <translation>Test Public Link</translation>
+    </message>
+    <message>
+        <source>用邮箱登录 / 注册</source>
+        <translation>Sign in / sign up with e-mail</translation>
+    </message>
+    <message>
+        <source>用邮箱验证码登录；这个邮箱还没有账户时会自动注册。</source>
+        <translation>Sign in with a code sent by e-mail; an address without an account gets one.</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>登录成功。</source>
+        <translation>Signed in.</translation>
+    </message>
+    <message>
+        <source>直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。</source>
+        <translation>Rooms are created, given their validity and printed in Settings › Output › Official subtitle rooms.</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Ends</translation>
+    </message>
+    <message>
+        <source>编辑 / 延长…</source>
+        <translation>Edit / Extend…</translation>
+    </message>
+    <message>
+        <source>网关地址（本机测试或企业私有部署）</source>
+        <translation>Gateway address (local testing or a private deployment)</translation>
+    </message>
+    <message>
+        <source>自定义：%1 小时</source>
+        <translation>Custom: %1 hours</translation>
+    </message>
+    <message>
+        <source>自有域名（Cloudflare 命名隧道）</source>
+        <translation>Own domain (Cloudflare named tunnel)</translation>
+    </message>
+    <message>
+        <source>要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。</source>
+        <translation>To print fixed QR codes ahead, first enter your own domain and tunnel token in “Advanced Settings”.</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个房间的；其他房间印出去的二维码暂时连不进来</source>
+        <translation>The audience key becomes this room's; QR codes printed for other rooms cannot get in for now</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕</source>
+        <translation>The audience key becomes this room's; other rooms' QR codes show no subtitles for now</translation>
+    </message>
+    <message>
+        <source>设为当前</source>
+        <translation>Make Current</translation>
+    </message>
+    <message>
+        <source>账户和剩余的在线时长会一起删除，无法恢复。</source>
+        <translation>The account and its remaining online time are deleted together and cannot be restored.</translation>
+    </message>
+    <message>
+        <source>账户已删除。</source>
+        <translation>Account deleted.</translation>
+    </message>
+    <message>
+        <source>输入邮件里的 6 位验证码</source>
+        <translation>Enter the 6-digit code from the e-mail</translation>
+    </message>
+    <message>
+        <source>还剩 %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。</source>
+        <translation>No rooms yet. A new room gets a fixed audience address whose QR code can be printed ahead.</translation>
+    </message>
+    <message>
+        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
+        <translation>This build has no account service configured (cloudRegions or accountURL in branding/brand.json).</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>邮箱地址</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>重新发送</source>
+        <translation>Resend</translation>
+    </message>
+    <message>
+        <source>重新生成口令</source>
+        <translation>New Key</translation>
+    </message>
+    <message>
+        <source>隧道令牌（Cloudflare 控制台 › Tunnels 里复制）</source>
+        <translation>Tunnel token (copy it in the Cloudflare console › Tunnels)</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1</source>
+        <translation>Code sent to %1</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1，10 分钟内有效。没收到请看看垃圾邮件。</source>
+        <translation>A code was sent to %1 and is valid for 10 minutes. If it has not arrived, look in the spam folder.</translation>
+    </message>
+    <message>
+        <source>高级设置…</source>
+        <translation>Advanced Settings…</translation>
+    </message>
+    <message>
+        <source>每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫码确认能打开。</source>
+        <translation>Each room has a fixed address and key, so its QR code can be printed days ahead. At its end time the address is deleted and printed QR codes stop working; a room can be extended at any time. Only the “Current” room shows subtitles. Before the start: ① make it current ② click “Test Public Link” ③ turn off Wi-Fi on a phone and scan the code over 4G/5G to check that it opens.</translation>
+    </message>
+    <message>
+        <source>到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，把开始时间设成活动当天、时长留出余量即可（开始前也能扫码测试）。</source>
+        <translation>At the end time this room's address is deleted and printed QR codes stop working; until then you can come back and extend it. To print posters ahead, set the start to the day of the event and leave some spare time (the code can be tested before the start too).</translation>
+    </message>
+    <message>
+        <source>开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。网络中断时会自动重连，二维码地址不变。</source>
+        <translation>Before the start: ① choose the current room ② click “Test Public Link” ③ turn off Wi-Fi on a phone and scan the poster's code over 4G/5G to check that it opens. After a network outage the link reconnects by itself and the QR address stays the same.</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间无需任何设置，在「输出」里新建并管理有效期；自有域名通过你自己在 Cloudflare 上的域名和隧道发布，适合公司要求使用自己域名的场合。</source>
+        <translation>Official subtitle rooms need no set-up; create them and manage their validity on the Output tab. The own-domain mode publishes through your own domain and tunnel on Cloudflare, for example where a company requires its own domain.</translation>
+    </message>
+    <message>
+        <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
+        <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
 </context>
 </TS>

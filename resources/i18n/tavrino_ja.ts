@@ -1296,6 +1296,62 @@
         <translation>インストールして有効にしました：%1</translation>
     </message>
     <message>
+        <source>%1 后开始</source>
+        <translation>%1 後に開始</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 日</translation>
+    </message>
+    <message>
+        <source>6 位验证码</source>
+        <translation>6 桁の認証コード</translation>
+    </message>
+    <message>
+        <source>不使用房间</source>
+        <translation>ルームを使わない</translation>
+    </message>
+    <message>
+        <source>不使用直播间</source>
+        <translation>ルームを使わない</translation>
+    </message>
+    <message>
+        <source>不切换</source>
+        <translation>切り替えない</translation>
+    </message>
+    <message>
+        <source>以前印的二维码作废，需要重新打印</source>
+        <translation>以前に印刷した QR コードは無効になり、印刷し直す必要があります</translation>
+    </message>
+    <message>
+        <source>例如：10/30 董事会 · 3F 大会议室</source>
+        <translation>例：10/30 取締役会 · 3F 大会議室</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>保存为图片 / PDF…</source>
+        <translation>画像 / PDF として保存…</translation>
+    </message>
+    <message>
+        <source>保存并连接</source>
+        <translation>保存して接続</translation>
+    </message>
+    <message>
+        <source>公网域名，例如 live.example.com</source>
+        <translation>公開ドメイン名（例：live.example.com）</translation>
+    </message>
+    <message>
+        <source>切换时应用模板</source>
+        <translation>切り替え時に適用するテンプレート</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>作成</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>削除</translation>
     </message>
@@ -1704,6 +1760,30 @@
         <translation>すべてダウンロード</translation>
     </message>
     <message>
+        <source>删除直播间</source>
+        <translation>ルームを削除</translation>
+    </message>
+    <message>
+        <source>删除直播间「%1」？</source>
+        <translation>ルーム「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>删除账户…</source>
+        <translation>アカウントを削除…</translation>
+    </message>
+    <message>
+        <source>删除账户和剩余时长</source>
+        <translation>アカウントと残り時間を削除</translation>
+    </message>
+    <message>
+        <source>删除账户？</source>
+        <translation>アカウントを削除しますか？</translation>
+    </message>
+    <message>
+        <source>删除这个房间（它的二维码以后不能再用）</source>
+        <translation>このルームを削除（その QR コードは今後使えなくなります）</translation>
+    </message>
+    <message>
         <source>刷新</source>
         <translation>更新</translation>
     </message>
@@ -2010,6 +2090,230 @@
     <message>
         <source>在系统设置里查看</source>
         <translation>システム設定で確認</translation>
+    </message>
+    <message>
+        <source>发送验证码</source>
+        <translation>認証コードを送信</translation>
+    </message>
+    <message>
+        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <translation>ほかのコンピュータで作成・変更したルームを同期</translation>
+    </message>
+    <message>
+        <source>在线时长余额</source>
+        <translation>オンライン時間の残高</translation>
+    </message>
+    <message>
+        <source>地址会立即失效，印出去的二维码不能再用。</source>
+        <translation>アドレスはすぐに無効になり、印刷した QR コードは使えなくなります。</translation>
+    </message>
+    <message>
+        <source>备注（印在海报上，例如日期、地点）</source>
+        <translation>メモ（ポスターに印刷、例：日付・場所）</translation>
+    </message>
+    <message>
+        <source>字幕直播房间（提前打印二维码）</source>
+        <translation>字幕ルーム（QR コードを事前に印刷）</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>已到期</source>
+        <translation>期限切れ</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時刻</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>現在</translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation>ルーム %1</translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation>ルーム名</translation>
+    </message>
+    <message>
+        <source>换个邮箱</source>
+        <translation>別のメールアドレスにする</translation>
+    </message>
+    <message>
+        <source>改用正式服务器</source>
+        <translation>正式サーバーに戻す</translation>
+    </message>
+    <message>
+        <source>新建房间</source>
+        <translation>新しいルーム</translation>
+    </message>
+    <message>
+        <source>新建直播间…</source>
+        <translation>新しいルーム…</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>有效时长</source>
+        <translation>有効期間</translation>
+    </message>
+    <message>
+        <source>有效期：%1（%2）</source>
+        <translation>有効期間：%1（%2）</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>正在使用自定义网关：%1</source>
+        <translation>カスタムゲートウェイを使用中：%1</translation>
+    </message>
+    <message>
+        <source>测试公网连接</source>
+        <translation>公開接続をテスト</translation>
+    </message>
+    <message>
+        <source>用邮箱登录 / 注册</source>
+        <translation>メールでログイン / 登録</translation>
+    </message>
+    <message>
+        <source>用邮箱验证码登录；这个邮箱还没有账户时会自动注册。</source>
+        <translation>メールの認証コードでログインします。アカウントのないアドレスは自動で登録されます。</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>登录成功。</source>
+        <translation>ログインしました。</translation>
+    </message>
+    <message>
+        <source>直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。</source>
+        <translation>ルームは 設定 › 出力 › 公式字幕ルーム で作成し、有効期間の設定と QR コードの印刷を行います。</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>終了時刻</translation>
+    </message>
+    <message>
+        <source>编辑 / 延长…</source>
+        <translation>編集 / 延長…</translation>
+    </message>
+    <message>
+        <source>网关地址（本机测试或企业私有部署）</source>
+        <translation>ゲートウェイアドレス（ローカルテストや社内専用の運用）</translation>
+    </message>
+    <message>
+        <source>自定义：%1 小时</source>
+        <translation>カスタム：%1 時間</translation>
+    </message>
+    <message>
+        <source>自有域名（Cloudflare 命名隧道）</source>
+        <translation>独自ドメイン（Cloudflare 名前付きトンネル）</translation>
+    </message>
+    <message>
+        <source>要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。</source>
+        <translation>固定 QR コードを事前に印刷するには、まず「詳細設定」で独自ドメインとトンネルトークンを入力してください。</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个房间的；其他房间印出去的二维码暂时连不进来</source>
+        <translation>視聴者キーをこのルームのものにします。ほかのルームの QR コードはしばらく入れません</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕</source>
+        <translation>視聴者キーをこのルームのものにします。ほかのルームの QR コードではしばらく字幕が表示されません</translation>
+    </message>
+    <message>
+        <source>设为当前</source>
+        <translation>現在のルームにする</translation>
+    </message>
+    <message>
+        <source>账户和剩余的在线时长会一起删除，无法恢复。</source>
+        <translation>アカウントと残りのオンライン時間は一緒に削除され、元に戻せません。</translation>
+    </message>
+    <message>
+        <source>账户已删除。</source>
+        <translation>アカウントを削除しました。</translation>
+    </message>
+    <message>
+        <source>输入邮件里的 6 位验证码</source>
+        <translation>メールに記載の 6 桁の認証コードを入力</translation>
+    </message>
+    <message>
+        <source>还剩 %1</source>
+        <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。</source>
+        <translation>まだルームがありません。新しいルームを作ると固定の視聴者アドレスが得られ、QR コードを事前に印刷できます。</translation>
+    </message>
+    <message>
+        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
+        <translation>このビルドにはアカウントサービスが設定されていません（branding/brand.json の cloudRegions または accountURL）。</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>メール</translation>
+    </message>
+    <message>
+        <source>邮箱地址</source>
+        <translation>メールアドレス</translation>
+    </message>
+    <message>
+        <source>重新发送</source>
+        <translation>再送信</translation>
+    </message>
+    <message>
+        <source>重新生成口令</source>
+        <translation>キーを再生成</translation>
+    </message>
+    <message>
+        <source>隧道令牌（Cloudflare 控制台 › Tunnels 里复制）</source>
+        <translation>トンネルトークン（Cloudflare コンソール › Tunnels でコピー）</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1</source>
+        <translation>認証コードを %1 に送信しました</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1，10 分钟内有效。没收到请看看垃圾邮件。</source>
+        <translation>認証コードを %1 に送信しました。10 分間有効です。届かない場合は迷惑メールフォルダを確認してください。</translation>
+    </message>
+    <message>
+        <source>高级设置…</source>
+        <translation>詳細設定…</translation>
+    </message>
+    <message>
+        <source>每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫码确认能打开。</source>
+        <translation>各ルームには固定のアドレスとキーがあり、QR コードは数日前から印刷できます。終了時刻になるとアドレスは自動で削除され、印刷した QR コードも無効になります。いつでも延長できます。字幕が見られるのは「現在」のルームだけです。開始前に：① 現在のルームにする ② 「公開接続をテスト」を押す ③ スマートフォンの Wi-Fi を切り、4G/5G でコードを読み取って開けることを確認する。</translation>
+    </message>
+    <message>
+        <source>到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，把开始时间设成活动当天、时长留出余量即可（开始前也能扫码测试）。</source>
+        <translation>終了時刻になるとこのルームのアドレスは自動で削除され、印刷した QR コードも無効になります。終了前ならいつでも延長できます。ポスターを事前に印刷するときは、開始時刻をイベント当日にし、期間に余裕を持たせてください（開始前でもコードを読み取ってテストできます）。</translation>
+    </message>
+    <message>
+        <source>开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。网络中断时会自动重连，二维码地址不变。</source>
+        <translation>開始前に：① 現在のルームを選ぶ ② 「公開接続をテスト」を押す ③ スマートフォンの Wi-Fi を切り、4G/5G でポスターのコードを読み取って開けることを確認する。ネットワークが途切れても自動で再接続し、QR コードのアドレスは変わりません。</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间无需任何设置，在「输出」里新建并管理有效期；自有域名通过你自己在 Cloudflare 上的域名和隧道发布，适合公司要求使用自己域名的场合。</source>
+        <translation>公式字幕ルームは設定不要で、「出力」で作成して有効期間を管理します。独自ドメインは Cloudflare 上の自分のドメインとトンネルで公開する方式で、会社が独自ドメインの使用を求める場合などに向いています。</translation>
+    </message>
+    <message>
+        <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
+        <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
 </context>
 </TS>

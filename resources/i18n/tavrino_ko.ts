@@ -964,6 +964,62 @@
         <translation>설치 및 사용 설정됨: %1</translation>
     </message>
     <message>
+        <source>%1 后开始</source>
+        <translation>%1 후 시작</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1일</translation>
+    </message>
+    <message>
+        <source>6 位验证码</source>
+        <translation>6자리 인증 코드</translation>
+    </message>
+    <message>
+        <source>不使用房间</source>
+        <translation>방 사용 안 함</translation>
+    </message>
+    <message>
+        <source>不使用直播间</source>
+        <translation>방 사용 안 함</translation>
+    </message>
+    <message>
+        <source>不切换</source>
+        <translation>전환 안 함</translation>
+    </message>
+    <message>
+        <source>以前印的二维码作废，需要重新打印</source>
+        <translation>이전에 인쇄한 QR 코드는 무효가 되어 다시 인쇄해야 합니다</translation>
+    </message>
+    <message>
+        <source>例如：10/30 董事会 · 3F 大会议室</source>
+        <translation>예: 10/30 이사회 · 3층 대회의실</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>保存为图片 / PDF…</source>
+        <translation>이미지 / PDF로 저장…</translation>
+    </message>
+    <message>
+        <source>保存并连接</source>
+        <translation>저장 후 연결</translation>
+    </message>
+    <message>
+        <source>公网域名，例如 live.example.com</source>
+        <translation>공개 도메인 이름 (예: live.example.com)</translation>
+    </message>
+    <message>
+        <source>切换时应用模板</source>
+        <translation>전환 시 적용할 템플릿</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>만들기</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>삭제</translation>
     </message>
@@ -1704,6 +1760,30 @@
         <translation>모두 다운로드</translation>
     </message>
     <message>
+        <source>删除直播间</source>
+        <translation>방 삭제</translation>
+    </message>
+    <message>
+        <source>删除直播间「%1」？</source>
+        <translation>방 「%1」을(를) 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>删除账户…</source>
+        <translation>계정 삭제…</translation>
+    </message>
+    <message>
+        <source>删除账户和剩余时长</source>
+        <translation>계정과 남은 시간 삭제</translation>
+    </message>
+    <message>
+        <source>删除账户？</source>
+        <translation>계정을 삭제할까요?</translation>
+    </message>
+    <message>
+        <source>删除这个房间（它的二维码以后不能再用）</source>
+        <translation>이 방 삭제 (QR 코드를 더 이상 사용할 수 없음)</translation>
+    </message>
+    <message>
         <source>刷新</source>
         <translation>새로 고침</translation>
     </message>
@@ -2010,6 +2090,230 @@
     <message>
         <source>在系统设置里查看</source>
         <translation>시스템 설정에서 보기</translation>
+    </message>
+    <message>
+        <source>发送验证码</source>
+        <translation>인증 코드 보내기</translation>
+    </message>
+    <message>
+        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <translation>다른 컴퓨터에서 만들거나 바꾼 방을 동기화</translation>
+    </message>
+    <message>
+        <source>在线时长余额</source>
+        <translation>온라인 시간 잔액</translation>
+    </message>
+    <message>
+        <source>地址会立即失效，印出去的二维码不能再用。</source>
+        <translation>주소가 즉시 무효가 되어 인쇄한 QR 코드를 더 이상 쓸 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>备注（印在海报上，例如日期、地点）</source>
+        <translation>메모 (포스터에 인쇄, 예: 날짜·장소)</translation>
+    </message>
+    <message>
+        <source>字幕直播房间（提前打印二维码）</source>
+        <translation>자막 방 (QR 코드 미리 인쇄)</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>완료</translation>
+    </message>
+    <message>
+        <source>已到期</source>
+        <translation>만료됨</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>시작 시간</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>현재</translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation>방 %1</translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation>방 이름</translation>
+    </message>
+    <message>
+        <source>换个邮箱</source>
+        <translation>다른 이메일 사용</translation>
+    </message>
+    <message>
+        <source>改用正式服务器</source>
+        <translation>공식 서버 사용</translation>
+    </message>
+    <message>
+        <source>新建房间</source>
+        <translation>새 방</translation>
+    </message>
+    <message>
+        <source>新建直播间…</source>
+        <translation>새 방…</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
+        <source>有效时长</source>
+        <translation>유효 기간</translation>
+    </message>
+    <message>
+        <source>有效期：%1（%2）</source>
+        <translation>유효 기간: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>시작 전</translation>
+    </message>
+    <message>
+        <source>正在使用自定义网关：%1</source>
+        <translation>사용자 지정 게이트웨이 사용 중: %1</translation>
+    </message>
+    <message>
+        <source>测试公网连接</source>
+        <translation>공개 연결 테스트</translation>
+    </message>
+    <message>
+        <source>用邮箱登录 / 注册</source>
+        <translation>이메일로 로그인 / 가입</translation>
+    </message>
+    <message>
+        <source>用邮箱验证码登录；这个邮箱还没有账户时会自动注册。</source>
+        <translation>이메일 인증 코드로 로그인합니다. 계정이 없는 주소는 자동으로 가입됩니다.</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>로그인</translation>
+    </message>
+    <message>
+        <source>登录成功。</source>
+        <translation>로그인했습니다.</translation>
+    </message>
+    <message>
+        <source>直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。</source>
+        <translation>방은 설정 › 출력 › 공식 자막 방에서 만들고 유효 기간을 정하고 QR 코드를 인쇄합니다.</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>종료 시간</translation>
+    </message>
+    <message>
+        <source>编辑 / 延长…</source>
+        <translation>편집 / 연장…</translation>
+    </message>
+    <message>
+        <source>网关地址（本机测试或企业私有部署）</source>
+        <translation>게이트웨이 주소 (로컬 테스트 또는 기업 전용 배포)</translation>
+    </message>
+    <message>
+        <source>自定义：%1 小时</source>
+        <translation>사용자 지정: %1시간</translation>
+    </message>
+    <message>
+        <source>自有域名（Cloudflare 命名隧道）</source>
+        <translation>자체 도메인 (Cloudflare 이름 있는 터널)</translation>
+    </message>
+    <message>
+        <source>要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。</source>
+        <translation>고정 QR 코드를 미리 인쇄하려면 먼저 「고급 설정」에서 자체 도메인과 터널 토큰을 입력하세요.</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个房间的；其他房间印出去的二维码暂时连不进来</source>
+        <translation>관객 키를 이 방의 것으로 바꿉니다. 다른 방의 QR 코드는 당분간 들어올 수 없습니다</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕</source>
+        <translation>관객 키를 이 방의 것으로 바꿉니다. 다른 방의 QR 코드로는 당분간 자막이 보이지 않습니다</translation>
+    </message>
+    <message>
+        <source>设为当前</source>
+        <translation>현재로 설정</translation>
+    </message>
+    <message>
+        <source>账户和剩余的在线时长会一起删除，无法恢复。</source>
+        <translation>계정과 남은 온라인 시간이 함께 삭제되며 복구할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>账户已删除。</source>
+        <translation>계정을 삭제했습니다.</translation>
+    </message>
+    <message>
+        <source>输入邮件里的 6 位验证码</source>
+        <translation>이메일의 6자리 인증 코드를 입력하세요</translation>
+    </message>
+    <message>
+        <source>还剩 %1</source>
+        <translation>%1 남음</translation>
+    </message>
+    <message>
+        <source>还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。</source>
+        <translation>아직 방이 없습니다. 새 방을 만들면 고정 관객 주소가 생기고 QR 코드를 미리 인쇄할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
+        <translation>이 빌드에는 계정 서비스가 설정되어 있지 않습니다 (branding/brand.json의 cloudRegions 또는 accountURL).</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>로그아웃</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>이메일</translation>
+    </message>
+    <message>
+        <source>邮箱地址</source>
+        <translation>이메일 주소</translation>
+    </message>
+    <message>
+        <source>重新发送</source>
+        <translation>다시 보내기</translation>
+    </message>
+    <message>
+        <source>重新生成口令</source>
+        <translation>키 다시 만들기</translation>
+    </message>
+    <message>
+        <source>隧道令牌（Cloudflare 控制台 › Tunnels 里复制）</source>
+        <translation>터널 토큰 (Cloudflare 콘솔 › Tunnels에서 복사)</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1</source>
+        <translation>인증 코드를 %1(으)로 보냈습니다</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1，10 分钟内有效。没收到请看看垃圾邮件。</source>
+        <translation>인증 코드를 %1(으)로 보냈습니다. 10분 동안 유효합니다. 받지 못했다면 스팸 메일함을 확인하세요.</translation>
+    </message>
+    <message>
+        <source>高级设置…</source>
+        <translation>고급 설정…</translation>
+    </message>
+    <message>
+        <source>每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫码确认能打开。</source>
+        <translation>각 방에는 고정 주소와 키가 있어 QR 코드를 며칠 전에 인쇄할 수 있습니다. 종료 시간이 되면 주소가 자동으로 삭제되고 인쇄한 QR 코드도 무효가 되며, 언제든 연장할 수 있습니다. 「현재」 방에서만 자막이 보입니다. 시작 전: ① 현재로 설정 ② 「공개 연결 테스트」 누르기 ③ 휴대폰의 Wi-Fi를 끄고 4G/5G로 코드를 스캔해 열리는지 확인.</translation>
+    </message>
+    <message>
+        <source>到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，把开始时间设成活动当天、时长留出余量即可（开始前也能扫码测试）。</source>
+        <translation>종료 시간이 되면 이 방의 주소가 자동으로 삭제되고 인쇄한 QR 코드도 무효가 됩니다. 종료 전에는 언제든 돌아와 연장할 수 있습니다. 포스터를 미리 인쇄할 때는 시작 시간을 행사 당일로 하고 기간에 여유를 두면 됩니다 (시작 전에도 코드를 스캔해 테스트할 수 있습니다).</translation>
+    </message>
+    <message>
+        <source>开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。网络中断时会自动重连，二维码地址不变。</source>
+        <translation>시작 전: ① 현재 방 선택 ② 「공개 연결 테스트」 누르기 ③ 휴대폰의 Wi-Fi를 끄고 4G/5G로 포스터의 코드를 스캔해 열리는지 확인. 네트워크가 끊겨도 자동으로 다시 연결되며 QR 코드 주소는 그대로입니다.</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间无需任何设置，在「输出」里新建并管理有效期；自有域名通过你自己在 Cloudflare 上的域名和隧道发布，适合公司要求使用自己域名的场合。</source>
+        <translation>공식 자막 방은 설정이 필요 없으며 「출력」에서 만들고 유효 기간을 관리합니다. 자체 도메인 방식은 Cloudflare에 있는 자신의 도메인과 터널로 공개하며, 회사가 자체 도메인을 요구하는 경우 등에 알맞습니다.</translation>
+    </message>
+    <message>
+        <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
+        <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
 </context>
 </TS>

@@ -1296,6 +1296,62 @@
         <translation>已安裝並啟用：%1</translation>
     </message>
     <message>
+        <source>%1 后开始</source>
+        <translation>%1 後開始</translation>
+    </message>
+    <message>
+        <source>%1 天</source>
+        <translation>%1 天</translation>
+    </message>
+    <message>
+        <source>6 位验证码</source>
+        <translation>6 位驗證碼</translation>
+    </message>
+    <message>
+        <source>不使用房间</source>
+        <translation>不使用房間</translation>
+    </message>
+    <message>
+        <source>不使用直播间</source>
+        <translation>不使用直播間</translation>
+    </message>
+    <message>
+        <source>不切换</source>
+        <translation>不切換</translation>
+    </message>
+    <message>
+        <source>以前印的二维码作废，需要重新打印</source>
+        <translation>以前印的 QR 碼作廢，需要重新列印</translation>
+    </message>
+    <message>
+        <source>例如：10/30 董事会 · 3F 大会议室</source>
+        <translation>例如：10/30 董事會 · 3F 大會議室</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>保存为图片 / PDF…</source>
+        <translation>儲存為圖片 / PDF…</translation>
+    </message>
+    <message>
+        <source>保存并连接</source>
+        <translation>儲存並連線</translation>
+    </message>
+    <message>
+        <source>公网域名，例如 live.example.com</source>
+        <translation>公網網域，例如 live.example.com</translation>
+    </message>
+    <message>
+        <source>切换时应用模板</source>
+        <translation>切換時套用範本</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>建立</translation>
+    </message>
+    <message>
         <source>删除</source>
         <translation>刪除</translation>
     </message>
@@ -1704,6 +1760,30 @@
         <translation>全部下載</translation>
     </message>
     <message>
+        <source>删除直播间</source>
+        <translation>刪除直播間</translation>
+    </message>
+    <message>
+        <source>删除直播间「%1」？</source>
+        <translation>刪除直播間「%1」？</translation>
+    </message>
+    <message>
+        <source>删除账户…</source>
+        <translation>刪除帳戶…</translation>
+    </message>
+    <message>
+        <source>删除账户和剩余时长</source>
+        <translation>刪除帳戶和剩餘時長</translation>
+    </message>
+    <message>
+        <source>删除账户？</source>
+        <translation>刪除帳戶？</translation>
+    </message>
+    <message>
+        <source>删除这个房间（它的二维码以后不能再用）</source>
+        <translation>刪除這個房間（它的 QR 碼以後不能再用）</translation>
+    </message>
+    <message>
         <source>刷新</source>
         <translation>重新整理</translation>
     </message>
@@ -2010,6 +2090,230 @@
     <message>
         <source>在系统设置里查看</source>
         <translation>在系統設定裡查看</translation>
+    </message>
+    <message>
+        <source>发送验证码</source>
+        <translation>傳送驗證碼</translation>
+    </message>
+    <message>
+        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <translation>同步在其他電腦上新建或修改的直播間</translation>
+    </message>
+    <message>
+        <source>在线时长余额</source>
+        <translation>線上時長餘額</translation>
+    </message>
+    <message>
+        <source>地址会立即失效，印出去的二维码不能再用。</source>
+        <translation>位址會立即失效，印出去的 QR 碼不能再用。</translation>
+    </message>
+    <message>
+        <source>备注（印在海报上，例如日期、地点）</source>
+        <translation>備註（印在海報上，例如日期、地點）</translation>
+    </message>
+    <message>
+        <source>字幕直播房间（提前打印二维码）</source>
+        <translation>字幕直播房間（提前列印 QR 碼）</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>已到期</source>
+        <translation>已到期</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>当前</source>
+        <translation>目前</translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation>房間 %1</translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation>房間名稱</translation>
+    </message>
+    <message>
+        <source>换个邮箱</source>
+        <translation>換個信箱</translation>
+    </message>
+    <message>
+        <source>改用正式服务器</source>
+        <translation>改用正式伺服器</translation>
+    </message>
+    <message>
+        <source>新建房间</source>
+        <translation>新增房間</translation>
+    </message>
+    <message>
+        <source>新建直播间…</source>
+        <translation>新增直播間…</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>有效时长</source>
+        <translation>有效時長</translation>
+    </message>
+    <message>
+        <source>有效期：%1（%2）</source>
+        <translation>有效期：%1（%2）</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>正在使用自定义网关：%1</source>
+        <translation>正在使用自訂閘道：%1</translation>
+    </message>
+    <message>
+        <source>测试公网连接</source>
+        <translation>測試公網連線</translation>
+    </message>
+    <message>
+        <source>用邮箱登录 / 注册</source>
+        <translation>用信箱登入 / 註冊</translation>
+    </message>
+    <message>
+        <source>用邮箱验证码登录；这个邮箱还没有账户时会自动注册。</source>
+        <translation>用信箱驗證碼登入；這個信箱還沒有帳戶時會自動註冊。</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>登录成功。</source>
+        <translation>登入成功。</translation>
+    </message>
+    <message>
+        <source>直播间在 设置 › 输出 › 官方字幕直播间 里新建、设置有效期、打印二维码。</source>
+        <translation>直播間在 設定 › 輸出 › 官方字幕直播間 裡新增、設定有效期、列印 QR 碼。</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>编辑 / 延长…</source>
+        <translation>編輯 / 延長…</translation>
+    </message>
+    <message>
+        <source>网关地址（本机测试或企业私有部署）</source>
+        <translation>閘道位址（本機測試或企業私有部署）</translation>
+    </message>
+    <message>
+        <source>自定义：%1 小时</source>
+        <translation>自訂：%1 小時</translation>
+    </message>
+    <message>
+        <source>自有域名（Cloudflare 命名隧道）</source>
+        <translation>自有網域（Cloudflare 命名通道）</translation>
+    </message>
+    <message>
+        <source>要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。</source>
+        <translation>要提前列印固定 QR 碼，先在「進階設定」裡填好自己的網域和通道權杖。</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个房间的；其他房间印出去的二维码暂时连不进来</source>
+        <translation>觀眾口令換成這個房間的；其他房間印出去的 QR 碼暫時連不進來</translation>
+    </message>
+    <message>
+        <source>观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕</source>
+        <translation>觀眾口令換成這個直播間的；其他直播間的 QR 碼暫時看不到字幕</translation>
+    </message>
+    <message>
+        <source>设为当前</source>
+        <translation>設為目前</translation>
+    </message>
+    <message>
+        <source>账户和剩余的在线时长会一起删除，无法恢复。</source>
+        <translation>帳戶和剩餘的線上時長會一起刪除，無法復原。</translation>
+    </message>
+    <message>
+        <source>账户已删除。</source>
+        <translation>帳戶已刪除。</translation>
+    </message>
+    <message>
+        <source>输入邮件里的 6 位验证码</source>
+        <translation>輸入郵件裡的 6 位驗證碼</translation>
+    </message>
+    <message>
+        <source>还剩 %1</source>
+        <translation>還剩 %1</translation>
+    </message>
+    <message>
+        <source>还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。</source>
+        <translation>還沒有直播間。新增一個直播間就會得到固定的觀眾位址，QR 碼可以提前列印。</translation>
+    </message>
+    <message>
+        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
+        <translation>這個版本還沒有設定帳號服務（branding/brand.json 的 cloudRegions 或 accountURL）。</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>信箱</translation>
+    </message>
+    <message>
+        <source>邮箱地址</source>
+        <translation>信箱位址</translation>
+    </message>
+    <message>
+        <source>重新发送</source>
+        <translation>重新傳送</translation>
+    </message>
+    <message>
+        <source>重新生成口令</source>
+        <translation>重新產生口令</translation>
+    </message>
+    <message>
+        <source>隧道令牌（Cloudflare 控制台 › Tunnels 里复制）</source>
+        <translation>通道權杖（在 Cloudflare 主控台 › Tunnels 裡複製）</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1</source>
+        <translation>驗證碼已寄到 %1</translation>
+    </message>
+    <message>
+        <source>验证码已发到 %1，10 分钟内有效。没收到请看看垃圾邮件。</source>
+        <translation>驗證碼已寄到 %1，10 分鐘內有效。沒收到請看看垃圾郵件。</translation>
+    </message>
+    <message>
+        <source>高级设置…</source>
+        <translation>進階設定…</translation>
+    </message>
+    <message>
+        <source>每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫码确认能打开。</source>
+        <translation>每個直播間有固定的位址和口令，QR 碼可以提前幾天列印。到了結束時間位址自動刪除，印出去的 QR 碼隨之失效，可以隨時延長。同一時間只有「目前」直播間能看到字幕。開場前：① 設為目前 ② 點「測試公網連線」③ 用手機關掉 Wi-Fi、用 4G/5G 掃碼確認能開啟。</translation>
+    </message>
+    <message>
+        <source>到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，把开始时间设成活动当天、时长留出余量即可（开始前也能扫码测试）。</source>
+        <translation>到了結束時間，這個直播間的位址會自動刪除，印出去的 QR 碼隨之失效；結束前可以隨時回來延長。提前列印海報時，把開始時間設成活動當天、時長留出餘量即可（開始前也能掃碼測試）。</translation>
+    </message>
+    <message>
+        <source>开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。网络中断时会自动重连，二维码地址不变。</source>
+        <translation>開場前：① 選好目前房間 ② 點「測試公網連線」③ 用手機關掉 Wi-Fi、用 4G/5G 掃海報上的碼確認能開啟。網路中斷時會自動重新連線，QR 碼位址不變。</translation>
+    </message>
+    <message>
+        <source>官方字幕直播间无需任何设置，在「输出」里新建并管理有效期；自有域名通过你自己在 Cloudflare 上的域名和隧道发布，适合公司要求使用自己域名的场合。</source>
+        <translation>官方字幕直播間無需任何設定，在「輸出」裡新增並管理有效期；自有網域透過你自己在 Cloudflare 上的網域和通道發佈，適合公司要求使用自己網域的場合。</translation>
+    </message>
+    <message>
+        <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
+        <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
 </context>
 </TS>

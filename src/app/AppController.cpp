@@ -4,6 +4,7 @@
 #include "audience/TunnelManager.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
+#include "net/HttpClient.h"
 #include "control/AppLifecycle.h"
 #include "control/AudienceDemand.h"
 #include "control/CloudControl.h"
@@ -338,4 +339,14 @@ void AppController::applyPackPreset(const TermPack& pack) { glossary_->applyPack
 void AppController::packAccessToken(std::function<void(const std::optional<QString>&)> done)
 {
     s_.account.validAccessToken(std::move(done));
+}
+
+void AppController::checkPublicLink(const QString& base, const QString& key, QObject* context,
+                                    std::function<void(bool ok, const QString& message)> done)
+{
+    if (!s_.http && !ownHttp_)
+        ownHttp_ = std::make_unique<HttpClient>(s_.clock);
+    HttpClient& http = s_.http ? *s_.http : *ownHttp_;
+    TunnelManager::check(http, s_.clock, base, key, context,
+                         [done = std::move(done)](const TunnelManager::CheckResult& r) { done(r.ok, r.message); });
 }

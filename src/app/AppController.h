@@ -5,12 +5,12 @@
 #include "control/RecognitionControl.h"
 #include "control/Publishing.h"
 #include "control/TrackRunners.h"
+#include "settingsui/SettingsActions.h"
 #include "cloud/AccountError.h"
 #include "panel/PanelActions.h"
 #include "settings/CloudRoom.h"
 #include "settings/LiveRoom.h"
 #include "system/MenuActions.h"
-#include "settingsui/SettingsActions.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -32,6 +32,7 @@ class CloudCorrectorPort;
 class DisplayWindowsPort;
 class EditLearning;
 class GlossaryControl;
+class HttpClient;
 class KeepAwakePort;
 class PackStorePort;
 class RoomServicePort;
@@ -80,6 +81,8 @@ public:
         TunnelManager* tunnel = nullptr;
         // The cloud account's rooms and official tunnel; none: no cloud account.
         RoomServicePort* rooms = nullptr;
+        // The client of the public-link test; none: the test reports no connection.
+        HttpClient* http = nullptr;
     };
     // What the shell supplies: the relaunch question and the relaunch itself.
     struct Shell {
@@ -187,6 +190,10 @@ public:
     void applyPackPreset(const TermPack& pack) override;
     void packAccessToken(std::function<void(const std::optional<QString>&)> done) override;
 
+    // Settings window: the public-link test.
+    void checkPublicLink(const QString& base, const QString& key, QObject* context,
+                         std::function<void(bool ok, const QString& message)> done) override;
+
 private:
     void wireCallbacks();
     void synchronise();
@@ -206,6 +213,7 @@ private:
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<SettingsReactions> reactions_;
     std::unique_ptr<TranslationHost> translationHost_;
+    std::unique_ptr<HttpClient> ownHttp_;   // the public-link test's client when none is handed in
     std::unique_ptr<TunnelManager> ownTunnel_;
     TunnelManager* tunnel_ = nullptr;
     std::unique_ptr<Rooms> rooms_;

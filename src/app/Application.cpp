@@ -121,6 +121,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
         &p.tunnel,
         &p.account,
+        &p.http,
     };
     AppController::Shell shell{&RelaunchQuestion::ask, [start = options.startNextInstance] {
                                    // A next instance that cannot be started is not reported.

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "cloud/AccountError.h"
 #include "control/DisplayOperations.h"
 #include "language/TargetLang.h"
 #include "settings/CloudRoom.h"
+#include "settings/LiveRoom.h"
 #include "settings/ProTemplate.h"
 #include "settings/PublicMode.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // What the settings window's tabs ask of the controller. AppController
 // implements it; tests hand in a recording fake. Each tab adds the operations
@@ -73,4 +79,25 @@ public:
     virtual void applyPackPreset(const TermPack& pack) = 0;
     // The signed-in account's access token for pack downloads, or none.
     virtual void packAccessToken(std::function<void(const std::optional<QString>&)> done) = 0;
+
+    // ---- Rooms, public access and account (also restartTunnel,
+    // fixedPublicBase, regenerateAccessKey and activeCloudRoom above) ---------
+    // The cloud room calls report the account's error, none on success.
+    using RoomDone = std::function<void(const std::optional<AccountError>&)>;
+    virtual void activateRoom(const std::optional<QUuid>& id) = 0;
+    // A message when the room has no fixed public address, else none.
+    virtual std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly) = 0;
+    virtual void applyCloudRooms() = 0;
+    virtual void refreshCloudRooms(RoomDone done) = 0;
+    virtual void createCloudRoom(const QString& name, const QString& note, const QDateTime& startsAt, int hours,
+                                 const std::optional<QUuid>& templateID, RoomDone done) = 0;
+    virtual void activateCloudRoom(const std::optional<QString>& id) = 0;
+    virtual void regenerateCloudRoomKey(const QString& id, RoomDone done) = 0;
+    virtual void deleteCloudRoom(const QString& id, RoomDone done) = 0;
+    virtual void printCloudRoom(const CloudRoom& room, bool saveOnly) = 0;
+    virtual void refreshAccount() = 0;
+    // Whether the audience page answers at `base` with `key`; `done` runs on
+    // the main thread unless `context` is gone.
+    virtual void checkPublicLink(const QString& base, const QString& key, QObject* context,
+                                 std::function<void(bool ok, const QString& message)> done) = 0;
 };

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,8 +109,20 @@ TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
     ASSERT_TRUE(waitForOutput(*old, oldOut, "running")) << oldOut.toStdString();
 
     // The language was stored before the relaunch started the next instance
-    // (after the old one's start-up reactions, which store settings of their own).
-    TestSupport::waitUntil([] { return false; }, 1500);
+    // (after the old one's start-up reactions, which store settings of their
+    // own: wait until its file has stayed the same for a second and a half).
+    QByteArray last;
+    QElapsedTimer steady;
+    steady.start();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        QFile current(home.defaultsFile());
+        const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
+        if (now != last) {
+            last = now;
+            steady.restart();
+        }
+        return !now.isEmpty() && steady.elapsed() >= 1500;
+    }, 30'000));
     QFile file(home.defaultsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject defaults = QJsonDocument::fromJson(file.readAll()).object();

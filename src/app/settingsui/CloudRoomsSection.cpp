@@ -1,0 +1,369 @@
+#include "settingsui/CloudRoomsSection.h"
+
+#include "audience/TunnelManager.h"
+#include "base/Localized.h"
+#include "cloud/AccountService.h"
+#include "control/RoomRules.h"
+#include "settings/AppSettings.h"
+#include "settingsui/SettingsActions.h"
+#include "settingsui/SectionParts.h"
+#include "settingsui/SettingsContext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
+    : QGroupBox(Localized::text("官方字幕直播间"), parent),
+      context_(context)
+{
+    auto* outer = new QVBoxLayout(this);
+    empty_ = SectionParts::captionLabel(Localized::text("还没有直播间。新建一个直播间就会得到固定的观众地址，二维码可以提前打印。"));
+    empty_->setFont(font());
+    outer->addWidget(empty_);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(0);
+    outer->addLayout(rows_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), Localized::text("新建直播间…"));
+    stopUsing_ = new QPushButton(Localized::text("不使用直播间"));
+    auto* refresh = new QPushButton(Localized::text("刷新"));
+    refresh->setToolTip(Localized::text("同步在其他 Mac 上新建或修改的直播间"));
+    progress_ = SectionParts::spinner();
+    test_ = new QPushButton(Localized::text("测试公网连接"));
+    buttons->addWidget(add);
+    buttons->addWidget(stopUsing_);
+    buttons->addWidget(refresh);
+    buttons->addStretch(1);
+    buttons->addWidget(progress_);
+    buttons->addWidget(test_);
+    outer->addLayout(buttons);
+
+    result_ = SectionParts::messageLabel(QString(), false);
+    outer->addWidget(result_);
+    errorLabel_ = SectionParts::messageLabel(SectionParts::orange(), true);
+    outer->addWidget(errorLabel_);
+    outer->addWidget(SectionParts::captionLabel(Localized::text(
+        "每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，"
+        "可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 "
+        "Wi-Fi、用 4G/5G 扫码确认能打开。")));
+
+    connect(add, &QPushButton::clicked, this, [this] {
+        CloudRoomDraft draft;
+        draft.startsAt = now();
+        openEditor(draft);
+    });
+    connect(stopUsing_, &QPushButton::clicked, this, [this] { context_.actions.activateCloudRoom(std::nullopt); });
+    connect(refresh, &QPushButton::clicked, this,
+            [this] { run([this](auto done) { context_.actions.refreshCloudRooms(std::move(done)); }); });
+    connect(test_, &QPushButton::clicked, this, &CloudRoomsSection::test);
+
+    AppSettings& settings = context_.settings;
+    connect(&settings, &AppSettings::cloudRoomsChanged, this, &CloudRoomsSection::redraw);
+    connect(&settings, &AppSettings::activeCloudRoomIDChanged, this, &CloudRoomsSection::redraw);
+    connect(&settings, &AppSettings::cloudRoomTemplatesChanged, this, &CloudRoomsSection::redraw);
+    if (context_.tunnel)
+        connect(context_.tunnel, &TunnelManager::stateChanged, this, &CloudRoomsSection::redraw);
+    // The validity lines move on by themselves once a minute.
+    minute_ = new QTimer(this);
+    minute_->setInterval(60'000);
+    connect(minute_, &QTimer::timeout, this, &CloudRoomsSection::redraw);
+    minute_->start();
+    redraw();
+}
+
+QString CloudRoomsSection::span(double seconds)
+{
+    const qint64 minutes = qint64(std::trunc(seconds / 60));
+    const qint64 shown = minutes < 2 ? 1 : minutes;
+    if (minutes <= 59)
+        return Localized::text("%1 分钟", shown);
+    if (minutes <= 2879)
+        return Localized::text("%1 小时", shown / 60);
+    return Localized::text("%1 天", shown / 1440);
+}
+
+QString CloudRoomsSection::remaining(const CloudRoom& room, const QDateTime& now)
+{
+    const QDateTime starts = room.starts();
+    if (starts > now)
+        return Localized::text("%1 后开始", span(double(now.msecsTo(starts)) / 1000.0));
+    const double left = double(now.msecsTo(room.expires())) / 1000.0;
+    if (left <= 0)
+        return Localized::text("已到期");
+    return Localized::text("还剩 %1", span(left));
+}
+
+CloudRoomDraft CloudRoomsSection::draftFor(const CloudRoom& room, const std::optional<QUuid>& templateID)
+{
+    CloudRoomDraft draft;
+    draft.roomID = room.id;
+    draft.name = room.name;
+    draft.note = room.note;
+    draft.startsAt = room.starts();
+    const double hours = double(room.starts().msecsTo(room.expires())) / 3'600'000.0;
+    draft.hours = std::max(1, int(std::round(hours)));   // halves away from zero
+    draft.templateID = templateID;
+    return draft;
+}
+
+QWidget* CloudRoomsSection::row(const QString& id) const
+{
+    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("cloudRoomRow")))
+        if (w->property("roomID").toString() == id)
+            return w;
+    return nullptr;
+}
+
+void CloudRoomsSection::openEditor(const CloudRoomDraft& draft)
+{
+    if (editing_)
+        return;
+    QPointer<CloudRoomsSection> self(this);
+    auto* editor = new CloudRoomEditor(draft, context_.settings.templates(),
+                                       [self](const CloudRoomDraft& d, CloudRoomEditor::SaveDone done) {
+                                           if (self)
+                                               self->saveDraft(d, std::move(done));
+                                           else
+                                               done(AccountError::server().description());
+                                       },
+                                       this);
+    editor->now = now;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editing_ = editor;
+    editor->open();
+}
+
+void CloudRoomsSection::saveDraft(const CloudRoomDraft& draft, CloudRoomEditor::SaveDone done)
+{
+    auto failure = [](const std::optional<AccountError>& error) -> std::optional<QString> {
+        if (error)
+            return error->description();
+        return std::nullopt;
+    };
+    if (!draft.roomID) {
+        context_.actions.createCloudRoom(draft.name, draft.note, draft.startsAt, draft.hours, draft.templateID,
+                                         [done, failure](const std::optional<AccountError>& e) { done(failure(e)); });
+        return;
+    }
+    AccountService* account = context_.account;
+    if (!account) {
+        done(AccountError::notConfigured().description());
+        return;
+    }
+    QPointer<CloudRoomsSection> self(this);
+    const QString roomID = *draft.roomID;
+    const std::optional<QUuid> templateID = draft.templateID;
+    account->updateRoom(roomID, draft.name, draft.note, draft.startsAt, draft.hours,
+                        [self, roomID, templateID, done](const AccountResult<CloudRoom>& result) {
+                            if (result.error || !result.value) {
+                                done(result.error.value_or(AccountError::server()).description());
+                                return;
+                            }
+                            if (!self) {
+                                done(std::nullopt);
+                                return;
+                            }
+                            AppSettings& settings = self->context_.settings;
+                            QList<CloudRoom> rooms = settings.cloudRooms();
+                            for (CloudRoom& r : rooms) {
+                                if (r.id == roomID) {
+                                    r = *result.value;
+                                    settings.setCloudRooms(rooms);
+                                    break;
+                                }
+                            }
+                            QMap<QString, QUuid> links = settings.cloudRoomTemplates();
+                            if (templateID)
+                                links.insert(roomID, *templateID);
+                            else
+                                links.remove(roomID);
+                            settings.setCloudRoomTemplates(links);
+                            self->context_.actions.applyCloudRooms();
+                            done(std::nullopt);
+                        });
+}
+
+void CloudRoomsSection::run(Operation operation)
+{
+    ++busy_;
+    error_.reset();
+    redraw();
+    QPointer<CloudRoomsSection> self(this);
+    operation([self](const std::optional<AccountError>& error) {
+        if (!self)
+            return;
+        if (error)
+            self->error_ = error->description();
+        self->busy_ = std::max(0, self->busy_ - 1);
+        self->redraw();
+    });
+}
+
+void CloudRoomsSection::confirmDelete(const CloudRoom& room)
+{
+    if (deleting_)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, Localized::text("删除直播间「%1」？", room.name),
+                                Localized::text("删除直播间「%1」？", room.name), QMessageBox::Cancel, this);
+    box->setInformativeText(Localized::text("地址会立即失效，印出去的二维码不能再用。"));
+    QPushButton* remove = box->addButton(Localized::text("删除"), QMessageBox::DestructiveRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    const QString id = room.id;
+    connect(remove, &QPushButton::clicked, this,
+            [this, id] { run([this, id](auto done) { context_.actions.deleteCloudRoom(id, std::move(done)); }); });
+    deleting_ = box;
+    box->open();
+}
+
+void CloudRoomsSection::test()
+{
+    const std::optional<CloudRoom> room = context_.actions.activeCloudRoom();
+    if (!room || checking_)
+        return;
+    checking_ = true;
+    checkResult_.reset();
+    redraw();
+    QPointer<CloudRoomsSection> self(this);
+    context_.actions.checkPublicLink(QStringLiteral("https://") + room->hostname, room->key, this,
+                                     [self](bool ok, const QString& message) {
+                                         if (!self)
+                                             return;
+                                         self->checking_ = false;
+                                         self->checkResult_ = std::make_pair(ok, message);
+                                         self->redraw();
+                                     });
+}
+
+QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
+{
+    const QDateTime moment = now();
+    const bool current = context_.settings.activeCloudRoomID() == room.id;
+    auto* w = new QWidget(this);
+    w->setObjectName(QStringLiteral("cloudRoomRow"));
+    w->setProperty("roomID", room.id);
+    auto* column = new QVBoxLayout(w);
+    column->setSpacing(6);
+    column->setContentsMargins(0, 4, 0, 4);
+
+    auto* title = new QHBoxLayout;
+    auto* name = new QLabel(room.name);
+    name->setTextFormat(Qt::PlainText);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    title->addWidget(name);
+    if (current) {
+        auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
+        marker->setFont(SectionParts::caption(marker->font()));
+        marker->setStyleSheet(SectionParts::green());
+        title->addWidget(marker);
+    } else if (room.starts() > moment) {
+        title->addWidget(SectionParts::captionLabel(Localized::text("未开始")));
+    }
+    title->addStretch(1);
+    if (!current) {
+        auto* activate = new QPushButton(Localized::text("设为当前"));
+        activate->setToolTip(Localized::text("观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕"));
+        const QString id = room.id;
+        connect(activate, &QPushButton::clicked, this, [this, id] { context_.actions.activateCloudRoom(id); });
+        title->addWidget(activate);
+    }
+    column->addLayout(title);
+
+    if (!room.note.isEmpty())
+        column->addWidget(SectionParts::captionLabel(room.note));
+
+    auto* validity = new QLabel(
+        Localized::text("有效期：%1（%2）", RoomRules::roomPeriod(room, Localized::language()), remaining(room, moment)));
+    validity->setObjectName(QStringLiteral("validity"));
+    validity->setTextFormat(Qt::PlainText);
+    validity->setFont(SectionParts::caption(validity->font()));
+    if (double(moment.msecsTo(room.expires())) / 1000.0 < 3600)
+        validity->setStyleSheet(SectionParts::orange());
+    else
+        validity->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(validity);
+
+    QLabel* url = SectionParts::addressLabel(true);
+    url->setText(room.url);
+    url->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(url);
+
+    auto* controls = new QHBoxLayout;
+    auto* print = new QPushButton(Localized::text("打印二维码…"));
+    auto* save = new QPushButton(Localized::text("保存为图片 / PDF…"));
+    auto* copy = new QPushButton(Localized::text("复制地址"));
+    auto* edit = new QPushButton(Localized::text("编辑 / 延长…"));
+    auto* more = new QToolButton;
+    more->setText(Localized::text("更多"));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    QAction* rekey = menu->addAction(Localized::text("重新生成口令"));
+    rekey->setToolTip(Localized::text("以前印的二维码作废，需要重新打印"));
+    menu->setToolTipsVisible(true);
+    QAction* remove = menu->addAction(Localized::text("删除直播间"));
+    more->setMenu(menu);
+    for (QWidget* b : {static_cast<QWidget*>(print), static_cast<QWidget*>(save), static_cast<QWidget*>(copy),
+                       static_cast<QWidget*>(edit), static_cast<QWidget*>(more)})
+        controls->addWidget(b);
+    controls->addStretch(1);
+    column->addLayout(controls);
+
+    connect(print, &QPushButton::clicked, this, [this, room] { context_.actions.printCloudRoom(room, false); });
+    connect(save, &QPushButton::clicked, this, [this, room] { context_.actions.printCloudRoom(room, true); });
+    connect(copy, &QPushButton::clicked, this, [room] {
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(room.url);
+    });
+    connect(edit, &QPushButton::clicked, this, [this, room] {
+        const QMap<QString, QUuid> links = context_.settings.cloudRoomTemplates();
+        const auto link = links.constFind(room.id);
+        openEditor(draftFor(room, link != links.constEnd() ? std::optional<QUuid>(*link) : std::nullopt));
+    });
+    const QString id = room.id;
+    connect(rekey, &QAction::triggered, this,
+            [this, id] { run([this, id](auto done) { context_.actions.regenerateCloudRoomKey(id, std::move(done)); }); });
+    connect(remove, &QAction::triggered, this, [this, room] { confirmDelete(room); });
+    return w;
+}
+
+void CloudRoomsSection::redraw()
+{
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->setObjectName(QString());   // no longer found as a row
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QList<CloudRoom> rooms = context_.settings.cloudRooms();
+    for (const CloudRoom& room : rooms) {
+        QWidget* w = makeRow(room);
+        rows_->addWidget(w);
+        if (isVisible())
+            w->show();   // at once, not after the next event loop pass
+    }
+    empty_->setVisible(rooms.isEmpty());
+    stopUsing_->setVisible(context_.settings.activeCloudRoomID().has_value());
+    progress_->setVisible(busy_ > 0 || checking_);
+    test_->setVisible(context_.actions.activeCloudRoom().has_value());
+    const bool connected =
+        context_.tunnel && context_.tunnel->state().status == TunnelManager::Status::connected;
+    test_->setEnabled(!checking_ && connected);
+    SectionParts::showResult(result_, checkResult_);
+    SectionParts::showText(errorLabel_, error_);
+}

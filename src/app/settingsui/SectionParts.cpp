@@ -1,0 +1,75 @@
+#include "settingsui/SectionParts.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace SectionParts {
+
+QString orange() { return QStringLiteral("color: #e67e00;"); }
+QString green() { return QStringLiteral("color: #1e9e3a;"); }
+QString red() { return QStringLiteral("color: #d70015;"); }
+
+QFont caption(QFont font)
+{
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+QLabel* captionLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(caption(label->font()));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel* addressLabel(bool small)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(small ? caption(label->font()).pointSizeF() : label->font().pointSizeF());
+    label->setFont(mono);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QProgressBar* spinner()
+{
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumSize(60, 10);
+    return bar;
+}
+
+QLabel* messageLabel(const QString& colour, bool small)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (small)
+        label->setFont(caption(label->font()));
+    label->setStyleSheet(colour);
+    return label;
+}
+
+void showResult(QLabel* label, const std::optional<std::pair<bool, QString>>& result)
+{
+    label->setVisible(result.has_value());
+    if (!result)
+        return;
+    label->setText((result->first ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + result->second);
+    label->setStyleSheet(result->first ? green() : orange());
+}
+
+void showText(QLabel* label, const std::optional<QString>& text, const QString& prefix)
+{
+    label->setVisible(text.has_value());
+    label->setText(text ? prefix + *text : QString());
+}
+
+} // namespace SectionParts

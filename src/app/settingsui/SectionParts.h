@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QLabel;
+class QProgressBar;
+
+// The small pieces the account tab, the room sections and their sheets share:
+// caption text, status colours, the busy indicator and the result lines.
+namespace SectionParts {
+
+// Style sheets of the status colours: a hint or a failed test, success, a failure.
+QString orange();
+QString green();
+QString red();
+
+// The caption size of a font.
+QFont caption(QFont font);
+// Plain, wrapped text in caption size and the secondary colour.
+QLabel* captionLabel(const QString& text = {});
+// Plain text in a monospaced face, selectable for copying.
+QLabel* addressLabel(bool small);
+// A small indicator of work under way.
+QProgressBar* spinner();
+// A plain, wrapped line for a message in the given colour (caption size when `small`).
+QLabel* messageLabel(const QString& colour, bool small);
+// Shows a public-link test's outcome: green with a check mark when it
+// succeeded, orange with a warning sign otherwise; hidden without one.
+void showResult(QLabel* label, const std::optional<std::pair<bool, QString>>& result);
+// Shows a text, or hides the line without one.
+void showText(QLabel* label, const std::optional<QString>& text, const QString& prefix = {});
+
+} // namespace SectionParts

@@ -1,0 +1,267 @@
+#include "base/Localized.h"
+#include "settingsui/AccountTab.h"
+#include "AccountTestSupport.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using SettingsTest::button;
+using TestSupport::waitUntil;
+
+namespace {
+
+FakeHttpReply failure(int status, const char* code, const QString& message)
+{
+    return FakeHttpReply::json(
+        QJsonDocument(QJsonObject{{"error", code}, {"message", message}}).toJson(QJsonDocument::Compact), status);
+}
+
+QLineEdit* field(QWidget* root, const QString& accessibleName)
+{
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        if (e->accessibleName() == accessibleName)
+            return e;
+    return nullptr;
+}
+
+// Commits text as an input method does (full-width digits, circled numbers…).
+void commit(QLineEdit* edit, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &event);
+}
+
+bool shownLabel(QWidget* root, const QString& text)
+{
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->isVisible() && l->text().contains(text))
+            return true;
+    return false;
+}
+
+struct TabRig {
+    explicit TabRig(bool configured = true)
+        : world(configured), context(world.context()), tab(context)
+    {
+        tab.resize(640, 520);
+        EXPECT_TRUE(SettingsTest::showActive(&tab));
+        email = field(&tab, Localized::text("邮箱地址"));
+        code = field(&tab, Localized::text("6 位验证码"));
+    }
+    QPushButton* shown(const char* text)
+    {
+        QPushButton* b = button<QPushButton>(&tab, Localized::text(text));
+        return b && b->isVisible() ? b : nullptr;
+    }
+    // Sends a code to the address typed as the operator would.
+    void reachSecondStep(const QString& typed = QStringLiteral("op@example.org"))
+    {
+        QTest::keyClicks(email, typed);
+        shown("发送验证码")->click();
+        ASSERT_TRUE(waitUntil([&] { return tab.codeSent() && !tab.busy(); }));
+    }
+
+    AccountWorld world;
+    SettingsContext context;
+    AccountTab tab;
+    QLineEdit* email = nullptr;
+    QLineEdit* code = nullptr;
+};
+
+} // namespace
+
+TEST(AccountTab, SignsInWithAMailedCodeShowsTheWalletAndSignsOut)
+{
+    TabRig rig;
+    EXPECT_EQ(rig.world.actions.count("refreshAccount"), 1) << "coming into view refreshes the account";
+    ASSERT_TRUE(rig.email && rig.code);
+    EXPECT_TRUE(rig.email->hasFocus());
+
+    QPushButton* send = rig.shown("发送验证码");
+    ASSERT_TRUE(send);
+    QTest::keyClicks(rig.email, QStringLiteral("  op"));
+    EXPECT_FALSE(send->isEnabled()) << "no @ yet";
+    QTest::keyClick(rig.email, Qt::Key_Return);
+    EXPECT_FALSE(rig.tab.busy());
+    QTest::keyClicks(rig.email, QStringLiteral("@example.org  "));
+    ASSERT_TRUE(send->isEnabled());
+    QTest::keyClick(rig.email, Qt::Key_Return);
+    EXPECT_TRUE(rig.tab.busy());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(rig.tab.findChild<QProgressBar*>()->isVisible());
+    EXPECT_TRUE(rig.email->isEnabled()) << "fields stay editable while busy";
+    ASSERT_TRUE(waitUntil([&] { return rig.tab.codeSent() && !rig.tab.busy(); }));
+    EXPECT_EQ(rig.world.fake.mailbox, QStringList{QStringLiteral("op@example.org")}) << "sent trimmed";
+    EXPECT_EQ(rig.tab.message(),
+              Localized::text("验证码已发到 %1，10 分钟内有效。没收到请看看垃圾邮件。", QStringLiteral("op@example.org")));
+    EXPECT_TRUE(rig.code->hasFocus());
+
+    QPushButton* login = rig.shown("登录");
+    ASSERT_TRUE(login);
+    QTest::keyClicks(rig.code, QStringLiteral("12 34 5"));
+    EXPECT_FALSE(login->isEnabled());
+    QTest::keyClick(rig.code, Qt::Key_Return);
+    EXPECT_FALSE(rig.tab.busy()) << "five digits send nothing";
+    EXPECT_EQ(rig.world.fake.count("POST /v1/auth/email/verify"), 0);
+    QTest::keyClicks(rig.code, QStringLiteral("6"));
+    ASSERT_TRUE(login->isEnabled());
+    login->click();
+    ASSERT_TRUE(waitUntil([&] { return rig.world.account->user().has_value() && !rig.tab.busy(); }));
+    EXPECT_EQ(FakeAccountService::bodyOf(*rig.world.fake.last("POST /v1/auth/email/verify")).value("code").toString(),
+              QStringLiteral("123456"));
+    EXPECT_EQ(FakeAccountService::bodyOf(*rig.world.fake.last("POST /v1/auth/email/verify")).value("email").toString(),
+              QStringLiteral("op@example.org"));
+    EXPECT_FALSE(rig.tab.codeSent());
+    EXPECT_TRUE(rig.code->text().isEmpty());
+    EXPECT_EQ(rig.world.actions.count("refreshAccount"), 2);
+
+    // Signed in: the e-mail, the balance once the wallet is loaded, the buttons.
+    rig.world.account->refresh();
+    ASSERT_TRUE(waitUntil([&] { return rig.world.account->wallet().has_value(); }));
+    EXPECT_TRUE(shownLabel(&rig.tab, QStringLiteral("op@example.org")));
+    EXPECT_TRUE(shownLabel(&rig.tab, Localized::text("%1 分钟", 10)));
+    EXPECT_TRUE(shownLabel(&rig.tab, Localized::text("登录成功。"))) << "the message stays under the signed-in rows";
+    EXPECT_FALSE(rig.shown("发送验证码"));
+
+    rig.shown("刷新")->click();
+    EXPECT_EQ(rig.world.actions.count("refreshAccount"), 3);
+    rig.shown("退出登录")->click();
+    ASSERT_TRUE(waitUntil([&] { return !rig.world.account->user().has_value(); }));
+    EXPECT_TRUE(rig.shown("发送验证码"));
+    EXPECT_FALSE(rig.shown("退出登录"));
+    EXPECT_EQ(rig.email->text(), QStringLiteral("  op@example.org  ")) << "the address is kept";
+}
+
+TEST(AccountTab, CodeDigitsAcceptDecimalDigitsOfAnyScriptAndRefuseOtherNumerals)
+{
+    struct Case {
+        QString typed;
+        std::optional<QString> digits;
+        bool complete;
+    } cases[] = {
+        {QStringLiteral("123456"), QStringLiteral("123456"), true},
+        {QStringLiteral(" 12 34\t56 "), QStringLiteral("123456"), true},
+        {QString::fromUtf8("１２３４５６"), QStringLiteral("123456"), true},   // full-width, from an input method
+        {QString::fromUtf8("١٢٣٤٥٦"), QStringLiteral("123456"), true},        // Arabic-Indic
+        {QString::fromUtf8("12-34-56"), QStringLiteral("123456"), true},
+        {QStringLiteral("12345"), QStringLiteral("12345"), false},
+        {QStringLiteral("1234567"), QStringLiteral("1234567"), false},
+        {QString::fromUtf8("12345①"), std::nullopt, false},   // circled digit: not a decimal digit
+        {QString::fromUtf8("12345Ⅵ"), std::nullopt, false},   // Roman numeral
+        {QString::fromUtf8("123456½"), std::nullopt, false},
+        {QString::fromUtf8("一二三四五六"), QString(), false},   // letters, not digits
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AccountTab::codeDigits(c.typed), c.digits) << c.typed.toStdString();
+        EXPECT_EQ(AccountTab::codeComplete(c.typed), c.complete) << c.typed.toStdString();
+    }
+}
+
+TEST(AccountTab, FullWidthCodeSignsInAsAsciiDigitsAndAnotherNumeralIsNotSent)
+{
+    TabRig rig;
+    rig.reachSecondStep();
+    commit(rig.code, QString::fromUtf8("12345①"));
+    QTest::keyClick(rig.code, Qt::Key_Return);
+    EXPECT_FALSE(rig.shown("登录")->isEnabled());
+    EXPECT_EQ(rig.world.fake.count("POST /v1/auth/email/verify"), 0);
+
+    rig.code->clear();
+    commit(rig.code, QString::fromUtf8("１２３ ４５６"));
+    QTest::keyClick(rig.code, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return rig.world.account->user().has_value(); }));
+    EXPECT_EQ(FakeAccountService::bodyOf(*rig.world.fake.last("POST /v1/auth/email/verify")).value("code").toString(),
+              QStringLiteral("123456"));
+}
+
+TEST(AccountTab, FailedRequestsKeepTheStepAndShowTheServiceText)
+{
+    TabRig rig;
+    rig.reachSecondStep();
+    QTest::keyClicks(rig.code, QStringLiteral("654321"));
+    QTest::keyClick(rig.code, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return rig.tab.errorText().has_value() && !rig.tab.busy(); }));
+    EXPECT_EQ(rig.tab.errorText(), QStringLiteral("验证码不对或已过期"));
+    EXPECT_TRUE(shownLabel(&rig.tab, QStringLiteral("验证码不对或已过期")));
+    EXPECT_TRUE(rig.tab.codeSent());
+    EXPECT_EQ(rig.code->text(), QStringLiteral("654321"));
+    EXPECT_TRUE(rig.tab.message().has_value()) << "verify clears only the error";
+
+    rig.world.fake.script("POST /v1/auth/email/start", failure(429, "rate_limited", QStringLiteral("太频繁了")), 1);
+    rig.shown("重新发送")->click();
+    EXPECT_FALSE(rig.tab.errorText().has_value()) << "a new send clears the old error at once";
+    EXPECT_FALSE(rig.tab.message().has_value());
+    ASSERT_TRUE(waitUntil([&] { return !rig.tab.busy(); }));
+    EXPECT_EQ(rig.tab.errorText(), QStringLiteral("太频繁了"));
+    EXPECT_TRUE(rig.tab.codeSent()) << "a failed resend stays at the second step";
+    EXPECT_EQ(rig.code->text(), QStringLiteral("654321"));
+
+    rig.shown("换个邮箱")->click();
+    EXPECT_FALSE(rig.tab.codeSent());
+    EXPECT_TRUE(rig.code->text().isEmpty());
+    EXPECT_EQ(rig.email->text(), QStringLiteral("op@example.org"));
+    EXPECT_TRUE(rig.email->hasFocus());
+}
+
+TEST(AccountTab, DeletionAsksFirstAndAFailureKeepsTheAccount)
+{
+    TabRig rig;
+    ASSERT_TRUE(rig.world.signIn());
+    auto confirm = [&] {
+        rig.shown("删除账户…")->click();
+        QMessageBox* box = rig.tab.findChild<QMessageBox*>();
+        EXPECT_TRUE(box && box->isVisible());
+        return box;
+    };
+
+    QMessageBox* box = confirm();
+    ASSERT_TRUE(box);
+    box->button(QMessageBox::Cancel)->click();
+    SettingsTest::flushDeletes();
+    EXPECT_EQ(rig.world.fake.count("DELETE /v1/me"), 0);
+
+    rig.world.fake.script("DELETE /v1/me", failure(500, "oops", QStringLiteral("删除失败")), 1);
+    box = confirm();
+    button<QPushButton>(box, Localized::text("删除账户和剩余时长"))->click();
+    ASSERT_TRUE(waitUntil([&] { return rig.tab.errorText().has_value(); }));
+    EXPECT_EQ(rig.tab.errorText(), QStringLiteral("删除失败"));
+    EXPECT_TRUE(rig.world.account->user().has_value());
+    SettingsTest::flushDeletes();
+
+    box = confirm();
+    button<QPushButton>(box, Localized::text("删除账户和剩余时长"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !rig.world.account->user().has_value(); }));
+    EXPECT_EQ(rig.tab.message(), Localized::text("账户已删除。"));
+    EXPECT_EQ(rig.tab.errorText(), QStringLiteral("删除失败")) << "deletion does not clear the error";
+    EXPECT_TRUE(rig.shown("发送验证码"));
+}
+
+TEST(AccountTab, GatewayFieldOfAnUnconfiguredBuildOpensTheSignInForm)
+{
+    TabRig rig(false);
+    QLineEdit* gateway = nullptr;
+    for (QLineEdit* e : rig.tab.findChildren<QLineEdit*>())
+        if (e->isVisible())
+            gateway = e;
+    ASSERT_TRUE(gateway);
+    EXPECT_FALSE(rig.shown("发送验证码"));
+
+    QTest::keyClicks(gateway, QStringLiteral("   "));
+    EXPECT_FALSE(rig.shown("发送验证码")) << "spaces form no address";
+    gateway->clear();
+    QTest::keyClicks(gateway, rig.world.fake.url().toString());
+    EXPECT_EQ(rig.world.settings->cloudCustomURL(), rig.world.fake.url().toString()) << "saved keystroke by keystroke";
+    ASSERT_TRUE(rig.shown("发送验证码"));
+    EXPECT_TRUE(shownLabel(&rig.tab, rig.world.fake.url().host()));
+    EXPECT_FALSE(rig.shown("改用正式服务器")) << "the build names no service to go back to";
+
+    rig.reachSecondStep();
+    EXPECT_EQ(rig.world.fake.mailbox.size(), 1);
+}
