@@ -8,6 +8,7 @@
 #include "platform/ApertiumBackend.h"
 #include "platform/AptLineInstaller.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/PackageKitInstaller.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
 #include "settings/AppSettings.h"
@@ -93,8 +94,11 @@ int main(int argc, char** argv)
 
     // The bindings of outside libraries, chosen here and handed to the services.
     ApertiumBackend apertium;
-    // No system installer is asked yet: the rows show the apt-get line.
-    AptLineInstaller packInstaller;
+    // Language packs install through PackageKit when the system bus has it
+    // (running or started on demand); otherwise the rows show the apt-get line.
+    AptLineInstaller aptInstaller;
+    std::unique_ptr<PackageKitInstaller> packageKit;
+    LanguagePackInstaller* packInstaller = &aptInstaller;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -108,7 +112,7 @@ int main(int argc, char** argv)
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
                 running = std::make_unique<Application>(
-                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput, &packInstaller});
+                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &apertium, audioInput, packInstaller});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {
@@ -125,14 +129,20 @@ int main(int argc, char** argv)
             QCoreApplication::exit(outcome == SingleInstance::Outcome::handedOver ? 0 : 1);
         });
     };
-    QMetaObject::invokeMethod(&app, [&] {
+    // The bus daemon answers at once; the application starts after its answer.
+    PackageKitInstaller::findService(QDBusConnection::systemBus(), PackageKitInstaller::kService, &app, [&](bool present) {
+        if (present) {
+            packageKit = std::make_unique<PackageKitInstaller>(QDBusConnection::systemBus());
+            packInstaller = packageKit.get();
+        }
         if (previous > 0)
             ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
         else
             claim();
-    }, Qt::QueuedConnection);
+    });
 
     const int status = app.exec();
     running.reset();
+    packageKit.reset();
     return status;
 }
