@@ -102,6 +102,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The transaction's signals this job follows, with the slot of each.
+    struct TransactionSignal {
+        const char* name;
+        const char* slot;
+    };
+    static inline const TransactionSignal kSignals[] = {
+        {"Package", SLOT(onPackage(uint, QString, QString))},
+        {"ErrorCode", SLOT(onErrorCode(uint, QString))},
+        {"Finished", SLOT(onFinished(uint, uint))},
+    };
+
     void newTransaction()
     {
         const QDBusMessage create = QDBusMessage::createMethodCall(service_, kManagerPath, kManagerInterface,
@@ -140,24 +151,16 @@ private:
         path_ = path;
         errorCode_ = 0;
         errorText_.clear();
-        bus_.connect(service_, path_, kTransactionInterface, QStringLiteral("Package"), this,
-                     SLOT(onPackage(uint, QString, QString)));
-        bus_.connect(service_, path_, kTransactionInterface, QStringLiteral("ErrorCode"), this,
-                     SLOT(onErrorCode(uint, QString)));
-        bus_.connect(service_, path_, kTransactionInterface, QStringLiteral("Finished"), this,
-                     SLOT(onFinished(uint, uint)));
+        for (const TransactionSignal& s : kSignals)
+            bus_.connect(service_, path_, kTransactionInterface, QLatin1StringView(s.name), this, s.slot);
     }
 
     void unsubscribe()
     {
         if (path_.isEmpty())
             return;
-        bus_.disconnect(service_, path_, kTransactionInterface, QStringLiteral("Package"), this,
-                        SLOT(onPackage(uint, QString, QString)));
-        bus_.disconnect(service_, path_, kTransactionInterface, QStringLiteral("ErrorCode"), this,
-                        SLOT(onErrorCode(uint, QString)));
-        bus_.disconnect(service_, path_, kTransactionInterface, QStringLiteral("Finished"), this,
-                        SLOT(onFinished(uint, uint)));
+        for (const TransactionSignal& s : kSignals)
+            bus_.disconnect(service_, path_, kTransactionInterface, QLatin1StringView(s.name), this, s.slot);
         path_.clear();
     }
 
