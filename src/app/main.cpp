@@ -12,6 +12,7 @@
 #include "platform/AptLineInstaller.h"
 #include "platform/Cld2TextLanguage.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/PackageKitInstaller.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
 #include "settings/AppSettings.h"
@@ -104,9 +105,12 @@ int main(int argc, char** argv)
     TranslationPackStore translationPacks(translationHttp, &MarianBackend::checkPack);
     MarianBackend marian(translationPacks);
     CombinedTranslationBackend translation(apertium, marian);
-    // No system installer is asked yet: the rows show the apt-get line.
-    AptLineInstaller packInstaller;
     const Cld2TextLanguage textLanguage;
+    // Language packs install through PackageKit when the system bus has it
+    // (running or started on demand); otherwise the rows show the apt-get line.
+    AptLineInstaller aptInstaller;
+    std::unique_ptr<PackageKitInstaller> packageKit;
+    LanguagePackInstaller* packInstaller = &aptInstaller;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
                       qPrintable(language));
                 running = std::make_unique<Application>(
                     settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
-                                                       &translationPacks, &packInstaller, &textLanguage});
+                                                       &translationPacks, packInstaller, &textLanguage});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {
@@ -138,14 +142,20 @@ int main(int argc, char** argv)
             QCoreApplication::exit(outcome == SingleInstance::Outcome::handedOver ? 0 : 1);
         });
     };
-    QMetaObject::invokeMethod(&app, [&] {
+    // The bus daemon answers at once; the application starts after its answer.
+    PackageKitInstaller::findService(QDBusConnection::systemBus(), PackageKitInstaller::kService, &app, [&](bool present) {
+        if (present) {
+            packageKit = std::make_unique<PackageKitInstaller>(QDBusConnection::systemBus());
+            packInstaller = packageKit.get();
+        }
         if (previous > 0)
             ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
         else
             claim();
-    }, Qt::QueuedConnection);
+    });
 
     const int status = app.exec();
     running.reset();
+    packageKit.reset();
     return status;
 }

@@ -6,31 +6,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-PrivateBus::PrivateBus()
-{
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                   QStringLiteral("--address=unix:dir=") + dir_.path()});
-    if (!daemon_.waitForStarted(5000))
-        return;
-    if (daemon_.waitForReadyRead(5000))
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-}
-
-PrivateBus::~PrivateBus()
-{
-    for (const QString& name : names_)
-        QDBusConnection::disconnectFromBus(name);
-    daemon_.kill();
-    daemon_.waitForFinished(3000);
-}
-
-QDBusConnection PrivateBus::connect(const QString& name)
-{
-    names_ << name;
-    return QDBusConnection::connectToBus(address_, name);
-}
-
 FakeLogind::FakeLogind(QDBusConnection bus) : bus_(bus)
 {
     registered_ = bus_.registerService(QStringLiteral("org.freedesktop.login1")) &&

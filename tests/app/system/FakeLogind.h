@@ -1,33 +1,17 @@
 #pragma once
 
+#include "support/PrivateBus.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
-
-// A bus daemon of the test's own, so nothing reaches the machine's logind.
-class PrivateBus {
-public:
-    PrivateBus();
-    ~PrivateBus();
-    bool ok() const { return !address_.isEmpty(); }
-    // A new connection to the bus under `name`.
-    QDBusConnection connect(const QString& name);
-
-private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
 
 // The part of logind's manager object the application uses: Inhibit() hands
 // out the write end of a pipe (the lock lasts while any copy is open) and

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A bus daemon of the test's own, so nothing reaches the machine's services.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    bool ok() const { return !address_.isEmpty(); }
+    // A new connection to the bus under `name`.
+    QDBusConnection connect(const QString& name);
+
+private:
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString address_;
+    QStringList names_;
+};
