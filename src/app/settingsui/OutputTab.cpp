@@ -1,5 +1,9 @@
 #include "settingsui/OutputTab.h"
 
+#include "settingsui/CloudRoomsSection.h"
+#include "settingsui/PublicAccessAdvancedView.h"
+#include "settingsui/RoomsSection.h"
+
 #include "audience/TunnelManager.h"
 #include "base/Localized.h"
 #include "cloud/AccountService.h"
@@ -83,7 +87,11 @@ OutputTab::OutputTab(SettingsContext& context)
     page->setSpacing(12);
     page->addWidget(buildServer());
     page->addWidget(buildPublic());
-    // The rooms of the public mode in effect come here.
+    // The rooms of the public mode in effect: built anew when the mode changes.
+    rooms_ = new QWidget;
+    roomsLayout_ = new QVBoxLayout(rooms_);
+    roomsLayout_->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(rooms_);
     page->addWidget(buildCodes());
     page->addWidget(buildBrand());
     page->addWidget(buildObs());
@@ -279,7 +287,36 @@ QWidget* OutputTab::buildPublic()
         "观众用手机流量（4G / 5G）或任何 Wi-Fi 扫码都能观看；只传输文字，流量很小。从公网访问必须带访问口令，"
         "二维码里已经包含。官方字幕直播间的地址固定，二维码可以提前打印；有效期可以设置，到期后自动删除。"
         "使用自己的域名等技术选项在「高级设置…」里。")));
+    auto* advancedRow = new QHBoxLayout;
+    advancedRow->addStretch(1);
+    advanced_ = plainButton(Localized::text("高级设置…"));
+    advancedRow->addWidget(advanced_);
+    layout->addLayout(advancedRow);
+    connect(advanced_, &QPushButton::clicked, this, [this] {
+        auto* sheet = new PublicAccessAdvancedView(context_, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    });
     return box;
+}
+
+void OutputTab::showRooms(PublicMode mode)
+{
+    if (roomsMode_ == mode)
+        return;
+    roomsMode_ = mode;
+    if (roomsSection_)
+        roomsSection_->deleteLater();
+    roomsSection_ = nullptr;
+    if (mode == PublicMode::official && context_.tunnel && context_.account)
+        roomsSection_ = new CloudRoomsSection(context_);
+    else if (mode == PublicMode::named && context_.tunnel)
+        roomsSection_ = new RoomsSection(context_);
+    if (roomsSection_) {
+        roomsLayout_->addWidget(roomsSection_);
+        roomsSection_->show();   // a child added to a shown parent stays hidden otherwise
+    }
+    rooms_->setVisible(roomsSection_ != nullptr);
 }
 
 void OutputTab::refreshPublic()
@@ -293,6 +330,7 @@ void OutputTab::refreshPublic()
     modeTitle_->setText(modeName(stored == PublicMode::named ? QStringLiteral("named") : QStringLiteral("official")));
 
     const PublicMode effective = context_.actions.effectivePublicMode();
+    showRooms(stored == PublicMode::off ? PublicMode::off : effective);
     linkRows_->setVisible(stored != PublicMode::off && effective != PublicMode::off);
 
     TunnelManager* tunnel = context_.tunnel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brand/Brand.h"
+#include "settings/PublicMode.h"
 
 #include <QString>
 #include <QWidget>
@@ -95,6 +96,8 @@ private:
     void refresh();
     void refreshServer();
     void refreshPublic();
+    // Shows the rooms of `mode` below the public access section.
+    void showRooms(PublicMode mode);
     void refreshCodes();
     void refreshObs();
     void refreshTranscripts();
@@ -124,6 +127,11 @@ private:
     QWidget* accessKeyRow_ = nullptr;
     QLabel* accessKey_ = nullptr;
     QPushButton* regenerate_ = nullptr;
+    QPushButton* advanced_ = nullptr;
+    QWidget* rooms_ = nullptr;
+    QVBoxLayout* roomsLayout_ = nullptr;
+    QWidget* roomsSection_ = nullptr;
+    std::optional<PublicMode> roomsMode_;
 
     QLabel* codeHint_ = nullptr;
     QWidget* mainCode_ = nullptr;

@@ -4,6 +4,10 @@
 // transcript options.
 
 #include "settingsui/OutputTab.h"
+#include "settingsui/CloudRoomsSection.h"
+#include "settingsui/PublicAccessAdvancedView.h"
+#include "settingsui/RoomsSection.h"
+#include "base/Localized.h"
 
 #include "SettingsTestSupport.h"
 #include "app/share/QrReader.h"
@@ -378,6 +382,51 @@ TEST_F(OutputTabTest, TranscriptOptionsTellTheControllerAndShowTheFileBeingWritt
 
     QTest::mouseClick(SettingsTest::button(tab.get(), QStringLiteral("打开")), Qt::LeftButton);
     EXPECT_EQ(world.actions.count(QStringLiteral("openTranscriptFolder")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The rooms below the public access section follow the mode in effect, and
+// "高级设置…" opens the advanced sheet.
+TEST_F(OutputTabTest, TheRoomsOfTheModeInEffectAndTheAdvancedSheet)
+{
+    const struct {
+        PublicMode stored, effective;
+        bool cloudRooms, ownRooms;
+    } cases[] = {
+        {PublicMode::official, PublicMode::official, true, false},
+        {PublicMode::named, PublicMode::named, false, true},
+        {PublicMode::off, PublicMode::off, false, false},
+        {PublicMode::official, PublicMode::off, false, false},   // official while signed out
+    };
+    for (const auto& c : cases) {
+        world.actions.effectiveMode = c.effective;
+        world.settings->setPublicMode(c.stored);
+        SettingsTest::flushDeletes();
+        const auto cloud = tab->findChildren<CloudRoomsSection*>();
+        const auto own = tab->findChildren<RoomsSection*>();
+        EXPECT_EQ(cloud.size() == 1 && cloud[0]->isVisible(), c.cloudRooms) << int(c.stored) << int(c.effective);
+        EXPECT_EQ(own.size() == 1 && own[0]->isVisible(), c.ownRooms) << int(c.stored) << int(c.effective);
+        EXPECT_LE(cloud.size() + own.size(), 1);
+    }
+
+    world.actions.effectiveMode = PublicMode::named;
+    world.settings->setPublicMode(PublicMode::named);
+    QPushButton* advanced = nullptr;
+    for (QPushButton* button : tab->findChildren<QPushButton*>())
+        if (button->text() == Localized::text("高级设置…"))
+            advanced = button;
+    ASSERT_NE(advanced, nullptr);
+    ASSERT_TRUE(advanced->isVisible());
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    const auto sheets = tab->findChildren<PublicAccessAdvancedView*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(sheets[0]->isVisible());
+    sheets[0]->close();
+    SettingsTest::flushDeletes();
+    EXPECT_TRUE(tab->findChildren<PublicAccessAdvancedView*>().isEmpty());
 }
 
 } // namespace
