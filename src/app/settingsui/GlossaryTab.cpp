@@ -1,4 +1,5 @@
 #include "settingsui/GlossaryTab.h"
+#include "settingsui/GlossaryPasteSheet.h"
 
 #include "base/Localized.h"
 #include "packs/PackStore.h"
@@ -58,6 +59,14 @@ QSet<QString> keys(const QList<Entry>& list, Key key)
 GlossaryTab::GlossaryTab(SettingsContext& context)
     : context_(context)
 {
+    if (const TextLanguage* language = context_.textLanguage)
+        presentPaste = [language](GlossaryTab& tab, const QString& text) {
+            auto* sheet = new GlossaryPasteSheet(
+                text, *language, [&tab](const Glossary& imported) { tab.importGlossary(imported); }, &tab);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(sheet, &QDialog::finished, &tab, [&tab] { tab.pasteClosed(); });
+            sheet->open();
+        };
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);

@@ -12,6 +12,7 @@
 #include "settingsui/RunSection.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
+#include "settingsui/SpeechPackRow.h"
 #include "settingsui/SpeechPacksSection.h"
 
 #include <QVBoxLayout>
@@ -21,7 +22,10 @@ RecognitionTab::RecognitionTab(SettingsContext& context)
       status_(new RecognitionStatusSection(context)),
       input_(new AudioInputSection(context)),
       tracks_(new ExtraTracksSection(context)),
-      packs_(new SpeechPacksSection(context.speechLanguages->packs(), &SpeechPacksSection::titleRow,
+      packs_(new SpeechPacksSection(context.speechLanguages->packs(),
+                                    [](const SpeechPackInfo& pack, SpeechPackStore& store) -> QWidget* {
+                                        return new SpeechPackRow(pack, store);
+                                    },
                                     SpeechPackCatalog::deviceMemoryGB())),
       options_(new RecognitionOptionsSection(context)),
       run_(new RunSection(context.settings)),

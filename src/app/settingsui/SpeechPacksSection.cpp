@@ -39,21 +39,3 @@ QList<SpeechPackInfo> SpeechPacksSection::listedPacks(double memoryGB)
     return listed;
 }
 
-QWidget* SpeechPacksSection::titleRow(const SpeechPackInfo& pack, SpeechPackStore&)
-{
-    QStringList names;
-    for (const QString& code : pack.languages)
-        if (const std::optional<TargetLang> lang = TargetLang::matchAny(code))
-            names.append(lang->title());
-    auto* row = new QWidget;
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    auto* title = new QLabel(pack.id == QLatin1String("asia") ? Localized::text("亚洲其他语言")
-                                                              : Localized::text("欧洲语言"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addWidget(SettingsForm::footnote(names.join(QStringLiteral("、"))));
-    return row;
-}

@@ -22,6 +22,4 @@ public:
     // The catalogue's packs, in order, that are the chosen pack of one of
     // their own languages with this much memory.
     static QList<SpeechPackInfo> listedPacks(double memoryGB);
-    // A row showing the pack's title and languages.
-    static QWidget* titleRow(const SpeechPackInfo& pack, SpeechPackStore& store);
 };

@@ -2,6 +2,7 @@
 // clipboard and what "导入" hands back.
 
 #include "settingsui/GlossaryPasteSheet.h"
+#include "settingsui/GlossaryTab.h"
 
 #include "platform/Cld2TextLanguage.h"
 #include "text/GlossaryImport.h"
@@ -137,6 +138,37 @@ TEST_F(PasteSheetTest, CancelImportsNothingAndTheExamplesKeepTheirSpacing)
     QTest::keyClick(s.get(), Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_EQ(imports, 0);
+}
+
+} // namespace
+
+namespace {
+
+// In the glossary tab, pasting opens the sheet; its import reaches the
+// stored glossary and closing it ends the paste.
+TEST_F(PasteSheetTest, TheGlossaryTabPresentsTheSheetAndTakesItsImport)
+{
+    SettingsWorld world;
+    SettingsContext context = world.context();
+    context.textLanguage = &language;
+    GlossaryTab tab(context);
+    tab.show();
+
+    tab.openPaste(QStringLiteral("术语甲\n术语乙"));
+    const auto sheets = tab.findChildren<GlossaryPasteSheet*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_TRUE(sheets[0]->isVisible());
+    EXPECT_TRUE(tab.showPaste());
+    ASSERT_TRUE(sheets[0]->importButton()->isEnabled());
+    sheets[0]->importButton()->click();
+    SettingsTest::flushDeletes();
+
+    QStringList sources;
+    for (const GlossaryTerm& term : world.settings->glossary().terms)
+        sources << term.source;
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("术语甲"), QStringLiteral("术语乙")}));
+    EXPECT_FALSE(tab.showPaste());
+    EXPECT_TRUE(tab.findChildren<GlossaryPasteSheet*>().isEmpty());
 }
 
 } // namespace
