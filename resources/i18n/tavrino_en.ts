@@ -1020,7 +1020,7 @@
         <translation>Font</translation>
     </message>
     <message>
-        <source>系统默认（苹方）</source>
+        <source>系统默认（Noto Sans CJK）</source>
         <translation>System default (Noto Sans CJK)</translation>
     </message>
     <message>
@@ -1164,7 +1164,7 @@
         <translation>Bottom margin %1%</translation>
     </message>
     <message>
-        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内。</source>
         <translation>Margins are a percentage of the screen height, to keep clear of the projection edges, a lectern or cameras. When the content does not fit, older sentences go first; if a single sentence still does not fit, the text shrinks so that everything stays on screen.</translation>
     </message>
     <message>
@@ -2096,7 +2096,7 @@
         <translation>Send Code</translation>
     </message>
     <message>
-        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <source>同步在其他电脑上新建或修改的直播间</source>
         <translation>Sync the rooms created or changed on other computers</translation>
     </message>
     <message>

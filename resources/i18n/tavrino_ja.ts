@@ -900,7 +900,7 @@
         <translation>フォント</translation>
     </message>
     <message>
-        <source>系统默认（苹方）</source>
+        <source>系统默认（Noto Sans CJK）</source>
         <translation>システム標準（Noto Sans CJK）</translation>
     </message>
     <message>
@@ -1044,7 +1044,7 @@
         <translation>下の余白 %1%</translation>
     </message>
     <message>
-        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内。</source>
         <translation>画面の高さに対する割合で余白を取り、スクリーンの端や演台、カメラによる遮りを避けます。収まらないときは古い文から外し、1 文でも収まらなければ文字を自動で小さくして、すべて画面内に表示します。</translation>
     </message>
     <message>
@@ -2096,7 +2096,7 @@
         <translation>認証コードを送信</translation>
     </message>
     <message>
-        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <source>同步在其他电脑上新建或修改的直播间</source>
         <translation>ほかのコンピュータで作成・変更したルームを同期</translation>
     </message>
     <message>

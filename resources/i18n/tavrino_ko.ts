@@ -1240,7 +1240,7 @@
         <translation>글꼴</translation>
     </message>
     <message>
-        <source>系统默认（苹方）</source>
+        <source>系统默认（Noto Sans CJK）</source>
         <translation>시스템 기본값 (Noto Sans CJK)</translation>
     </message>
     <message>
@@ -1384,7 +1384,7 @@
         <translation>아래 여백 %1%</translation>
     </message>
     <message>
-        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内。</source>
         <translation>화면 높이에 대한 비율로 여백을 두어 스크린 가장자리, 연단, 카메라에 가려지지 않게 합니다. 내용이 들어가지 않으면 오래된 문장부터 빼고, 한 문장도 들어가지 않으면 글자 크기를 자동으로 줄여 모두 화면 안에 표시합니다.</translation>
     </message>
     <message>
@@ -2096,7 +2096,7 @@
         <translation>인증 코드 보내기</translation>
     </message>
     <message>
-        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <source>同步在其他电脑上新建或修改的直播间</source>
         <translation>다른 컴퓨터에서 만들거나 바꾼 방을 동기화</translation>
     </message>
     <message>

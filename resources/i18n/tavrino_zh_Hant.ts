@@ -900,7 +900,7 @@
         <translation>字體</translation>
     </message>
     <message>
-        <source>系统默认（苹方）</source>
+        <source>系统默认（Noto Sans CJK）</source>
         <translation>系統預設（Noto Sans CJK）</translation>
     </message>
     <message>
@@ -1044,7 +1044,7 @@
         <translation>下方留白 %1%</translation>
     </message>
     <message>
-        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。</source>
+        <source>按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内。</source>
         <translation>按螢幕高度的百分比留白，避開投影幕邊緣、講台或攝影機遮擋。內容放不下時會先去掉較早的句子，只剩一句仍放不下就自動縮小字號，保證全部顯示在螢幕內。</translation>
     </message>
     <message>
@@ -2096,7 +2096,7 @@
         <translation>傳送驗證碼</translation>
     </message>
     <message>
-        <source>同步在其他 Mac 上新建或修改的直播间</source>
+        <source>同步在其他电脑上新建或修改的直播间</source>
         <translation>同步在其他電腦上新建或修改的直播間</translation>
     </message>
     <message>

@@ -39,7 +39,7 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     auto* add = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), Localized::text("新建直播间…"));
     stopUsing_ = new QPushButton(Localized::text("不使用直播间"));
     auto* refresh = new QPushButton(Localized::text("刷新"));
-    refresh->setToolTip(Localized::text("同步在其他 Mac 上新建或修改的直播间"));
+    refresh->setToolTip(Localized::text("同步在其他电脑上新建或修改的直播间"));
     progress_ = SectionParts::spinner();
     test_ = new QPushButton(Localized::text("测试公网连接"));
     buttons->addWidget(add);

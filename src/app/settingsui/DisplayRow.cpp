@@ -224,7 +224,7 @@ DisplayRow::DisplayRow(const QUuid& id, SettingsContext& context, QWidget* paren
             [this](int v) { edit([&](DisplayConfig& d) { d.bottomMargin = v; }); });
 
     rows->addWidget(FormParts::note(Localized::text(
-        "按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内；MacBook 刘海区域会自动避开。")));
+        "按屏幕高度的百分比留空，避开投影幕边缘、讲台或摄像机遮挡。内容放不下时会先去掉较早的句子，只剩一句仍放不下就自动缩小字号，保证全部显示在屏幕内。")));
 
     auto* addressRow = new QHBoxLayout;
     address_ = FormParts::selectable(QString(), true);

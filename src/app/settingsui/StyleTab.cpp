@@ -153,7 +153,7 @@ StyleTab::StyleTab(SettingsContext& context)
     auto* fontForm = new QFormLayout;
     fontLayout->addLayout(fontForm);
     font_ = new QComboBox;
-    font_->addItem(Localized::text("系统默认（苹方）"), QString());
+    font_->addItem(Localized::text("系统默认（Noto Sans CJK）"), QString());
     font_->insertSeparator(1);
     for (const QString& family : families())
         font_->addItem(family, family);

@@ -203,7 +203,7 @@ TEST_F(StyleTabTest, ShowsStoredValuesWithoutCorrectingThem)
         EXPECT_EQ(tab->clearAfterBox()->currentIndex(), c.clearIndex) << c.clearAfter;
         EXPECT_EQ(style(), s);   // nothing written back
     }
-    EXPECT_EQ(tab->fontBox()->itemText(0), QStringLiteral("系统默认（苹方）"));
+    EXPECT_EQ(tab->fontBox()->itemText(0), QStringLiteral("系统默认（Noto Sans CJK）"));
     EXPECT_EQ(tab->clearAfterBox()->itemText(0), QStringLiteral("不清屏（保留最后一句）"));
 }
 
