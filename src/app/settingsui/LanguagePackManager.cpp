@@ -190,8 +190,3 @@ void LanguagePackManager::poll()
     });
 }
 
-QString LanguagePackManager::elapsed(qint64 startMs, qint64 nowMs)
-{
-    const qint64 seconds = std::max<qint64>(0, (nowMs - startMs) / 1000);
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}

@@ -54,8 +54,6 @@ public:
     LanguagePackInstaller* installer() const { return installer_; }
     Clock& clock() const { return clock_; }
 
-    // Whole seconds from start to now, never below 0, as "m:ss".
-    static QString elapsed(qint64 startMs, qint64 nowMs);
 
 Q_SIGNALS:
     void changed();

@@ -1,4 +1,5 @@
 #include "settingsui/LanguagePacksSection.h"
+#include "settingsui/TranslationPieces.h"
 
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
@@ -142,7 +143,7 @@ void LanguagePacksSection::refresh()
             r->state = QStringLiteral("downloading");
             ticking = true;
             r->spinner->show();
-            r->text->setText(Localized::text("正在下载… %1", LanguagePackManager::elapsed(*start, now)));
+            r->text->setText(Localized::text("正在下载… %1", TranslationPieces::elapsed(*start, now)));
             SettingsForm::setColor(r->text, SettingsForm::secondary());
             r->text->show();
             r->view->setVisible(now - *start > 10'000);

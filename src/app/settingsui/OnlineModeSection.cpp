@@ -1,4 +1,5 @@
 #include "settingsui/OnlineModeSection.h"
+#include "settingsui/TranslationPieces.h"
 
 #include "base/Localized.h"
 #include "cloud/AccountService.h"
@@ -185,16 +186,6 @@ QString OnlineModeSection::closingCaption(bool cloudASR)
         "每句话先显示离线结果，云端修正后在原位置替换（通常 0.5–1.5 秒）：纠正识别错字、结合上下文和术语表重新翻译。只上传识别出的文字，音频不离开本机。网络不佳或时长用完时自动改用离线结果，字幕不中断。");
 }
 
-QString OnlineModeSection::regionLabel(const CloudRegion& region, const QHash<QString, std::optional<int>>& latency)
-{
-    const auto found = latency.constFind(region.id);
-    if (found == latency.constEnd())
-        return region.name;
-    if (!found->has_value())
-        return Localized::text("%1（连不上）", region.name);
-    return region.name + QStringLiteral("（") + QString::number(**found) + QStringLiteral(" ms）");
-}
-
 void OnlineModeSection::refresh()
 {
     const AppSettings& s = context_.settings;
@@ -243,7 +234,7 @@ void OnlineModeSection::refresh()
         region_->clear();
         region_->addItem(Localized::text("自动（选延迟最低的）"), QStringLiteral("auto"));
         for (const CloudRegion& r : regions)
-            region_->addItem(regionLabel(r, cloud->regionLatency()), r.id);
+            region_->addItem(TranslationPieces::regionLabel(r, cloud->regionLatency()), r.id);
         SettingsBinding::selectData(region_, s.cloudRegionID());
     }
     const bool testing = cloud && cloud->testing();

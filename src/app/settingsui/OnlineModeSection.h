@@ -40,8 +40,6 @@ public:
                               bool cloudASR);
     // The closing caption: what goes to the cloud, which depends on cloud recognition.
     static QString closingCaption(bool cloudASR);
-    // A region's label after the last speed test.
-    static QString regionLabel(const CloudRegion& region, const QHash<QString, std::optional<int>>& latency);
 
     QRadioButton* offlineButton() const { return offline_; }
     QRadioButton* onlineButton() const { return online_; }

@@ -1,4 +1,5 @@
 #include "settingsui/SpeechLanguagePicker.h"
+#include "settingsui/TranslationPieces.h"
 
 #include "audio/SpeechLanguages.h"
 #include "base/Localized.h"
@@ -78,9 +79,7 @@ SpeechLanguagePicker::SpeechLanguagePicker(const QString& title, SpeechLanguages
 
 QString SpeechLanguagePicker::code(const TargetLang& lang)
 {
-    const QString raw = lang.rawValue();
-    const QString head = raw.section(QLatin1Char('-'), 0, 0);
-    return SourceMode::fromRawValue(head) ? head : raw;
+    return TranslationPieces::speakingCode(lang.rawValue());
 }
 
 QString SpeechLanguagePicker::label(const TargetLang& lang) const

@@ -1,4 +1,5 @@
 #include "settingsui/TargetLanguagesSection.h"
+#include "settingsui/TranslationPieces.h"
 
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
@@ -30,19 +31,7 @@ enum BadgePage { none, downloading, download, onlineOnly, installed };
 
 const QList<TargetLang>& TargetLanguagesSection::moreLangs()
 {
-    static const QList<TargetLang> langs = [] {
-        QList<TargetLang> out;
-        for (const TargetLang& lang : TargetLang::allKnown())
-            if (!TargetLang::allCases().contains(lang))
-                out.append(lang);
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(out.begin(), out.end(), [&](const TargetLang& a, const TargetLang& b) {
-            return collator.compare(a.title(), b.title()) < 0;
-        });
-        return out;
-    }();
+    static const QList<TargetLang> langs = TranslationPieces::moreLangs();
     return langs;
 }
 

@@ -7,6 +7,7 @@
 #include "settingsui/MissingPacksBanner.h"
 #include "settingsui/OnDemandSection.h"
 #include "settingsui/OnlineModeSection.h"
+#include "settingsui/TranslationPieces.h"
 #include "settingsui/SettingsWindow.h"
 #include "settingsui/TargetLanguagesSection.h"
 #include "settingsui/TranslationTab.h"
@@ -167,9 +168,9 @@ TEST_F(TranslationTabTest, ThePollerSeesAnInstalledPackAndGivesUpAfterFifteenMin
 
 TEST_F(TranslationTabTest, ElapsedTimeIsMinutesAndSeconds)
 {
-    EXPECT_EQ(LanguagePackManager::elapsed(0, 125'400), QStringLiteral("2:05"));
-    EXPECT_EQ(LanguagePackManager::elapsed(5000, 0), QStringLiteral("0:00"));
-    EXPECT_EQ(LanguagePackManager::elapsed(0, 3'600'000), QStringLiteral("60:00"));
+    EXPECT_EQ(TranslationPieces::elapsed(0, 125'400), QStringLiteral("2:05"));
+    EXPECT_EQ(TranslationPieces::elapsed(5000, 0), QStringLiteral("0:00"));
+    EXPECT_EQ(TranslationPieces::elapsed(0, 3'600'000), QStringLiteral("60:00"));
 }
 
 TEST_F(TranslationTabTest, TargetBoxesRefuseANinthLanguageAndMoveChosenFurtherOnesUp)
@@ -334,9 +335,9 @@ TEST(OnlineModeTexts, CaptionsBalanceAndRegionLabels)
     EXPECT_EQ(b.value, 4200);
 
     const CloudRegion hk{QStringLiteral("hk"), QStringLiteral("香港"), QStringLiteral("https://hk.invalid")};
-    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {}), QStringLiteral("香港"));
-    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {{QStringLiteral("hk"), 42}}), QStringLiteral("香港（42 ms）"));
-    EXPECT_EQ(OnlineModeSection::regionLabel(hk, {{QStringLiteral("hk"), std::nullopt}}), QStringLiteral("香港（连不上）"));
+    EXPECT_EQ(TranslationPieces::regionLabel(hk, {}), QStringLiteral("香港"));
+    EXPECT_EQ(TranslationPieces::regionLabel(hk, {{QStringLiteral("hk"), 42}}), QStringLiteral("香港（42 ms）"));
+    EXPECT_EQ(TranslationPieces::regionLabel(hk, {{QStringLiteral("hk"), std::nullopt}}), QStringLiteral("香港（连不上）"));
 }
 
 } // namespace
