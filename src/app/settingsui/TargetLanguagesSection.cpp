@@ -9,7 +9,6 @@
 #include "settingsui/SettingsForm.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
