@@ -6,6 +6,7 @@
 #include "brand/Brand.h"
 #include "audio/AudioDevices.h"
 #include "net/HttpClient.h"
+#include "packs/TranslationPackInstaller.h"
 #include "packs/TranslationPackStore.h"
 #include "platform/ApertiumBackend.h"
 #include "platform/MarianBackend.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
     AptLineInstaller aptInstaller;
     std::unique_ptr<PackageKitInstaller> packageKit;
     LanguagePackInstaller* packInstaller = &aptInstaller;
+    // A pair no package serves installs its translation packs instead.
+    std::unique_ptr<TranslationPackInstaller> packRouting;
     AudioDevices::setSource(std::make_shared<QtAudioInputDevices>());
     const auto audioInput = [] { return std::make_unique<QtAudioInputEngine>(); };
 
@@ -125,7 +128,7 @@ int main(int argc, char** argv)
                       qPrintable(language));
                 running = std::make_unique<Application>(
                     settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
-                                                       &translationPacks, packInstaller, &textLanguage});
+                                                       &translationPacks, packRouting.get(), &textLanguage});
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {
@@ -148,6 +151,7 @@ int main(int argc, char** argv)
             packageKit = std::make_unique<PackageKitInstaller>(QDBusConnection::systemBus());
             packInstaller = packageKit.get();
         }
+        packRouting = std::make_unique<TranslationPackInstaller>(translationPacks, *packInstaller);
         if (previous > 0)
             ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
         else

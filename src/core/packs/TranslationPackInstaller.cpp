@@ -1,0 +1,42 @@
+#include "packs/TranslationPackInstaller.h"
+
+#include "packs/TranslationPackStore.h"
+
+#include <QTimer>
+
+TranslationPackInstaller::TranslationPackInstaller(TranslationPackStore& packs, LanguagePackInstaller& system)
+    : packs_(packs), system_(system)
+{
+}
+
+bool TranslationPackInstaller::servedByPackage(const LangPair& pair) const
+{
+    return !system_.manualInstallLine(pair).isEmpty();
+}
+
+bool TranslationPackInstaller::canInstall(const LangPair& pair) const
+{
+    if (servedByPackage(pair))
+        return system_.canInstall(pair);
+    return !packs_.packsFor(pair.source, pair.target).isEmpty();
+}
+
+QString TranslationPackInstaller::manualInstallLine(const LangPair& pair) const
+{
+    return system_.manualInstallLine(pair);
+}
+
+void TranslationPackInstaller::install(const LangPair& pair, std::function<void(Outcome)> done)
+{
+    if (servedByPackage(pair)) {
+        system_.install(pair, std::move(done));
+        return;
+    }
+    Outcome outcome;
+    if (!packs_.install(pair.source, pair.target)) {
+        outcome.kind = Outcome::Kind::failed;
+        outcome.message = TranslationPackStore::unavailableText();
+    }
+    // Never from inside this call.
+    QTimer::singleShot(0, &packs_, [done = std::move(done), outcome] { done(outcome); });
+}

@@ -1,0 +1,84 @@
+// Which installer a pair's offline pack goes to: the system's package where
+// one serves the pair, else the pair's translation packs.
+
+#include "packs/TranslationPackInstaller.h"
+
+#include "net/HttpClient.h"
+#include "packs/TranslationPackStore.h"
+#include "translation/TranslationManager.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The system's installer: a package serves en → es only.
+class FakeSystemInstaller final : public LanguagePackInstaller {
+public:
+    bool available = true;
+    QStringList installs;
+
+    bool canInstall(const LangPair& pair) const override { return available && !manualInstallLine(pair).isEmpty(); }
+    QString manualInstallLine(const LangPair& pair) const override
+    {
+        return pair.source == u"en" && pair.target == u"es" ? QStringLiteral("sudo apt-get install apertium-en-es")
+                                                             : QString();
+    }
+    void install(const LangPair& pair, std::function<void(Outcome)> done) override
+    {
+        installs << pair.id;
+        done(Outcome{});
+    }
+};
+
+LangPair pair(const char* source, const char* target)
+{
+    return LangPair{QStringLiteral("%1>%2").arg(QLatin1String(source), QLatin1String(target)),
+                    QLatin1String(source), QLatin1String(target), QString()};
+}
+
+TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
+{
+    QTemporaryDir dir;
+    HttpClient http;
+    TranslationPackStore packs(http, [](const TranslationPackInfo&, const QString&) { return QString(); },
+                               TranslationPackTable::builtIn(), Clock::system(), dir.path());
+    FakeSystemInstaller system;
+    TranslationPackInstaller installer(packs, system);
+    ASSERT_FALSE(packs.packsFor(QStringLiteral("zh"), QStringLiteral("en")).isEmpty());
+
+    // A package serves the pair: the system installs it, and without a way to
+    // ask the system only the install line is offered.
+    EXPECT_TRUE(installer.canInstall(pair("en", "es")));
+    EXPECT_EQ(installer.manualInstallLine(pair("en", "es")), system.manualInstallLine(pair("en", "es")));
+    installer.install(pair("en", "es"), [](LanguagePackInstaller::Outcome) {});
+    EXPECT_EQ(system.installs, QStringList{QStringLiteral("en>es")});
+    system.available = false;
+    EXPECT_FALSE(installer.canInstall(pair("en", "es")));
+
+    // No package: the translation packs of the pair are fetched, accepted
+    // after the call returns.
+    EXPECT_TRUE(installer.canInstall(pair("zh", "en")));
+    std::optional<LanguagePackInstaller::Outcome> outcome;
+    installer.install(pair("zh", "en"), [&](LanguagePackInstaller::Outcome o) { outcome = o; });
+    EXPECT_FALSE(outcome.has_value());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::accepted);
+    EXPECT_EQ(system.installs.size(), 1);
+
+    // Neither serves the pair.
+    EXPECT_FALSE(installer.canInstall(pair("xx", "yy")));
+    outcome.reset();
+    installer.install(pair("xx", "yy"), [&](LanguagePackInstaller::Outcome o) { outcome = o; });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::failed);
+    EXPECT_FALSE(outcome->message.isEmpty());
+}
+
+} // namespace
