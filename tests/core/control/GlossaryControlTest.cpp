@@ -58,8 +58,8 @@ struct GlossaryRig : ControlTest::SettingsRig {
     {
         SetupEffects effects;
         effects.engineSettingsChanged = [this] { ++engineChanges; };
-        // The stand-in the application wires until on-demand targets exist:
-        // switch the target on in the settings.
+        // Switching a target on, reduced to what these tests read: the
+        // target appended to the settings.
         effects.setTarget = [this](const TargetLang& t, bool enabled, bool addToDisplays) {
             EXPECT_TRUE(enabled);
             EXPECT_TRUE(addToDisplays);
