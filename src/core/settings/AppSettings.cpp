@@ -183,6 +183,21 @@ struct JsonCodec {
     }
 };
 
+// A large structured value of texts, stored at every keystroke while it is
+// edited: its JSON form is made only when the store is written, on the
+// store's writing thread, from a copy of the value.
+template <typename T, std::optional<T> (*decode)(const QJsonValue&), Json::Value (*encode)(const T&)>
+struct DeferredJsonCodec {
+    static T read(const DefaultsStore& d, const QString& key, T fallback)
+    {
+        return JsonCodec<T, decode, encode>::read(d, key, std::move(fallback));
+    }
+    static void write(DefaultsStore& d, const QString& key, const T& v)
+    {
+        d.setDeferred(key, [v] { return encode(v); });
+    }
+};
+
 std::optional<QStringList> decodeStrings(const QJsonValue& v) { return ValueJson::decodeStrings(v); }
 Json::Value encodeStrings(const QStringList& list) { return Json::Value(list); }
 
@@ -290,7 +305,7 @@ Json::Value encodeViewerBrand(const ViewerBrand& b) { return b.toJson(); }
 using StringsJson = JsonCodec<QStringList, decodeStrings, encodeStrings>;
 using TracksJson = JsonCodec<QList<InputTrack>, decodeTracks, encodeTracks>;
 using TargetsJson = JsonCodec<QList<TargetLang>, decodeTargets, encodeTargets>;
-using GlossaryJson = JsonCodec<Glossary, decodeGlossary, encodeGlossary>;
+using GlossaryJson = DeferredJsonCodec<Glossary, decodeGlossary, encodeGlossary>;
 using StyleJson = JsonCodec<SubtitleStyle, decodeStyle, encodeStyle>;
 using DisplaysJson = JsonCodec<QList<DisplayConfig>, decodeDisplays, encodeDisplays>;
 using UuidsJson = JsonCodec<QList<QUuid>, decodeUuids, encodeUuids>;

@@ -55,12 +55,13 @@ bool textIsTrue(const QString& s)
 
 // One line per key, in key order; each value's text is kept from its
 // assignment, so a change of one key does not encode the others again.
-QByteArray document(const QMap<QString, QByteArray>& encoded)
+template <typename Encoded>
+QByteArray document(const QMap<QString, Encoded>& encoded)
 {
     QByteArray out("{");
     qsizetype size = 2;
     for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it)
-        size += it.key().size() + it.value().size() + 8;
+        size += it.key().size() + it.value().bytes().size() + 8;
     out.reserve(size);
     bool first = true;
     for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it) {
@@ -68,7 +69,7 @@ QByteArray document(const QMap<QString, QByteArray>& encoded)
         first = false;
         out += Json::quoted(it.key());
         out += ": ";
-        out += it.value();
+        out += it.value().bytes();
     }
     out += "\n}\n";
     return out;
@@ -99,12 +100,31 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+// A deferred value: made and encoded once, on whichever thread needs its
+// text first.
+struct DefaultsStore::Deferred {
+    explicit Deferred(std::function<Json::Value()> make) : make(std::move(make)) {}
+    const std::function<Json::Value()> make;
+    std::once_flag once;
+    QByteArray text;
+};
+
+const QByteArray& DefaultsStore::Encoded::bytes() const
+{
+    if (!deferred)
+        return text;
+    Deferred& d = *deferred;
+    // Keys sorted, as an assigned value's object keeps them.
+    std::call_once(d.once, [&d] { d.text = Json::write(d.make(), Json::Format::Compact, true); });
+    return d.text;
+}
+
 // The writing thread and what passes between it and the store: the latest
 // document not yet taken, and the results of the writes done.
 struct DefaultsStore::Writer {
     struct Document {
         quint64 number = 0;
-        QMap<QString, QByteArray> encoded;
+        QMap<QString, Encoded> encoded;
     };
     struct Result {
         quint64 number = 0;
@@ -211,10 +231,10 @@ void DefaultsStore::handOver()
     if (!dirty_)
         return;
     dirty_ = false;
-    if (encoded_.size() != values_.size()) {
+    if (encoded_.size() != values_.size() + deferred_.size()) {
         for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
             if (!encoded_.contains(it.key()))
-                encoded_.insert(it.key(), encode(it.value()));
+                encoded_.insert(it.key(), Encoded{encode(it.value()), nullptr});
     }
     // The map is shared with the writer, not copied: the next assignment
     // copies only its index of keys.
@@ -273,8 +293,20 @@ void DefaultsStore::takeResults()
     }
 }
 
+QStringList DefaultsStore::keys() const
+{
+    QStringList all = values_.keys();
+    if (!deferred_.isEmpty()) {
+        all += deferred_.keys();
+        all.sort();
+    }
+    return all;
+}
+
 std::optional<QJsonValue> DefaultsStore::value(const QString& key) const
 {
+    if (const auto d = deferred_.constFind(key); d != deferred_.constEnd())
+        return d.value()->make().toQt();
     const auto it = values_.constFind(key);
     if (it == values_.constEnd())
         return std::nullopt;
@@ -283,7 +315,7 @@ std::optional<QJsonValue> DefaultsStore::value(const QString& key) const
 
 bool DefaultsStore::boolValue(const QString& key) const
 {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key).value_or(QJsonValue());
     switch (v.type()) {
     case QJsonValue::Bool:
         return v.toBool();
@@ -298,7 +330,7 @@ bool DefaultsStore::boolValue(const QString& key) const
 
 qint64 DefaultsStore::integerValue(const QString& key) const
 {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key).value_or(QJsonValue());
     switch (v.type()) {
     case QJsonValue::Bool:
         return v.toBool() ? 1 : 0;
@@ -326,7 +358,7 @@ qint64 DefaultsStore::integerValue(const QString& key) const
 
 std::optional<QByteArray> DefaultsStore::bytes(const QString& key) const
 {
-    const QJsonValue v = values_.value(key);
+    const QJsonValue v = value(key).value_or(QJsonValue());
     if (!v.isObject())
         return std::nullopt;
     const QJsonObject o = v.toObject();
@@ -362,17 +394,27 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         remove(key);
         return true;
     }
+    deferred_.remove(key);
     values_.insert(key, v);
-    // Encoded when handed to the writer, once per burst of changes: a large
-    // value changed at every keystroke is not encoded at every keystroke.
+    // Encoded when handed to the writer, once per burst of changes.
     encoded_.remove(key);
     changed();
     return true;
 }
 
+void DefaultsStore::setDeferred(const QString& key, std::function<Json::Value()> make)
+{
+    auto deferred = std::make_shared<Deferred>(std::move(make));
+    values_.remove(key);
+    deferred_.insert(key, deferred);
+    encoded_.insert(key, Encoded{{}, std::move(deferred)});
+    changed();
+}
+
 void DefaultsStore::remove(const QString& key)
 {
     values_.remove(key);
+    deferred_.remove(key);
     encoded_.remove(key);
     changed();
 }

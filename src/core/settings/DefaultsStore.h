@@ -10,8 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace Json {
+class Value;
+}
 
 // The user-defaults store: typed values under text keys, kept as one JSON
 // document (by default `Tavrino/defaults.json` in the XDG config folder).
@@ -56,8 +61,8 @@ public:
     // the write (the application calls it when it quits).
     void flush();
 
-    QStringList keys() const { return values_.keys(); }
-    bool contains(const QString& key) const { return values_.contains(key); }
+    QStringList keys() const;
+    bool contains(const QString& key) const { return values_.contains(key) || deferred_.contains(key); }
 
     // The stored object as it is, or nullopt when the key is absent.
     std::optional<QJsonValue> value(const QString& key) const;
@@ -84,6 +89,13 @@ public:
     // Any JSON value (lists and objects of structured settings). A value
     // holding a number that is not finite is refused like setDouble's.
     bool setValue(const QString& key, const QJsonValue& v);
+    // A value whose JSON form is made only when it is needed: when the file
+    // is written, on the writer's thread, or when the key is read back. So a
+    // large value assigned at every keystroke costs the caller nothing but
+    // the assignment. `make` must use only what it holds by value (copies of
+    // implicitly shared values will do), may run on either thread, and must
+    // give numbers that are finite (it is meant for values of texts).
+    void setDeferred(const QString& key, std::function<Json::Value()> make);
     void remove(const QString& key);
 
 Q_SIGNALS:
@@ -91,6 +103,13 @@ Q_SIGNALS:
 
 private:
     struct Writer;
+    struct Deferred;
+    // A value's compact JSON text, or the deferred value that makes it.
+    struct Encoded {
+        QByteArray text;
+        std::shared_ptr<Deferred> deferred;
+        const QByteArray& bytes() const;
+    };
 
     void load();
     void changed();
@@ -101,7 +120,8 @@ private:
     QString path_;
     Clock& clock_;
     QJsonObject values_;
-    QMap<QString, QByteArray> encoded_;   // each value's compact JSON text, by key
+    QMap<QString, std::shared_ptr<Deferred>> deferred_;   // keys set by setDeferred (not in values_)
+    QMap<QString, Encoded> encoded_;   // each value's JSON text (or its maker), by key
     QString loadError_;
     QString writeError_;
     bool dirty_ = false;

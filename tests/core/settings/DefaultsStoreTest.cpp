@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Json.h"
 #include "settings/DefaultsStore.h"
 
 #include "support/TestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <limits>
 
@@ -271,6 +273,70 @@ TEST(DefaultsStore, AssignmentsWithinTheDelayGoOutInOneWriteWithTheLastValues)
     store.flush();
     EXPECT_EQ(clock.pendingTimers(), 0);   // flush took the pending write
     EXPECT_EQ(onDisk(path, "n")->toInteger(), 101);
+}
+
+// A deferred value is made once per write, on the writer's thread, and its
+// text is the one an ordinary assignment of the same value gives.
+TEST(DefaultsStore, DeferredValuesAreMadeOncePerWriteOffTheCallersThread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("deferred.json");
+    const QString plainPath = dir.filePath("plain.json");
+    ManualClock clock;
+    DefaultsStore store(path, nullptr, clock);
+    std::atomic<int> made{0};
+    std::atomic<QThread*> madeOn{nullptr};
+    const auto valueOf = [](int i) {
+        return Json::Value::object({{"terms", Json::Value::array({Json::Value(QString("术语%1").arg(i))})},
+                                    {"id", QString("x\"%1").arg(i)}});
+    };
+    for (int i = 1; i <= 50; ++i)
+        store.setDeferred("glossary", [&, i] {
+            ++made;
+            madeOn = QThread::currentThread();
+            return valueOf(i);
+        });
+    store.setString("a", "1");
+    EXPECT_EQ(made, 0);   // nothing is made while values are assigned
+    EXPECT_TRUE(store.contains("glossary"));
+    EXPECT_EQ(store.keys(), (QStringList{"a", "glossary"}));
+
+    clock.advance(DefaultsStore::kWriteDelayMs);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return onDisk(path, "glossary").has_value(); }));
+    EXPECT_EQ(made, 1);   // only the last of the burst, once
+    EXPECT_NE(madeOn.load(), QThread::currentThread());
+
+    DefaultsStore plain(plainPath, nullptr, clock);
+    plain.setValue("glossary", valueOf(50).toQt());
+    plain.setString("a", "1");
+    plain.flush();
+    EXPECT_EQ(readAll(path), readAll(plainPath));
+
+    // Read back on the caller's thread; the coercing reads see it as an object.
+    EXPECT_EQ(store.value("glossary"), valueOf(50).toQt());
+    EXPECT_FALSE(store.boolValue("glossary"));
+    EXPECT_FALSE(store.bytes("glossary"));
+
+    // An ordinary assignment replaces it, and a deferred one replaces that.
+    store.setInteger("glossary", 7);
+    store.flush();
+    EXPECT_EQ(onDisk(path, "glossary")->toInteger(), 7);
+    EXPECT_EQ(store.integerValue("glossary"), 7);
+    store.setDeferred("glossary", [&] { return valueOf(8); });
+    store.flush();
+    EXPECT_EQ(onDisk(path, "glossary"), valueOf(8).toQt());
+    const int before = made;
+    store.setString("a", "2");   // a later write does not make it again
+    store.flush();
+    EXPECT_EQ(made, before);
+    EXPECT_EQ(onDisk(path, "glossary"), valueOf(8).toQt());
+
+    store.remove("glossary");
+    store.flush();
+    EXPECT_FALSE(store.contains("glossary"));
+    EXPECT_EQ(store.keys(), QStringList{"a"});
+    EXPECT_FALSE(onDisk(path, "glossary"));
+    EXPECT_EQ(DefaultsStore(path).keys(), QStringList{"a"});
 }
 
 TEST(DefaultsStore, FlushAndDestructionWriteAtOnce)
