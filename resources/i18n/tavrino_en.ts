@@ -2088,10 +2088,6 @@
         <translation>After deletion these languages can no longer be recognised on this computer. You can download them again when needed.</translation>
     </message>
     <message>
-        <source>在系统设置里查看</source>
-        <translation>Show in System Settings</translation>
-    </message>
-    <message>
         <source>发送验证码</source>
         <translation>Send Code</translation>
     </message>

@@ -2088,10 +2088,6 @@
         <translation>削除するとこれらの言語はこのコンピュータで認識できなくなります。必要なときは再ダウンロードできます。</translation>
     </message>
     <message>
-        <source>在系统设置里查看</source>
-        <translation>システム設定で確認</translation>
-    </message>
-    <message>
         <source>发送验证码</source>
         <translation>認証コードを送信</translation>
     </message>

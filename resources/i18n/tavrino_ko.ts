@@ -2088,10 +2088,6 @@
         <translation>삭제하면 이 컴퓨터에서 이 언어들을 더 이상 인식할 수 없습니다. 필요할 때 다시 다운로드할 수 있습니다.</translation>
     </message>
     <message>
-        <source>在系统设置里查看</source>
-        <translation>시스템 설정에서 보기</translation>
-    </message>
-    <message>
         <source>发送验证码</source>
         <translation>인증 코드 보내기</translation>
     </message>

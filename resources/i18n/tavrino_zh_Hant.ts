@@ -2088,10 +2088,6 @@
         <translation>刪除後這些語言不能再在本機辨識，需要時可以重新下載。</translation>
     </message>
     <message>
-        <source>在系统设置里查看</source>
-        <translation>在系統設定裡查看</translation>
-    </message>
-    <message>
         <source>发送验证码</source>
         <translation>傳送驗證碼</translation>
     </message>

@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <clocale>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -65,6 +68,25 @@ DecimalCommaLocale::~DecimalCommaLocale()
 {
     std::setlocale(LC_ALL, previous_.c_str());
     QLocale::setDefault(previousQt_);
+}
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    savedCurrent_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(savedCurrent_);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
 }
 
 } // namespace TestSupport

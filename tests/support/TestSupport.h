@@ -41,4 +41,19 @@ private:
     bool active_ = false;
 };
 
+// While it lives, files this process writes cannot grow beyond `bytes`
+// (RLIMIT_FSIZE), and a write past it fails instead of raising SIGXFSZ: a
+// full disk as a test can make one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(quint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    quint64 savedCurrent_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 } // namespace TestSupport

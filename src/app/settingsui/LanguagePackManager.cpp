@@ -13,6 +13,9 @@ LanguagePackManager::LanguagePackManager(AppSettings& settings, TranslationManag
       installer_(installer),
       clock_(clock)
 {
+    // The system's installer may come up after the rows were first drawn.
+    if (installer_)
+        installer_->watch(this, [this] { Q_EMIT changed(); });
 }
 
 LanguagePackManager::~LanguagePackManager()

@@ -1,9 +1,9 @@
 #include "settingsui/LanguagePacksSection.h"
-#include "settingsui/TranslationPieces.h"
 
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
 #include "settingsui/LanguagePackManager.h"
+#include "settingsui/PairDownloadRow.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 
@@ -12,18 +12,20 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+// A pair's row: its title, then what its state shows. The download line
+// and the download action are the shared pair pieces; the line is made when
+// a download begins and goes when it ends.
 struct LanguagePacksSection::Row {
     QWidget* widget = nullptr;
-    QProgressBar* spinner = nullptr;
-    QLabel* text = nullptr;
-    QPushButton* view = nullptr;
-    QLabel* error = nullptr;
-    QLabel* command = nullptr;
-    QPushButton* action = nullptr;
+    QHBoxLayout* line = nullptr;
+    QProgressBar* spinner = nullptr;   // the state is not known yet
+    QLabel* text = nullptr;            // installed, not offered, waiting
+    PairDownloadTimer* running = nullptr;
+    QLabel* command = nullptr;         // the command to run where the system cannot be asked
+    PairDownloadRow* action = nullptr;
     QString state;
 };
 
@@ -31,8 +33,7 @@ LanguagePacksSection::LanguagePacksSection(SettingsContext& context, LanguagePac
     : QGroupBox(Localized::text("离线语言包")),
       context_(context),
       packs_(packs),
-      list_(new QVBoxLayout),
-      ticker_(new QTimer(this))
+      list_(new QVBoxLayout)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(list_);
@@ -51,8 +52,6 @@ LanguagePacksSection::LanguagePacksSection(SettingsContext& context, LanguagePac
             context_.translator->refreshStatus();
     });
     connect(manager, &QPushButton::clicked, this, &LanguagePacksSection::openSoftwareManager);
-    ticker_->setInterval(1000);
-    connect(ticker_, &QTimer::timeout, this, &LanguagePacksSection::refresh);
     connect(&context_.settings, &AppSettings::targetsChanged, this, &LanguagePacksSection::rebuild);
     connect(&context_.settings, &AppSettings::sourceModeChanged, this, &LanguagePacksSection::rebuild);
     if (context_.translator) {
@@ -85,28 +84,21 @@ void LanguagePacksSection::rebuild()
     for (const LangPair& pair : std::as_const(pairs_)) {
         auto* r = new Row;
         r->widget = new QWidget;
-        auto* line = new QHBoxLayout(r->widget);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
-        line->addWidget(new QLabel(pair.title));
-        line->addStretch();
+        r->line = new QHBoxLayout(r->widget);
+        r->line->setContentsMargins(0, 0, 0, 0);
+        r->line->setSpacing(6);
+        r->line->addWidget(new QLabel(pair.title));
+        r->line->addStretch();
         r->spinner = new QProgressBar;
         r->spinner->setRange(0, 0);
         r->spinner->setMaximumSize(40, 8);
         r->text = new QLabel;
-        r->view = new QPushButton(Localized::text("在软件管理器里查看"));
-        r->view->setFlat(true);
-        r->error = SettingsForm::caption(QString(), SettingsForm::orange());
-        r->error->setMaximumWidth(260);
         r->command = SettingsForm::footnote(QString());
         r->command->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        r->action = new QPushButton;
+        r->action = new PairDownloadRow([this, pair] { packs_.download(pair); });
         for (QWidget* w : {static_cast<QWidget*>(r->spinner), static_cast<QWidget*>(r->text),
-                           static_cast<QWidget*>(r->view), static_cast<QWidget*>(r->error),
                            static_cast<QWidget*>(r->command), static_cast<QWidget*>(r->action)})
-            line->addWidget(w);
-        connect(r->view, &QPushButton::clicked, this, &LanguagePacksSection::openSoftwareManager);
-        connect(r->action, &QPushButton::clicked, this, [this, pair] { packs_.download(pair); });
+            r->line->addWidget(w);
         list_->addWidget(r->widget);
         rows_.insert(pair.id, r);
     }
@@ -115,17 +107,21 @@ void LanguagePacksSection::rebuild()
 
 void LanguagePacksSection::refresh()
 {
-    bool ticking = false;
-    const qint64 now = packs_.clock().nowMs();
     for (const LangPair& pair : std::as_const(pairs_)) {
         Row* r = rows_.value(pair.id);
         if (!r)
             continue;
         for (QWidget* w : {static_cast<QWidget*>(r->spinner), static_cast<QWidget*>(r->text),
-                           static_cast<QWidget*>(r->view), static_cast<QWidget*>(r->error),
                            static_cast<QWidget*>(r->command), static_cast<QWidget*>(r->action)})
             w->hide();
+        const std::optional<qint64> start = packs_.startedAtMs(pair.id);
         const std::optional<TranslationAvailability> status = packs_.status(pair);
+        const bool downloading = status == TranslationAvailability::supported && start;
+        if (r->running && (!downloading || r->running->startMs() != *start)) {
+            r->running->hide();
+            r->running->deleteLater();
+            r->running = nullptr;
+        }
         if (status == TranslationAvailability::installed) {
             r->state = QStringLiteral("installed");
             r->text->setText(QStringLiteral("✔ ") + Localized::text("已下载"));
@@ -139,14 +135,13 @@ void LanguagePacksSection::refresh()
         } else if (status != TranslationAvailability::supported) {
             r->state = QStringLiteral("unknown");
             r->spinner->show();
-        } else if (const std::optional<qint64> start = packs_.startedAtMs(pair.id)) {
+        } else if (downloading) {
             r->state = QStringLiteral("downloading");
-            ticking = true;
-            r->spinner->show();
-            r->text->setText(Localized::text("正在下载… %1", TranslationPieces::elapsed(*start, now)));
-            SettingsForm::setColor(r->text, SettingsForm::secondary());
-            r->text->show();
-            r->view->setVisible(now - *start > 10'000);
+            if (!r->running) {
+                r->running = new PairDownloadTimer(packs_.clock(), *start, &LanguagePacksSection::openSoftwareManager);
+                r->line->addWidget(r->running);
+                r->running->show();   // the row may be on screen already
+            }
         } else if (packs_.isQueued(pair.id)) {
             r->state = QStringLiteral("queued");
             r->text->setText(Localized::text("排队中"));
@@ -155,23 +150,22 @@ void LanguagePacksSection::refresh()
         } else {
             r->state = QStringLiteral("idle");
             const QString error = packs_.error(pair.id);
-            r->error->setText(error);
-            r->error->setVisible(!error.isEmpty());
             LanguagePackInstaller* installer = packs_.installer();
             if (installer && !installer->canInstall(pair)) {
                 // The system cannot be asked here: the command to run instead.
                 r->command->setText(installer->manualInstallLine(pair));
                 r->command->setVisible(!r->command->text().isEmpty());
+                if (!error.isEmpty()) {
+                    r->text->setText(error);
+                    SettingsForm::setColor(r->text, SettingsForm::orange());
+                    r->text->show();
+                }
             } else {
-                r->action->setText(error.isEmpty() ? Localized::text("下载") : Localized::text("重试"));
+                r->action->setError(error.isEmpty() ? std::nullopt : std::optional<QString>(error));
                 r->action->show();
             }
         }
     }
-    if (ticking && !ticker_->isActive())
-        ticker_->start();
-    else if (!ticking)
-        ticker_->stop();
 }
 
 LanguagePacksSection::Row* LanguagePacksSection::row(const QString& id) const
@@ -191,26 +185,32 @@ QString LanguagePacksSection::statusText(const QString& id) const
     if (!r)
         return {};
     QStringList parts;
-    for (const QLabel* l : {r->text, r->error, r->command})
+    for (const QLabel* l : {r->text, r->command})
         if (!l->isHidden())
             parts << l->text();
-    if (!r->view->isHidden())
-        parts << r->view->text();
-    if (!r->action->isHidden())
-        parts << r->action->text();
+    if (r->running) {
+        parts << r->running->timeLabel()->text();
+        if (!r->running->settingsButton()->isHidden())
+            parts << r->running->settingsButton()->text();
+    }
+    if (!r->action->isHidden()) {
+        if (!r->action->errorLabel()->isHidden())
+            parts << r->action->errorLabel()->text();
+        parts << r->action->button()->text();
+    }
     return parts.join(QStringLiteral(" | "));
 }
 
 QPushButton* LanguagePacksSection::actionButton(const QString& id) const
 {
     const Row* r = row(id);
-    return r ? r->action : nullptr;
+    return r ? r->action->button() : nullptr;
 }
 
 QPushButton* LanguagePacksSection::viewButton(const QString& id) const
 {
     const Row* r = row(id);
-    return r ? r->view : nullptr;
+    return r && r->running ? r->running->settingsButton() : nullptr;
 }
 
 QStringList LanguagePacksSection::pairIds() const

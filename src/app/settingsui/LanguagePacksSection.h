@@ -8,7 +8,6 @@
 class LanguagePackManager;
 class QLabel;
 class QPushButton;
-class QTimer;
 class QVBoxLayout;
 struct SettingsContext;
 
@@ -43,7 +42,6 @@ private:
     SettingsContext& context_;
     LanguagePackManager& packs_;
     QVBoxLayout* list_;
-    QTimer* ticker_;
     QList<LangPair> pairs_;
     QHash<QString, Row*> rows_;
 };

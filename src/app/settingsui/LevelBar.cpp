@@ -1,20 +1,22 @@
 #include "settingsui/LevelBar.h"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-LevelBar::LevelBar(std::function<float()> read, QWidget* parent)
+LevelBar::LevelBar(std::function<float()> read, QWidget* parent, Clock& clock)
     : QProgressBar(parent),
-      read_(std::move(read)),
-      timer_(new QTimer(this))
+      clock_(clock),
+      read_(std::move(read))
 {
     setRange(0, steps);
     setTextVisible(false);
     setMaximumHeight(10);
-    timer_->setInterval(intervalMs);
-    connect(timer_, &QTimer::timeout, this, &LevelBar::sample);
+}
+
+LevelBar::~LevelBar()
+{
+    stop();
 }
 
 double LevelBar::fill(float level)
@@ -29,15 +31,27 @@ void LevelBar::sample()
     setValue(int(std::lround(fill(read_ ? read_() : 0.0f) * steps)));
 }
 
+void LevelBar::tick()
+{
+    sample();
+    timer_ = clock_.schedule(this, intervalMs, [this] { tick(); });
+}
+
+void LevelBar::stop()
+{
+    if (timer_ != 0)
+        clock_.cancel(std::exchange(timer_, 0));
+}
+
 void LevelBar::showEvent(QShowEvent* event)
 {
     QProgressBar::showEvent(event);
-    sample();
-    timer_->start();
+    stop();
+    tick();
 }
 
 void LevelBar::hideEvent(QHideEvent* event)
 {
-    timer_->stop();
+    stop();
     QProgressBar::hideEvent(event);
 }

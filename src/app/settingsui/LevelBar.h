@@ -1,20 +1,22 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QProgressBar>
 
 #include <functional>
 
-class QTimer;
-
-// A level meter: every 0.15 s from the moment it is shown it reads a level
-// (written by an audio thread as an atomic value) and shows min(level × 4, 1).
+// A level meter: every 0.15 s on `clock` from the moment it is shown it reads
+// a level (written by an audio thread as an atomic value) and shows
+// min(level × 4, 1); nothing runs while it is hidden.
 class LevelBar : public QProgressBar {
     Q_OBJECT
 public:
-    static constexpr int intervalMs = 150;
+    static constexpr qint64 intervalMs = 150;
     static constexpr int steps = 1000;
 
-    explicit LevelBar(std::function<float()> read, QWidget* parent = nullptr);
+    explicit LevelBar(std::function<float()> read, QWidget* parent = nullptr, Clock& clock = Clock::system());
+    ~LevelBar() override;
 
     // The share of the bar a level fills, 0…1.
     static double fill(float level);
@@ -26,6 +28,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void tick();
+    void stop();
+
+    Clock& clock_;
     std::function<float()> read_;
-    QTimer* timer_;
+    Clock::TimerId timer_ = 0;
 };

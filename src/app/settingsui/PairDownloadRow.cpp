@@ -1,8 +1,8 @@
 #include "settingsui/PairDownloadRow.h"
 
-#include "base/Clock.h"
 #include "base/Localized.h"
 #include "settingsui/GlossaryRows.h"
+#include "settingsui/SettingsForm.h"
 #include "settingsui/TranslationPieces.h"
 
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr qint64 kSettingsAfterMs = 10'000;
+constexpr qint64 kManagerAfterMs = 10'000;
 }
 
 PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent)
@@ -22,9 +22,10 @@ PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent
     layout->setSpacing(8);
     error_ = GlossaryRows::caption(QString(), this, 2);
     GlossaryRows::tint(error_, GlossaryRows::orange);
-    layout->addWidget(error_, 1);
+    error_->setMaximumWidth(260);
+    layout->addWidget(error_, 0, Qt::AlignVCenter);
     button_ = new QPushButton(this);
-    layout->addWidget(button_);
+    layout->addWidget(button_, 0, Qt::AlignVCenter);
     connect(button_, &QPushButton::clicked, this, [download = std::move(download)] { download(); });
     setError(std::nullopt);
 }
@@ -36,26 +37,30 @@ void PairDownloadRow::setError(const std::optional<QString>& message)
     button_->setText(message ? Localized::text("重试") : Localized::text("下载"));
 }
 
-PairDownloadTimer::PairDownloadTimer(Clock& clock, qint64 startMs, std::function<void()> openSettings, QWidget* parent)
+PairDownloadTimer::PairDownloadTimer(Clock& clock, qint64 startMs, std::function<void()> openManager, QWidget* parent)
     : QWidget(parent),
       clock_(clock),
       startMs_(startMs)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(6);
+    auto* busy = new QProgressBar(this);
+    busy->setRange(0, 0);
+    busy->setMaximumSize(40, 8);
+    layout->addWidget(busy);
     time_ = new QLabel(this);
     time_->setFont(TranslationPieces::digitsFont(time_->font()));
+    SettingsForm::setColor(time_, SettingsForm::secondary());
     layout->addWidget(time_);
-    settings_ = new QPushButton(Localized::text("在系统设置里查看"), this);
+    settings_ = new QPushButton(Localized::text("在软件管理器里查看"), this);
     settings_->setFlat(true);
     settings_->setCursor(Qt::PointingHandCursor);
     QPalette link = settings_->palette();
     link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
     settings_->setPalette(link);
     layout->addWidget(settings_);
-    layout->addStretch(1);
-    connect(settings_, &QPushButton::clicked, this, [open = std::move(openSettings)] {
+    connect(settings_, &QPushButton::clicked, this, [open = std::move(openManager)] {
         if (open)
             open();
     });
@@ -70,50 +75,7 @@ PairDownloadTimer::~PairDownloadTimer()
 void PairDownloadTimer::tick()
 {
     const qint64 now = clock_.nowMs();
-    time_->setText(TranslationPieces::elapsed(startMs_, now));
-    settings_->setVisible(now - startMs_ > kSettingsAfterMs);
+    time_->setText(Localized::text("正在下载… %1", TranslationPieces::elapsed(startMs_, now)));
+    settings_->setVisible(now - startMs_ > kManagerAfterMs);
     timer_ = clock_.schedule(this, 1000, [this] { tick(); });
-}
-
-LevelMeter::LevelMeter(Clock& clock, std::function<float()> level, QWidget* parent)
-    : QWidget(parent),
-      clock_(clock),
-      level_(std::move(level))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    bar_ = new QProgressBar(this);
-    bar_->setRange(0, 1000);
-    bar_->setTextVisible(false);
-    layout->addWidget(bar_);
-}
-
-LevelMeter::~LevelMeter()
-{
-    clock_.cancel(timer_);
-}
-
-int LevelMeter::shownValue() const
-{
-    return bar_->value();
-}
-
-void LevelMeter::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    clock_.cancel(timer_);
-    tick();
-}
-
-void LevelMeter::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    clock_.cancel(timer_);
-    timer_ = 0;
-}
-
-void LevelMeter::tick()
-{
-    bar_->setValue(int(TranslationPieces::meterFill(level_ ? level_() : 0.0f) * 1000.0 + 0.5));
-    timer_ = clock_.schedule(this, intervalMs, [this] { tick(); });
 }

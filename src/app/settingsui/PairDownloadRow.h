@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class Clock;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -19,7 +20,7 @@ class PairDownloadRow : public QWidget {
 public:
     explicit PairDownloadRow(std::function<void()> download, QWidget* parent = nullptr);
 
-    // The pair's entry of the tab's download errors.
+    // The pair's entry of the download errors.
     void setError(const std::optional<QString>& message);
 
     QLabel* errorLabel() const { return error_; }
@@ -30,15 +31,17 @@ private:
     QPushButton* button_ = nullptr;
 };
 
-// The line of a pair download under way: the time since it began, redrawn
-// every second on the clock, and after ten seconds the link-styled button
-// "在系统设置里查看", which runs `openSettings`.
+// The line of a pair download under way: a busy indicator and
+// "正在下载… m:ss" since it began, redrawn every second on the clock, and
+// once it has run for more than ten seconds the link-styled button
+// "在软件管理器里查看", which runs `openManager`.
 class PairDownloadTimer : public QWidget {
     Q_OBJECT
 public:
-    PairDownloadTimer(Clock& clock, qint64 startMs, std::function<void()> openSettings, QWidget* parent = nullptr);
+    PairDownloadTimer(Clock& clock, qint64 startMs, std::function<void()> openManager, QWidget* parent = nullptr);
     ~PairDownloadTimer() override;
 
+    qint64 startMs() const { return startMs_; }
     QLabel* timeLabel() const { return time_; }
     QPushButton* settingsButton() const { return settings_; }
 
@@ -46,34 +49,8 @@ private:
     void tick();
 
     Clock& clock_;
-    qint64 startMs_;
-    quint64 timer_ = 0;
+    const qint64 startMs_;
+    Clock::TimerId timer_ = 0;
     QLabel* time_ = nullptr;
     QPushButton* settings_ = nullptr;
-};
-
-// The input level meter beside "输入电平": redrawn every 0.15 s on the clock
-// while shown, filled to four times the level, at most full.
-class LevelMeter : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr qint64 intervalMs = 150;
-
-    LevelMeter(Clock& clock, std::function<float()> level, QWidget* parent = nullptr);
-    ~LevelMeter() override;
-
-    // The fill shown, 0…1000.
-    int shownValue() const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void tick();
-
-    Clock& clock_;
-    std::function<float()> level_;
-    quint64 timer_ = 0;
-    QProgressBar* bar_ = nullptr;
 };

@@ -54,11 +54,6 @@ QString speakingCode(const QString& code)
     return code;
 }
 
-double meterFill(float level)
-{
-    return std::clamp(double(level) * 4.0, 0.0, 1.0);
-}
-
 QFont digitsFont(const QFont& base)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

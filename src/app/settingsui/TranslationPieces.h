@@ -29,9 +29,6 @@ QList<TargetLang> moreLangs();
 // first "-" when that is a speaking-mode code, else the code unchanged.
 QString speakingCode(const QString& code);
 
-// The meter's fill for an input level: four times the level, at most 1.
-double meterFill(float level);
-
 // `base` at the same size with digits of equal width (the fixed-pitch system font).
 QFont digitsFont(const QFont& base);
 

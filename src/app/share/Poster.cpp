@@ -2,6 +2,9 @@
 
 #include "share/QrCode.h"
 
+#include "base/FileWrite.h"
+
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -13,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextOption>
 
 #include <vector>
@@ -163,12 +165,12 @@ bool writePDF(const PosterContent& content, const QString& path)
 
 bool writePNG(const PosterContent& content, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!render(content).save(&buffer, "PNG"))
         return false;
-    if (!render(content).save(&file, "PNG"))
-        return false;
-    return file.commit();
+    return FileWrite::replace(path, png).isEmpty();
 }
 
 bool writeFile(const PosterContent& content, const QString& path)

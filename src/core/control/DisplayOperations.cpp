@@ -1,5 +1,6 @@
 #include "control/DisplayOperations.h"
 
+#include "base/FileWrite.h"
 #include "base/Localized.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/ports/PackStorePort.h"
@@ -9,7 +10,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -119,20 +119,8 @@ void DisplayOperations::applyTemplate(const ProTemplate& templ)
 bool DisplayOperations::exportTemplate(const ProTemplate& templ, const QString& path)
 {
     // The earlier file stays in place until the new one is completely written.
-    // Unbuffered, so that a short write (disk full, file size limit) is seen
-    // here: a buffered one is only flushed at commit, which then replaces the
-    // earlier file with the part that got written.
-    const QByteArray data = templ.fileData();
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 written = 0; ok && written < data.size();) {
-        const qint64 n = file.write(data.constData() + written, data.size() - written);
-        ok = n > 0;
-        written += n;
-    }
-    if (!ok || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString reason = FileWrite::replace(path, templ.fileData());
+    if (!reason.isEmpty()) {
         hub_.setHint(Localized::text(LOCALIZED_KEY("导出失败：%1"), reason));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "packs/PackStore.h"
 
+#include "base/FileWrite.h"
 #include "base/Localized.h"
 #include "base/Text.h"
 #include "brand/Brand.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -120,9 +120,10 @@ PackStore::Result PackStore::install(const QByteArray& data)
         return {std::nullopt, opened.error, opened.error.errorDescription()};
     if (!QDir().mkpath(config_.folder))
         return {std::nullopt, std::nullopt, QStringLiteral("Cannot create the folder %1").arg(config_.folder)};
-    QSaveFile file(QDir(config_.folder).filePath(fileName(opened.pack->id)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return {std::nullopt, std::nullopt, file.errorString()};
+    // An earlier version of the pack stays whole unless the new one is written completely.
+    const QString error = FileWrite::replace(QDir(config_.folder).filePath(fileName(opened.pack->id)), data);
+    if (!error.isEmpty())
+        return {std::nullopt, std::nullopt, error};
     reload();
     return {std::move(opened.pack), std::nullopt, {}};
 }

@@ -26,6 +26,11 @@ QString TranslationPackInstaller::manualInstallLine(const LangPair& pair) const
     return system_.manualInstallLine(pair);
 }
 
+void TranslationPackInstaller::watch(QObject* context, std::function<void()> changed)
+{
+    system_.watch(context, std::move(changed));
+}
+
 void TranslationPackInstaller::install(const LangPair& pair, std::function<void(Outcome)> done)
 {
     if (servedByPackage(pair)) {

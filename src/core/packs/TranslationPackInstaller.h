@@ -16,6 +16,7 @@ public:
     // A translation-pack download is accepted once queued; the pack arrives
     // when the store has checked it.
     void install(const LangPair& pair, std::function<void(Outcome)> done) override;
+    void watch(QObject* context, std::function<void()> changed) override;
 
 private:
     bool servedByPackage(const LangPair& pair) const;

@@ -240,6 +240,11 @@ QString PackageKitInstaller::manualInstallLine(const LangPair& pair) const
     return lines_.manualInstallLine(pair);
 }
 
+void PackageKitInstaller::watch(QObject* context, std::function<void()> changed)
+{
+    connect(this, &PackageKitInstaller::serviceAnswered, context, std::move(changed));
+}
+
 void PackageKitInstaller::install(const LangPair& pair, std::function<void(Outcome)> done)
 {
     const std::optional<QString> package = ApertiumBackend::packageFor(pair.source, pair.target);

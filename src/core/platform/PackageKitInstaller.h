@@ -32,6 +32,8 @@ public:
     bool canInstall(const LangPair& pair) const override;
     QString manualInstallLine(const LangPair& pair) const override;
     void install(const LangPair& pair, std::function<void(Outcome)> done) override;
+    // Told once PackageKit has answered: until then the rows show the apt line.
+    void watch(QObject* context, std::function<void()> changed) override;
 
 Q_SIGNALS:
     // PackageKit answered the first question asked of it.

@@ -1,5 +1,6 @@
 #include "settings/DefaultsStore.h"
 
+#include "base/FileWrite.h"
 #include "base/Json.h"
 #include "base/SerialQueue.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -80,22 +80,7 @@ QByteArray document(const QMap<QString, Encoded>& encoded)
 QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // A short write shows only in flush(): commit() alone would replace
-    // the file with a truncated one.
-    QString error;
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        error = file.errorString();
-    } else {
-        return {};
-    }
-    return error.isEmpty() ? QStringLiteral("write failed") : error;
+    return FileWrite::replace(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QObject;
+
 // Installs the offline language pack of a translation pair through the
 // system, which asks the operator to confirm and installs in the background.
 // Used on the main thread.
@@ -30,4 +32,13 @@ public:
     // Asks the system to install the pack; `done` runs once on the main thread,
     // never from inside this call.
     virtual void install(const LangPair& pair, std::function<void(Outcome)> done) = 0;
+    // Runs `changed` on the main thread, for as long as `context` lives,
+    // whenever canInstall and manualInstallLine may answer otherwise than
+    // before (the system's installer has come up after the question was
+    // first asked). An installer whose answers never change does nothing.
+    virtual void watch(QObject* context, std::function<void()> changed)
+    {
+        (void)context;
+        (void)changed;
+    }
 };

@@ -1,5 +1,6 @@
 // The small rules and views of the recognition and translation tabs.
 
+#include "settingsui/LevelBar.h"
 #include "settingsui/PairDownloadRow.h"
 #include "settingsui/TranslationPieces.h"
 
@@ -87,46 +88,47 @@ TEST(PairDownloadTimer, CountsEverySecondAndOffersTheSettingsAfterTenSeconds)
     int opened = 0;
     PairDownloadTimer line(clock, clock.nowMs() - 2000, [&] { ++opened; });
     line.show();
-    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:02"));
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("正在下载… 0:02"));
     EXPECT_FALSE(line.settingsButton()->isVisible());
     clock.advance(8000);
-    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:10"));
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("正在下载… 0:10"));
     EXPECT_FALSE(line.settingsButton()->isVisible());   // more than ten seconds, not ten
     clock.advance(1000);
-    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("0:11"));
+    EXPECT_EQ(line.timeLabel()->text(), QStringLiteral("正在下载… 0:11"));
     ASSERT_TRUE(line.settingsButton()->isVisible());
+    EXPECT_EQ(line.settingsButton()->text(), QStringLiteral("在软件管理器里查看"));
     line.settingsButton()->click();
     EXPECT_EQ(opened, 1);
 }
 
-TEST(LevelMeter, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
+TEST(LevelBar, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
 {
     ManualClock clock;
     float level = 0.1f;
-    LevelMeter meter(clock, [&] { return level; });
+    LevelBar meter([&] { return level; }, nullptr, clock);
     EXPECT_EQ(clock.pendingTimers(), 0);   // nothing runs while hidden
     meter.show();
-    EXPECT_EQ(meter.shownValue(), 400);
+    EXPECT_EQ(meter.value(), 400);
     level = 0.25f;
-    clock.advance(LevelMeter::intervalMs - 1);
-    EXPECT_EQ(meter.shownValue(), 400);
+    clock.advance(LevelBar::intervalMs - 1);
+    EXPECT_EQ(meter.value(), 400);
     clock.advance(1);
-    EXPECT_EQ(meter.shownValue(), 1000);
+    EXPECT_EQ(meter.value(), 1000);
     level = 0.9f;
-    clock.advance(LevelMeter::intervalMs);
-    EXPECT_EQ(meter.shownValue(), 1000);   // full, not beyond
+    clock.advance(LevelBar::intervalMs);
+    EXPECT_EQ(meter.value(), 1000);   // full, not beyond
     meter.hide();
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
-TEST(LevelMeter, RunsOnTheRealClock)
+TEST(LevelBar, RunsOnTheRealClock)
 {
     float level = 0.05f;
-    LevelMeter meter(Clock::system(), [&] { return level; });
+    LevelBar meter([&] { return level; });
     meter.show();
-    EXPECT_EQ(meter.shownValue(), 200);
+    EXPECT_EQ(meter.value(), 200);
     level = 0.2f;
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return meter.shownValue() == 800; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return meter.value() == 800; }));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -45,6 +46,19 @@ public:
         pending.append(std::move(done));
     }
     void answer(int index, Outcome outcome) { pending[index](outcome); }
+    void watch(QObject* context, std::function<void()> changed) override
+    {
+        watchers.append({context, std::move(changed)});
+    }
+    // The system's installer comes up.
+    void comeUp()
+    {
+        available = true;
+        for (const auto& [context, changed] : std::as_const(watchers))
+            if (context)
+                changed();
+    }
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> watchers;
 };
 
 const TargetLang es(QStringLiteral("es"));
@@ -253,7 +267,45 @@ TEST_F(TranslationTabTest, WithoutASystemInstallerARowShowsTheInstallCommand)
     settle();
     EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("idle"));
     EXPECT_EQ(tab.packsSection()->statusText(QStringLiteral("en>es")), QStringLiteral("sudo apt-get install apertium-en"));
-    EXPECT_TRUE(tab.packsSection()->actionButton(QStringLiteral("en>es"))->isHidden());
+    EXPECT_FALSE(tab.packsSection()->actionButton(QStringLiteral("en>es"))->isVisible());
+
+    // The system's installer answers after the rows were drawn: they offer the download.
+    installer.comeUp();
+    EXPECT_EQ(tab.packsSection()->statusText(QStringLiteral("en>es")), QStringLiteral("下载"));
+    EXPECT_TRUE(tab.packsSection()->actionButton(QStringLiteral("en>es"))->isVisible());
+}
+
+// A row through a download: the running line counts on the clock and offers
+// the software manager after ten seconds; a failure shows with "重试".
+TEST_F(TranslationTabTest, APairRowShowsItsRunningDownloadThenItsFailure)
+{
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.show();
+    settle();
+    const QString id = QStringLiteral("en>es");
+    LanguagePacksSection* section = tab.packsSection();
+    EXPECT_EQ(section->statusText(id), QStringLiteral("下载"));
+    section->actionButton(id)->click();
+    ASSERT_EQ(installer.requests.size(), 1);
+    installer.answer(0, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->state(id) == QStringLiteral("downloading"); }, 2000));
+    EXPECT_EQ(section->statusText(id), QStringLiteral("正在下载… 0:00"));
+    world.clock.advance(10'000);
+    EXPECT_EQ(section->statusText(id), QStringLiteral("正在下载… 0:10"));
+    world.clock.advance(1000);
+    EXPECT_EQ(section->statusText(id), QStringLiteral("正在下载… 0:11 | 在软件管理器里查看"));
+    ASSERT_NE(section->viewButton(id), nullptr);
+    EXPECT_TRUE(section->viewButton(id)->isVisible());
+
+    // Still not installed after fifteen minutes: the row offers a retry with the reason.
+    // (the next check's answer comes in after the clock has moved on)
+    world.clock.advance(LanguagePackManager::giveUpMs + LanguagePackManager::pollMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->state(id) == QStringLiteral("idle"); }, 2000));
+    EXPECT_EQ(section->statusText(id), QStringLiteral("下载时间较长，可以在软件管理器里查看进度 | 重试"));
+    EXPECT_EQ(section->viewButton(id), nullptr);
+    section->actionButton(id)->click();
+    EXPECT_EQ(installer.requests.size(), 2);
 }
 
 TEST_F(TranslationTabTest, OnDemandTogglesWriteTheirSettings)

@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ControlTest;
 using namespace FlowTest;
@@ -425,15 +423,11 @@ TEST(DisplayOperations, FailedExportLeavesTheEarlierFileAsItWas)
     }
 
     // Writes stop after 64 bytes, well inside the template's text.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = rig.ops->exportTemplate(show, path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        TestSupport::FileSizeLimit limit(64);
+        written = rig.ops->exportTemplate(show, path);
+    }
 
     EXPECT_FALSE(written);
     expectHint(rig.hub, "导出失败：%1");

@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace FlowTest;
 
@@ -238,27 +236,10 @@ TEST(TranscriptWriter, SrtFileThatCannotBeCreated)
 // instead of passing silently; a header that cannot be written starts nothing.
 TEST(TranscriptWriter, WriteFailuresAreReported)
 {
-    struct LimitGuard {
-        rlimit saved{};
-        void (*oldHandler)(int);
-        explicit LimitGuard(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &saved);
-            oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small = saved;
-            small.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &small);
-        }
-        ~LimitGuard()
-        {
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
-        }
-    };
 
     WriterRig rig;
     {
-        LimitGuard limit(64);
+        TestSupport::FileSizeLimit limit(64);
         EXPECT_FALSE(rig.writer.begin(rig.folder(), QString(100, u'#')));
         EXPECT_TRUE(filesIn(rig.folder()).isEmpty()) << "the partial file is removed";
 

@@ -144,6 +144,30 @@ TEST_F(PackStoreTest, InstallingAnInstalledIdReplacesItsFile)
     EXPECT_EQ(files(), QStringList{"law.ktpack"});
 }
 
+// A new version that cannot be written whole (disk full) is a failure and
+// leaves the installed version as it was.
+TEST_F(PackStoreTest, AShortWriteKeepsTheInstalledVersion)
+{
+    PackStore store(config(), http);
+    ASSERT_TRUE(store.install(packFile(QStringLiteral("law"), QStringLiteral("Law"), QStringLiteral("1"))).ok());
+    const QString path = QDir(folder()).filePath(QStringLiteral("law.ktpack"));
+    const QByteArray before = TestSupport::readFile(path);
+    const QByteArray next = packFile(QStringLiteral("law"), QStringLiteral("Law"), QStringLiteral("2"));
+    ASSERT_GT(next.size(), 64);
+    PackStore::Result result;
+    {
+        TestSupport::FileSizeLimit limit(64);
+        result = store.install(next);
+    }
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.packError);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(TestSupport::readFile(path), before);
+    ASSERT_EQ(store.packs().size(), 1);
+    EXPECT_EQ(store.packs()[0].version, "1");
+    EXPECT_EQ(files(), QStringList{"law.ktpack"});   // no partial file left beside it
+}
+
 TEST_F(PackStoreTest, PackIdsNeverLeaveTheFolderNorTakeAnotherPacksFile)
 {
     const QStringList ids{QStringLiteral("a/b"), QStringLiteral("a_b"), QStringLiteral("../escape"),

@@ -27,6 +27,8 @@ struct PackageKitRig {
     std::unique_ptr<FakePackageKit> packageKit;
     QDBusConnection client{QString()};
     std::unique_ptr<PackageKitInstaller> installer;
+    QObject watcher;
+    std::vector<bool> told;   // canInstall(en>es) each time the watcher was told
 
     bool start()
     {
@@ -38,6 +40,9 @@ struct PackageKitRig {
         if (!packageKit->registered() || !client.isConnected())
             return false;
         installer = std::make_unique<PackageKitInstaller>(client);
+        installer->watch(&watcher, [this] {
+            told.push_back(installer->canInstall(pair(QStringLiteral("en"), QStringLiteral("es"))));
+        });
         return TestSupport::waitUntil([&] { return installer->answered(); }, 5000);
     }
 
@@ -57,6 +62,8 @@ TEST(PackageKitInstaller, ResolvesTheTablePackageThenInstallsItsIdTrustedOnly)
 {
     PackageKitRig rig;
     ASSERT_TRUE(rig.start());
+    // Rows drawn before the answer are told once it is in.
+    EXPECT_EQ(rig.told, std::vector<bool>{true});
     EXPECT_TRUE(rig.installer->canInstall(pair(QStringLiteral("en"), QStringLiteral("es"))));
     EXPECT_TRUE(rig.installer->canInstall(pair(QStringLiteral("es"), QStringLiteral("en"))));
     for (const QString& source : {QStringLiteral("xx"), QStringLiteral("en; rm -rf ~")})

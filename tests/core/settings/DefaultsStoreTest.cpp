@@ -16,10 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <limits>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -177,27 +175,6 @@ TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
 }
 
 // Writes fail through a file-size limit, which binds the super-user too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
 {
     QTemporaryDir dir;
@@ -210,7 +187,7 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
 
     QSignalSpy failures(&store, &DefaultsStore::writeFailed);
     {
-        FileSizeLimit limit(256);
+        TestSupport::FileSizeLimit limit(256);
         store.setString("kept", big);
         store.flush();
         store.setString("other", big);
@@ -227,7 +204,7 @@ TEST(DefaultsStore, UnwritableFileIsReportedOnceAndKeepsItsContent)
     EXPECT_EQ(DefaultsStore(path).value("kept")->toString(), QString("after"));
     EXPECT_EQ(DefaultsStore(path).value("other")->toString(), big);
     {
-        FileSizeLimit limit(256);
+        TestSupport::FileSizeLimit limit(256);
         store.setString("kept", big);
         store.flush();
     }
@@ -379,7 +356,7 @@ TEST(DefaultsStore, FailedBackgroundWriteIsReportedOnTheStoresThread)
     QObject::connect(&store, &DefaultsStore::writeFailed, &store,
                      [&] { onOwnThread.append(QThread::currentThread() == store.thread()); }, Qt::DirectConnection);
     {
-        FileSizeLimit limit(256);
+        TestSupport::FileSizeLimit limit(256);
         store.setString("kept", QString(4096, u'x'));
         clock.advance(DefaultsStore::kWriteDelayMs);
         // The result comes back through the event loop.
