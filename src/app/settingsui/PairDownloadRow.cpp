@@ -10,8 +10,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 kManagerAfterMs = 10'000;
+constexpr int kErrorMaxWidth = 260;
 }
 
 PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent)
@@ -22,7 +25,7 @@ PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent
     layout->setSpacing(8);
     error_ = GlossaryRows::caption(QString(), this, 2);
     GlossaryRows::tint(error_, GlossaryRows::orange);
-    error_->setMaximumWidth(260);
+    error_->setMaximumWidth(kErrorMaxWidth);
     layout->addWidget(error_, 0, Qt::AlignVCenter);
     button_ = new QPushButton(this);
     layout->addWidget(button_, 0, Qt::AlignVCenter);
@@ -32,7 +35,10 @@ PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent
 
 void PairDownloadRow::setError(const std::optional<QString>& message)
 {
-    error_->setText(message.value_or(QString()));
+    const QString text = message.value_or(QString());
+    error_->setText(text);
+    // Wide enough for a short message on one line; a long one wraps within the cap.
+    error_->setMinimumWidth(std::min(error_->fontMetrics().horizontalAdvance(text) + 2, kErrorMaxWidth));
     error_->setVisible(message.has_value());
     button_->setText(message ? Localized::text("重试") : Localized::text("下载"));
 }
