@@ -183,7 +183,9 @@ struct Rig {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
+        // A display search of its own, apart from the screenshot tests' (tests/CMakeLists.txt).
+        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("300"),
+                                                   QStringLiteral("-s"),
                                                    QStringLiteral("-screen 0 1280x800x24"),
                                                    QStringLiteral(TAVRINO_APP_BINARY)});
     }

@@ -5,12 +5,6 @@ add_test(NAME display.TwoScreens
   COMMAND ${TEST_TARGET} --gtest_filter=TwoScreens*)
 set_tests_properties(display.TwoScreens PROPERTIES TIMEOUT 120
   ENVIRONMENT "TAVRINO_TEST_QPA=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/display/two-screens.json")
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME display.Xvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=Xvfb*)
-  set_tests_properties(display.Xvfb PROPERTIES TIMEOUT 300
-    ENVIRONMENT "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/display")
-else()
-  message(WARNING "xvfb-run not found: the display windows' screenshot tests will not run (install xvfb)")
-endif()
+tavrino_xvfb_test(display.Xvfb 1920x1080x24 300
+  "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/display"
+  $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=Xvfb*)

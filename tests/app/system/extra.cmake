@@ -1,8 +1,4 @@
 # Screenshots of the status-area menu under a real X server.
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME system.Xvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=Xvfb*)
-  set_tests_properties(system.Xvfb PROPERTIES TIMEOUT 120
-    ENVIRONMENT "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/system")
-endif()
+tavrino_xvfb_test(system.Xvfb 1280x800x24 120
+  "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/system"
+  $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=Xvfb*)
