@@ -176,8 +176,8 @@
         <translation>Hide original</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
-        <translation>No microphone access: open System Settings › Privacy &amp; Security › Microphone and turn on %1</translation>
+        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
+        <translation>No microphone access: open System Settings › Privacy › Microphone and turn on %1</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -268,7 +268,7 @@
         <translation>Subtitles have not started yet</translation>
     </message>
     <message>
-        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the Mervane system tray icon or in the live control panel</translation>
     </message>
     <message>

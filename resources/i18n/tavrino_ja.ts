@@ -176,8 +176,8 @@
         <translation>原文を表示しない</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
-        <translation>マイクへのアクセス権がありません：システム設定 › プライバシーとセキュリティ › マイク で %1 をオンにしてください</translation>
+        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
+        <translation>マイクへのアクセス権がありません：システム設定 › プライバシー › マイク で %1 をオンにしてください</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -268,7 +268,7 @@
         <translation>字幕はまだ始まっていません</translation>
     </message>
     <message>
-        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
         <translation>システムトレイの Mervane アイコンまたはライブコンソールで「開始」をクリック</translation>
     </message>
     <message>

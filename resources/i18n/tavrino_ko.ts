@@ -176,8 +176,8 @@
         <translation>원문 숨기기</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
-        <translation>마이크 권한이 없습니다: 시스템 설정 › 개인정보 보호 및 보안 › 마이크에서 %1을(를) 켜세요</translation>
+        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
+        <translation>마이크 권한이 없습니다: 시스템 설정 › 개인 정보 › 마이크에서 %1을(를) 켜세요</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -268,7 +268,7 @@
         <translation>자막이 아직 시작되지 않았습니다</translation>
     </message>
     <message>
-        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 Mervane 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
     <message>

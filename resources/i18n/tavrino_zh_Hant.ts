@@ -176,8 +176,8 @@
         <translation>不顯示原文</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1</source>
-        <translation>沒有麥克風權限：系統設定 › 隱私權與安全性 › 麥克風，打開 %1</translation>
+        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
+        <translation>沒有麥克風權限：系統設定 › 隱私 › 麥克風，打開 %1</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -268,7 +268,7 @@
         <translation>字幕還沒有開始</translation>
     </message>
     <message>
-        <source>在菜单栏的 Mervane 图标或现场控制台点「开始」</source>
+        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 Mervane 圖示或現場控制台點「開始」</translation>
     </message>
     <message>

@@ -434,7 +434,7 @@ void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const Su
                             hintStyle, width));
     if (!running) {
         hintStyle.bold = false;
-        texts.push_back(layLine(Line{QString(), Localized::text("在菜单栏的 Mervane 图标或现场控制台点「开始」"),
+        texts.push_back(layLine(Line{QString(), Localized::text("在系统托盘的 Mervane 图标或现场控制台点「开始」"),
                                      f * 0.32, withOpacity(tint, 0.8), false},
                                 hintStyle, width));
     }

@@ -13,11 +13,13 @@
 
 namespace {
 
-// One menu item that carries its action; `mark` none: the item never shows a mark.
+// One menu item that carries its action; `mark` none: the item never shows a
+// mark. Titles are shown as they are: names of devices, screens and templates
+// and the hub's status may hold "&", which must not become an accelerator.
 QAction* addItem(QMenu& menu, const QString& title, std::function<void()> handler,
                  std::optional<bool> mark = std::nullopt, const QKeySequence& key = {})
 {
-    QAction* a = menu.addAction(title);
+    QAction* a = menu.addAction(QString(title).replace(u'&', QStringLiteral("&&")));
     if (handler)
         QObject::connect(a, &QAction::triggered, a, [handler = std::move(handler)] { handler(); });
     if (mark) {

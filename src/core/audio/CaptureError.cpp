@@ -4,7 +4,7 @@
 
 CaptureError CaptureError::permissionDenied(const QString& productName)
 {
-    return {Localized::text("没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 %1", productName)};
+    return {Localized::text("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1", productName)};
 }
 
 CaptureError CaptureError::voiceProcessingUnavailable()

@@ -57,6 +57,9 @@ struct MenuRig : ControlTest::SettingsRig {
 
     MenuRig() { hub.setStatus(QStringLiteral("就绪")); }
 
+    // An item's title as the menu shows it ("&&" is one "&").
+    static QString shown(const QAction* a) { return QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
     QStringList titles(QMenu* m = nullptr)
     {
         if (!m) {
@@ -65,13 +68,13 @@ struct MenuRig : ControlTest::SettingsRig {
         }
         QStringList out;
         for (QAction* a : m->actions())
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            out << (a->isSeparator() ? QStringLiteral("-") : shown(a));
         return out;
     }
     QAction* item(const QString& text, QMenu* m = nullptr)
     {
         for (QAction* a : (m ? m : &menu)->actions())
-            if (a->text() == text)
+            if (shown(a) == text)
                 return a;
         ADD_FAILURE() << "no item " << text.toStdString();
         return nullptr;
@@ -82,7 +85,7 @@ struct MenuRig : ControlTest::SettingsRig {
         QStringList out;
         for (QAction* a : m->actions())
             if (a->isChecked())
-                out << a->text();
+                out << shown(a);
         return out;
     }
 };
@@ -164,11 +167,17 @@ TEST(AppMenus, InputDevicesAreStoredAndMoveCaptureOnlyWhileRunning)
     EXPECT_EQ(rig.marked(rig.sub("输入设备")), QStringList{Localized::text("系统默认输入")});
 
     rig.devices = {{1, QStringLiteral("usb-1"), QStringLiteral("USB Mic"), 1, false},
-                   {2, QStringLiteral("bt-2"), QStringLiteral("Headset"), 1, false}};
+                   {2, QStringLiteral("bt-2"), QStringLiteral("Headset"), 1, false},
+                   {3, QStringLiteral("desk-3"), QStringLiteral("R&D Desk"), 2, false}};
     rig.settings.setInputDeviceUID(QStringLiteral("gone"));
-    rig.titles();
+    rig.hub.setStatus(QStringLiteral("● 正在识别 · R&D Desk"));
+    EXPECT_EQ(rig.titles().first(), QStringLiteral("● 正在识别 · R&D Desk"));
     QMenu* inputs = rig.sub("输入设备");
-    EXPECT_EQ(rig.titles(inputs), (QStringList{Localized::text("系统默认输入"), "USB Mic", "Headset"}));
+    EXPECT_EQ(rig.titles(inputs), (QStringList{Localized::text("系统默认输入"), "USB Mic", "Headset", "R&D Desk"}));
+    // A name's "&" is shown, not taken as an accelerator.
+    for (QMenu* m : {&rig.menu, inputs})
+        for (const QAction* a : m->actions())
+            EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
     EXPECT_TRUE(rig.marked(inputs).isEmpty());   // the stored device is not connected
 
     rig.item(QStringLiteral("Headset"), inputs)->trigger();   // paused: only stored

@@ -171,7 +171,7 @@ TEST(MicCapture, StartFailuresNameTheProblemAndLeaveTheInputUntouched)
         QString message;
     } cases[] = {
         {"permission refused", [](EngineScript& s) { s.permission = false; }, std::nullopt, 0, false,
-         QStringLiteral("没有麦克风权限：系统设置 › 隐私与安全性 › 麦克风，打开 ") + Brand::current().appName},
+         QStringLiteral("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 ") + Brand::current().appName},
         {"voice processing unavailable", [](EngineScript&) {}, std::nullopt, 0, true,
          "这个输入设备不支持人声增强，请在 设置 › 识别 里关闭"},
         {"device no longer listed", [](EngineScript&) {}, "usb-mic-old", 0, false,
