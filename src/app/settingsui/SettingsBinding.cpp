@@ -56,8 +56,11 @@ void RowList::reconcile(const QStringList& ids, const std::function<QWidget*(con
             update(row, id);
         }
         // Moving a widget inside its layout keeps its parent and so its focus.
+        // (checked at its place, not searched for: a search per row would
+        // make thousands of rows quadratic)
         const int at = firstIndex_ + int(order_.size());
-        if (layout_->indexOf(row) != at) {
+        const QLayoutItem* there = layout_->itemAt(at);
+        if (!there || there->widget() != row) {
             layout_->removeWidget(row);
             layout_->insertWidget(at, row);
         }
