@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -65,6 +67,14 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
                 QTest::qWait(120);
                 const QImage shot = window.grab().toImage();
                 EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
+                // Every tab fits the window's width: the window is not pushed
+                // wider and no page scrolls sideways.
+                EXPECT_EQ(window.width(), size.width()) << "tab " << i;
+                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << "tab " << i << " scrolls sideways at " << size.width() << " px: its content needs "
+                        << area->widget()->minimumSizeHint().width() << " px, the view has "
+                        << area->viewport()->width();
                 const QString name = QStringLiteral("%1/tab%2-%3-%4x%5.png")
                                          .arg(folder)
                                          .arg(i)
