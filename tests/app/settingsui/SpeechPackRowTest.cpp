@@ -78,6 +78,9 @@ TEST_F(SpeechPackRowTest, FollowsADownloadFromTheServerToInstalledAndDeletesOnly
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("删除「亚洲其他语言」的语音数据？"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("删除后这些语言不能再在本机识别，需要时可以重新下载。"));
+    // Return keeps the pack: cancel, in the interface language, is the default.
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
     box->button(QMessageBox::Cancel)->click();
     SettingsTest::flushDeletes();
     EXPECT_EQ(shown(), QStringLiteral("installed"));

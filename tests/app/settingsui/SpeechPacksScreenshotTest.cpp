@@ -1,8 +1,9 @@
 // Screenshots of the recognition tab's speech-pack rows in each of their
-// states, in the light and the dark appearance, under Xvfb (skipped
-// elsewhere). The rows follow a real pack store that downloads from a
+// states, in the light and the dark appearance, at the usual and the
+// smallest width, under Xvfb (skipped elsewhere). The rows follow a real pack store that downloads from a
 // loopback pack address; the images go to TAVRINO_ARTEFACTS.
 
+#include "settingsui/LineLimitedLabel.h"
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "settingsui/SpeechPackRow.h"
@@ -43,6 +44,18 @@ QImage stacked(const QImage& top, const QImage& bottom, const QColor& gap)
     return out;
 }
 
+// The label's whole text fits its box, or the label cuts it off with "…"
+// and offers it whole as its tooltip.
+bool showsAll(const QLabel* label)
+{
+    if (const auto* limited = qobject_cast<const LineLimitedLabel*>(label); limited && limited->isElided())
+        return true;
+    const QRect box = label->contentsRect();
+    const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, box.width(), 100000), flags, label->text());
+    return needed.width() <= box.width() && needed.height() <= box.height();
+}
+
 TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
 {
     if (QGuiApplication::platformName() != u"xcb")
@@ -50,7 +63,12 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
     const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath() + QStringLiteral("/settings"));
     QDir().mkpath(folder);
 
-    for (const QString appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+    const QList<std::pair<QString, int>> shots{{QStringLiteral("light"), SettingsWindow::startWidth},
+                                               {QStringLiteral("light"), SettingsWindow::smallestWidth},
+                                               {QStringLiteral("dark"), SettingsWindow::startWidth},
+                                               {QStringLiteral("dark"), SettingsWindow::smallestWidth}};
+    for (const auto& [appearance, width] : shots) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 px").arg(appearance).arg(width).toStdString());
         Appearance::apply(appearance);
         SpeechPackServer server;
         // The european pack's second file arrives after a pause and then
@@ -66,7 +84,7 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         context.speechLanguages = &speech.langs;
 
         SettingsWindow window(context);
-        window.resize(SettingsWindow::startWidth, SettingsWindow::startHeight);
+        window.resize(width, SettingsWindow::startHeight);
         window.setTab(SettingsTab::recognition);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -78,12 +96,17 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         auto* area = tab->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
 
-        // Scrolls the section to the top of the page and grabs the window.
+        // Scrolls the section to the top of the page and grabs the window,
+        // after checking that nothing is cut off.
         const auto shoot = [&] {
             QTest::qWait(120);
             area->verticalScrollBar()->setValue(tab->packsSection()->mapTo(area->widget(), QPoint()).y() - 8);
             QTest::qWait(120);
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            for (const SpeechPackRow* row : {asia, europe})
+                for (const QLabel* label : row->findChildren<QLabel*>())
+                    if (label->isVisible())
+                        EXPECT_TRUE(showsAll(label)) << label->text().toStdString();
             return window.grab().toImage();
         };
 
@@ -107,7 +130,8 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         QTest::qWait(120);
-        EXPECT_TRUE(box->grab().toImage().save(QStringLiteral("%1/speech-pack-delete-%2.png").arg(folder, appearance)));
+        if (width == SettingsWindow::startWidth)
+            EXPECT_TRUE(box->grab().toImage().save(QStringLiteral("%1/speech-pack-delete-%2.png").arg(folder, appearance)));
         SettingsTest::button<QPushButton>(box, QStringLiteral("删除"))->click();
         SettingsTest::flushDeletes();
         ASSERT_TRUE(waitUntil([&] { return asia->downloadButton()->isVisible(); }));
@@ -123,7 +147,9 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         EXPECT_EQ(europe->sizeLabel()->text(), QStringLiteral("约 10 MB"));
         const QImage notInstalledAndDownloading = shoot();
 
-        const QString name = QStringLiteral("%1/speech-packs-%2.png").arg(folder, appearance);
+        const QString name = QStringLiteral("%1/speech-packs-%2%3.png")
+                                 .arg(folder, appearance,
+                                      width == SettingsWindow::startWidth ? QString() : QStringLiteral("-%1").arg(width));
         EXPECT_TRUE(stacked(notInstalledAndDownloading, installedAndFailed, window.palette().color(QPalette::Window))
                         .save(name))
             << name.toStdString();
