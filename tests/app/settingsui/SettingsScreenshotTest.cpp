@@ -6,6 +6,8 @@
 #include "settingsui/GlossaryPasteSheet.h"
 #include "system/Appearance.h"
 
+#include "base/Localized.h"
+
 #include "platform/Cld2TextLanguage.h"
 
 #include "SettingsTestSupport.h"
@@ -104,6 +106,47 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
         EXPECT_TRUE(sheet.grab().toImage().save(QStringLiteral("%1/paste-sheet-%2.png").arg(folder, appearance)));
     }
     Appearance::apply(QStringLiteral("system"));
+}
+
+// Longer translations must not push any page wider than the window either.
+TEST(XvfbSettings, NoTabScrollsSidewaysInAnyInterfaceLanguage)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    struct RestoreLanguage {
+        QString code = Localized::language();
+        ~RestoreLanguage() { Localized::setLanguage(code); }
+    } restore;
+    InstalledDevices devices;
+    AudioDevice desk;
+    desk.id = 2;
+    desk.uid = QStringLiteral("desk");
+    desk.name = QStringLiteral("Mixing Desk");
+    desk.channels = 4;
+    devices.fake->devices = {desk};
+    for (const QString& language : Localized::languages()) {
+        ASSERT_TRUE(Localized::setLanguage(language));
+        SettingsWorld world;
+        world.settings->setInputDeviceUID(QStringLiteral("desk"));
+        InputTrack guest;
+        guest.name = QStringLiteral("Guest");
+        guest.deviceUID = QStringLiteral("desk");
+        world.settings->setExtraTracks({guest});
+        for (const int width : {SettingsWindow::startWidth, SettingsWindow::smallestWidth}) {
+            SettingsWindow window(world.context());
+            window.resize(width, SettingsWindow::smallestHeight);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            for (int i = 0; i < window.tabs()->count(); ++i) {
+                window.setTab(SettingsTab(i));
+                QTest::qWait(50);
+                EXPECT_EQ(window.width(), width) << language.toStdString() << " tab " << i;
+                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << language.toStdString() << ": tab " << i << " scrolls sideways at " << width << " px";
+            }
+        }
+    }
 }
 
 } // namespace
