@@ -25,6 +25,17 @@
 
 namespace {
 
+// The one input device the tabs list: a four-channel mixing desk.
+void listDesk(InstalledDevices& devices)
+{
+    AudioDevice desk;
+    desk.id = 2;
+    desk.uid = QStringLiteral("desk");
+    desk.name = QStringLiteral("Mixing Desk");
+    desk.channels = 4;
+    devices.fake->devices = {desk};
+}
+
 TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -33,12 +44,7 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
     QDir().mkpath(folder);
 
     InstalledDevices devices;
-    AudioDevice desk;
-    desk.id = 2;
-    desk.uid = QStringLiteral("desk");
-    desk.name = QStringLiteral("Mixing Desk");
-    desk.channels = 4;
-    devices.fake->devices = {desk};
+    listDesk(devices);
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         SettingsWorld world;
@@ -118,12 +124,7 @@ TEST(XvfbSettings, NoTabScrollsSidewaysInAnyInterfaceLanguage)
         ~RestoreLanguage() { Localized::setLanguage(code); }
     } restore;
     InstalledDevices devices;
-    AudioDevice desk;
-    desk.id = 2;
-    desk.uid = QStringLiteral("desk");
-    desk.name = QStringLiteral("Mixing Desk");
-    desk.channels = 4;
-    devices.fake->devices = {desk};
+    listDesk(devices);
     for (const QString& language : Localized::languages()) {
         ASSERT_TRUE(Localized::setLanguage(language));
         SettingsWorld world;
