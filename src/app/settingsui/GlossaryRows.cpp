@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
+#include "settingsui/LineLimitedLabel.h"
 #include "settingsui/SettingsBinding.h"
 
 #include <QHBoxLayout>
@@ -56,16 +57,12 @@ QToolButton* iconButton(const char* iconName, const QString& fallback, const QSt
 
 QLabel* caption(const QString& text, QWidget* parent, int maxLines)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = maxLines > 0 ? new LineLimitedLabel(text, maxLines, parent) : new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
-    if (maxLines > 0) {
-        label->setWordWrap(true);
-        label->setMaximumHeight(label->fontMetrics().lineSpacing() * maxLines + 2);
-    }
     return label;
 }
 

@@ -81,7 +81,8 @@ namespace GlossaryRows {
 QToolButton* iconButton(const char* iconName, const QString& fallback, const QString& tip, QWidget* parent = nullptr,
                         const QIcon& fallbackIcon = QIcon());
 // A label in the caption size and secondary colour, plain text; with
-// `maxLines` it wraps and shows at most that many lines.
+// `maxLines` it wraps and shows at most that many lines, eliding the rest
+// with the whole text as its tooltip (a LineLimitedLabel).
 QLabel* caption(const QString& text, QWidget* parent, int maxLines = 0);
 // Shows the label's text in `colour` (orange for failures and hints).
 void tint(QLabel* label, const QColor& colour);

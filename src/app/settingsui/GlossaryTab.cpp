@@ -2,6 +2,7 @@
 #include "settingsui/GlossaryPasteSheet.h"
 
 #include "base/Localized.h"
+#include "panel/FlowLayout.h"
 #include "packs/PackStore.h"
 #include "settings/AppSettings.h"
 #include "settingsui/GlossaryFiles.h"
@@ -114,15 +115,21 @@ QWidget* GlossaryTab::buildTermsSection()
 
     auto* buttons = new QHBoxLayout;
     auto* add = plusButton(Localized::text("添加术语"), box);
-    buttons->addWidget(add);
+    buttons->addWidget(add, 0, Qt::AlignTop);
     buttons->addStretch(1);
     auto* paste = new QPushButton(Localized::text("粘贴导入…"), box);
     auto* fromFile = new QPushButton(Localized::text("从文件导入…"), box);
     auto* templ = new QPushButton(Localized::text("下载 CSV 模板…"), box);
     templ->setToolTip(Localized::text("按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」"));
     auto* exportButton = new QPushButton(Localized::text("导出 CSV…"), box);
+    // The file buttons go onto a second line where one is too narrow for
+    // them (longer translations at the smallest window width).
+    auto* files = new QWidget(box);
+    auto* flow = new FlowLayout(6, files);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {paste, fromFile, templ, exportButton})
-        buttons->addWidget(b);
+        flow->addWidget(b);
+    buttons->addWidget(files, 0, Qt::AlignTop);
     layout->addLayout(buttons);
     layout->addWidget(footer(Localized::text("中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。"
                                              "填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。"),

@@ -4,25 +4,65 @@
 #include "settingsui/SettingsForm.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+// A notice's expand arrow with its name and credit beside it; a click
+// anywhere on the line opens or closes the notice, as the arrow does.
+class NoticeHeader : public QWidget {
+public:
+    QToolButton* toggle = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            toggle->click();
+    }
+};
+
+} // namespace
 
 NoticesSection::NoticesSection(const QList<OpenSourceNotice>& notices)
     : QGroupBox(Localized::text("开源许可"))
 {
     auto* layout = new QVBoxLayout(this);
     for (const OpenSourceNotice& notice : notices) {
+        auto* header = new NoticeHeader;
+        auto* headerLayout = new QHBoxLayout(header);
+        headerLayout->setContentsMargins(0, 0, 0, 0);
+        headerLayout->setSpacing(4);
         auto* toggle = new QToolButton;
         toggle->setObjectName(QStringLiteral("toggle:") + notice.id);
-        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
         toggle->setArrowType(Qt::RightArrow);
         toggle->setCheckable(true);
         toggle->setAutoRaise(true);
-        toggle->setText(notice.name + QLatin1Char('\n') + notice.author + QStringLiteral(" · ") + notice.license);
-        layout->addWidget(toggle);
+        toggle->setText(notice.name);
+        header->toggle = toggle;
+        headerLayout->addWidget(toggle, 0, Qt::AlignTop);
+        // Name and credit wrap, so a long author line never widens the page.
+        auto* name = new QLabel(notice.name);
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        auto* credit = new QLabel(notice.author + QStringLiteral(" · ") + notice.license);
+        credit->setObjectName(QStringLiteral("credit:") + notice.id);
+        credit->setTextFormat(Qt::PlainText);
+        credit->setWordWrap(true);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(name);
+        column->addWidget(credit);
+        headerLayout->addLayout(column, 1);
+        layout->addWidget(header);
 
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("body:") + notice.id);

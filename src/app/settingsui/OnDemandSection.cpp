@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsForm.h"
+#include "settingsui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 OnDemandSection::OnDemandSection(AppSettings& settings)
     : QGroupBox(Localized::text("按需翻译")),
-      onDemand_(new QCheckBox(Localized::text("只翻译有人在看的语言"))),
-      viewerRequests_(new QCheckBox(Localized::text("观众可以请求其他语言"))),
-      autoEnable_(new QCheckBox(Localized::text("语言包已下载时自动开启观众请求的语言")))
+      onDemand_(new WrappingCheckBox(Localized::text("只翻译有人在看的语言"))),
+      viewerRequests_(new WrappingCheckBox(Localized::text("观众可以请求其他语言"))),
+      autoEnable_(new WrappingCheckBox(Localized::text("语言包已下载时自动开启观众请求的语言")))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(onDemand_);

@@ -9,6 +9,7 @@
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
+#include "settingsui/WrappingCheckBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ OnlineModeSection::OnlineModeSection(SettingsContext& context)
       status_(new QLabel),
       balanceBar_(new QProgressBar),
       balance_(SettingsForm::footnote(QString())),
-      asr_(new QCheckBox(Localized::text("云端识别（上传音频）"))),
+      asr_(new WrappingCheckBox(Localized::text("云端识别（上传音频）"))),
       asrCaption_(SettingsForm::footnote(QString())),
       regionBox_(new QWidget),
       region_(new QComboBox),

@@ -13,6 +13,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
+#include "settingsui/WrappingCheckBox.h"
 #include "share/QrCode.h"
 
 #include <QCheckBox>
@@ -149,11 +150,11 @@ QWidget* OutputTab::buildServer()
     connect(port_, &QLineEdit::returnPressed, this, &OutputTab::applyPort);
     connect(applyPort_, &QPushButton::clicked, this, &OutputTab::applyPort);
 
-    lan_ = new QCheckBox(Localized::text("允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）"));
+    lan_ = new WrappingCheckBox(Localized::text("允许局域网访问（观众扫码、或 OBS 在另一台电脑上时需要）"));
     SettingsBinding::check(lan_, s, &AppSettings::obsAllowLAN, &AppSettings::setObsAllowLAN,
                            &AppSettings::obsAllowLANChanged);
     layout->addWidget(lan_);
-    transparent_ = new QCheckBox(Localized::text("OBS 页面使用透明背景（推荐，无需抠像）"));
+    transparent_ = new WrappingCheckBox(Localized::text("OBS 页面使用透明背景（推荐，无需抠像）"));
     SettingsBinding::check(transparent_, s, &AppSettings::obsTransparent, &AppSettings::setObsTransparent,
                            &AppSettings::obsTransparentChanged);
     layout->addWidget(transparent_);
@@ -623,7 +624,7 @@ QWidget* OutputTab::buildTranscripts()
     QGroupBox* box = FormParts::section(Localized::text("翻译记录"), &layout);
     AppSettings& s = context_.settings;
 
-    transcript_ = new QCheckBox(Localized::text("保存翻译记录到文稿（Markdown）"));
+    transcript_ = new WrappingCheckBox(Localized::text("保存翻译记录到文稿（Markdown）"));
     SettingsBinding::check(transcript_, s, &AppSettings::transcriptEnabled, &AppSettings::setTranscriptEnabled,
                            &AppSettings::transcriptEnabledChanged);
     connect(transcript_, &QCheckBox::toggled, this, [this] { context_.actions.transcriptSettingChanged(false); });
@@ -643,7 +644,7 @@ QWidget* OutputTab::buildTranscripts()
     connect(choose, &QPushButton::clicked, this, &OutputTab::chooseFolder);
     connect(open, &QPushButton::clicked, this, [this] { context_.actions.openTranscriptFolder(); });
 
-    srt_ = new QCheckBox(Localized::text("同时导出 SRT 字幕文件（原文和每种语言各一个）"));
+    srt_ = new WrappingCheckBox(Localized::text("同时导出 SRT 字幕文件（原文和每种语言各一个）"));
     SettingsBinding::check(srt_, s, &AppSettings::transcriptSRT, &AppSettings::setTranscriptSRT,
                            &AppSettings::transcriptSRTChanged);
     connect(srt_, &QCheckBox::toggled, this, [this] { context_.actions.transcriptSettingChanged(true); });

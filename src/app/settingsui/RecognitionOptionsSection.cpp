@@ -10,6 +10,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "settingsui/SpeechLanguagePicker.h"
+#include "settingsui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,13 +27,13 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
       context_(context),
       language_(new SpeechLanguagePicker(Localized::text("说话语言"), *context.speechLanguages)),
       likely_(new QWidget),
-      clean_(new QCheckBox(Localized::text("口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）"))),
+      clean_(new WrappingCheckBox(Localized::text("口语净化（去掉「嗯、呃、um」等语气词和口吃重复，译文更准确）"))),
       soft_(new QComboBox),
       sensitivity_(new QSlider(Qt::Horizontal)),
       sensitivityWord_(new QLabel),
-      voice_(new QCheckBox(Localized::text("人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）"))),
-      learn_(new QCheckBox(Localized::text("现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）"))),
-      lowPower_(new QCheckBox(Localized::text("省电模式（关闭说话中的实时预览，单线程识别）")))
+      voice_(new WrappingCheckBox(Localized::text("人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）"))),
+      learn_(new WrappingCheckBox(Localized::text("现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）"))),
+      lowPower_(new WrappingCheckBox(Localized::text("省电模式（关闭说话中的实时预览，单线程识别）")))
 {
     AppSettings& s = context_.settings;
     SettingsActions& actions = context_.actions;

@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsForm.h"
+#include "settingsui/WrappingCheckBox.h"
 
 #include <QLabel>
 #include <QCheckBox>
@@ -11,7 +12,7 @@
 
 RunSection::RunSection(AppSettings& settings)
     : QGroupBox(Localized::text("运行")),
-      keepAwake_(new QCheckBox(Localized::text("使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）"))),
+      keepAwake_(new WrappingCheckBox(Localized::text("使用中保持屏幕常亮（识别中或有输出屏幕打开时，不熄屏、不睡眠）"))),
       showInDock_(new QCheckBox(Localized::text("在任务栏显示图标")))
 {
     auto* layout = new QVBoxLayout(this);

@@ -98,6 +98,7 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
 
     failure_ = GlossaryRows::caption(QString(), this, 2);
     GlossaryRows::tint(failure_, GlossaryRows::orange);
+    failure_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);   // beside its retry button
     layout->addWidget(failure_, 1);
     retry_ = new QPushButton(Localized::text("重试"), this);
     layout->addWidget(retry_);
@@ -148,7 +149,10 @@ void SpeechPackRow::askDelete()
     box->setText(Localized::text("删除「%1」的语音数据？", title(pack_)));
     box->setInformativeText(Localized::text("删除后这些语言不能再在本机识别，需要时可以重新下载。"));
     QPushButton* remove = box->addButton(Localized::text("删除"), QMessageBox::DestructiveRole);
-    box->addButton(QMessageBox::Cancel);
+    // The cancel button in the interface language; it stays the default, so
+    // Return does not delete.
+    box->addButton(QMessageBox::Cancel)->setText(Localized::text("取消"));
+    box->setDefaultButton(QMessageBox::Cancel);
     connect(remove, &QPushButton::clicked, this, [this] { store_.remove(pack_.id); });
     confirm_ = box;
     box->open();

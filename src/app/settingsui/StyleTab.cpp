@@ -6,6 +6,7 @@
 #include "settingsui/FormParts.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
+#include "settingsui/WrappingCheckBox.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -245,7 +246,7 @@ StyleTab::StyleTab(SettingsContext& context)
     layoutForm->addRow(QString(), entries_);
     connect(entries_, &QSpinBox::valueChanged, this,
             [this](int v) { edit([&](SubtitleStyle& s) { s.maxEntries = v; }); });
-    labels_ = new QCheckBox(Localized::text("显示语言标记（中 / EN / 日 …）"));
+    labels_ = new WrappingCheckBox(Localized::text("显示语言标记（中 / EN / 日 …）"));
     layoutForm->addRow(QString(), labels_);
     connect(labels_, &QCheckBox::toggled, this, [this](bool on) { edit([&](SubtitleStyle& s) { s.showLabels = on; }); });
     clearAfter_ = new QComboBox;

@@ -416,7 +416,16 @@ TEST(NoticesSectionTest, NoticesExpandAndShowALinkOnlyForAnAddress)
     EXPECT_FALSE(section.body(QStringLiteral("a"))->isHidden());
     EXPECT_NE(section.body(QStringLiteral("a"))->findChild<QLabel*>(QStringLiteral("link")), nullptr);
     EXPECT_EQ(section.body(QStringLiteral("b"))->findChild<QLabel*>(QStringLiteral("link")), nullptr);
-    EXPECT_TRUE(section.toggle(QStringLiteral("b"))->text().contains(QStringLiteral("B. Author · BSD")));
+    auto* credit = section.findChild<QLabel*>(QStringLiteral("credit:b"));
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->text(), QStringLiteral("B. Author · BSD"));
+    // A click on the credit line opens the notice as the arrow does, and a
+    // second one closes it again.
+    QTest::mouseClick(credit, Qt::LeftButton);
+    EXPECT_FALSE(section.body(QStringLiteral("b"))->isHidden());
+    EXPECT_TRUE(section.toggle(QStringLiteral("b"))->isChecked());
+    QTest::mouseClick(credit, Qt::LeftButton);
+    EXPECT_TRUE(section.body(QStringLiteral("b"))->isHidden());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "settingsui/GlossaryPasteSheet.h"
 #include "system/Appearance.h"
 
+#include "base/Localized.h"
+
 #include "platform/Cld2TextLanguage.h"
 
 #include "SettingsTestSupport.h"
@@ -14,12 +16,25 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The one input device the tabs list: a four-channel mixing desk.
+void listDesk(InstalledDevices& devices)
+{
+    AudioDevice desk;
+    desk.id = 2;
+    desk.uid = QStringLiteral("desk");
+    desk.name = QStringLiteral("Mixing Desk");
+    desk.channels = 4;
+    devices.fake->devices = {desk};
+}
 
 TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
 {
@@ -29,12 +44,7 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
     QDir().mkpath(folder);
 
     InstalledDevices devices;
-    AudioDevice desk;
-    desk.id = 2;
-    desk.uid = QStringLiteral("desk");
-    desk.name = QStringLiteral("Mixing Desk");
-    desk.channels = 4;
-    devices.fake->devices = {desk};
+    listDesk(devices);
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         SettingsWorld world;
@@ -65,6 +75,14 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
                 QTest::qWait(120);
                 const QImage shot = window.grab().toImage();
                 EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
+                // Every tab fits the window's width: the window is not pushed
+                // wider and no page scrolls sideways.
+                EXPECT_EQ(window.width(), size.width()) << "tab " << i;
+                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << "tab " << i << " scrolls sideways at " << size.width() << " px: its content needs "
+                        << area->widget()->minimumSizeHint().width() << " px, the view has "
+                        << area->viewport()->width();
                 const QString name = QStringLiteral("%1/tab%2-%3-%4x%5.png")
                                          .arg(folder)
                                          .arg(i)
@@ -94,6 +112,42 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
         EXPECT_TRUE(sheet.grab().toImage().save(QStringLiteral("%1/paste-sheet-%2.png").arg(folder, appearance)));
     }
     Appearance::apply(QStringLiteral("system"));
+}
+
+// Longer translations must not push any page wider than the window either.
+TEST(XvfbSettings, NoTabScrollsSidewaysInAnyInterfaceLanguage)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    struct RestoreLanguage {
+        QString code = Localized::language();
+        ~RestoreLanguage() { Localized::setLanguage(code); }
+    } restore;
+    InstalledDevices devices;
+    listDesk(devices);
+    for (const QString& language : Localized::languages()) {
+        ASSERT_TRUE(Localized::setLanguage(language));
+        SettingsWorld world;
+        world.settings->setInputDeviceUID(QStringLiteral("desk"));
+        InputTrack guest;
+        guest.name = QStringLiteral("Guest");
+        guest.deviceUID = QStringLiteral("desk");
+        world.settings->setExtraTracks({guest});
+        for (const int width : {SettingsWindow::startWidth, SettingsWindow::smallestWidth}) {
+            SettingsWindow window(world.context());
+            window.resize(width, SettingsWindow::smallestHeight);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            for (int i = 0; i < window.tabs()->count(); ++i) {
+                window.setTab(SettingsTab(i));
+                QTest::qWait(50);
+                EXPECT_EQ(window.width(), width) << language.toStdString() << " tab " << i;
+                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
+                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
+                        << language.toStdString() << ": tab " << i << " scrolls sideways at " << width << " px";
+            }
+        }
+    }
 }
 
 } // namespace

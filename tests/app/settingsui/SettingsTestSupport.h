@@ -36,10 +36,11 @@
 #include <memory>
 
 // A real speech-language router over a pack store in a temporary folder,
-// with no pack address (the built-in manifest) and no recogniser builds.
+// with no recogniser builds; without a pack address the store uses the
+// built-in manifest.
 struct SpeechWorld {
-    explicit SpeechWorld(Clock& clock, double memoryGB = 64)
-        : store(QString(), http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
+    explicit SpeechWorld(Clock& clock, double memoryGB = 64, const QString& packAddress = QString())
+        : store(packAddress, http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
           langs(store, system, clock,
                 [](const SpeechPackInfo&, const QString&) { return std::shared_ptr<ExtraRecognizer>(); },
                 memoryGB, QLocale(QLocale::English))

@@ -7,12 +7,8 @@
 #include "net/HttpClient.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
-#include "support/FakeHttpServer.h"
+#include "SpeechPackServer.h"
 
-#include <QCryptographicHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -23,45 +19,6 @@
 using TestSupport::waitUntil;
 
 namespace {
-
-// "/packs/manifest.json" lists the asia pack's two files under "/packs/files/".
-struct SpeechPackServer {
-    QByteArray model = QByteArray(3 * 1024 * 1024 + 5, 'm');
-    QByteArray tokens = "a 0\nb 1\n";
-    bool serveModel = true;
-    FakeHttpServer server{[this](const FakeHttpRequest& request) { return answer(request); }};
-
-    FakeHttpReply answer(const FakeHttpRequest& request) const
-    {
-        if (request.path == u"/packs/manifest.json")
-            return FakeHttpReply::json(manifest());
-        FakeHttpReply reply;
-        if (request.path == u"/packs/files/model.int8.onnx" && serveModel)
-            reply.body = model;
-        else if (request.path == u"/packs/files/tokens.txt")
-            reply.body = tokens;
-        else
-            reply.status = 404;
-        return reply;
-    }
-
-    QByteArray manifest() const
-    {
-        const auto file = [](const QString& name, const QByteArray& bytes) {
-            return QJsonObject{{QStringLiteral("name"), name},
-                               {QStringLiteral("url"), QStringLiteral("files/") + name},
-                               {QStringLiteral("size"), qint64(bytes.size())},
-                               {QStringLiteral("sha256"), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())}};
-        };
-        QJsonArray packs;
-        packs.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("asia")},
-                                     {QStringLiteral("version"), 1},
-                                     {QStringLiteral("files"), QJsonArray{file(QStringLiteral("model.int8.onnx"), model),
-                                                                          file(QStringLiteral("tokens.txt"), tokens)}}});
-        return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("packs"), packs}}).toJson();
-    }
-    QString base() const { return server.url(QStringLiteral("/packs")).toString(); }
-};
 
 struct SpeechPackRowTest : ::testing::Test {
     QTemporaryDir dir;
@@ -121,6 +78,9 @@ TEST_F(SpeechPackRowTest, FollowsADownloadFromTheServerToInstalledAndDeletesOnly
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("删除「亚洲其他语言」的语音数据？"));
     EXPECT_EQ(box->informativeText(), QStringLiteral("删除后这些语言不能再在本机识别，需要时可以重新下载。"));
+    // Return keeps the pack: cancel, in the interface language, is the default.
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
     box->button(QMessageBox::Cancel)->click();
     SettingsTest::flushDeletes();
     EXPECT_EQ(shown(), QStringLiteral("installed"));
@@ -135,7 +95,7 @@ TEST_F(SpeechPackRowTest, FollowsADownloadFromTheServerToInstalledAndDeletesOnly
 
 TEST_F(SpeechPackRowTest, AFailedDownloadShowsTheStoresMessageAndRetries)
 {
-    packs.serveModel = false;   // the model file is missing on the server
+    packs.file(QStringLiteral("asia"), QStringLiteral("model.int8.onnx")).served = false;   // missing on the server
     open();
     row->downloadButton()->click();
     ASSERT_TRUE(waitUntil([&] { return shown().startsWith(u"failed "); }));
@@ -143,7 +103,7 @@ TEST_F(SpeechPackRowTest, AFailedDownloadShowsTheStoresMessageAndRetries)
     EXPECT_FALSE(row->failureLabel()->text().isEmpty());
     EXPECT_EQ(row->retryButton()->text(), QStringLiteral("重试"));
 
-    packs.serveModel = true;
+    packs.file(QStringLiteral("asia"), QStringLiteral("model.int8.onnx")).served = true;
     row->retryButton()->click();
     ASSERT_TRUE(waitUntil([&] { return shown() == u"installed"; }));
 }
