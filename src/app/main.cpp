@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <memory>
@@ -96,6 +97,10 @@ int main(int argc, char** argv)
     AppSettings settings(&store, &secrets);
     const QString language = InterfaceLanguage::startUpCode(settings.uiLanguage());
     Localized::setLanguage(language);
+    // Qt's own dialogs (file panels, standard buttons, printing) in the same language.
+    QTranslator qtTexts;
+    if (InterfaceLanguage::loadQtTexts(qtTexts, language))
+        QCoreApplication::installTranslator(&qtTexts);
     Appearance::apply(settings.appearance());
 
     // The bindings of outside libraries, chosen here and handed to the services.

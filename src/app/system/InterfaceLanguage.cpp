@@ -2,6 +2,10 @@
 
 #include "settings/AppSettings.h"
 
+#include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 QString InterfaceLanguage::startUpCode(const QString& stored)
 {
     const QString name = AppSettings::interfaceLanguageName(stored);
@@ -9,4 +13,14 @@ QString InterfaceLanguage::startUpCode(const QString& stored)
         if (row.name == name)
             return row.code;
     return QStringLiteral("en");
+}
+
+bool InterfaceLanguage::loadQtTexts(QTranslator& translator, const QString& code)
+{
+    static const QHash<QString, QString> tables{{QStringLiteral("zh-Hans"), QStringLiteral("qtbase_zh_CN")},
+                                                {QStringLiteral("zh-Hant"), QStringLiteral("qtbase_zh_TW")},
+                                                {QStringLiteral("ja"), QStringLiteral("qtbase_ja")},
+                                                {QStringLiteral("ko"), QStringLiteral("qtbase_ko")}};
+    const QString table = tables.value(code);
+    return !table.isEmpty() && translator.load(table, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

@@ -2,9 +2,17 @@
 
 #include <QString>
 
+class QTranslator;
+
 // The interface language to load at start-up: the stored choice, or for ""
 // (follow the system) the interface language the system's preferred
 // localisation leads to, by the same rule that names it.
 namespace InterfaceLanguage {
 QString startUpCode(const QString& stored);
+
+// Loads into `translator` Qt's own texts (standard dialog buttons, file and
+// print dialogs) for an interface language, from the system's Qt
+// translations; false for English, which they are written in, and when the
+// system has no table for the language.
+bool loadQtTexts(QTranslator& translator, const QString& code);
 }
