@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -68,6 +70,15 @@ DecimalCommaLocale::~DecimalCommaLocale()
 {
     std::setlocale(LC_ALL, previous_.c_str());
     QLocale::setDefault(previousQt_);
+}
+
+std::optional<QString> screenshotFolder()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return std::nullopt;
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder;
 }
 
 FileSizeLimit::FileSizeLimit(quint64 bytes)

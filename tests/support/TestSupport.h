@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Helpers shared by the test programs.
@@ -23,6 +24,12 @@ bool haveProgram(const QString& program);
 
 // A loopback port that nothing listened on a moment ago.
 quint16 freePort();
+
+// Where screenshots are kept (TAVRINO_ARTEFACTS, else the temporary folder),
+// made when missing; nullopt when the program does not run on a real X
+// server (Xvfb), where screenshot tests skip themselves: see
+// TAVRINO_SCREENSHOT_FOLDER.
+std::optional<QString> screenshotFolder();
 
 // While it lives, the C library (LC_ALL) and Qt's default locale are German,
 // which writes numbers with a decimal comma; the previous ones come back after.
@@ -57,3 +64,11 @@ private:
 };
 
 } // namespace TestSupport
+
+// In a test (or a fixture's SetUp): `name` is the screenshot folder, or the
+// test is skipped when it does not run under Xvfb.
+#define TAVRINO_SCREENSHOT_FOLDER(name)                                                                  \
+    const std::optional<QString> name##Found = TestSupport::screenshotFolder();                          \
+    if (!name##Found)                                                                                    \
+        GTEST_SKIP() << "needs a real X server (Xvfb)";                                                  \
+    const QString name = *name##Found

@@ -75,10 +75,7 @@ TEST(TemplateFilePanels, ImportTakesAnExistingTemplateOrJsonFile)
 // Screenshots of both panels in both appearances (run under Xvfb).
 TEST(XvfbPanels, TemplateFileScreenshots)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
     QTemporaryDir dir;
     for (const char* name : {"Gala 2025.kttemplate", "Rehearsal.kttemplate", "notes.txt"}) {
         QFile file(dir.filePath(QString::fromUtf8(name)));

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,10 +46,7 @@ public:
 
 TEST(XvfbLanguagePacks, EveryRowStateInBothAppearances)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
 
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +40,7 @@ void listDesk(InstalledDevices& devices)
 
 TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
 
     InstalledDevices devices;
     listDesk(devices);

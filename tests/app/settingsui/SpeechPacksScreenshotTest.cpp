@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using TestSupport::waitUntil;
@@ -58,10 +60,7 @@ bool showsAll(const QLabel* label)
 
 TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
 {
-    if (QGuiApplication::platformName() != u"xcb")
-        GTEST_SKIP() << "needs an X server (Xvfb)";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath() + QStringLiteral("/settings"));
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
 
     const QList<std::pair<QString, int>> shots{{QStringLiteral("light"), SettingsWindow::startWidth},
                                                {QStringLiteral("light"), SettingsWindow::smallestWidth},

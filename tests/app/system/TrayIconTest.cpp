@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +40,7 @@ TEST(TrayIcon, RebuildsItsMenuEachTimeItOpensAndShowsRecognition)
 // are taken with the control panel's.
 TEST(Xvfb, TrayIconScreenshots)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         QImage icons(120, 40, QImage::Format_ARGB32);
@@ -71,10 +70,7 @@ TEST(RelaunchQuestion, EnterChoosesReopenAndEscapeLater)
 
 TEST(Xvfb, RelaunchQuestionScreenshots)
 {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
+    TAVRINO_SCREENSHOT_FOLDER(folder);
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         const auto box = RelaunchQuestion::make(
