@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "system/Appearance.h"
 #include "support/TestSupport.h"
+#include "system/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QPushButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -72,10 +76,18 @@ TEST(TemplateFilePanels, ImportTakesAnExistingTemplateOrJsonFile)
     EXPECT_EQ(panel->selectedFiles(), QStringList{dir.filePath(QStringLiteral("show.json"))});
 }
 
-// Screenshots of both panels in both appearances (run under Xvfb).
+// Screenshots of both panels in both appearances (run under Xvfb), with
+// Qt's own texts in the interface language as the application loads them.
 TEST(XvfbPanels, TemplateFileScreenshots)
 {
     TAVRINO_SCREENSHOT_FOLDER(folder);
+    QTranslator qtTexts;
+    ASSERT_TRUE(InterfaceLanguage::loadQtTexts(qtTexts, Localized::language()));
+    QCoreApplication::installTranslator(&qtTexts);
+    struct Uninstall {
+        QTranslator& t;
+        ~Uninstall() { QCoreApplication::removeTranslator(&t); }
+    } uninstall{qtTexts};
     QTemporaryDir dir;
     for (const char* name : {"Gala 2025.kttemplate", "Rehearsal.kttemplate", "notes.txt"}) {
         QFile file(dir.filePath(QString::fromUtf8(name)));
@@ -90,6 +102,10 @@ TEST(XvfbPanels, TemplateFileScreenshots)
         exportPanel->hide();
         auto importPanel = TemplateFilePanels::makeImport();
         showIn(*importPanel, dir.path());
+        QStringList buttons;
+        for (const QPushButton* button : importPanel->findChildren<QPushButton*>())
+            buttons << button->text().remove(u'&');
+        EXPECT_TRUE(buttons.contains(QStringLiteral("取消"))) << buttons.join(u',').toStdString();
         EXPECT_TRUE(
             importPanel->grab().save(QDir(folder).filePath(QStringLiteral("template-import-%1.png").arg(appearance))));
         importPanel->hide();
