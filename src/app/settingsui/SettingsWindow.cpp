@@ -69,24 +69,23 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(false);
     for (const TabInfo& info : kTabs) {
-        QWidget* page = nullptr;
-        switch (info.tab) {
-        case SettingsTab::recognition: page = new RecognitionTab(context_); break;
-        case SettingsTab::translation: page = new TranslationTab(context_); break;
-        case SettingsTab::glossary: page = new GlossaryTab(context_); break;
-        case SettingsTab::displays: page = new DisplaysTab(context_); break;
-        case SettingsTab::style: page = new StyleTab(context_); break;
-        case SettingsTab::output: page = new OutputTab(context_); break;
-        case SettingsTab::account: page = new AccountTab(context_); break;
-        }
-        tabs_->addTab(page, QIcon::fromTheme(QLatin1String(info.icon)), Localized::text(info.title));
+        // A holder now, the page when the tab is first shown.
+        auto* holder = new QWidget;
+        auto* holding = new QVBoxLayout(holder);
+        holding->setContentsMargins(0, 0, 0, 0);
+        tabs_->addTab(holder, QIcon::fromTheme(QLatin1String(info.icon)), Localized::text(info.title));
     }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            page(SettingsTab(index));
+    });
     tabArea->addWidget(tabs_);
     layout->addLayout(tabArea, 1);
 
     // The current request first, then every later one.
     connect(&context_.hub, &SubtitleHub::openTabChanged, this, &SettingsWindow::followOpenTab);
     followOpenTab();
+    page(tab());   // the tab it opens on
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -109,9 +108,27 @@ void SettingsWindow::setTab(SettingsTab tab)
     tabs_->setCurrentIndex(int(tab));
 }
 
-QWidget* SettingsWindow::page(SettingsTab tab) const
+QWidget* SettingsWindow::page(SettingsTab tab)
 {
-    return tabs_->widget(int(tab));
+    QWidget* holder = tabs_->widget(int(tab));
+    if (!holder)
+        return nullptr;
+    QLayout* holding = holder->layout();
+    if (holding->count() > 0)
+        return holding->itemAt(0)->widget();
+    SettingsContext& context = context_;
+    QWidget* built = nullptr;
+    switch (tab) {
+    case SettingsTab::recognition: built = new RecognitionTab(context); break;
+    case SettingsTab::translation: built = new TranslationTab(context); break;
+    case SettingsTab::glossary: built = new GlossaryTab(context); break;
+    case SettingsTab::displays: built = new DisplaysTab(context); break;
+    case SettingsTab::style: built = new StyleTab(context); break;
+    case SettingsTab::output: built = new OutputTab(context); break;
+    case SettingsTab::account: built = new AccountTab(context); break;
+    }
+    holding->addWidget(built);
+    return built;
 }
 
 void SettingsWindow::followOpenTab()

@@ -13,7 +13,9 @@ class QTabWidget;
 // It starts on the recognition tab and follows SubtitleHub::openTab: a
 // requested tab is shown and the request reset, also a request made before
 // the window existed. Deleted when closed, so every opening starts fresh;
-// its frame is kept under "Tavrino.settings".
+// its frame is kept under "Tavrino.settings". A tab's page is built the
+// first time the tab is shown (or asked for), so the window opens at once
+// also with a glossary of thousands of terms.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,8 @@ public:
     SettingsTab tab() const;
     void setTab(SettingsTab tab);
     QTabWidget* tabs() const { return tabs_; }
-    QWidget* page(SettingsTab tab) const;
+    // The tab's page, built now when it was not yet.
+    QWidget* page(SettingsTab tab);
     BrandHeader* header() const { return header_; }
 
     // The key of the saved frame.

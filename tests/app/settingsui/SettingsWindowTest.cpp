@@ -2,6 +2,9 @@
 // through the subtitle hub (also before it exists), and its life.
 
 #include "settingsui/SettingsWindow.h"
+#include "settingsui/RecognitionTab.h"
+#include "settingsui/GlossaryTab.h"
+#include "settingsui/AccountTab.h"
 
 #include "SettingsTestSupport.h"
 
@@ -34,7 +37,17 @@ TEST_F(SettingsWindowShell, OpensOnRecognitionWithTheSevenTabsInOrder)
     EXPECT_GE(window->minimumWidth(), 720);
     EXPECT_GE(window->minimumHeight(), 680);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" 设置")));
-    EXPECT_EQ(window->tabs()->widget(int(SettingsTab::account)), window->page(SettingsTab::account));
+    // Only the tab it opens on is built; another one when first shown, once.
+    EXPECT_NE(window->findChild<RecognitionTab*>(), nullptr);
+    EXPECT_EQ(window->findChild<GlossaryTab*>(), nullptr);
+    window->setTab(SettingsTab::glossary);
+    GlossaryTab* glossary = window->findChild<GlossaryTab*>();
+    ASSERT_NE(glossary, nullptr);
+    EXPECT_EQ(window->page(SettingsTab::glossary), glossary);
+    EXPECT_EQ(window->findChildren<GlossaryTab*>().size(), 1);
+    QWidget* account = window->page(SettingsTab::account);
+    EXPECT_NE(qobject_cast<AccountTab*>(account), nullptr);
+    EXPECT_EQ(window->page(SettingsTab::account), account);
 }
 
 TEST_F(SettingsWindowShell, FollowsRequestsWhileOpenAndResetsThem)
