@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The one input device the tabs list: a four-channel mixing desk.
@@ -36,6 +38,27 @@ void listDesk(InstalledDevices& devices)
     desk.name = QStringLiteral("Mixing Desk");
     desk.channels = 4;
     devices.fake->devices = {desk};
+}
+
+// True once the page shows no sideways scroll bar, within two seconds of
+// being shown (a page is built, and laid out, when its tab is first shown).
+// Else it reports what the widest page asks for.
+bool laidOutWithoutSidewaysScrolling(QWidget* page)
+{
+    const auto sideways = [page]() -> const QScrollArea* {
+        for (const QScrollArea* area : page->findChildren<QScrollArea*>())
+            if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+                return area;
+        return nullptr;
+    };
+    if (QTest::qWaitFor([&] { return !sideways(); }, 2000))
+        return true;
+    if (const QScrollArea* area = sideways())
+        ADD_FAILURE() << "the content needs "
+                      << std::max(area->widget()->minimumWidth(), area->widget()->minimumSizeHint().width())
+                      << " px, the view has "
+                      << area->viewport()->width();
+    return false;
 }
 
 TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
@@ -72,16 +95,13 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
             for (int i = 0; i < window.tabs()->count(); ++i) {
                 window.setTab(SettingsTab(i));
                 QTest::qWait(120);
-                const QImage shot = window.grab().toImage();
-                EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
                 // Every tab fits the window's width: the window is not pushed
                 // wider and no page scrolls sideways.
+                EXPECT_TRUE(laidOutWithoutSidewaysScrolling(window.page(SettingsTab(i))))
+                    << "tab " << i << " scrolls sideways at " << size.width() << " px";
+                const QImage shot = window.grab().toImage();
+                EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
                 EXPECT_EQ(window.width(), size.width()) << "tab " << i;
-                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
-                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
-                        << "tab " << i << " scrolls sideways at " << size.width() << " px: its content needs "
-                        << area->widget()->minimumSizeHint().width() << " px, the view has "
-                        << area->viewport()->width();
                 const QString name = QStringLiteral("%1/tab%2-%3-%4x%5.png")
                                          .arg(folder)
                                          .arg(i)
@@ -141,9 +161,8 @@ TEST(XvfbSettings, NoTabScrollsSidewaysInAnyInterfaceLanguage)
                 window.setTab(SettingsTab(i));
                 QTest::qWait(50);
                 EXPECT_EQ(window.width(), width) << language.toStdString() << " tab " << i;
-                for (const QScrollArea* area : window.page(SettingsTab(i))->findChildren<QScrollArea*>())
-                    EXPECT_FALSE(area->isVisible() && area->horizontalScrollBar()->isVisible())
-                        << language.toStdString() << ": tab " << i << " scrolls sideways at " << width << " px";
+                EXPECT_TRUE(laidOutWithoutSidewaysScrolling(window.page(SettingsTab(i))))
+                    << language.toStdString() << ": tab " << i << " scrolls sideways at " << width << " px";
             }
         }
     }
