@@ -97,10 +97,10 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                  options.translationBackend))
 {
     Parts& p = *p_;
-    translationPacks_ = options.translationPacks;
+
     // A new translation pack changes what the pairs report.
-    if (translationPacks_)
-        connect(translationPacks_, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
+    if (options.translationPacks)
+        connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     p.packInstaller = options.packInstaller;
     p_->textLanguage = options.textLanguage;
     if (options.useSystemBus)

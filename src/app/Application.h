@@ -52,8 +52,6 @@ public:
     SubtitleServer& server();
     SpeechEngine& engine();
     TunnelManager& tunnel();
-    // The translation packs handed in (nil without them).
-    TranslationPackStore* translationPacks() const { return translationPacks_; }
 
     // Shows the settings window, made afresh when none is open; also brings
     // the application forward after a second start.
@@ -69,5 +67,4 @@ private:
     struct Parts;
     std::unique_ptr<Parts> p_;
     bool shutDown_ = false;
-    TranslationPackStore* translationPacks_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control/AudienceDemand.h"
+
 #include "language/TargetLang.h"
 #include "panel/PanelContext.h"
 
@@ -17,7 +19,7 @@ class AudienceSection final : public QGroupBox {
     Q_OBJECT
 public:
     // The most targets the controller accepts.
-    static constexpr int maxTargets = 8;
+    static constexpr int maxTargets = AudienceDemand::maxTargets;
 
     AudienceSection(PanelContext& context, QWidget* parent = nullptr);
 

@@ -21,7 +21,6 @@ public:
     void setIcon(const QIcon& icon);
     // Bound or not (the start button loses Space while a text field has focus).
     void setShortcutActive(bool active);
-    const QKeySequence& boundShortcut() const { return sequence_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -26,13 +26,6 @@ QString KeyHint::keysOf(const QKeySequence& sequence)
     return sequence.toString(QKeySequence::NativeText);
 }
 
-void KeyHint::setKeys(const QString& keys)
-{
-    keys_ = keys;
-    updateGeometry();
-    update();
-}
-
 QFont KeyHint::badgeFont() const
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);

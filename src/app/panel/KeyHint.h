@@ -16,7 +16,6 @@ public:
     static QString keysOf(const QKeySequence& sequence);
 
     const QString& keys() const { return keys_; }
-    void setKeys(const QString& keys);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -45,10 +45,7 @@ PictureSection::PictureSection(PanelContext& context, QWidget* parent)
     column->addWidget(caption_);
 
     SubtitleHub& hub = c_.hub;
-    connect(clear_, &QPushButton::clicked, this, [&hub] {
-        hub.setVisibleSince(hub.now());
-        hub.setPartial(std::nullopt);
-    });
+    connect(clear_, &QPushButton::clicked, this, [&hub] { hub.clearScreens(); });
     connect(freeze_, &QPushButton::clicked, this, [&hub] { hub.toggleFreeze(); });
     connect(blackout_, &QPushButton::clicked, this, [&hub] { hub.setBlackout(!hub.blackout()); });
     connect(&hub, &SubtitleHub::frozenAtChanged, this, &PictureSection::refresh);

@@ -28,7 +28,6 @@ public:
     void save();
 
     const std::optional<QUuid>& editingID() const { return editingID_; }
-    const std::optional<QString>& editResult() const { return editResult_; }
     CorrectionEditor* editor() const { return editor_; }
     HintButton* editLatestButton() const { return editLatest_; }
     QLabel* resultLabel() const { return result_; }

@@ -103,7 +103,10 @@ BrandHeader::BrandHeader(SettingsContext& context)
     });
     row->addWidget(link_, 0, Qt::AlignVCenter);
 
-    connect(&context_.settings, &AppSettings::changed, this, &BrandHeader::refresh);
+    // Only what the header shows: not every settings write (the glossary's come at each keystroke).
+    connect(&context_.settings, &AppSettings::viewerBrandChanged, this, &BrandHeader::refresh);
+    connect(&context_.settings, &AppSettings::appearanceChanged, this, &BrandHeader::refresh);
+    connect(&context_.settings, &AppSettings::uiLanguageChanged, this, &BrandHeader::refresh);
     refresh();
 }
 

@@ -237,7 +237,13 @@ DisplayRow::DisplayRow(const QUuid& id, SettingsContext& context, QWidget* paren
     rows->addLayout(addressRow);
     connect(copy_, &QPushButton::clicked, this, [this] { FormParts::copyText(address()); });
 
-    connect(&context_.settings, &AppSettings::changed, this, &DisplayRow::refresh);
+    // What the row shows: its screen, the targets and the server's address.
+    AppSettings& s = context_.settings;
+    connect(&s, &AppSettings::obsEnabledChanged, this, &DisplayRow::refresh);
+    connect(&s, &AppSettings::obsAllowLANChanged, this, &DisplayRow::refresh);
+    connect(&s, &AppSettings::obsPortChanged, this, &DisplayRow::refresh);
+    connect(&s, &AppSettings::displaysChanged, this, &DisplayRow::refresh);
+    connect(&s, &AppSettings::targetsChanged, this, &DisplayRow::refresh);
     if (context_.displays)
         connect(context_.displays, &DisplayWindowsPort::openIDsChanged, this, &DisplayRow::refresh);
     refresh();

@@ -1,6 +1,7 @@
 #include "settingsui/DisplaysTab.h"
 
 #include "base/Localized.h"
+#include "base/TextSpace.h"
 #include "display/DisplayWindowManager.h"
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"
@@ -163,11 +164,11 @@ DisplaysTab::DisplaysTab(SettingsContext& context)
         "模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。")));
     page->addStretch(1);
 
-    auto updateSave = [this] { save_->setEnabled(!FormParts::trimInline(templateName_->text()).isEmpty()); };
+    auto updateSave = [this] { save_->setEnabled(!TextSpace::trimHorizontal(templateName_->text()).isEmpty()); };
     connect(templateName_, &QLineEdit::textChanged, this, updateSave);
     updateSave();
     connect(save_, &QPushButton::clicked, this, [this] {
-        const QString name = FormParts::trimInline(templateName_->text());
+        const QString name = TextSpace::trimHorizontal(templateName_->text());
         if (name.isEmpty())
             return;
         context_.actions.saveTemplate(name);

@@ -100,20 +100,6 @@ void openAddress(const QString& text)
         QDesktopServices::openUrl(url);
 }
 
-QString trimInline(const QString& text)
-{
-    auto inlineSpace = [](QChar c) {
-        return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029)
-               && c != u'\v' && c != u'\f' && c != QChar(0x85);
-    };
-    qsizetype from = 0, to = text.size();
-    while (from < to && inlineSpace(text[from]))
-        ++from;
-    while (to > from && inlineSpace(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 Segmented::Segmented(const QList<QPair<QString, QString>>& titledValues, QWidget* parent)
     : QWidget(parent)
 {

@@ -50,10 +50,6 @@ void copyText(const QString& text);
 // not form an address with a scheme does nothing.
 void openAddress(const QString& text);
 
-// Trims white space other than line breaks (spaces of every width, tabs)
-// from both ends.
-QString trimInline(const QString& text);
-
 // A picker of a few exclusive choices shown side by side; a value that
 // matches none of them leaves every choice off.
 class Segmented : public QWidget {

@@ -212,11 +212,3 @@ QPushButton* LanguagePacksSection::viewButton(const QString& id) const
     const Row* r = row(id);
     return r && r->running ? r->running->settingsButton() : nullptr;
 }
-
-QStringList LanguagePacksSection::pairIds() const
-{
-    QStringList ids;
-    for (const LangPair& p : pairs_)
-        ids << p.id;
-    return ids;
-}

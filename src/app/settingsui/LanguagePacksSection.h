@@ -31,7 +31,6 @@ public:
     QString statusText(const QString& id) const;
     QPushButton* actionButton(const QString& id) const;
     QPushButton* viewButton(const QString& id) const;
-    QStringList pairIds() const;
 
 private:
     struct Row;

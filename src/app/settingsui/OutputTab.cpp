@@ -6,6 +6,7 @@
 
 #include "audience/TunnelManager.h"
 #include "base/Localized.h"
+#include "base/TextSpace.h"
 #include "cloud/AccountService.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
@@ -108,7 +109,12 @@ OutputTab::OutputTab(SettingsContext& context)
     connect(&context_.settings, &AppSettings::obsEnabledChanged, this, &OutputTab::followServerSwitches);
     connect(&context_.settings, &AppSettings::obsAllowLANChanged, this, &OutputTab::followServerSwitches);
 
-    connect(&context_.settings, &AppSettings::changed, this, &OutputTab::refresh);
+    // It reads many settings; while the page is hidden (another tab is open,
+    // where a field may store at each keystroke) it waits for its showEvent.
+    connect(&context_.settings, &AppSettings::changed, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     SubtitleHub& hub = context_.hub;
     connect(&hub, &SubtitleHub::serverStatusChanged, this, &OutputTab::refresh);
     connect(&hub, &SubtitleHub::webClientsChanged, this, &OutputTab::refresh);
@@ -168,7 +174,7 @@ QWidget* OutputTab::buildServer()
 void OutputTab::applyPort()
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString text = FormParts::trimInline(port_->text());
+    const QString text = TextSpace::trimHorizontal(port_->text());
     bool ok = false;
     const qint64 value = number.match(text).hasMatch() ? text.toLongLong(&ok, 10) : 0;
     if (ok && value >= 1024 && value <= 65535) {

@@ -1,6 +1,7 @@
 #include "settingsui/StyleTab.h"
 
 #include "base/Localized.h"
+#include "display/SubtitlePainter.h"
 #include "flow/SubtitleEntry.h"
 #include "settings/AppSettings.h"
 #include "settingsui/FormParts.h"
@@ -283,8 +284,7 @@ const QStringList& StyleTab::families()
 
 QColor StyleTab::color(const RGBA& c)
 {
-    auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    return QColor::fromRgbF(float(unit(c.r)), float(unit(c.g)), float(unit(c.b)), float(unit(c.a)));
+    return SubtitlePainter::color(c);
 }
 
 RGBA StyleTab::rgba(const QColor& picked)

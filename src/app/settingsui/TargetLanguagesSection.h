@@ -1,5 +1,7 @@
 #pragma once
 
+#include "control/AudienceDemand.h"
+
 #include "language/TargetLang.h"
 
 #include <QGroupBox>
@@ -19,7 +21,7 @@ struct SettingsContext;
 class TargetLanguagesSection : public QGroupBox {
     Q_OBJECT
 public:
-    static constexpr int maxTargets = 8;
+    static constexpr int maxTargets = AudienceDemand::maxTargets;
 
     TargetLanguagesSection(SettingsContext& context, LanguagePackManager& packs);
 

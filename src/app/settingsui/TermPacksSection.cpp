@@ -1,5 +1,7 @@
 #include "settingsui/TermPacksSection.h"
 
+#include "settingsui/FormParts.h"
+
 #include "base/Localized.h"
 #include "packs/PackStore.h"
 #include "settings/AppSettings.h"
@@ -16,21 +18,6 @@
 #include <QVBoxLayout>
 
 using GlossaryRows::caption;
-
-namespace {
-
-void clear(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-} // namespace
 
 TermPacksSection::TermPacksSection(AppSettings& settings, SettingsActions& actions, PackStore& packs, QWidget* parent)
     : QGroupBox(Localized::text("行业术语包"), parent),
@@ -112,7 +99,7 @@ QWidget* TermPacksSection::catalogRow(const QString& id) const
 
 void TermPacksSection::rebuildPacks()
 {
-    clear(packRows_);
+    FormParts::clearLater(packRows_);
     const QList<TermPack> installed = packs_.packs();
     empty_->setVisible(installed.isEmpty());
     for (const TermPack& pack : installed)
@@ -182,7 +169,7 @@ void TermPacksSection::rebuildCatalog()
     const std::optional<QString>& error = packs_.catalogError();
     catalogError_->setText(error.value_or(QString()));
     catalogError_->setVisible(error.has_value());
-    clear(catalogRows_);
+    FormParts::clearLater(catalogRows_);
     for (const CatalogEntry& entry : packs_.catalog())
         catalogRows_->addWidget(makeCatalogRow(entry));
 }

@@ -163,10 +163,7 @@ void fillStatusMenu(QMenu& menu, const Context* context)
         templateMenu(*submenu(menu, Localized::text("应用模板")), c);
     menu.addSeparator();
 
-    addItem(menu, Localized::text("清屏"), [&hub] {
-        hub.setVisibleSince(hub.now());
-        hub.setPartial(std::nullopt);
-    });
+    addItem(menu, Localized::text("清屏"), [&hub] { hub.clearScreens(); });
     addItem(menu, hub.frozen() ? Localized::text("解除冻结") : Localized::text("冻结画面"),
             [&hub] { hub.toggleFreeze(); }, hub.frozen());
     addItem(menu, hub.blackout() ? Localized::text("恢复显示") : Localized::text("黑屏"),

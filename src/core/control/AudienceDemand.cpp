@@ -31,8 +31,8 @@ AudienceDemand::AudienceDemand(AppSettings& settings, SubtitleHub& hub, Translat
 
 AudienceDemand::~AudienceDemand()
 {
-    for (const IdleRemoval& planned : std::as_const(idleRemovals_))
-        clock_.cancel(planned.timer);
+    for (const Clock::TimerId timer : std::as_const(idleRemovals_))
+        clock_.cancel(timer);
 }
 
 void AudienceDemand::setTarget(const TargetLang& target, bool enabled, bool addToDisplays)
@@ -58,12 +58,15 @@ void AudienceDemand::setTarget(const TargetLang& target, bool enabled, bool addT
 
     if (enabled && addToDisplays) {
         QList<DisplayConfig> displays = settings_.displays();
+        bool grown = false;
         for (DisplayConfig& display : displays) {
             if (display.langs.size() < 2 || display.langs.contains(target))
                 continue;
             display.langs.append(target);
-            settings_.setDisplays(displays);
+            grown = true;
         }
+        if (grown)
+            settings_.setDisplays(displays);
     }
 
     translator_.setTargets(targets);
@@ -225,21 +228,18 @@ void AudienceDemand::scheduleIdleRemoval(const QSet<TargetLang>& wanted)
 {
     for (const TargetLang& lang : std::as_const(autoAdded_)) {
         if (wanted.contains(lang)) {
-            if (const auto planned = idleRemovals_.take(lang); planned.timer)
-                clock_.cancel(planned.timer);
+            if (const Clock::TimerId timer = idleRemovals_.take(lang))
+                clock_.cancel(timer);
         } else if (!idleRemovals_.contains(lang)) {
-            const quint64 token = ++nextToken_;
-            const Clock::TimerId timer =
-                clock_.schedule(this, idleRemovalMs, [this, lang, token] { idleEnded(lang, token); });
-            idleRemovals_.insert(lang, {token, timer});
+            idleRemovals_.insert(lang, clock_.schedule(this, idleRemovalMs, [this, lang] { idleEnded(lang); }));
         }
     }
 }
 
-void AudienceDemand::idleEnded(const TargetLang& lang, quint64 token)
+void AudienceDemand::idleEnded(const TargetLang& lang)
 {
-    if (idleRemovals_.value(lang).token != token || !autoAdded_.contains(lang))
-        return;
     idleRemovals_.remove(lang);
+    if (!autoAdded_.contains(lang))
+        return;
     setTarget(lang, false, true);
 }

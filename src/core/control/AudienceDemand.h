@@ -71,7 +71,7 @@ public:
 private:
     void tryRequest(const TargetLang& lang, QStringList sources);
     void requestInstalled(const TargetLang& lang);
-    void idleEnded(const TargetLang& lang, quint64 token);
+    void idleEnded(const TargetLang& lang);
 
     AppSettings& settings_;
     SubtitleHub& hub_;
@@ -83,11 +83,6 @@ private:
     QList<ViewerInterest> audience_;
     QSet<TargetLang> autoAdded_;
     QSet<TargetLang> requestChecked_;
-    // A planned switch-off: it happens only while its token is still the one stored.
-    struct IdleRemoval {
-        quint64 token = 0;
-        Clock::TimerId timer = 0;
-    };
-    QHash<TargetLang, IdleRemoval> idleRemovals_;
-    quint64 nextToken_ = 0;
+    // Planned switch-offs by language (a cancelled timer never runs).
+    QHash<TargetLang, Clock::TimerId> idleRemovals_;
 };

@@ -12,7 +12,6 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -118,7 +117,7 @@ public:
     int64_t startId = 0;
     int64_t unkId = -1;
     int64_t maxLength = 512;
-    std::set<int64_t> banned;
+    std::vector<char> banned;   // by token id: never chosen
     int maxNewTokens = 256;
     std::atomic<bool> cancelled{false};
 
@@ -156,12 +155,16 @@ public:
         if (maxLength < 2)
             maxLength = 2;
         // Single-token bans only (the pad id); longer sequences do not apply to greedy steps.
+        banned.assign(size_t(vocabSize), 0);
         for (const QJsonValue& entry : bad) {
             const QJsonArray ids = entry.toArray();
-            if (ids.size() == 1 && ids.first().isDouble())
-                banned.insert(int64_t(ids.first().toDouble()));
+            if (ids.size() != 1 || !ids.first().isDouble())
+                continue;
+            const double id = ids.first().toDouble();
+            if (id >= 0 && id < double(vocabSize))
+                banned[size_t(id)] = 1;
         }
-        banned.insert(padId);
+        banned[size_t(padId)] = 1;
     }
 
     void loadVocabulary(const QString& folder)
@@ -326,7 +329,7 @@ public:
         const float* row = static_cast<const float*>(data) + (steps - 1) * vocabSize;
         int64_t best = -1;
         for (int64_t v = 0; v < vocabSize; ++v) {
-            if (banned.count(v))
+            if (banned[size_t(v)])
                 continue;
             if (best < 0 || row[v] > row[best])
                 best = v;

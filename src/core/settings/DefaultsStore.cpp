@@ -216,11 +216,9 @@ void DefaultsStore::handOver()
     if (!dirty_)
         return;
     dirty_ = false;
-    if (encoded_.size() != values_.size() + deferred_.size()) {
-        for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
-            if (!encoded_.contains(it.key()))
-                encoded_.insert(it.key(), Encoded{encode(it.value()), nullptr});
-    }
+    for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+        if (!encoded_.contains(it.key()))
+            encoded_.insert(it.key(), Encoded{encode(it.value()), nullptr});
     // The map is shared with the writer, not copied: the next assignment
     // copies only its index of keys.
     Writer::Document doc{++handed_, encoded_};
@@ -278,20 +276,26 @@ void DefaultsStore::takeResults()
     }
 }
 
+const DefaultsStore::Deferred* DefaultsStore::deferred(const QString& key) const
+{
+    const auto it = encoded_.constFind(key);
+    return it == encoded_.constEnd() ? nullptr : it->deferred.get();
+}
+
 QStringList DefaultsStore::keys() const
 {
     QStringList all = values_.keys();
-    if (!deferred_.isEmpty()) {
-        all += deferred_.keys();
-        all.sort();
-    }
+    for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it)
+        if (it->deferred)
+            all.append(it.key());
+    all.sort();
     return all;
 }
 
 std::optional<QJsonValue> DefaultsStore::value(const QString& key) const
 {
-    if (const auto d = deferred_.constFind(key); d != deferred_.constEnd())
-        return d.value()->make().toQt();
+    if (const Deferred* d = deferred(key))
+        return d->make().toQt();
     const auto it = values_.constFind(key);
     if (it == values_.constEnd())
         return std::nullopt;
@@ -379,7 +383,6 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         remove(key);
         return true;
     }
-    deferred_.remove(key);
     values_.insert(key, v);
     // Encoded when handed to the writer, once per burst of changes.
     encoded_.remove(key);
@@ -389,17 +392,14 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
 
 void DefaultsStore::setDeferred(const QString& key, std::function<Json::Value()> make)
 {
-    auto deferred = std::make_shared<Deferred>(std::move(make));
     values_.remove(key);
-    deferred_.insert(key, deferred);
-    encoded_.insert(key, Encoded{{}, std::move(deferred)});
+    encoded_.insert(key, Encoded{{}, std::make_shared<Deferred>(std::move(make))});
     changed();
 }
 
 void DefaultsStore::remove(const QString& key)
 {
     values_.remove(key);
-    deferred_.remove(key);
     encoded_.remove(key);
     changed();
 }

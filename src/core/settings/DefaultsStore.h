@@ -62,7 +62,7 @@ public:
     void flush();
 
     QStringList keys() const;
-    bool contains(const QString& key) const { return values_.contains(key) || deferred_.contains(key); }
+    bool contains(const QString& key) const { return values_.contains(key) || deferred(key); }
 
     // The stored object as it is, or nullopt when the key is absent.
     std::optional<QJsonValue> value(const QString& key) const;
@@ -116,12 +116,15 @@ private:
     void handOver();
     void takeResults();
     static QByteArray encode(const QJsonValue& value);
+    // The maker of a key set by setDeferred; null for any other key.
+    const Deferred* deferred(const QString& key) const;
 
     QString path_;
     Clock& clock_;
     QJsonObject values_;
-    QMap<QString, std::shared_ptr<Deferred>> deferred_;   // keys set by setDeferred (not in values_)
-    QMap<QString, Encoded> encoded_;   // each value's JSON text (or its maker), by key
+    // Each value's JSON text, by key; a key set by setDeferred is only here
+    // (not in values_), with its maker.
+    QMap<QString, Encoded> encoded_;
     QString loadError_;
     QString writeError_;
     bool dirty_ = false;
