@@ -1,6 +1,7 @@
 #include "settingsui/GlossaryFiles.h"
 
-#include <QFile>
+#include "base/FileWrite.h"
+
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -69,15 +70,10 @@ std::optional<QString> decode(const QByteArray& bytes)
 
 std::optional<QString> write(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return file.errorString();
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return std::nullopt;
+    const QString error = FileWrite::replace(path, bytes);
+    if (error.isEmpty())
+        return std::nullopt;
+    return error;
 }
 
 QByteArray withByteOrderMark(const QString& text)

@@ -19,8 +19,8 @@ QByteArray templateBytes();
 // mark is kept in the text.
 std::optional<QString> decode(const QByteArray& bytes);
 
-// Writes `bytes` to `path` in one piece (no atomic replace); the error's
-// description when it fails, else nothing.
+// Replaces the file at `path` with `bytes`, only when written whole; the
+// error's description when it fails, else nothing.
 std::optional<QString> write(const QString& path, const QByteArray& bytes);
 
 // A UTF-8 byte-order mark followed by the UTF-8 of `text`.
