@@ -95,6 +95,7 @@ int main(int argc, char** argv)
     }, 5000);
     const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
 
+    qapp.resetBreakdown();  // the sentences' dispatches alone from here
     const QString recording = sound.speechRecording(1);
     std::vector<double> toEntry, toFrame, toLine, busyMs, windowMs;
     QByteArray stream;
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     report("main-thread busy / sentence", busyMs);
     report("  sentence window", windowMs);
     std::printf("main-thread busy on silence: %.2f ms per second\n", baseNsPerMs * 1000 / 1e6);
+    qapp.printBreakdown(12, sentences, "per sentence");
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB, after the sentences %ld KiB\n", idle,
                 loaded, after);
     c.pause();

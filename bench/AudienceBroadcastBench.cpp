@@ -10,12 +10,19 @@
 // viewer; server CPU per publish; resident memory per idle viewer; server CPU
 // per "/alive" request (every viewer reports as pages do, so that none goes
 // stale during the run; --alive adds more requests); all viewers reconnecting
-// at once; and the memory left once every viewer has gone.
+// at once; and the memory left once every viewer has gone. Connections the
+// system dropped because a listen queue was full are counted from the
+// kernel's TcpExt ListenOverflows over each row. Both servers listen with the
+// same backlog. With 4 cores or more the server runs on half of them and the
+// viewers on the other half (--no-pin shares every core), so that neither
+// server is slowed by the clients more than the other; the last lines give
+// the ratios of node's figures to ours.
 //   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--no-node] [--no-ours]
-//                          [--host PROGRAM]
+//                          [--host PROGRAM] [--no-pin]
 // COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
 // (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
+#include "audience/SubtitleServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -39,6 +46,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -80,6 +88,60 @@ void closeHard(int fd)
 }
 
 // One server under test, in its own process.
+// The kernel's count of connections dropped for a full listen queue.
+long long listenOverflows()
+{
+    FILE* f = std::fopen("/proc/net/netstat", "r");
+    if (!f)
+        return -1;
+    char names[4096] = {};
+    char values[4096] = {};
+    long long found = -1;
+    while (std::fgets(names, sizeof names, f) && std::fgets(values, sizeof values, f)) {
+        if (std::strncmp(names, "TcpExt:", 7) != 0)
+            continue;
+        std::vector<std::string> keys;
+        for (char* save = nullptr, *t = strtok_r(names, " \n", &save); t; t = strtok_r(nullptr, " \n", &save))
+            keys.emplace_back(t);
+        int i = 0;
+        for (char* save = nullptr, *t = strtok_r(values, " \n", &save); t; t = strtok_r(nullptr, " \n", &save), ++i) {
+            if (i < int(keys.size()) && keys[size_t(i)] == "ListenOverflows")
+                found = std::atoll(t);
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
+// The cores the servers run on and the cores the viewers run on.
+struct Cores {
+    cpu_set_t server;
+    cpu_set_t clients;
+    bool pinned = false;
+};
+
+Cores splitCores(bool pin)
+{
+    Cores cores;
+    CPU_ZERO(&cores.server);
+    CPU_ZERO(&cores.clients);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    std::vector<int> ids;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &all))
+            ids.push_back(i);
+    cores.pinned = pin && ids.size() >= 4;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!cores.pinned || i < ids.size() / 2)
+            CPU_SET(ids[i], &cores.server);
+        if (!cores.pinned || i >= ids.size() / 2)
+            CPU_SET(ids[i], &cores.clients);
+    }
+    return cores;
+}
+
 class Broadcaster {
 public:
     struct Stats {
@@ -88,8 +150,10 @@ public:
         int streams = 0;
     };
 
-    bool start(const QString& program, const QStringList& args)
+    bool start(const QString& program, const QStringList& args, const cpu_set_t& cores)
     {
+        // Every thread the server makes inherits the cores of its first one.
+        process_.setChildProcessModifier([cores] { sched_setaffinity(0, sizeof cores, &cores); });
         process_.start(program, args);
         if (!process_.waitForStarted(5000))
             return false;
@@ -460,6 +524,7 @@ struct Result {
     double connectMs = -1, stormMs = -1, connectCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
     int missing = 0;
+    long long overflows = -1;  // connections dropped for a full listen queue during the row
 };
 
 struct Config {
@@ -471,6 +536,7 @@ struct Config {
 Result measure(Broadcaster& server, quint16 port, int viewers, const Config& config, const QByteArray& snapshot)
 {
     Result r;
+    const long long overflowsBefore = listenOverflows();
     const Broadcaster::Stats base = server.stats();
     Viewers clients(config.clientThreads, config.publishes);
 
@@ -537,6 +603,8 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     r.stormMs = storm;
 
     clients.closeAll();
+    if (overflowsBefore >= 0)
+        r.overflows = listenOverflows() - overflowsBefore;
     server.waitStreams(0, 30'000);
     sleepMs(500);
     r.leftMb = (server.stats().rssKb - base.rssKb) / 1024.0;
@@ -562,6 +630,7 @@ int main(int argc, char** argv)
     Config config;
     bool withNode = true;
     bool withOurs = true;
+    bool pin = true;
     QString ourProgram = QCoreApplication::applicationDirPath() + "/AudienceServerHost";
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -570,6 +639,8 @@ int main(int argc, char** argv)
             withNode = false;
         else if (a == "--no-ours")
             withOurs = false;
+        else if (a == "--no-pin")
+            pin = false;
         else if (a == "--host" && i + 1 < args.size())
             ourProgram = args[++i];
         else if (a == "--publishes" && i + 1 < args.size())
@@ -598,6 +669,11 @@ int main(int argc, char** argv)
     std::printf("open-file limit %lu\n", (unsigned long)lim.rlim_cur);
     printLoad("at start");
 
+    const Cores cores = splitCores(pin);
+    // The viewers' threads, made later, inherit the cores of this one.
+    sched_setaffinity(0, sizeof cores.clients, &cores.clients);
+    std::printf("servers and viewers %s\n", cores.pinned ? "on separate halves of the cores" : "share every core");
+
     const QByteArray snapshot = BusyHallSnapshot().bytes();
     std::printf("snapshot %lld bytes (40 sentences x 8 targets), %d publishes per row, %d client threads\n",
                 (long long)snapshot.size(), config.publishes, config.clientThreads);
@@ -612,13 +688,18 @@ int main(int argc, char** argv)
         targets.push_back({"ours", ourProgram, {}});
     if (withNode)
         targets.push_back({"node", "node", {QStringLiteral(TAVRINO_BENCH_DIR "/reference/sse-broadcaster.js")}});
+    // The same listen backlog as the server under test.
+    const QString backlog = QString::number(SubtitleServer::Options().listenBacklog);
 
     std::map<std::pair<int, std::string>, Result> results;
     for (int n : counts) {
         for (const Target& target : targets) {
             const quint16 port = freePort();
             Broadcaster server;
-            if (!server.start(target.program, target.args + QStringList{QString::number(port)})) {
+            QStringList arguments = target.args + QStringList{QString::number(port)};
+            if (std::strcmp(target.name, "node") == 0)
+                arguments << backlog;
+            if (!server.start(target.program, arguments, cores.server)) {
                 std::fprintf(stderr, "%s did not start\n", target.name);
                 continue;
             }
@@ -633,19 +714,29 @@ int main(int argc, char** argv)
                 " connect; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
                 " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
                 " start once every viewer has gone\n");
-    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s\n", "viewers", "srv", "connect s",
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
                 "(p50/p99 ms)", "storm s",
-                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing");
+                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing",
+                "overflows");
     for (int n : counts)
         for (const Target& target : targets) {
             const auto it = results.find({n, target.name});
             if (it == results.end())
                 continue;
             const Result& r = it->second;
-            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d\n", n,
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d %9lld\n", n,
                         target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
-                        r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing);
+                        r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing, r.overflows);
         }
+    for (int n : counts) {
+        const auto ours = results.find({n, "ours"});
+        const auto node = results.find({n, "node"});
+        if (ours == results.end() || node == results.end())
+            continue;
+        std::printf("%d viewers, node / ours: storm %.2f×, p99 frame %.2f×\n", n,
+                    node->second.stormMs / std::max(1e-9, ours->second.stormMs),
+                    node->second.p99 / std::max(1e-9, ours->second.p99));
+    }
     printLoad("at end");
     return 0;
 }

@@ -1,8 +1,11 @@
 // Cost of drawing a subtitle window: one frame of a full-HD window with three
 // entries in three languages (mean and 99th percentile per frame; a 60 Hz
-// screen leaves about 16 ms), and the fit ladder for a 200-character line that
+// screen leaves about 16 ms), laid out and drawn by the painter directly and
+// through the window's scene cache as its repaints go (a frame whose scene
+// has not changed, and one whose scene has), and the fit ladder for a 200-character line that
 // has to shrink to fit a 1280 × 360 window (a Chinese original at a 64-point
 // style: seven wrapped lines at full size, so the ladder takes a second rung).
+#include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +72,36 @@ void PaintFullHDFrame(benchmark::State& state)
     reportPercentiles(state, ms);
 }
 BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A window's repaint with the outline: the scene cache draws into the
+// window's full-HD surface, after the scene changed (`changed` 1: laid out and
+// drawn anew, then copied) or not (0: the last picture copied).
+void PaintWindowFrame(benchmark::State& state)
+{
+    SubtitlePainter::Scene scene;
+    scene.kind = SubtitlePainter::Scene::Kind::subtitles;
+    scene.content = threeByThree();
+    scene.style = scene.content.style;
+    const bool changed = state.range(0) != 0;
+    QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    SceneCache cache;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        if (changed)
+            cache.invalidate();
+        QElapsedTimer timer;
+        timer.start();
+        surface.fill(Qt::transparent);  // what the window system hands a translucent window
+        QPainter painter(&surface);
+        cache.draw(painter, QRectF(0, 0, 1920, 1080), 1.0, scene, 1.0);
+        painter.end();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    state.counters["layouts"] = cache.renders();
+    reportPercentiles(state, ms);
+}
+BENCHMARK(PaintWindowFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void FitLadderLongLine(benchmark::State& state)
 {

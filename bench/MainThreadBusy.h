@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <vector>
 
 class BusyApplication final : public QApplication {
 public:
@@ -19,13 +23,34 @@ public:
     {
         if (QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
-        if (depth_++ == 0)
+        QByteArray kind;
+        if (depth_++ == 0) {
+            // Taken before the dispatch, which may delete the receiver.
+            kind = QByteArray(receiver->metaObject()->className()) + ' ' + QByteArray::number(int(event->type()));
             dispatch_.start();
+        }
         const bool result = QApplication::notify(receiver, event);
-        if (--depth_ == 0)
-            busyNs_ += dispatch_.nsecsElapsed();
+        if (--depth_ == 0) {
+            const qint64 ns = dispatch_.nsecsElapsed();
+            busyNs_ += ns;
+            byKind_[kind] += ns;
+        }
         return result;
     }
+
+    // Busy time by what was dispatched ("receiver class, event type"), for
+    // the `top` costliest kinds since the last reset, divided by `perCount`.
+    void printBreakdown(int top, double perCount, const char* unit) const
+    {
+        std::vector<std::pair<qint64, QByteArray>> kinds;
+        for (auto it = byKind_.cbegin(); it != byKind_.cend(); ++it)
+            kinds.emplace_back(it.value(), it.key());
+        std::sort(kinds.rbegin(), kinds.rend());
+        std::printf("main-thread busy by receiver and event type (ms %s):\n", unit);
+        for (int i = 0; i < top && i < int(kinds.size()); ++i)
+            std::printf("  %8.2f  %s\n", double(kinds[size_t(i)].first) / 1e6 / perCount, kinds[size_t(i)].second.constData());
+    }
+    void resetBreakdown() { byKind_.clear(); }
 
     // Nanoseconds spent in event dispatch on the main thread so far.
     qint64 busyNs() const { return busyNs_; }
@@ -43,4 +68,5 @@ private:
     int depth_ = 0;
     qint64 busyNs_ = 0;
     QElapsedTimer dispatch_;
+    QHash<QByteArray, qint64> byKind_;
 };

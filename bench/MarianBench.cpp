@@ -1,15 +1,20 @@
 // Figures of the neural translation path with a synthetic model of Marian-base
-// size (random weights; bench/make_synthetic_marian.py writes it):
-//  1. the time to load a pair (both graphs) and the memory it then holds;
-//  2. the time per sentence per target, 20 source tokens to 20 tokens, with
-//     1 and 4 runtime threads (p50 and p95 over the runs; the first sentence
-//     after the load is reported apart), continuing from the decoder's past
-//     and recomputing every prefix;
+// size (random weights; bench/make_synthetic_marian.py writes it), in each
+// decoder layout: the merged decoder (one graph, weights once), the two graphs
+// of the decoder and the decoder that continues from its past, and the plain
+// decoder alone (every step recomputes the prefix):
+//  1. the memory a process holds with 1, 4 and 8 packs loaded, each count in
+//     a fresh process of its own, against the packs' files on disk;
+//  2. the time to load a pair and the time per sentence per target, 20
+//     source tokens to 20 tokens, with 1 and 4 runtime threads (p50 and p95
+//     over the runs; the first sentence after the load is reported apart);
 //  3. all 8 targets of one Chinese sentence through the backend: English
 //     directly, the 7 others through English (8 packs, each on its own
 //     thread, the English leg run once), wall time from the first text sent
-//     to the last answer.
-// Run by hand (writes the models first if they are missing, about a minute):
+//     to the last answer. The model's answer depends on its source and every
+//     round sends another sentence, so every leg decodes; the runs the models
+//     made are counted and printed to show it.
+// Run by hand (writes the models first if they are missing, a few minutes):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR]
 
 #include "net/HttpClient.h"
@@ -62,7 +67,7 @@ double residentMB()
 
 bool ensureModel(const QString& folder, bool int8)
 {
-    if (QFileInfo::exists(folder + QStringLiteral("/decoder_model.onnx")))
+    if (QFileInfo::exists(folder + QStringLiteral("/decoder_model_merged.onnx")))
         return true;
     std::printf("writing the synthetic model to %s ...\n", qPrintable(folder));
     QStringList arguments{QStringLiteral(TAVRINO_SOURCE_DIR "/bench/make_synthetic_marian.py"), folder};
@@ -74,12 +79,11 @@ bool ensureModel(const QString& folder, bool int8)
     return python.waitForFinished(-1) && python.exitCode() == 0;
 }
 
-void perSentence(const QString& folder, int threads, int runs)
+void perSentence(const char* name, const QString& folder, int threads, int runs)
 {
     MarianModel::Options options;
     options.threads = threads;
     options.maxNewTokens = kNewTokens;
-    const double before = residentMB();
     QElapsedTimer timer;
     timer.start();
     QString error;
@@ -95,34 +99,94 @@ void perSentence(const QString& folder, int threads, int runs)
         return;
     }
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
-    const double held = residentMB() - before;
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         timer.restart();
-        model->translate(kSentence, &error);
+        model->translate(sentence(i + 1), &error);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    // Only the first model of the process shows its memory: later ones reuse
-    // what the allocator kept of the ones before.
-    static bool first = true;
-    const QString memory = first ? QStringLiteral(", memory held %1 MB").arg(qRound(held)) : QString();
-    first = false;
-    std::printf("%s, %d thread%s: load %.0f ms%s, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n",
-                model->usesPast() ? "with past" : "no past  ", threads, threads == 1 ? " " : "s", loadMs,
-                qPrintable(memory), firstMs, percentile(ms, 0.5), percentile(ms, 0.95));
+    std::printf("%s, %d thread%s: load %.0f ms, first sentence %.0f ms, then p50 %.0f ms, p95 %.0f ms\n", name,
+                threads, threads == 1 ? " " : "s", loadMs, firstMs, percentile(ms, 0.5), percentile(ms, 0.95));
 }
 
-// The model's files but the with-past decoder, linked into `into`.
-QString withoutPast(const QString& folder, const QTemporaryDir& into)
+// The decoder layouts, each a folder of links to the model's files but the
+// decoders of the other layouts.
+struct Layout {
+    const char* name;
+    QStringList decoders;
+};
+const Layout kLayouts[] = {
+    {"merged decoder", {QStringLiteral("decoder_model_merged.onnx")}},
+    {"two decoders  ", {QStringLiteral("decoder_model.onnx"), QStringLiteral("decoder_with_past_model.onnx")}},
+    {"no past       ", {QStringLiteral("decoder_model.onnx")}},
+};
+
+const QStringList kDecoderFiles{QStringLiteral("decoder_model.onnx"), QStringLiteral("decoder_with_past_model.onnx"),
+                                QStringLiteral("decoder_model_merged.onnx")};
+
+void linkLayout(const QString& folder, const Layout& layout, const QString& into)
 {
+    QDir().mkpath(into);
     for (const QString& name : TranslationPackTable::fileNames()) {
-        if (name != QLatin1String("decoder_with_past_model.onnx"))
-            QFile::link(QDir(folder).filePath(name), into.filePath(name));
+        if (kDecoderFiles.contains(name) && !layout.decoders.contains(name))
+            continue;
+        if (QFile::exists(QDir(folder).filePath(name)))
+            QFile::link(QDir(folder).filePath(name), QDir(into).filePath(name));
     }
-    return into.path();
 }
 
-void eightTargets(const QString& folder, int threads, int runs)
+// The bytes on disk of what a layout's folder holds.
+double folderMB(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files))
+        bytes += QFileInfo(entry.symLinkTarget().isEmpty() ? entry.filePath() : entry.symLinkTarget()).size();
+    return double(bytes) / 1048576.0;
+}
+
+// In a process of its own: loads `count` models of the folder, translates one
+// sentence with each, and prints the memory then held.
+int memoryChild(const QString& folder, int count)
+{
+    const double before = residentMB();
+    std::vector<std::unique_ptr<MarianModel>> models;
+    MarianModel::Options options;
+    options.maxNewTokens = kNewTokens;
+    for (int i = 0; i < count; ++i) {
+        QString error;
+        models.push_back(MarianModel::load(folder, options, &error));
+        if (!models.back() || !models.back()->translate(kSentence, &error)) {
+            std::printf("failed: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    std::printf("%.1f\n", residentMB() - before);
+    return 0;
+}
+
+void memory(const QString& folder, const QString& self)
+{
+    for (const Layout& layout : kLayouts) {
+        QTemporaryDir dir;
+        linkLayout(folder, layout, dir.path());
+        const double disk = folderMB(dir.path());
+        QString line;
+        for (const int count : {1, 4, 8}) {
+            QProcess child;
+            child.start(self, {QStringLiteral("--memory-child"), dir.path(), QString::number(count)});
+            child.waitForFinished(-1);
+            const double held = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+            line += QStringLiteral("%1 pack%2 %3 MB (%4× the files)  ")
+                        .arg(count)
+                        .arg(count == 1 ? "" : "s")
+                        .arg(qRound(held))
+                        .arg(held / (disk * count), 0, 'f', 2);
+        }
+        std::printf("%s: files %.0f MB per pack; memory %s\n", layout.name, disk, qPrintable(line));
+    }
+}
+
+void eightTargets(const char* name, const QString& folder, int threads, int runs)
 {
     const char* const targets[] = {"en", "ja", "ko", "fr", "de", "es", "ru", "it"};
     QTemporaryDir root;
@@ -141,9 +205,9 @@ void eightTargets(const QString& folder, int threads, int runs)
         // An installed pack: the model's files linked into the store's folder.
         const QString pack = root.filePath(info.id + QStringLiteral("-v1"));
         QDir().mkpath(pack);
-        for (const QString& name : TranslationPackTable::fileNames()) {
-            if (QFile::exists(QDir(folder).filePath(name)))
-                QFile::link(QDir(folder).filePath(name), QDir(pack).filePath(name));
+        for (const QString& file : TranslationPackTable::fileNames()) {
+            if (QFile::exists(QDir(folder).filePath(file)))
+                QFile::link(QDir(folder).filePath(file), QDir(pack).filePath(file));
         }
         QFile(pack + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
     }
@@ -177,15 +241,17 @@ void eightTargets(const QString& folder, int threads, int runs)
             std::printf("  %d of 8 failed\n", failed);
         return double(timer.nsecsElapsed()) / 1e6;
     };
-    const double before = residentMB();
     const double first = round();  // loads the eight models
-    const double held = residentMB() - before;
+    const quint64 runsBefore = backend.modelRuns();
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i)
         ms.push_back(round());
-    std::printf("8 targets, %d runtime thread%s per pair: first sentence (with the loads) %.0f ms, memory %.0f MB; "
-                "then p50 %.0f ms, p95 %.0f ms\n",
-                threads, threads == 1 ? "" : "s", first, held, percentile(ms, 0.5), percentile(ms, 0.95));
+    // One English leg and seven legs from English a round, each decoded.
+    const quint64 decoded = backend.modelRuns() - runsBefore;
+    std::printf("%s, 8 targets, %d runtime thread%s per pair: first sentence (with the loads) %.0f ms; "
+                "then p50 %.0f ms, p95 %.0f ms; legs decoded %llu of %d\n",
+                name, threads, threads == 1 ? "" : "s", first, percentile(ms, 0.5), percentile(ms, 0.95),
+                static_cast<unsigned long long>(decoded), 8 * runs);
 }
 
 } // namespace
@@ -194,12 +260,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--memory-child"))
+        return memoryChild(args.at(2), args.at(3).toInt());
     const bool int8 = !args.contains(QStringLiteral("--fp32"));
     int runs = 10;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
-    QString folder = QDir::tempPath() + (int8 ? QStringLiteral("/tavrino-marian-base-int8")
-                                             : QStringLiteral("/tavrino-marian-base-fp32"));
+    QString folder = QDir::tempPath() + (int8 ? QStringLiteral("/tavrino-marian-base-int8-v2")
+                                             : QStringLiteral("/tavrino-marian-base-fp32-v2"));
     if (const qsizetype i = args.indexOf(QStringLiteral("--folder")); i > 0 && i + 1 < args.size())
         folder = args.at(i + 1);
     if (const QString error = MarianModel::checkRuntime(); !error.isEmpty()) {
@@ -211,14 +279,20 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Marian-base synthetic model (%s), 20 → 20 tokens, %d runs\n", int8 ? "int8" : "fp32", runs);
-    QTemporaryDir plain;
-    const QString noPast = withoutPast(folder, plain);
-    perSentence(folder, 1, runs);
-    perSentence(folder, 4, runs);
-    perSentence(noPast, 1, runs);
-    perSentence(noPast, 4, runs);
-    eightTargets(folder, 1, runs);
-    eightTargets(folder, 4, std::max(1, runs / 2));
-    eightTargets(noPast, 1, runs);
+    memory(folder, app.applicationFilePath());
+    QTemporaryDir root;
+    for (const Layout& layout : kLayouts) {
+        const QString dir = root.filePath(QString::fromLatin1(layout.name).trimmed());
+        linkLayout(folder, layout, dir);
+        perSentence(layout.name, dir, 1, runs);
+        perSentence(layout.name, dir, 4, runs);
+    }
+    for (const Layout& layout : kLayouts) {
+        if (QString::fromLatin1(layout.name).startsWith(QStringLiteral("no past")))
+            continue;  // minutes a round; its per-sentence figures above say enough
+        const QString dir = root.filePath(QString::fromLatin1(layout.name).trimmed());
+        eightTargets(layout.name, dir, 1, runs);
+        eightTargets(layout.name, dir, 4, std::max(1, runs / 2));
+    }
     return 0;
 }

@@ -7,13 +7,20 @@ heads, feed-forward 2048, swish), with scaled embeddings, sinusoidal
 positions, padding and causal mask biases and an untied output projection
 over the vocabulary. decoder_model.onnx takes no past (every step recomputes
 the prefix) and returns its keys and values; decoder_with_past_model.onnx
-continues from them one token a step, as in the cache-enabled public exports. With --int8 the
+continues from them one token a step, as in the cache-enabled public exports;
+decoder_model_merged.onnx holds both in one graph behind use_cache_branch,
+with the weights they share stored once, as in the merged public exports (the
+two decoders are made from the same weights for that). With --int8 the
 matrix products use int8 weights with dynamically quantised activations
 (DynamicQuantizeLinear + MatMulInteger) and the embeddings are int8 too, as
 in the quantised exports.
 
 The end-of-sentence logit is pushed far down, so every translation runs to
-the length cap. source.spm/target.spm are trained on single letters:
+the length cap. The answer depends on the source: a term added to the
+logits of the target's letter pieces is a sine of the mean of the first
+layer's cross-attention keys (which the source decides) and of the position,
+so another sentence gives another translation and no later leg of a chain
+through English is answered from the packs' recent translations. source.spm/target.spm are trained on single letters:
 "abcdefghijklmnopqr" is 19 pieces (a word mark and 18
 letters), 20 tokens with the end mark.
 
@@ -33,7 +40,7 @@ from onnx import TensorProto, helper, numpy_helper
 
 # The tokeniser training of the test models.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "translation"))
-from make_marian_pair import train  # noqa: E402
+from make_marian_pair import merge_decoders, train  # noqa: E402
 
 D, H, FFN = 512, 8, 2048
 DH = D // H
@@ -65,6 +72,12 @@ class Graph:
         outs = [self.name(kind.lower()) for _ in range(count)]
         self.nodes.append(helper.make_node(kind, inputs, outs, **attrs))
         return outs
+
+    def skip_linear(self, fan_in, fan_out):
+        """Draws what linear() draws, so that a graph leaving one out keeps
+        the weights of the next ones the same as a graph that has it."""
+        self.rng.standard_normal((fan_in, fan_out))
+        self.rng.standard_normal(fan_out)
 
     def linear(self, x, fan_in, fan_out, bias=None):
         w = (self.rng.standard_normal((fan_in, fan_out)) / math.sqrt(fan_in)).astype(np.float32)
@@ -133,7 +146,10 @@ def sinusoids():
 
 
 def save(g, inputs, outputs, path):
-    graph = helper.make_graph(g.nodes, "g", inputs, outputs, g.inits)
+    save_graph(helper.make_graph(g.nodes, "g", inputs, outputs, g.inits), path)
+
+
+def save_graph(graph, path):
     model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 17)])
     model.ir_version = 8
     onnx.save(model, path, save_as_external_data=False)
@@ -182,10 +198,18 @@ def main():
          [helper.make_tensor_value_info("last_hidden_state", TensorProto.FLOAT, ["batch_size", "encoder_sequence_length", D])],
          os.path.join(folder, "encoder_model.onnx"))
 
+    # Letter pieces of the target, where the source-dependent term goes.
+    letters = np.zeros(V, np.float32)
+    for piece in spm(folder, "target"):
+        if piece in vocab and piece not in ("<unk>", "<s>", "</s>"):
+            letters[vocab[piece]] = 1.0
+    freq = np.random.default_rng(3).uniform(0.5, 1.0, V).astype(np.float32)
+
     # Decoder (no past), which also returns its past, and the decoder that
-    # continues from it one token at a time.
+    # continues from it one token at a time; both from the same weights.
+    decoders = []
     for with_past in (False, True):
-        g = Graph(args.int8, rng)
+        g = Graph(args.int8, np.random.default_rng(11))
         positions = g.const(pos, "pos")
         cross = g.padding_bias("encoder_attention_mask")
         inputs = [helper.make_tensor_value_info("encoder_attention_mask", TensorProto.INT64, ["batch_size", "encoder_sequence_length"]),
@@ -214,6 +238,8 @@ def main():
                 k = g.op("Concat", [f"past_key_values.{layer}.decoder.key", k], axis=2)
                 v = g.op("Concat", [f"past_key_values.{layer}.decoder.value", v], axis=2)
                 cross_kv = (f"past_key_values.{layer}.encoder.key", f"past_key_values.{layer}.encoder.value")
+                g.skip_linear(D, D)
+                g.skip_linear(D, D)
             else:
                 cross_kv = g.keys_values("encoder_hidden_states")
                 for name, value in ((f"present.{layer}.encoder.key", cross_kv[0]), (f"present.{layer}.encoder.value", cross_kv[1])):
@@ -228,9 +254,24 @@ def main():
         head_bias = np.zeros(V, np.float32)
         head_bias[0] = -1e4  # never end early: every run goes to the cap
         logits = g.linear(y, D, V, bias=head_bias)
+        # The source's mark: the mean of the first layer's cross-attention
+        # keys, and the positions of the rows.
+        keys = "past_key_values.0.encoder.key" if with_past else "present.0.encoder.key"
+        mark = g.op("ReduceMean", [keys], keepdims=0)
+        if with_past:
+            rows = g.op("Cast", [past_length], to=TensorProto.FLOAT)
+        else:
+            rows = g.op("Cast", [g.op("Range", [g.ints(0), g.op("Squeeze", [length]), g.ints(1)])], to=TensorProto.FLOAT)
+        phase = g.op("Add", [g.op("Mul", [mark, g.const(np.array(1e4, np.float32), "ms")]),
+                             g.op("Mul", [rows, g.const(np.array(0.37, np.float32), "rs")])])
+        waves = g.op("Sin", [g.op("Mul", [g.op("Unsqueeze", [phase, g.ints([1])]), g.const(freq[None, :], "freq")])])
+        logits = g.op("Add", [logits, g.op("Mul", [waves, g.const(letters * 50.0, "letters")])])
         g.nodes.append(helper.make_node("Identity", [logits], ["logits"]))
         outputs.insert(0, helper.make_tensor_value_info("logits", TensorProto.FLOAT, ["batch_size", "decoder_sequence_length", V]))
-        save(g, inputs, outputs, os.path.join(folder, "decoder_with_past_model.onnx" if with_past else "decoder_model.onnx"))
+        graph = helper.make_graph(g.nodes, "g", inputs, outputs, g.inits)
+        save_graph(graph, os.path.join(folder, "decoder_with_past_model.onnx" if with_past else "decoder_model.onnx"))
+        decoders.append(graph)
+    save_graph(merge_decoders(*decoders), os.path.join(folder, "decoder_model_merged.onnx"))
 
     pieces = subprocess.run(["spm_encode", "--model=" + os.path.join(folder, "source.spm"), "--output_format=piece"],
                             input="abcdefghijklmnopqr\n", check=True, capture_output=True,

@@ -1,14 +1,16 @@
 // A minimal Server-Sent-Events broadcaster in Node.js, used as the reference
 // for bench/AudienceBroadcastBench: the same event-stream head, one frame of the
 // latest snapshot on connect, and one frame per published snapshot written to
-// every stream (framed once). Listens on 127.0.0.1 only.
-//   node sse-broadcaster.js PORT
+// every stream (framed once). Listens on 127.0.0.1 only, with the listen
+// backlog the server under test uses (4096 unless given).
+//   node sse-broadcaster.js PORT [BACKLOG]
 // stdin, one command per line:  "P <json>" publish, "S" print stats.
 'use strict';
 const http = require('http');
 const readline = require('readline');
 
 const port = Number(process.argv[2]);
+const backlog = Number(process.argv[3] || 4096);
 const streams = new Set();
 let latest = Buffer.from('{}');
 const frame = (json) => Buffer.concat([Buffer.from('data: '), json, Buffer.from('\n\n')]);
@@ -33,7 +35,7 @@ const server = http.createServer((req, res) => {
   res.end(body);
 });
 server.keepAliveTimeout = 0;
-server.listen(port, '127.0.0.1', () => process.stdout.write('ready\n'));
+server.listen({ port, host: '127.0.0.1', backlog }, () => process.stdout.write('ready\n'));
 
 const rl = readline.createInterface({ input: process.stdin });
 rl.on('line', (line) => {

@@ -14,19 +14,22 @@
 
 namespace TranslationTestSupport {
 
-QString modelFolder(const QString& source, const QString& target, bool withPast)
+QString modelFolder(const QString& source, const QString& target, Decoders decoders)
 {
     static QTemporaryDir root;
     static QHash<QString, QString> made;
-    const QString key = source + QLatin1Char('-') + target + (withPast ? QStringLiteral("-past") : QString());
+    const QString flag = decoders == Decoders::WithPast ? QStringLiteral("--past")
+                         : decoders == Decoders::Merged ? QStringLiteral("--merged")
+                                                        : QString();
+    const QString key = source + QLatin1Char('-') + target + flag;
     if (const auto it = made.constFind(key); it != made.constEnd())
         return *it;
     const QString folder = root.filePath(key);
     QProcess python;
     QStringList arguments{TestSupport::fixturePath(QStringLiteral("translation/make_marian_pair.py")), folder, source,
                           target};
-    if (withPast)
-        arguments << QStringLiteral("--past");
+    if (!flag.isEmpty())
+        arguments << flag;
     python.start(QStringLiteral("/usr/bin/python3"), arguments);
     const bool ok = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit
                     && python.exitCode() == 0;

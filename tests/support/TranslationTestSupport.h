@@ -13,10 +13,12 @@ namespace TranslationTestSupport {
 // The folder of a generated model pair (source, target among "zh", "en",
 // "ja"); whatever the input, it answers with its fixed sentence: zh→en
 // "Hello world.", en→ja "こんにちは世界。", and with "[T1]" in place of the
-// second word when the input holds that placeholder. With `withPast` the
-// folder also holds the decoder that continues from its past. Empty when
-// generating failed (the test has then failed already).
-QString modelFolder(const QString& source, const QString& target, bool withPast = false);
+// second word when the input holds that placeholder. The decoder comes alone
+// (Plain), with the decoder that continues from its past (WithPast), or as
+// the one merged graph of both (Merged). Empty when generating failed (the
+// test has then failed already).
+enum class Decoders { Plain, WithPast, Merged };
+QString modelFolder(const QString& source, const QString& target, Decoders decoders = Decoders::Plain);
 
 // Copies a folder's files into `destination` (created).
 bool copyFolder(const QString& from, const QString& destination);

@@ -102,17 +102,22 @@ void DisplayView::refresh()
         && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
         // Keep the picture as it was and fade it out over the new one.
         const qreal dpr = devicePixelRatioF();
-        previous_ = QPixmap(size() * dpr);
-        previous_.setDevicePixelRatio(dpr);
-        previous_.fill(Qt::transparent);
-        QPainter painter(&previous_);
-        SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
-        painter.end();
+        if (const QImage& last = cache_.picture(); !last.isNull() && last.size() == size() * dpr) {
+            previous_ = QPixmap::fromImage(last);
+        } else {
+            previous_ = QPixmap(size() * dpr);
+            previous_.setDevicePixelRatio(dpr);
+            previous_.fill(Qt::transparent);
+            QPainter painter(&previous_);
+            SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
+            painter.end();
+        }
         fade_.stop();
         fade_.start();
     }
     shown_ = now;
     shownKey_ = key;
+    cache_.invalidate();
     const bool pulsing = now.idle && now.running;
     if (pulsing && !pulseTimer_.isActive())
         pulseTimer_.start();
@@ -132,7 +137,7 @@ void DisplayView::paintEvent(QPaintEvent*)
     ++paints_;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
+    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
     if (fading() && !previous_.isNull()) {
         painter.setOpacity(1.0 - fade_.currentValue().toDouble());
         painter.drawPixmap(0, 0, previous_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
 
 #include <QElapsedTimer>
@@ -29,6 +30,9 @@ public:
     SubtitlePainter::Scene scene() const;
     // Repaints since creation (tests check what triggers one).
     int paintCount() const { return paints_; }
+    // Times the scene was laid out and drawn anew (a repaint of an unchanged
+    // scene copies the last picture).
+    int renderCount() const { return cache_.renders(); }
     // True while the previous picture fades out after entries arrived or
     // left, or the live line appeared or went.
     bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
@@ -55,4 +59,5 @@ private:
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
     QPixmap previous_;
+    SceneCache cache_;
 };

@@ -67,7 +67,17 @@ const QStringList& TranslationPackTable::fileNames()
     static const QStringList names = {
         QStringLiteral("encoder_model.onnx"), QStringLiteral("decoder_model.onnx"), QStringLiteral("source.spm"),
         QStringLiteral("target.spm"),         QStringLiteral("vocab.json"),         QStringLiteral("config.json"),
-        QStringLiteral("decoder_with_past_model.onnx"),
+        QStringLiteral("decoder_with_past_model.onnx"), QStringLiteral("decoder_model_merged.onnx"),
+    };
+    return names;
+}
+
+const QStringList& TranslationPackTable::builtInFileNames()
+{
+    static const QStringList names = {
+        QStringLiteral("encoder_model.onnx"), QStringLiteral("decoder_model_merged.onnx"),
+        QStringLiteral("source.spm"),         QStringLiteral("target.spm"),
+        QStringLiteral("vocab.json"),         QStringLiteral("config.json"),
     };
     return names;
 }
@@ -78,9 +88,12 @@ const TranslationPackTable& TranslationPackTable::builtIn()
         using namespace TranslationPackSources;
         const auto pack = [](const char* model, const char* source, const char* target, const char* token,
                              const PinnedFiles& pinned) {
-            static const char* const paths[7] = {
-                "onnx/encoder_model_quantized.onnx", "onnx/decoder_model_quantized.onnx", "source.spm",
-                "target.spm", "vocab.json", "config.json", "onnx/decoder_with_past_model_quantized.onnx"};
+            static const char* const paths[6] = {"onnx/encoder_model_quantized.onnx",
+                                                 "onnx/decoder_model_merged_quantized.onnx",
+                                                 "source.spm",
+                                                 "target.spm",
+                                                 "vocab.json",
+                                                 "config.json"};
             TranslationPackInfo info;
             info.id = QString::fromLatin1(model);
             info.source = QString::fromLatin1(source);
@@ -88,8 +101,8 @@ const TranslationPackTable& TranslationPackTable::builtIn()
             info.targetToken = QString::fromLatin1(token);
             info.pack.id = info.id;
             info.pack.version = 1;
-            for (int i = 0; i < 7; ++i) {
-                info.pack.files.append({fileNames().at(i),
+            for (int i = 0; i < 6; ++i) {
+                info.pack.files.append({builtInFileNames().at(i),
                                         QString::fromLatin1(hubBase) + info.id + QStringLiteral("/resolve/main/")
                                             + QString::fromLatin1(paths[i]),
                                         pinned.sizes[i], QString::fromLatin1(pinned.sha256[i])});

@@ -38,10 +38,13 @@ struct TranslationPackTable {
     // An id the store accepts: ASCII letters, digits, ".", "_" and "-", not
     // starting with a dot or "-", at most 100 characters.
     static bool isValidId(const QString& id);
-    // The files of a pack: the model folder's files (the last, the decoder
-    // that continues from its past, is optional), the only names a pack's
-    // file may have.
+    // The names a pack's file may have: the model folder's files in every
+    // layout the model loads (a plain decoder, optionally with the decoder
+    // that continues from its past, or the one merged decoder).
     static const QStringList& fileNames();
+    // The files of a built-in pack: the merged-decoder layout, which holds
+    // the decoder's weights once.
+    static const QStringList& builtInFileNames();
 
     static const TranslationPackTable& builtIn();
 };
@@ -56,11 +59,11 @@ inline constexpr const char* hubBase = "https://huggingface.co/Xenova/";
 // taken on the machine where this was written (nothing outside the package
 // archives can be fetched there). Until a row's values are filled in, a
 // download of that pack is refused before any transfer, so nothing is ever
-// installed unchecked. Order: encoder, decoder, source.spm, target.spm,
-// vocab.json, config.json, the decoder that continues from its past.
+// installed unchecked. Order: that of builtInFileNames() (encoder, merged
+// decoder, source.spm, target.spm, vocab.json, config.json).
 struct PinnedFiles {
-    qint64 sizes[7];
-    const char* sha256[7];
+    qint64 sizes[6];
+    const char* sha256[6];
 };
-inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0, 0, 0}, {"", "", "", "", "", "", ""}};
+inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0, 0}, {"", "", "", "", "", ""}};
 } // namespace TranslationPackSources

@@ -105,6 +105,21 @@ public:
     std::vector<std::string> pastInputs;
     std::vector<std::string> pastSources;      // "present.X", by past input
     std::vector<std::string> pastStepOutputs;  // what the with-past decoder returns besides logits
+    // The merged decoder, where the folder has one, in place of the two
+    // above: the plain decoder and the with-past one in one graph, the branch
+    // chosen by the boolean `use_cache_branch`. Its past inputs are fed zeros
+    // at the first step (the plain branch does not read them); the
+    // cross-attention part of the past ("….encoder.…") is made at the first
+    // step and kept, the rest comes from the step before.
+    struct MergedPast {
+        std::string input;   // "past_key_values.X"
+        std::string source;  // "present.X"
+        bool fixed = false;  // made once, at the first step
+        std::vector<float> zeros;
+        Owned<OrtValue> empty;
+    };
+    Owned<OrtSession> merged;
+    std::vector<MergedPast> mergedPast;
     Owned<OrtRunOptions> runOptions;
     Owned<OrtMemoryInfo> memory;
     sentencepiece::SentencePieceProcessor source;
@@ -126,6 +141,8 @@ public:
         encoder.reset();
         decoder.reset();
         decoderWithPast.reset();
+        mergedPast.clear();
+        merged.reset();
         runOptions.reset();
         memory.reset();
         if (env)
@@ -240,13 +257,19 @@ public:
         return owned;
     }
 
-    Owned<OrtValue> tensor(std::vector<int64_t>& data, std::vector<int64_t> shape)
+    // A tensor over `bytes` at `data`, which must outlive it.
+    Owned<OrtValue> tensorOver(void* data, size_t bytes, std::vector<int64_t> shape, int elementType)
     {
         OrtValue* value = nullptr;
-        check(api, api->CreateTensorWithDataAsOrtValue(memory.get(), data.data(), data.size() * sizeof(int64_t),
-                                                       shape.data(), shape.size(), OnnxRuntime::elementInt64, &value),
+        check(api, api->CreateTensorWithDataAsOrtValue(memory.get(), data, bytes, shape.data(), shape.size(),
+                                                       elementType, &value),
               "tensor");
         return Owned<OrtValue>(value, {api->ReleaseValue});
+    }
+
+    Owned<OrtValue> tensor(std::vector<int64_t>& data, std::vector<int64_t> shape)
+    {
+        return tensorOver(data.data(), data.size() * sizeof(int64_t), std::move(shape), OnnxRuntime::elementInt64);
     }
 
     std::vector<int64_t> shapeOf(const OrtValue* value)
@@ -316,6 +339,61 @@ public:
         pastSources = std::move(sources);
         pastStepOutputs = std::move(outputs);
         return true;
+    }
+
+    // Takes the merged decoder: every input besides the four the loop feeds
+    // is a past "past_key_values.X" of float, with "present.X" among the
+    // outputs.
+    void linkMerged(Owned<OrtSession> session, const QString& file)
+    {
+        const QStringList inputs = names(session.get(), false);
+        const QStringList outputs = names(session.get(), true);
+        if (!outputs.contains(u"logits"))
+            throw Failure{file + QStringLiteral(": no output logits")};
+        std::vector<MergedPast> past;
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const QString& input = inputs.at(i);
+            if (input == u"encoder_attention_mask" || input == u"input_ids" || input == u"encoder_hidden_states"
+                || input == u"use_cache_branch")
+                continue;
+            const QString present = QStringLiteral("present.") + input.mid(16);
+            if (!input.startsWith(u"past_key_values.") || !outputs.contains(present))
+                throw Failure{file + QStringLiteral(": input ") + input + QStringLiteral(" is not fed")};
+            OrtTypeInfo* type = nullptr;
+            check(api, api->SessionGetInputTypeInfo(session.get(), size_t(i), &type), "input type");
+            const Owned<OrtTypeInfo> ownedType(type, {api->ReleaseTypeInfo});
+            const OrtTensorTypeAndShapeInfo* info = nullptr;
+            check(api, api->CastTypeInfoToTensorInfo(type, &info), "input type");
+            int element = 0;
+            size_t rank = 0;
+            if (info) {
+                check(api, api->GetTensorElementType(info, &element), "input type");
+                check(api, api->GetDimensionsCount(info, &rank), "input rank");
+            }
+            if (!info || element != OnnxRuntime::elementFloat || rank == 0 || rank > 8)
+                throw Failure{file + QStringLiteral(": input ") + input + QStringLiteral(" is not a float tensor")};
+            std::vector<int64_t> shape(rank);
+            check(api, api->GetDimensions(info, shape.data(), rank), "input dims");
+            size_t count = 1;
+            for (int64_t& dim : shape) {
+                if (dim <= 0)
+                    dim = 1;  // batch and lengths: one row of zeros
+                if (dim > 1 << 16)
+                    throw Failure{file + QStringLiteral(": input ") + input + QStringLiteral(" is too large")};
+                count *= size_t(dim);
+            }
+            MergedPast entry;
+            entry.input = input.toStdString();
+            entry.source = present.toStdString();
+            entry.fixed = input.contains(u".encoder.");
+            entry.zeros.assign(count, 0.0f);
+            entry.empty = tensorOver(entry.zeros.data(), count * sizeof(float), shape, OnnxRuntime::elementFloat);
+            past.push_back(std::move(entry));
+        }
+        if (past.empty())
+            throw Failure{file + QStringLiteral(": no past inputs")};
+        merged = std::move(session);
+        mergedPast = std::move(past);
     }
 
     // The greedy choice from the last row of `logits` [1, steps, V].
@@ -398,6 +476,11 @@ public:
         // multiple of the source so a model that never ends stops soon.
         const int64_t cap = std::min({maxLength - 1, int64_t(maxNewTokens), 2 * length + 16});
         std::vector<int64_t> produced{startId};
+        if (merged) {
+            decodeMerged(produced, cap, attention.get(), hidden.get());
+            produced.erase(produced.begin());
+            return decode(produced);
+        }
         const std::vector<const char*> decoderInputs{"encoder_attention_mask", "input_ids", "encoder_hidden_states"};
         // The past by name ("present.X"), kept from step to step.
         std::map<std::string, Owned<OrtValue>> past;
@@ -444,6 +527,38 @@ public:
         produced.erase(produced.begin());
         return decode(produced);
     }
+
+    // The greedy loop on the merged decoder: the whole prefix (the start
+    // token) on the plain branch first, then one token a step on the past.
+    void decodeMerged(std::vector<int64_t>& produced, int64_t cap, const OrtValue* attention, const OrtValue* hidden)
+    {
+        std::map<std::string, Owned<OrtValue>> past;
+        while (int64_t(produced.size()) - 1 < cap) {
+            const bool first = past.empty();
+            std::vector<int64_t> ids = first ? produced : std::vector<int64_t>{produced.back()};
+            const auto steps = int64_t(ids.size());
+            const Owned<OrtValue> idValue = tensor(ids, {1, steps});
+            uint8_t useCache = first ? 0 : 1;
+            const Owned<OrtValue> branch = tensorOver(&useCache, 1, {1}, OnnxRuntime::elementBool);
+            std::vector<const char*> inputNames{"encoder_attention_mask", "input_ids", "encoder_hidden_states",
+                                                "use_cache_branch"};
+            std::vector<const OrtValue*> inputs{attention, idValue.get(), hidden, branch.get()};
+            std::vector<const char*> outputNames{"logits"};
+            for (const MergedPast& entry : mergedPast) {
+                inputNames.push_back(entry.input.c_str());
+                inputs.push_back(first ? entry.empty.get() : past.at(entry.source).get());
+                if (first || !entry.fixed)
+                    outputNames.push_back(entry.source.c_str());
+            }
+            std::vector<Owned<OrtValue>> results = run(merged.get(), inputNames, inputs, outputNames);
+            const int64_t best = pick(results[0].get(), steps);
+            for (size_t i = 1; i < results.size(); ++i)
+                past[outputNames[i]] = std::move(results[i]);
+            if (best < 0 || best == eosId)
+                break;
+            produced.push_back(best);
+        }
+    }
 };
 
 QString MarianModel::checkRuntime()
@@ -480,6 +595,16 @@ std::unique_ptr<MarianModel> MarianModel::load(const QString& folder, const Opti
         impl->runOptions = Owned<OrtRunOptions>(run, {api->ReleaseRunOptions});
         impl->encoder = impl->openSession(folder + QStringLiteral("/encoder_model.onnx"), options,
                                           {QStringLiteral("input_ids"), QStringLiteral("attention_mask")});
+        // The merged decoder, where there is one, serves alone; it must load.
+        const QString mergedFile = folder + QStringLiteral("/decoder_model_merged.onnx");
+        if (QFile::exists(mergedFile)) {
+            impl->linkMerged(impl->openSession(mergedFile, options,
+                                               {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids"),
+                                                QStringLiteral("encoder_hidden_states"),
+                                                QStringLiteral("use_cache_branch")}),
+                             QStringLiteral("decoder_model_merged.onnx"));
+            return std::unique_ptr<MarianModel>(new MarianModel(std::move(impl)));
+        }
         impl->decoder = impl->openSession(folder + QStringLiteral("/decoder_model.onnx"), options,
                                           {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids"),
                                            QStringLiteral("encoder_hidden_states")});
@@ -521,7 +646,12 @@ void MarianModel::cancel()
 
 bool MarianModel::usesPast() const
 {
-    return bool(impl_->decoderWithPast);
+    return impl_->decoderWithPast || impl_->merged;
+}
+
+bool MarianModel::usesMergedDecoder() const
+{
+    return bool(impl_->merged);
 }
 
 int MarianModel::vocabularySize() const

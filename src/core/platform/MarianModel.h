@@ -13,7 +13,10 @@
 // config. Translation is greedy, one token at a time, with a length cap; where
 // the folder also holds the decoder that continues from its past
 // (decoder_with_past_model.onnx), every step after the first feeds it the past
-// instead of recomputing the whole prefix.
+// instead of recomputing the whole prefix. A folder with the merged decoder
+// (decoder_model_merged.onnx: both decoders in one graph behind the input
+// `use_cache_branch`, their weights stored once) is run through that one
+// graph instead, at about half the memory.
 //
 // Every failure the runtime reports (a file it cannot open, a graph that does
 // not fit, an id out of range) comes back as a message; ids are checked
@@ -48,6 +51,8 @@ public:
     // Whether the model continues from the decoder's past (it has a fitting
     // decoder_with_past_model.onnx) instead of recomputing every prefix.
     bool usesPast() const;
+    // Whether both decoders run as the one merged graph.
+    bool usesMergedDecoder() const;
 
     // Empty when the runtime library is the version our declarations
     // describe, else the message saying what was found.

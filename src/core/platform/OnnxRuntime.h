@@ -198,5 +198,6 @@ inline constexpr int arenaAllocator = 1;
 inline constexpr int memTypeDefault = 0;
 inline constexpr int elementFloat = 1;
 inline constexpr int elementInt64 = 7;
+inline constexpr int elementBool = 9;
 
 } // namespace OnnxRuntime

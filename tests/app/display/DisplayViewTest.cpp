@@ -3,6 +3,7 @@
 
 #include "DisplayTestSupport.h"
 
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -133,4 +134,54 @@ TEST_F(ViewTest, FadesWhenShownEntriesOrTheLiveLineChange)
 
     world.hub.setPartial(QStringLiteral("接下来"));
     EXPECT_TRUE(view.fading());
+}
+
+// A repaint of an unchanged scene copies the last picture; what the hub or
+// the size changes is laid out again, once, and the picture is the one the
+// painter draws directly.
+TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
+{
+    SubtitleStyle style = world.settings->style();
+    style.outline = true;
+    world.settings->setStyle(style);
+    world.feedFixtureEntries(1);
+    view.resize(480, 270);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+    settle();
+    const int rendered = view.renderCount();
+    const int painted = view.paintCount();
+    for (int i = 0; i < 5; ++i)
+        view.repaint();
+    EXPECT_EQ(view.paintCount(), painted + 5);
+    EXPECT_EQ(view.renderCount(), rendered);
+
+    // The picture matches the scene drawn directly, pixel for pixel.
+    const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
+    direct.setDevicePixelRatio(cached.devicePixelRatio());
+    direct.fill(Qt::transparent);
+    {
+        QPainter painter(&direct);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        SubtitlePainter::paintScene(painter, view.rect(), view.scene());
+    }
+    EXPECT_EQ(cached, direct);
+
+    // The live line changes: one new layout; another size: one more.
+    world.hub.setPartial(QStringLiteral("接下来"));
+    settle();
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.renderCount(), rendered + 1);
+    view.resize(640, 360);
+    view.repaint();
+    view.repaint();
+    EXPECT_EQ(view.renderCount(), rendered + 2);
 }

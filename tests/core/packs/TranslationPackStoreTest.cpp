@@ -95,9 +95,13 @@ TEST(TranslationPackTable, BuiltInTableIsWellFormed)
     for (const TranslationPackInfo& info : table.packs) {
         EXPECT_TRUE(TranslationPackTable::isValidId(info.id)) << info.id.toStdString();
         EXPECT_EQ(info.pack.id, info.id);
-        ASSERT_EQ(info.pack.files.size(), TranslationPackTable::fileNames().size());
-        for (qsizetype i = 0; i < info.pack.files.size(); ++i)
-            EXPECT_EQ(info.pack.files[i].name, TranslationPackTable::fileNames()[i]);
+        // The merged-decoder layout, every name one a pack may have.
+        ASSERT_EQ(info.pack.files.size(), TranslationPackTable::builtInFileNames().size());
+        for (qsizetype i = 0; i < info.pack.files.size(); ++i) {
+            EXPECT_EQ(info.pack.files[i].name, TranslationPackTable::builtInFileNames()[i]);
+            EXPECT_TRUE(TranslationPackTable::fileNames().contains(info.pack.files[i].name));
+        }
+        EXPECT_TRUE(info.pack.files[1].url.endsWith(QStringLiteral("decoder_model_merged_quantized.onnx")));
         for (const auto& file : info.pack.files)
             EXPECT_TRUE(file.url.startsWith(QStringLiteral("https://"))) << file.url.toStdString();
     }

@@ -50,24 +50,67 @@ TEST(MarianModel, TranslatesWithTheRealRuntimeAndTokenisers)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(MarianModel, DecoderWithPastGivesTheSameTranslations)
+TEST(MarianModel, EveryDecoderLayoutGivesTheSameTranslations)
 {
-    for (const bool withPast : {false, true}) {
-        SCOPED_TRACE(withPast ? "with past" : "without past");
+    using TranslationTestSupport::Decoders;
+    const struct {
+        const char* name;
+        Decoders decoders;
+        bool past;
+        bool merged;
+    } layouts[] = {
+        {"plain decoder", Decoders::Plain, false, false},
+        {"decoder with past", Decoders::WithPast, true, false},
+        {"merged decoder", Decoders::Merged, true, true},
+    };
+    const QStringList inputs{QStringLiteral("你好，世界。"), QStringLiteral("你好， [T1] 。"), QString(),
+                             QStringLiteral("Привет")};
+    std::vector<QStringList> answers;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
         QString error;
-        const auto model = MarianModel::load(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), withPast), &error);
+        const auto model = MarianModel::load(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), layout.decoders), &error);
         ASSERT_TRUE(model) << error.toStdString();
-        EXPECT_EQ(model->usesPast(), withPast);
-        EXPECT_EQ(model->translate(QStringLiteral("你好，世界。"), &error), QStringLiteral("Hello world.")) << error.toStdString();
-        EXPECT_EQ(model->translate(QStringLiteral("你好， [T1] 。"), &error), QStringLiteral("Hello [T1].")) << error.toStdString();
+        EXPECT_EQ(model->usesPast(), layout.past);
+        EXPECT_EQ(model->usesMergedDecoder(), layout.merged);
+        QStringList answer;
+        for (const QString& input : inputs) {
+            const std::optional<QString> text = model->translate(input, &error);
+            ASSERT_TRUE(text) << error.toStdString();
+            answer << *text;
+        }
+        EXPECT_EQ(answer.at(0), QStringLiteral("Hello world."));
+        EXPECT_EQ(answer.at(1), QStringLiteral("Hello [T1]."));
+        answers.push_back(answer);
     }
-    // A with-past decoder that is there but does not load is damage, not an option.
+    // Token for token the same, whichever way the decoder is laid out.
+    EXPECT_EQ(answers.at(1), answers.at(0));
+    EXPECT_EQ(answers.at(2), answers.at(0));
+
+    // A with-past or merged decoder that is there but does not load is
+    // damage, not an option.
+    for (const auto& [decoders, file] : {std::pair{Decoders::WithPast, "decoder_with_past_model.onnx"},
+                                         std::pair{Decoders::Merged, "decoder_model_merged.onnx"}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(TranslationTestSupport::copyFolder(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), decoders),
+                                                       dir.path()));
+        writeFile(dir.filePath(QString::fromLatin1(file)), "not a graph");
+        QString error;
+        EXPECT_FALSE(MarianModel::load(dir.path(), &error));
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(file))) << error.toStdString();
+    }
+    // A merged decoder whose past the loop cannot feed is refused by name:
+    // the plain decoder in its place lacks use_cache_branch.
     QTemporaryDir dir;
-    ASSERT_TRUE(TranslationTestSupport::copyFolder(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), true), dir.path()));
-    writeFile(dir.filePath(QStringLiteral("decoder_with_past_model.onnx")), "not a graph");
+    ASSERT_TRUE(TranslationTestSupport::copyFolder(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), Decoders::Merged),
+                                                   dir.path()));
+    ASSERT_TRUE(QFile::copy(QDir(modelFolder(QStringLiteral("zh"), QStringLiteral("en"))).filePath(QStringLiteral("decoder_model.onnx")),
+                            dir.filePath(QStringLiteral("plain.onnx"))));
+    QFile::remove(dir.filePath(QStringLiteral("decoder_model_merged.onnx")));
+    QFile::rename(dir.filePath(QStringLiteral("plain.onnx")), dir.filePath(QStringLiteral("decoder_model_merged.onnx")));
     QString error;
     EXPECT_FALSE(MarianModel::load(dir.path(), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("decoder_with_past_model.onnx"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("use_cache_branch"))) << error.toStdString();
 }
 
 TEST(MarianModel, CancelEndsEveryLaterTranslation)

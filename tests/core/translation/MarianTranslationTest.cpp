@@ -61,7 +61,7 @@ struct Stack {
     Stack()
     {
         // The first pack continues from the decoder's past, the second recomputes.
-        table.packs = {servedPack(server, QStringLiteral("zh-en"), zh, en, modelFolder(QStringLiteral("zh"), en, true)),
+        table.packs = {servedPack(server, QStringLiteral("zh-en"), zh, en, modelFolder(QStringLiteral("zh"), en, TranslationTestSupport::Decoders::WithPast)),
                        servedPack(server, QStringLiteral("en-ja"), en, ja, modelFolder(en, QStringLiteral("ja")))};
         start();
     }
