@@ -2311,5 +2311,37 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
+    <message>
+        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <translation>The keyring cannot be read right now; your sign-in is kept</translation>
+    </message>
+    <message>
+        <source>设置暂时无法保存，退出后更改可能丢失</source>
+        <translation>Settings cannot be saved right now; changes may be lost when you quit</translation>
+    </message>
+    <message>
+        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <translation>The keyring is not available right now; unlock it, then sign in</translation>
+    </message>
+    <message>
+        <source>账号服务地址已更换</source>
+        <translation>The account service address has changed</translation>
+    </message>
+    <message>
+        <source>自定义地址必须使用 https（本机测试地址除外）</source>
+        <translation>A custom address must use https (except a test address on this computer)</translation>
+    </message>
+    <message>
+        <source>网络不可用</source>
+        <translation>Network unavailable</translation>
+    </message>
+    <message>
+        <source>更换账号服务地址会退出当前登录</source>
+        <translation>Changing the account service address will sign you out</translation>
+    </message>
+    <message>
+        <source>更换并退出登录</source>
+        <translation>Change and Sign Out</translation>
+    </message>
 </context>
 </TS>

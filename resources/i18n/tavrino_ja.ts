@@ -2311,5 +2311,37 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
+    <message>
+        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <translation>キーリングを一時的に読み取れません。サインイン状態は保持されています</translation>
+    </message>
+    <message>
+        <source>设置暂时无法保存，退出后更改可能丢失</source>
+        <translation>設定を一時的に保存できません。終了すると変更が失われる可能性があります</translation>
+    </message>
+    <message>
+        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <translation>キーリングを一時的に使用できません。ロックを解除してからサインインしてください</translation>
+    </message>
+    <message>
+        <source>账号服务地址已更换</source>
+        <translation>アカウントサービスのアドレスが変更されました</translation>
+    </message>
+    <message>
+        <source>自定义地址必须使用 https（本机测试地址除外）</source>
+        <translation>カスタムアドレスには https が必要です（このコンピュータのテスト用アドレスを除く）</translation>
+    </message>
+    <message>
+        <source>网络不可用</source>
+        <translation>ネットワークを利用できません</translation>
+    </message>
+    <message>
+        <source>更换账号服务地址会退出当前登录</source>
+        <translation>アカウントサービスのアドレスを変更すると、現在のサインインからサインアウトします</translation>
+    </message>
+    <message>
+        <source>更换并退出登录</source>
+        <translation>変更してサインアウト</translation>
+    </message>
 </context>
 </TS>

@@ -2311,5 +2311,37 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
+    <message>
+        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <translation>키링을 지금 읽을 수 없습니다. 로그인 상태는 유지됩니다</translation>
+    </message>
+    <message>
+        <source>设置暂时无法保存，退出后更改可能丢失</source>
+        <translation>지금 설정을 저장할 수 없습니다. 종료하면 변경 사항이 사라질 수 있습니다</translation>
+    </message>
+    <message>
+        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
+    </message>
+    <message>
+        <source>账号服务地址已更换</source>
+        <translation>계정 서비스 주소가 변경되었습니다</translation>
+    </message>
+    <message>
+        <source>自定义地址必须使用 https（本机测试地址除外）</source>
+        <translation>사용자 지정 주소는 https를 사용해야 합니다(이 컴퓨터의 테스트 주소 제외)</translation>
+    </message>
+    <message>
+        <source>网络不可用</source>
+        <translation>네트워크를 사용할 수 없음</translation>
+    </message>
+    <message>
+        <source>更换账号服务地址会退出当前登录</source>
+        <translation>계정 서비스 주소를 바꾸면 현재 로그인에서 로그아웃됩니다</translation>
+    </message>
+    <message>
+        <source>更换并退出登录</source>
+        <translation>변경하고 로그아웃</translation>
+    </message>
 </context>
 </TS>

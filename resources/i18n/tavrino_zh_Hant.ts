@@ -2311,5 +2311,37 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
+    <message>
+        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <translation>鑰匙圈暫時無法讀取，登入狀態已保留</translation>
+    </message>
+    <message>
+        <source>设置暂时无法保存，退出后更改可能丢失</source>
+        <translation>設定暫時無法儲存，結束後變更可能遺失</translation>
+    </message>
+    <message>
+        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <translation>鑰匙圈暫時無法使用，解鎖後再登入</translation>
+    </message>
+    <message>
+        <source>账号服务地址已更换</source>
+        <translation>帳號服務位址已更換</translation>
+    </message>
+    <message>
+        <source>自定义地址必须使用 https（本机测试地址除外）</source>
+        <translation>自訂位址必須使用 https（本機測試位址除外）</translation>
+    </message>
+    <message>
+        <source>网络不可用</source>
+        <translation>網路無法使用</translation>
+    </message>
+    <message>
+        <source>更换账号服务地址会退出当前登录</source>
+        <translation>更換帳號服務位址會登出目前的登入</translation>
+    </message>
+    <message>
+        <source>更换并退出登录</source>
+        <translation>更換並登出</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "flow/SubtitleHub.h"
 #include "flow/TranscriptWriter.h"
 #include "settings/AppSettings.h"
+#include "settings/SecretStore.h"
 #include "share/LogoImage.h"
 #include "share/Poster.h"
 #include "translation/TranslationHost.h"
@@ -112,6 +113,7 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
             [reactions] { reactions->openDisplaysChanged(); });
     connect(&s_.account, &AccountServicePort::userChanged, reactions,
             [this, reactions] { reactions->accountUserChanged(s_.account.userID()); });
+    connect(&s_.account, &AccountServicePort::restored, reactions, [reactions] { reactions->accountRestored(); });
     connect(tunnel_, &TunnelManager::stateChanged, reactions, [reactions] { reactions->tunnelChanged(); });
     connect(tunnel_, &TunnelManager::publicBaseChanged, reactions, [reactions] { reactions->tunnelChanged(); });
     connect(tunnel_, &TunnelManager::pendingTextChanged, reactions, [reactions] { reactions->tunnelChanged(); });
@@ -199,7 +201,7 @@ void AppController::wireCallbacks()
     lifecycle_->setLanguageSteps({shell_.askRelaunch, shell_.relaunch});
     lifecycle_->setAccountSteps({[this] { return s_.account.isSignedIn(); },
                                  [this] { return effectivePublicMode() == PublicMode::official; },
-                                 [this] { restartTunnel(); }});
+                                 [this] { restartTunnel(); }, [this] { return s_.account.isRestoring(); }});
 }
 
 void AppController::synchronise()
@@ -232,7 +234,13 @@ void AppController::publishSnapshot() { publishing_->publishSnapshot(); }
 void AppController::restartServer() { publishing_->restartServer(); }
 void AppController::configureCloud() { cloudControl_->configureCloud(); }
 void AppController::refreshAccount() { cloudControl_->refreshAccount(); }
-void AppController::applicationActivated() { reactions_->applicationActivated(); }
+void AppController::applicationActivated()
+{
+    // Secrets that could not be read are asked for again.
+    if (SecretStore* secrets = s_.settings.secrets())
+        secrets->recheck();
+    reactions_->applicationActivated();
+}
 
 void AppController::setTarget(const TargetLang& target, bool enabled, bool addToDisplays)
 {

@@ -22,6 +22,7 @@
 #include "packs/PackStore.h"
 #include "panel/ControlPanelController.h"
 #include "panel/PanelContext.h"
+#include "settings/StorageTrouble.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 #include "packs/TranslationPackStore.h"
@@ -73,6 +74,7 @@ struct Application::Parts {
     SpeechEngine engine;
     DisplayWindowManager displays{hub, settings, clock};
     CloudCorrector cloud{http, Brand::current().cloudRegions};
+    StorageTrouble storage{settings};
     std::unique_ptr<KeepAwakePort> keepAwake;
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
@@ -103,6 +105,8 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     p.packInstaller = options.packInstaller;
     p_->textLanguage = options.textLanguage;
+    // The account's failed keychain writes reach the status line too.
+    p.storage.watch(p.account);
     if (options.useSystemBus)
         p.keepAwake = std::make_unique<LogindInhibitor>();
     else
@@ -201,6 +205,7 @@ void Application::openSettings()
         context.tunnel = &p.tunnel;
         context.packInstaller = p.packInstaller;
         context.textLanguage = p.textLanguage;
+        context.storage = &p.storage;
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }
@@ -227,7 +232,7 @@ ControlPanelController& Application::controlPanel()
                                  if (self)
                                      self->openSettings();
                              },
-                             &p.tunnel};
+                             &p.tunnel, &p.storage};
         p.panel = std::make_unique<ControlPanelController>(context);
     }
     return *p.panel;

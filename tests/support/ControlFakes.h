@@ -117,7 +117,10 @@ public:
     QList<std::function<void()>> refreshes;   // pending refresh() completions
     QList<std::optional<QString>> overrides;
 
+    bool restoring = false;
+
     bool isSignedIn() const override { return user.has_value(); }
+    bool isRestoring() const override { return restoring; }
     std::optional<QString> userID() const override { return user; }
     void validAccessToken(std::function<void(const std::optional<QString>&)> done) override { done(token); }
     void invalidateAccessToken() override { ++invalidations; }
@@ -128,6 +131,13 @@ public:
     {
         user = id;
         Q_EMIT userChanged();
+    }
+    // Ends a restore with `id` signed in (none: signed out).
+    void finishRestore(const std::optional<QString>& id)
+    {
+        restoring = false;
+        setUser(id);
+        Q_EMIT restored();
     }
 };
 

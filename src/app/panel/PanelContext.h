@@ -9,6 +9,7 @@ class AppSettings;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
 class PanelActions;
+class StorageTrouble;
 class SubtitleHub;
 class TunnelManager;
 
@@ -31,4 +32,6 @@ struct PanelContext {
     std::function<void()> openSettings;
     // The public link's tunnel: the audience address follows its state.
     TunnelManager* tunnel = nullptr;
+    // The keychain and settings-file trouble line; none: not shown.
+    StorageTrouble* storage = nullptr;
 };

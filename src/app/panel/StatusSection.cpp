@@ -7,6 +7,7 @@
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
+#include "settings/StorageTrouble.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +108,17 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     cloudRow->addWidget(cloudCount_);
     column->addLayout(cloudRow);
 
+    // Keychain or settings-file trouble, while it lasts.
+    storage_ = caption(this);
+    storage_->setObjectName(QStringLiteral("storageTrouble"));
+    storage_->setTextFormat(Qt::PlainText);
+    storage_->setWordWrap(true);
+    storage_->setPalette(orange);
+    storage_->setForegroundRole(QPalette::WindowText);
+    column->addWidget(storage_);
+    if (c_.storage)
+        connect(c_.storage, &StorageTrouble::changed, this, &StatusSection::updateStorage);
+
     SubtitleHub& hub = c_.hub;
     connect(&hub, &SubtitleHub::statusChanged, this, &StatusSection::updateStatus);
     connect(&hub, &SubtitleHub::runningChanged, this, &StatusSection::updateStatus);
@@ -123,6 +135,7 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     updateHint();
     updateCloud();
     updateLevel();
+    updateStorage();
 }
 
 QString StatusSection::latencyText(double seconds)
@@ -194,6 +207,13 @@ void StatusSection::updateCloud()
     const bool count = online && cloud.corrections > 0;
     cloudCount_->setVisible(count);
     cloudCount_->setText(count ? Localized::text("已修正 %1 句", cloud.corrections) : QString());
+}
+
+void StatusSection::updateStorage()
+{
+    const QString text = c_.storage ? c_.storage->text() : QString();
+    storage_->setText(text);
+    storage_->setVisible(!text.isEmpty());
 }
 
 void StatusSection::updateLevel()

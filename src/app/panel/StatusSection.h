@@ -26,6 +26,7 @@ public:
     static double levelFill(float level);
 
     HintButton* startButton() const { return start_; }
+    QLabel* storageLine() const { return storage_; }
     QProgressBar* levelBar() const { return level_; }
 
 protected:
@@ -38,6 +39,7 @@ private:
     void updateHint();
     void updateCloud();
     void updateLevel();
+    void updateStorage();
 
     PanelContext& c_;
     QLabel* status_;
@@ -52,5 +54,6 @@ private:
     QLabel* cloudMark_;
     QLabel* cloudText_;
     QLabel* cloudCount_;
+    QLabel* storage_;
     QTimer levelTimer_;
 };

@@ -6,6 +6,7 @@
 #include "cloud/AccountService.h"
 #include "cloud/CloudUsage.h"
 #include "settings/AppSettings.h"
+#include "settingsui/GatewayField.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SectionParts.h"
@@ -164,8 +165,7 @@ AccountTab::AccountTab(SettingsContext& context)
         form->addRow(Localized::text("网关地址（本机测试或企业私有部署）"), gateway_);
         column->addLayout(form);
         column->addStretch(1);
-        SettingsBinding::line(gateway_, settings, &AppSettings::cloudCustomURL, &AppSettings::setCloudCustomURL,
-                              &AppSettings::cloudCustomURLChanged);
+        GatewayField::bind(gateway_, context_);
         states_->addWidget(page);
     }
 

@@ -7,6 +7,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
+#include "settingsui/GatewayField.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "settingsui/WrappingCheckBox.h"
@@ -128,8 +129,7 @@ OnlineModeSection::OnlineModeSection(SettingsContext& context)
     SettingsBinding::check(asr_, s, &AppSettings::cloudASR, &AppSettings::setCloudASR, &AppSettings::cloudASRChanged);
     connect(region_, &QComboBox::activated, this,
             [this, &s](int index) { s.setCloudRegionID(region_->itemData(index).toString()); });
-    SettingsBinding::line(gateway_, s, &AppSettings::cloudCustomURL, &AppSettings::setCloudCustomURL,
-                          &AppSettings::cloudCustomURLChanged);
+    GatewayField::bind(gateway_, context_);
     connect(test_, &QPushButton::clicked, this, [this] {
         if (context_.cloud && !context_.cloud->testing())
             context_.cloud->testRegions();

@@ -12,6 +12,7 @@ class LanguagePackInstaller;
 class PackStore;
 class SettingsActions;
 class SpeechLanguages;
+class StorageTrouble;
 class SubtitleHub;
 class TextLanguage;
 class TranslationManager;
@@ -37,6 +38,8 @@ struct SettingsContext {
     LanguagePackInstaller* packInstaller = nullptr;
     // The language estimate of the glossary import; none: only the script decides.
     const TextLanguage* textLanguage = nullptr;
+    // The keychain and settings-file trouble shown above the tabs; none: not shown.
+    StorageTrouble* storage = nullptr;
 
     // Switches the window to a tab; set by the window for the tabs it holds.
     std::function<void(SettingsTab)> showTab = {};

@@ -5,6 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
+#include "settings/StorageTrouble.h"
 #include "settingsui/AccountTab.h"
 #include "settingsui/BrandHeader.h"
 #include "settingsui/DisplaysTab.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -63,6 +65,25 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
+
+    // Keychain or settings-file trouble, above the tabs while it lasts.
+    storage_ = new QLabel;
+    storage_->setObjectName(QStringLiteral("storageTrouble"));
+    storage_->setTextFormat(Qt::PlainText);
+    storage_->setWordWrap(true);
+    storage_->setContentsMargins(20, 8, 20, 0);
+    QPalette orange = storage_->palette();
+    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
+    storage_->setPalette(orange);
+    layout->addWidget(storage_);
+    auto showStorage = [this] {
+        const QString text = context_.storage ? context_.storage->text() : QString();
+        storage_->setText(text);
+        storage_->setVisible(!text.isEmpty());
+    };
+    if (context_.storage)
+        connect(context_.storage, &StorageTrouble::changed, this, showStorage);
+    showStorage();
 
     auto* tabArea = new QVBoxLayout;
     tabArea->setContentsMargins(12, 12, 12, 12);
@@ -162,6 +183,9 @@ void SettingsWindow::placeAtSavedFrame()
 
 void SettingsWindow::closeEvent(QCloseEvent* event)
 {
+    // A field being edited takes its value now (the gateway address, among others).
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     if (DefaultsStore* store = context_.settings.store())
         store->setValue(frameName(), QString::fromLatin1(saveGeometry().toBase64()));
     QWidget::closeEvent(event);

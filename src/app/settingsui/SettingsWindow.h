@@ -7,6 +7,7 @@
 
 class BrandHeader;
 class QCloseEvent;
+class QLabel;
 class QTabWidget;
 
 // The one settings window: the brand header, a divider and the seven tabs.
@@ -33,6 +34,8 @@ public:
     // The tab's page, built now when it was not yet.
     QWidget* page(SettingsTab tab);
     BrandHeader* header() const { return header_; }
+    // The keychain and settings-file trouble line above the tabs.
+    QLabel* storageLine() const { return storage_; }
 
     // The key of the saved frame.
     static QString frameName();
@@ -49,5 +52,6 @@ private:
 
     SettingsContext context_;
     BrandHeader* header_ = nullptr;
+    QLabel* storage_ = nullptr;
     QTabWidget* tabs_ = nullptr;
 };

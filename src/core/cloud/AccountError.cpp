@@ -10,7 +10,7 @@ QString AccountError::description() const
     case Kind::server:
         return text.isEmpty() ? Localized::text("服务暂时不可用，请稍后再试") : text;
     case Kind::network:
-        return Localized::text("网络不可用：%1", text);
+        return text.isEmpty() ? Localized::text("网络不可用") : Localized::text("网络不可用：%1", text);
     case Kind::notConfigured:
         return Localized::text("还没有配置账号服务");
     }

@@ -68,6 +68,7 @@ AccountService::AccountService(HttpClient& http, SecretStore& secrets, DefaultsS
     : AccountServicePort(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)), clock_(clock)
 {
     connect(&secrets_, &SecretStore::failed, this, &AccountService::secretStoreFailed);
+    connect(&secrets_, &SecretStore::changed, this, &AccountService::secretsChanged);
     restore();
 }
 
@@ -80,15 +81,46 @@ void AccountService::restore()
 {
     const quint64 session = session_;
     secrets_.read(kRefreshItem, this, [this, session](const SecretStore::ReadResult& r) {
-        if (session != session_ || r.status != SecretStore::ReadResult::Status::Found)
+        // Signed in or out meanwhile: that decided it.
+        if (session != session_ || r.status == SecretStore::ReadResult::Status::NotFound) {
+            endRestore();
             return;
+        }
         auto stored = defaults_.value(kUserKey);
         auto user = stored ? AccountUser::fromJson(*stored) : std::nullopt;
-        if (!user)
+        if (!user) {
+            endRestore();
             return;
+        }
+        // Unreadable: the stored user stays signed in until the keychain can tell.
+        refreshTokenUnknown_ = r.status == SecretStore::ReadResult::Status::Failed;
+        restoring_ = false;
         setUser(user);
         if (auto w = defaults_.value(kWalletKey))
             setWallet(AccountWallet::fromJson(*w));
+        Q_EMIT restored();
+    });
+}
+
+void AccountService::endRestore()
+{
+    if (!std::exchange(restoring_, false))
+        return;
+    setUser(user_);
+    Q_EMIT restored();
+}
+
+void AccountService::secretsChanged()
+{
+    if (!refreshTokenUnknown_ || !user_)
+        return;
+    const quint64 session = session_;
+    secrets_.read(kRefreshItem, this, [this, session](const SecretStore::ReadResult& r) {
+        if (session != session_ || r.status == SecretStore::ReadResult::Status::Failed)
+            return;
+        refreshTokenUnknown_ = false;
+        if (r.status == SecretStore::ReadResult::Status::NotFound || r.value.isEmpty())
+            signOutLocally();   // the keychain answers now: nobody is signed in
     });
 }
 
@@ -115,12 +147,26 @@ std::optional<QUrl> AccountService::baseURL(const std::optional<QString>& overri
     return url;
 }
 
+bool AccountService::plainRemoteAddress(const std::optional<QString>& address)
+{
+    const QString text = trimBlanks(address.value_or(QString()));
+    if (text.isEmpty())
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && url.scheme().compare(u"http", Qt::CaseInsensitive) == 0
+        && !HttpClient::isSecureOrLoopback(url);
+}
+
 void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
 {
     const auto before = baseURL();
     override_ = url;
-    if (baseURL() != before && isSignedIn())
+    if (baseURL() == before)
+        return;
+    if (isSignedIn())
         signOutLocally();
+    else
+        ++session_;   // a sign-in or request under way belongs to the old address
 }
 
 std::optional<QString> AccountService::roomPath(const QString& roomID)
@@ -143,7 +189,10 @@ void AccountService::request(const QString& path, const std::optional<Json::Valu
 {
     const auto base = baseURL();
     if (!base) {
-        QMetaObject::invokeMethod(this, [done] { done({AccountError::notConfigured(), {}}); }, Qt::QueuedConnection);
+        const AccountError error = plainRemoteAddress(override_)
+            ? AccountError::server(Localized::text("自定义地址必须使用 https（本机测试地址除外）"))
+            : AccountError::notConfigured();
+        QMetaObject::invokeMethod(this, [done, error] { done({error, {}}); }, Qt::QueuedConnection);
         return;
     }
     HttpRequest r;
@@ -158,14 +207,21 @@ void AccountService::request(const QString& path, const std::optional<Json::Valu
         r.body = Json::write(*body);
         r.sendBody = true;
     }
-    http_.send(std::move(r), this, [done = std::move(done)](const HttpResponse& response) {
+    const quint64 session = session_;
+    http_.send(std::move(r), this, [this, session, base, done = std::move(done)](const HttpResponse& response) {
+        // An answer from an address no longer in use, or for a session that
+        // ended, is not taken.
+        if (session != session_ || baseURL() != base) {
+            done({AccountError::server(Localized::text("账号服务地址已更换")), {}});
+            return;
+        }
         if (response.failure == HttpFailure::timedOut) {
             done({AccountError::network(Localized::text("超时")), {}});
             return;
         }
         if (response.failure == HttpFailure::network || response.failure == HttpFailure::cancelled
             || response.failure == HttpFailure::tooLarge || response.failure == HttpFailure::unsafeAddress) {
-            done({AccountError::network(response.errorText), {}});
+            done({AccountError::network(response.failureText()), {}});
             return;
         }
         if (response.isSuccess()) {
@@ -198,8 +254,10 @@ void AccountService::request(const QString& path, const std::optional<Json::Valu
 void AccountService::authorized(const QString& path, const std::optional<Json::Value>& body,
                                 const QByteArray& method, std::function<void(const Reply&)> done)
 {
-    validAccessToken([this, path, body, method, done = std::move(done)](const std::optional<QString>& token) {
-        if (!token) {
+    const quint64 session = session_;
+    validAccessToken([this, session, path, body, method, done = std::move(done)](const std::optional<QString>& token) {
+        // No token, or one of a session that ended meanwhile (another address).
+        if (!token || session != session_) {
             done({AccountError::unauthorized(), {}});
             return;
         }
@@ -227,11 +285,15 @@ void AccountService::roomCall(const QString& path, const std::optional<Json::Val
 
 // ---- sign-in and tokens
 
-void AccountService::deviceID(std::function<void(const QString&)> done)
+void AccountService::deviceID(std::function<void(const std::optional<QString>&)> done)
 {
     secrets_.read(kDeviceItem, this, [this, done = std::move(done)](const SecretStore::ReadResult& r) {
         if (r.status == SecretStore::ReadResult::Status::Found && !r.value.isEmpty()) {
             done(r.value);
+            return;
+        }
+        if (r.status == SecretStore::ReadResult::Status::Failed) {
+            done(std::nullopt);
             return;
         }
         const QString id = Json::uuidText(QUuid::createUuid());
@@ -256,12 +318,21 @@ void AccountService::startEmail(const QString& email, Done done)
 
 void AccountService::verifyEmail(const QString& email, const QString& code, Done done)
 {
-    deviceID([this, email, code, done = std::move(done)](const QString& device) {
+    const quint64 session = session_;
+    deviceID([this, session, email, code, done = std::move(done)](const std::optional<QString>& device) {
+        if (!device) {
+            done(AccountError::server(Localized::text("钥匙串暂时无法使用，解锁后再登录")));
+            return;
+        }
         const Json::Value body = Json::Value::object(
-            {{"email", email}, {"code", code}, {"deviceId", device}, {"platform", "mac"}});
-        request(QStringLiteral("v1/auth/email/verify"), body, {}, {}, [this, done](const Reply& reply) {
+            {{"email", email}, {"code", code}, {"deviceId", *device}, {"platform", "mac"}});
+        request(QStringLiteral("v1/auth/email/verify"), body, {}, {}, [this, session, done](const Reply& reply) {
             if (reply.error) {
                 done(reply.error);
+                return;
+            }
+            if (session != session_) {   // the address changed while the code was checked
+                done(AccountError::server(Localized::text("账号服务地址已更换")));
                 return;
             }
             auto session = Session::fromJson(reply.json);
@@ -313,6 +384,13 @@ void AccountService::refreshSession(TokenDone done)
             done(std::nullopt);
             return;
         }
+        if (r.status == SecretStore::ReadResult::Status::Failed) {
+            // Cannot tell now: signed in as before, without a token for the moment.
+            refreshTokenUnknown_ = true;
+            done(std::nullopt);
+            return;
+        }
+        refreshTokenUnknown_ = false;
         if (r.status != SecretStore::ReadResult::Status::Found || r.value.isEmpty()) {
             signOutLocally();
             done(std::nullopt);
@@ -417,6 +495,7 @@ void AccountService::signOutLocally()
 {
     const bool wasSignedIn = user_.has_value();
     ++session_;
+    refreshTokenUnknown_ = false;
     secrets_.remove(kRefreshItem);
     accessToken_.reset();
     hasExpiry_ = false;

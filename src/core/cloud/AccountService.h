@@ -33,6 +33,13 @@ class SecretStore;
 // wallet records in the defaults store ("account.user", "account.wallet");
 // the access token is held in memory only.
 //
+// At start-up the account is restoring (`isRestoring()`) until the secret
+// store has answered for the refresh token; `restored` follows. A secret store
+// that cannot be read (locked, not running, no answer in time) decides
+// nothing: the stored user stays signed in, nothing is deleted and no new
+// device id is made; the read is asked again when the store changes, and a
+// sign-in by e-mail code waits for a readable keychain.
+//
 // Tokens, e-mail codes and refresh tokens go only to the service's own base
 // address, and only over https (plain http to a loopback host for tests).
 class AccountService : public AccountServicePort, public RoomServicePort {
@@ -53,19 +60,25 @@ public:
     const std::optional<AccountUser>& user() const { return user_; }
     const std::optional<AccountWallet>& wallet() const { return wallet_; }
     bool isSignedIn() const override { return user_.has_value(); }
+    bool isRestoring() const override { return restoring_; }
     std::optional<QString> userID() const override;
 
     // The operator's custom gateway address; the caller hands it over when
-    // editing ends. A change that moves the base address signs out locally, so
-    // the old tokens are never sent to the new host.
+    // editing ends. A change that moves the base address signs out locally and
+    // drops every answer still to come from the old address, so the old tokens
+    // are never sent to the new host and its sessions are never adopted.
     void setOverrideBaseURL(const std::optional<QString>& url) override;
     std::optional<QString> overrideBaseURL() const { return override_; }
     std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
     bool isConfigured() const override { return baseURL().has_value(); }
+    // The base address the requests go to now (none: not configured).
     // The custom address when it is not blank, else the brand's account
     // address, else its first cloud region. None when empty, not an address,
     // or neither https nor http to a loopback host.
     static std::optional<QUrl> baseURL(const std::optional<QString>& override, const Brand& brand);
+    // A plain-http address of a host other than this machine: refused, as
+    // only https carries tokens (and the reason is said so).
+    static bool plainRemoteAddress(const std::optional<QString>& address);
 
     void startEmail(const QString& email, Done done);
     void verifyEmail(const QString& email, const QString& code, Done done);
@@ -79,8 +92,10 @@ public:
     // locally whatever the answer.
     void signOut(std::function<void()> done = {});
     void deleteAccount(Done done);
-    // The installation's device id, made and stored when first needed.
-    void deviceID(std::function<void(const QString&)> done);
+    // The installation's device id, made and stored when first needed; none
+    // while the secret store cannot be read (a new id then could replace the
+    // stored one).
+    void deviceID(std::function<void(const std::optional<QString>&)> done);
 
     void officialTunnel(int port, std::function<void(const Result<OfficialTunnel>&)> done) override;
     void listRooms(std::function<void(const Result<CloudRoomList>&)> done) override;
@@ -122,6 +137,9 @@ private:
     void noSuchRoom(std::function<void(const R&)> done);
 
     void restore();
+    void endRestore();
+    // The secret store may answer now: reads that failed are asked again.
+    void secretsChanged();
     void adopt(const Session& session);
     void setUser(std::optional<AccountUser> user);
     void setWallet(std::optional<AccountWallet> wallet);
@@ -146,4 +164,8 @@ private:
     // Moves on every sign-in and sign-out: a reply that arrives for an older
     // session is not adopted, so a sign-out holds.
     quint64 session_ = 0;
+    bool restoring_ = true;
+    // The refresh token could not be read for the signed-in user: asked again
+    // when the secret store changes.
+    bool refreshTokenUnknown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "cloud/CloudCorrector.h"
 
 #include "base/Localized.h"
+#include "cloud/AccountService.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -99,7 +100,10 @@ void CloudCorrector::configure(const CloudConfig& config)
             client = CloudClient::make(http_, region->url);
         if (!client) {
             client_.reset();
-            setStatus(Status::of(Status::Kind::degraded, Localized::text("连不上云端节点，暂时只用离线结果")));
+            const bool plain = region && AccountService::plainRemoteAddress(region->url);
+            setStatus(Status::of(Status::Kind::degraded,
+                                 plain ? Localized::text("自定义地址必须使用 https（本机测试地址除外）")
+                                       : Localized::text("连不上云端节点，暂时只用离线结果")));
             return;
         }
         activeRegion_ = region;
@@ -229,13 +233,22 @@ void CloudCorrector::noteUsage(const CloudUsage& usage)
 
 void CloudCorrector::refreshAccount(std::function<void()> done)
 {
-    authedClient([this, done = std::move(done)](std::optional<CloudClient> client) {
-        if (!client) {
+    const quint64 generation = configureGeneration_;
+    authedClient([this, generation, done = std::move(done)](std::optional<CloudClient> client) {
+        if (!client || generation != configureGeneration_) {
             if (done)
                 done();
             return;
         }
-        client->account(accountTimeout, this, [this, client = *client, done](const CloudResult<CloudAccount>& result) {
+        client->account(accountTimeout, this, [this, generation, client = *client,
+                                               done](const CloudResult<CloudAccount>& result) {
+            // Configured otherwise meanwhile (switched off, signed out, another
+            // address): this answer is about a configuration no longer in force.
+            if (generation != configureGeneration_) {
+                if (done)
+                    done();
+                return;
+            }
             if (!result.value) {
                 if (result.error)
                     handle(*result.error);
@@ -257,8 +270,8 @@ void CloudCorrector::refreshAccount(std::function<void()> done)
                     done();
                 return;
             }
-            client.ping(pingTimeout, this, [this, done](const CloudResult<int>& ping) {
-                if (ping.value && !latencyMs_) {
+            client.ping(pingTimeout, this, [this, generation, done](const CloudResult<int>& ping) {
+                if (ping.value && !latencyMs_ && generation == configureGeneration_) {
                     latencyMs_ = *ping.value;
                     Q_EMIT changed();
                 }
@@ -300,8 +313,9 @@ void CloudCorrector::correct(const CloudCorrectRequest& request,
         done(std::nullopt);
         return;
     }
-    authedClient([this, request, done = std::move(done)](std::optional<CloudClient> client) {
-        if (!client) {
+    const quint64 generation = configureGeneration_;
+    authedClient([this, generation, request, done = std::move(done)](std::optional<CloudClient> client) {
+        if (!client || generation != configureGeneration_) {
             done(std::nullopt);
             return;
         }
@@ -316,7 +330,13 @@ void CloudCorrector::sendCorrection(const CloudClient& client, const CloudCorrec
                                     std::function<void(const std::optional<CloudCorrection>&)> done)
 {
     client.correct(request, timeout, key, this,
-        [this, client, request, key, timeout, start, retried, done](const CloudResult<CloudCorrection>& result) {
+        [this, generation = configureGeneration_, client, request, key, timeout, start, retried,
+         done](const CloudResult<CloudCorrection>& result) {
+            // A reply for a configuration no longer in force changes nothing.
+            if (generation != configureGeneration_) {
+                done(std::nullopt);
+                return;
+            }
             const qint64 elapsed = clock_.nowMs() - start;
             if (!result.value) {
                 if (result.cancelled) {

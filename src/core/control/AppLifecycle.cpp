@@ -83,6 +83,8 @@ void AppLifecycle::officialAccountCheck()
 {
     if (settings_.publicMode() != PublicMode::official)
         return;
+    if (account_.isRestoring && account_.isRestoring())
+        return;
     if (!account_.isSignedIn || !account_.isSignedIn()) {
         settings_.setOfficialToken(QString());
         settings_.setCloudRooms({});

@@ -54,6 +54,8 @@ public:
         std::function<bool()> isSignedIn;
         std::function<bool()> officialInEffect;    // the public mode in effect is official
         std::function<void()> restartTunnel;
+        // The account is still being restored: nothing is decided until it ends.
+        std::function<bool()> isRestoring = {};
     };
 
     static constexpr qint64 tokenRetryGapMs = 120'000;
@@ -77,7 +79,8 @@ public:
 
     // Reaction to a change of the signed-in user: in the official public mode
     // a signed-out user loses the official-room token and the cloud rooms;
-    // then the tunnel restarts.
+    // then the tunnel restarts. Does nothing while the account is restoring
+    // (it runs again when the restore ends).
     void officialAccountCheck();
     // The tunnel's report that the cloud refused the official-room token:
     // at most one new token per 120 s.

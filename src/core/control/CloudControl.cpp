@@ -54,6 +54,10 @@ CloudControl::CloudControl(AppSettings& settings, SubtitleHub& hub, TranslationM
     // current address now, every new one at once.
     copyOverrideBaseURL(settings_.cloudCustomURL());
     connect(&settings_, &AppSettings::cloudCustomURLChanged, this, &CloudControl::copyOverrideBaseURL);
+    connect(&account_, &AccountServicePort::restored, this, [this] {
+        if (std::exchange(refreshAfterRestore_, false))
+            refreshAccount();
+    });
 }
 
 CloudControl::~CloudControl()
@@ -95,6 +99,10 @@ void CloudControl::configureCloud()
 
 void CloudControl::refreshAccount()
 {
+    if (account_.isRestoring()) {
+        refreshAfterRestore_ = true;
+        return;
+    }
     if (!account_.isSignedIn())
         return;
     QPointer<CloudControl> self(this);

@@ -59,6 +59,7 @@ public:
     // Hands the corrector the token source (while signed in) and the settings.
     void configureCloud();
     // Refreshes the account, then (in online mode) the corrector's balance.
+    // While the account is restoring, the refresh waits for the restore.
     void refreshAccount();
     // The repeating refresh of the corrector's balance (online mode only).
     void startCloudTimer();
@@ -100,5 +101,6 @@ private:
     Encoder encoder_;
 
     bool warnedCloudOnly_ = false;
+    bool refreshAfterRestore_ = false;
     std::optional<Clock::TimerId> cloudTimer_;
 };

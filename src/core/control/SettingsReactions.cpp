@@ -82,7 +82,7 @@ SettingsReactions::SettingsReactions(AppSettings& settings, SubtitleHub& hub, Re
     call(r_.updateExtraSources);
 
     // 12: the custom gateway address reaches the account service through the
-    // cloud coordinator, keystroke by keystroke.
+    // cloud coordinator, as it is stored: when the operator's editing ends.
 
     // 14: the audience-page brand, after a change only.
     connect(&settings_, &AppSettings::viewerBrandChanged, this, [this] { viewerBrand_.trigger(); });
@@ -111,6 +111,11 @@ void SettingsReactions::accountUserChanged(const std::optional<QString>& id)
         cloud_.trigger();
     if (checkUser_.accept(id))
         accountCheck_.trigger();
+}
+
+void SettingsReactions::accountRestored()
+{
+    accountCheck_.trigger();
 }
 
 void SettingsReactions::applicationActivated()

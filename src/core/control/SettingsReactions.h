@@ -77,6 +77,9 @@ public:
     void packsChanged();                                      // 4
     void openDisplaysChanged();                               // 3 and 5
     void accountUserChanged(const std::optional<QString>& id); // 6 and 7
+    // The account's start-up restore ended: the official-mode check (7),
+    // which waited for it, runs now.
+    void accountRestored();
     void applicationActivated();                              // 13
 
     // The key that decides whether the extra tracks must restart: per track

@@ -2,6 +2,12 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +18,46 @@
 KeychainSecretStore::KeychainSecretStore(const QString& service, QObject* parent, Clock& clock)
     : SecretStore(parent), service_(service), clock_(clock)
 {
+    watchService();
+}
+
+namespace {
+const QString kSecretsName = QStringLiteral("org.freedesktop.secrets");
+const QString kSecretsPath = QStringLiteral("/org/freedesktop/secrets");
+const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service");
+const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
+} // namespace
+
+void KeychainSecretStore::watchService()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    auto* watcher = new QDBusServiceWatcher(kSecretsName, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { recheck(); });
+    // A collection unlocked (or otherwise changed): gnome-keyring tells both ways.
+    bus.connect(kSecretsName, kSecretsPath, kServiceInterface, QStringLiteral("CollectionChanged"), this,
+                SLOT(recheck()));
+    bus.connect(kSecretsName, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"), this, SLOT(recheck()));
+}
+
+bool KeychainSecretStore::defaultCollectionLocked()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kSecretsName))
+        return false;
+    QDBusInterface service(kSecretsName, kSecretsPath, kServiceInterface, bus);
+    service.setTimeout(2000);
+    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    if (!alias.isValid() || alias.value().path() == u"/")
+        return false;
+    QDBusInterface properties(kSecretsName, alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                              bus);
+    properties.setTimeout(2000);
+    const QDBusReply<QDBusVariant> locked =
+        properties.call(QStringLiteral("Get"), kCollectionInterface, QStringLiteral("Locked"));
+    return locked.isValid() && locked.value().variant().toBool();
 }
 
 KeychainSecretStore::~KeychainSecretStore()
@@ -35,22 +81,30 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
     };
     auto wait = std::make_shared<Wait>();
     Clock* clock = &clock_;
-    wait->timer = clock_.schedule(context, readTimeoutMs_, [wait, done] {
+    QPointer<KeychainSecretStore> self(this);
+    auto answer = [self, done](const ReadResult& r) {
+        if (self)
+            self->noteAvailable(r.status != ReadResult::Status::Failed);
+        done(r);
+    };
+    wait->timer = clock_.schedule(context, readTimeoutMs_, [wait, answer] {
         if (std::exchange(wait->answered, true))
             return;
-        done({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
+        answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
     });
-    QObject::connect(job, &QKeychain::Job::finished, context, [wait, done, clock](QKeychain::Job* finished) {
+    QObject::connect(job, &QKeychain::Job::finished, context, [wait, answer, clock](QKeychain::Job* finished) {
         if (std::exchange(wait->answered, true))
             return;
         clock->cancel(wait->timer);
         const auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
         if (reader->error() == QKeychain::NoError)
-            done({ReadResult::Status::Found, reader->textData(), {}});
-        else if (reader->error() == QKeychain::EntryNotFound)
-            done({ReadResult::Status::NotFound, {}, {}});
+            answer({ReadResult::Status::Found, reader->textData(), {}});
+        else if (reader->error() != QKeychain::EntryNotFound)
+            answer({ReadResult::Status::Failed, {}, reader->errorString()});
+        else if (defaultCollectionLocked())
+            answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
         else
-            done({ReadResult::Status::Failed, {}, reader->errorString()});
+            answer({ReadResult::Status::NotFound, {}, {}});
     });
     job->start();
 }
@@ -65,6 +119,7 @@ void KeychainSecretStore::started(QObject* object, const QString& what)
             return;
         --self->pending_;
         const auto error = finished->error();
+        self->noteAvailable(error == QKeychain::NoError || error == QKeychain::EntryNotFound);
         if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
             const QString message = QStringLiteral("keychain: cannot %1: %2").arg(what, finished->errorString());
             qWarning().noquote() << message;

@@ -6,6 +6,12 @@
 // Secrets in the user's keychain (Secret Service through QtKeychain), as
 // items of one service name ("Tavrino.settings", "Tavrino.account", …).
 // Never falls back to storing a secret in clear.
+//
+// A read fails (rather than finding nothing) when no Secret Service runs,
+// when it does not answer in time, and when the default collection is
+// locked: an item in a locked collection cannot be told from a missing one.
+// `changed` follows when the org.freedesktop.secrets name appears and when a
+// collection changes (is unlocked) while the store is unavailable.
 class KeychainSecretStore : public SecretStore {
     Q_OBJECT
 public:
@@ -24,6 +30,9 @@ public:
 
 private:
     void started(QObject* job, const QString& what);
+    void watchService();
+    // The default collection is locked (false when that cannot be told).
+    static bool defaultCollectionLocked();
 
     QString service_;
     Clock& clock_;

@@ -401,6 +401,7 @@ AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* pa
 {
     connect(d_, &DefaultsStore::writeFailed, this, &AppSettings::storageFailed);
     connect(secrets_, &SecretStore::failed, this, &AppSettings::storageFailed);
+    connect(secrets_, &SecretStore::changed, this, &AppSettings::retrySecrets);
     load();
     if (!readText(*d_, Key::accessKey))
         TextCodec::write(*d_, Key::accessKey, accessKey_);
@@ -459,31 +460,41 @@ void AppSettings::loadSecrets()
 }
 
 namespace {
+// Found: the value; not found: nothing to take; failed: unknown for now (asked again later).
 bool secretFound(const QString& key, const SecretStore::ReadResult& result)
 {
     if (result.status == SecretStore::ReadResult::Status::Failed)
-        qWarning().noquote() << "settings: cannot read" << key << "from the secret store:" << result.error;
+        qInfo().noquote() << "settings: cannot read" << key << "from the secret store now:" << result.error;
     return result.status == SecretStore::ReadResult::Status::Found;
 }
 } // namespace
 
-void AppSettings::readToken(const QString& key, QString AppSettings::*member, void (AppSettings::*signal)(const QString&))
+void AppSettings::readToken(const QString& key, QString AppSettings::*member,
+                            void (AppSettings::*signal)(const QString&), bool counted)
 {
-    secrets_->read(key, this, [this, key, member, signal](const SecretStore::ReadResult& result) {
+    secrets_->read(key, this, [this, key, member, signal, counted](const SecretStore::ReadResult& result) {
+        if (result.status == SecretStore::ReadResult::Status::Failed)
+            unreadTokens_.insert(key);
+        else
+            unreadTokens_.remove(key);
         // A value assigned meanwhile is newer than the stored one.
-        if (secretFound(key, result) && !assignedSecrets_.contains(key)) {
+        if (secretFound(key, result) && !assignedSecrets_.contains(key) && this->*member != result.value) {
             this->*member = result.value;
             Q_EMIT (this->*signal)(this->*member);
             Q_EMIT changed();
         }
-        secretAnswered();
+        secretAnswered(counted);
     });
 }
 
-void AppSettings::readProofKey(const QString& roomId)
+void AppSettings::readProofKey(const QString& roomId, bool counted)
 {
     const QString key = proofKeyName(roomId);
-    secrets_->read(key, this, [this, key, roomId](const SecretStore::ReadResult& result) {
+    secrets_->read(key, this, [this, key, roomId, counted](const SecretStore::ReadResult& result) {
+        if (result.status == SecretStore::ReadResult::Status::Failed)
+            unreadProofKeys_.insert(roomId);
+        else
+            unreadProofKeys_.remove(roomId);
         if (secretFound(key, result)) {
             auto room = std::find_if(cloudRooms_.begin(), cloudRooms_.end(),
                                      [&](const CloudRoom& r) { return r.id == roomId; });
@@ -498,14 +509,29 @@ void AppSettings::readProofKey(const QString& roomId)
             }
             // A room given a key meanwhile keeps it; saving it wrote it over the stored one.
         }
-        secretAnswered();
+        secretAnswered(counted);
     });
 }
 
-void AppSettings::secretAnswered()
+void AppSettings::secretAnswered(bool counted)
 {
-    if (--pendingSecrets_ == 0)
+    if (counted && --pendingSecrets_ == 0)
         Q_EMIT secretsLoaded();
+}
+
+void AppSettings::retrySecrets()
+{
+    for (const QString& key : std::exchange(unreadTokens_, {})) {
+        const bool tunnel = key == SecretKey::tunnelToken;
+        QString AppSettings::*member = tunnel ? &AppSettings::tunnelToken_ : &AppSettings::officialToken_;
+        if (assignedSecrets_.contains(key))
+            storeToken(key, this->*member);   // assigned meanwhile: its write may not have reached the store
+        else
+            readToken(key, member, tunnel ? &AppSettings::tunnelTokenChanged : &AppSettings::officialTokenChanged,
+                      false);
+    }
+    for (const QString& roomId : std::exchange(unreadProofKeys_, {}))
+        readProofKey(roomId, false);
 }
 
 void AppSettings::migrate()

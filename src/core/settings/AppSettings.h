@@ -37,7 +37,10 @@
 // proof keys) live in the secret store, never in the defaults file. They are
 // read after construction without waiting: until the secret store answers
 // they read as empty (`secretsPending()`); each one found then arrives with
-// its change signal, and `secretsLoaded()` follows the last answer.
+// its change signal, and `secretsLoaded()` follows the last answer. A
+// secret the store cannot read now (keychain locked or not running) keeps its
+// empty value and is asked for again when the store changes (`changed`);
+// nothing is removed or overwritten on such an answer.
 // Main thread only.
 class AppSettings : public QObject {
     Q_OBJECT
@@ -297,9 +300,12 @@ private:
     void load();
     void migrate();
     void loadSecrets();
-    void readToken(const QString& key, QString AppSettings::*member, void (AppSettings::*signal)(const QString&));
-    void readProofKey(const QString& roomId);
-    void secretAnswered();
+    void readToken(const QString& key, QString AppSettings::*member, void (AppSettings::*signal)(const QString&),
+                   bool counted = true);
+    void readProofKey(const QString& roomId, bool counted = true);
+    void secretAnswered(bool counted);
+    // Asks again for the secrets whose reads found the store unavailable.
+    void retrySecrets();
     void storeToken(const QString& key, const QString& value);
     void saveCloudRooms();
     // Sets a property: keeps `value` in `member`, writes it at once with
@@ -316,6 +322,8 @@ private:
     QHash<QString, QString> storedProofKeys_;   // cloud room id → proof key in the secret store
     int pendingSecrets_ = 0;                    // reads of secrets not answered yet
     QSet<QString> assignedSecrets_;             // tokens assigned since construction
+    QSet<QString> unreadTokens_;                // token keys whose read found the store unavailable
+    QSet<QString> unreadProofKeys_;             // room ids whose proof key could not be read
 
     std::optional<QString> inputDeviceUID_{};
     bool lowPower_{};

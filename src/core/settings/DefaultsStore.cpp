@@ -264,7 +264,8 @@ void DefaultsStore::takeResults()
             continue;
         applied_ = result.number;
         if (result.error.isEmpty()) {
-            writeError_.clear();
+            if (!std::exchange(writeError_, QString()).isEmpty())
+                Q_EMIT writeRecovered();
             continue;
         }
         const bool first = writeError_.isEmpty();

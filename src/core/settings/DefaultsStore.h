@@ -100,6 +100,8 @@ public:
 
 Q_SIGNALS:
     void writeFailed(const QString& message);
+    // A write succeeded after writes had failed.
+    void writeRecovered();
 
 private:
     struct Writer;

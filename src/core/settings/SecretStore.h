@@ -13,6 +13,12 @@
 // Reads, writes and removals return at once; a read's answer comes to a
 // callback, writes and removals are carried out in the order given.
 // Failures of writes and removals are reported through `failed`.
+//
+// A read has three answers: the value (`Found`), no such secret (`NotFound`)
+// and "cannot tell now" (`Failed`: no keychain running, a locked collection,
+// no answer in time). A `Failed` read says nothing about the secret: callers
+// keep what they know and ask again on `changed` (the keychain appeared or a
+// collection was unlocked) or at the next activation (`recheck()`).
 class SecretStore : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +43,27 @@ public:
     // false when that did not happen within the time.
     virtual bool waitForPendingWrites(int timeoutMs) = 0;
 
+    // False from a read, write or removal that found the store unreachable
+    // or locked until one that reached it; true before the first.
+    bool isAvailable() const { return available_; }
+
+public Q_SLOTS:
+    // Asks the readers to try again when the store was found unavailable
+    // (the application calls it when it becomes active).
+    void recheck();
+
 Q_SIGNALS:
     void failed(const QString& message);
+    void availabilityChanged(bool available);
+    // The store may answer otherwise now: reads that failed can be asked again.
+    void changed();
+
+protected:
+    // Notes how the last operation went; `changed` follows the way back.
+    void noteAvailable(bool available);
+
+private:
+    bool available_ = true;
 };
 
 // A secret store kept in memory (tests, and a machine without a keychain).
@@ -56,7 +81,8 @@ public:
     void remove(const QString& key) override;
     bool waitForPendingWrites(int) override { return true; }
 
-    void setAvailable(bool available) { available_ = available; }
+    // Back to available: `changed` follows, as when a keychain is unlocked.
+    void setAvailable(bool available);
     const QHash<QString, QString>& items() const { return items_; }
 
     void holdReads(bool hold) { hold_ = hold; }
@@ -74,6 +100,6 @@ private:
 
     QHash<QString, QString> items_;
     QList<Held> held_;
-    bool available_ = true;
+    bool reachable_ = true;
     bool hold_ = false;
 };

@@ -1,5 +1,6 @@
 #include "base/Localized.h"
 #include "settingsui/AccountTab.h"
+#include "settingsui/OnlineModeSection.h"
 #include "AccountTestSupport.h"
 
 #include <QInputMethodEvent>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,9 @@ TEST(AccountTab, DeletionAsksFirstAndAFailureKeepsTheAccount)
     EXPECT_TRUE(rig.shown("发送验证码"));
 }
 
+// Typed letter by letter into the visible, focused field: the address is
+// stored when the editing ends (Return), and until then the field stays in
+// view and nothing is asked of a half-typed host.
 TEST(AccountTab, GatewayFieldOfAnUnconfiguredBuildOpensTheSignInForm)
 {
     TabRig rig(false);
@@ -252,16 +258,98 @@ TEST(AccountTab, GatewayFieldOfAnUnconfiguredBuildOpensTheSignInForm)
             gateway = e;
     ASSERT_TRUE(gateway);
     EXPECT_FALSE(rig.shown("发送验证码"));
+    gateway->setFocus();
+    ASSERT_TRUE(gateway->hasFocus());
 
     QTest::keyClicks(gateway, QStringLiteral("   "));
+    QTest::keyClick(gateway, Qt::Key_Return);
     EXPECT_FALSE(rig.shown("发送验证码")) << "spaces form no address";
     gateway->clear();
-    QTest::keyClicks(gateway, rig.world.fake.url().toString());
-    EXPECT_EQ(rig.world.settings->cloudCustomURL(), rig.world.fake.url().toString()) << "saved keystroke by keystroke";
+    const QString address = rig.world.fake.url().toString();
+    for (const QChar c : address) {
+        QTest::keyClicks(gateway, QString(c));
+        ASSERT_TRUE(gateway->isVisible() && gateway->hasFocus()) << "after " << gateway->text().toStdString();
+        EXPECT_TRUE(rig.world.settings->cloudCustomURL().trimmed().isEmpty()) << "not stored while typing";
+    }
+    EXPECT_EQ(gateway->text(), address);
+    EXPECT_FALSE(rig.shown("发送验证码"));
+    QTest::keyClick(gateway, Qt::Key_Return);
+    EXPECT_EQ(rig.world.settings->cloudCustomURL(), address) << "stored when the editing ends";
     ASSERT_TRUE(rig.shown("发送验证码"));
     EXPECT_TRUE(shownLabel(&rig.tab, rig.world.fake.url().host()));
     EXPECT_FALSE(rig.shown("改用正式服务器")) << "the build names no service to go back to";
+    EXPECT_TRUE(rig.world.fake.server.requests().isEmpty());
 
     rig.reachSecondStep();
     EXPECT_EQ(rig.world.fake.mailbox.size(), 1);
+}
+
+// Signed in, the operator types another gateway into the translation tab's
+// field: nothing reaches any host and the sign-in holds while typing; at the
+// end of the editing the change is asked for (取消 the default), cancelling
+// puts the address back, confirming signs out.
+TEST(GatewayField, SignedInAnotherAddressAsksBeforeSigningOut)
+{
+    AccountWorld world;
+    ASSERT_TRUE(world.signIn());
+    world.settings->setOnlineMode(true);
+    SettingsContext context = world.context();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* mode = new OnlineModeSection(context);
+    layout->addWidget(mode);
+    auto* other = new QLineEdit;   // where the focus goes next
+    layout->addWidget(other);
+    window.resize(640, 720);
+    ASSERT_TRUE(SettingsTest::showActive(&window));
+    button<QToolButton>(mode, Localized::text("高级"))->click();
+    QLineEdit* gateway = mode->gatewayField();
+    ASSERT_TRUE(gateway->isVisible());
+    FakeAccountService elsewhere;
+    const int requestsBefore = int(world.fake.server.requests().size());
+
+    auto typeAddress = [&] {
+        gateway->setFocus();
+        gateway->selectAll();
+        QTest::keyClick(gateway, Qt::Key_Backspace);
+        for (const QChar c : elsewhere.url().toString()) {
+            QTest::keyClicks(gateway, QString(c));
+            ASSERT_TRUE(gateway->isVisible() && gateway->hasFocus());
+            EXPECT_TRUE(world.account->isSignedIn()) << "after " << gateway->text().toStdString();
+        }
+        EXPECT_TRUE(world.settings->cloudCustomURL().isEmpty());
+    };
+    auto question = [&]() -> QMessageBox* {
+        QMessageBox* box = nullptr;
+        waitUntil([&] {
+            box = window.findChild<QMessageBox*>();
+            return box && box->isVisible();
+        });
+        return box;
+    };
+
+    typeAddress();
+    QTest::keyClick(gateway, Qt::Key_Return);
+    QMessageBox* box = question();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), Localized::text("更换账号服务地址会退出当前登录"));
+    ASSERT_TRUE(box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), Localized::text("取消"));
+    QTest::keyClick(box, Qt::Key_Return);   // the default
+    SettingsTest::flushDeletes();
+    EXPECT_TRUE(gateway->text().isEmpty()) << "cancelling puts the stored address back";
+    EXPECT_TRUE(world.settings->cloudCustomURL().isEmpty());
+    EXPECT_TRUE(world.account->isSignedIn());
+
+    // Leaving the field ends the editing too.
+    typeAddress();
+    other->setFocus();
+    box = question();
+    ASSERT_TRUE(box);
+    button<QPushButton>(box, Localized::text("更换并退出登录"))->click();
+    SettingsTest::flushDeletes();
+    EXPECT_EQ(world.settings->cloudCustomURL(), elsewhere.url().toString());
+    EXPECT_FALSE(world.account->isSignedIn());
+    EXPECT_TRUE(elsewhere.server.requests().isEmpty()) << "no token went to the new host";
+    EXPECT_EQ(int(world.fake.server.requests().size()), requestsBefore) << "nothing was asked while typing";
 }

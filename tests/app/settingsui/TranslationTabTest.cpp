@@ -360,6 +360,8 @@ TEST_F(TranslationTabTest, OnlineModeNeedsASignInAndItsLastCaptionFollowsCloudRe
     EXPECT_EQ(s.cloudRegionID(), QStringLiteral("fra"));
     mode->gatewayField()->setFocus();
     SettingsTest::type(mode->gatewayField(), QStringLiteral("https://gw"));
+    EXPECT_EQ(s.cloudCustomURL(), QString()) << "taken when the editing ends";
+    QTest::keyClick(mode->gatewayField(), Qt::Key_Return);
     EXPECT_EQ(s.cloudCustomURL(), QStringLiteral("https://gw"));
 }
 

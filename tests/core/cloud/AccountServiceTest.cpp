@@ -329,6 +329,116 @@ TEST(AccountService, ChangingTheBaseAddressSignsOutWithoutSendingTokensToTheNewH
     EXPECT_TRUE(other.server.requests().isEmpty());
 }
 
+// The address changes while a sign-in, a token refresh or a room request is
+// under way: nothing that answers for the old address is adopted, and no
+// token (access or refresh) ever reaches the new host.
+TEST(AccountService, AnAddressChangeEndsTheOldAddresssRequestsBeforeTheirTokensAreUsed)
+{
+    enum class During { signIn, refresh, roomRequest };
+    for (const During during : {During::signIn, During::refresh, During::roomRequest}) {
+        SCOPED_TRACE(int(during));
+        Rig rig(during != During::signIn);
+        FakeAccountService other;
+        bool finished = false;
+        if (during == During::signIn) {
+            FakeHttpReply slow = FakeHttpReply::json(compact(rig.fake.sessionJson()));
+            slow.delayMs = 300;
+            rig.fake.script("POST /v1/auth/email/verify", slow);
+            rig.service->verifyEmail("op@example.org", rig.fake.validCode,
+                                     [&](const std::optional<AccountError>& e) {
+                                         EXPECT_NE(e, std::nullopt);
+                                         finished = true;
+                                     });
+            EXPECT_TRUE(waitUntil([&] { return rig.fake.count("POST /v1/auth/email/verify") == 1; }));
+        } else if (during == During::refresh) {
+            FakeHttpReply slow = FakeHttpReply::json(compact(rig.fake.sessionJson()));
+            slow.delayMs = 300;
+            rig.fake.script("POST /v1/auth/refresh", slow);
+            rig.service->invalidateAccessToken();
+            rig.service->validAccessToken([&](const std::optional<QString>& token) {
+                EXPECT_EQ(token, std::nullopt);
+                finished = true;
+            });
+            EXPECT_TRUE(waitUntil([&] { return rig.fake.count("POST /v1/auth/refresh") == 1; }));
+        } else {
+            // The token is at hand; the request would go out on the next turn.
+            rig.service->listRooms([&](const AccountService::Result<CloudRoomList>& r) {
+                EXPECT_FALSE(r.value);
+                finished = true;
+            });
+        }
+        rig.service->setOverrideBaseURL(other.url().toString());
+        EXPECT_TRUE(waitUntil([&] { return finished; }));
+        waitUntil([] { return false; }, 400);   // any late answer arrives
+        EXPECT_FALSE(rig.service->isSignedIn());
+        // Whatever runs next finds no token for the new host.
+        rig.awaitVoid([&](auto done) { rig.service->refresh(done); });
+        EXPECT_EQ(rig.token(), std::nullopt);
+        for (const FakeHttpRequest& request : other.server.requests()) {
+            EXPECT_TRUE(request.header("Authorization").isEmpty()) << request.target.toStdString();
+            EXPECT_FALSE(request.body.contains("refreshToken")) << request.target.toStdString();
+        }
+        EXPECT_TRUE(other.server.requests().isEmpty());
+    }
+}
+
+// A keychain that cannot be read is no answer: the stored user stays signed
+// in, nothing is deleted, no new device id is made; "absent" once it answers
+// signs out as before.
+TEST(AccountService, AnUnreadableKeychainDecidesNothing)
+{
+    Rig rig;
+    const auto items = rig.secrets.items();
+    const auto user = rig.defaults.value("account.user");
+    rig.secrets.setAvailable(false);
+    rig.reset(false);
+    EXPECT_FALSE(rig.service->isRestoring());
+    EXPECT_TRUE(rig.service->isSignedIn());
+    EXPECT_EQ(rig.token(), std::nullopt);   // no refresh token to be had now…
+    EXPECT_TRUE(rig.service->isSignedIn());   // …which is not a sign-out
+    EXPECT_EQ(rig.fake.count("POST /v1/auth/refresh"), 0);
+    std::optional<std::optional<QString>> device;
+    rig.service->deviceID([&](const std::optional<QString>& id) { device = id; });
+    ASSERT_TRUE(waitUntil([&] { return device.has_value(); }));
+    EXPECT_EQ(*device, std::nullopt);
+    EXPECT_EQ(rig.secrets.items(), items);
+    EXPECT_EQ(rig.defaults.value("account.user"), user);
+
+    // Back: the token is there, a refresh works.
+    rig.secrets.setAvailable(true);
+    EXPECT_EQ(rig.token(), rig.fake.accessToken);
+
+    // Unreadable at start; once it answers, it says there is no token.
+    rig.secrets.remove("refreshToken");
+    rig.secrets.setAvailable(false);
+    rig.reset(false);
+    EXPECT_TRUE(rig.service->isSignedIn());
+    rig.secrets.setAvailable(true);   // `changed`: the restore's read is asked again
+    EXPECT_TRUE(waitUntil([&] { return !rig.service->isSignedIn(); }));
+}
+
+// The texts name the real cause: the https rule for a plain-http gateway on
+// another machine, the transport's reason for a failed connection.
+TEST(AccountService, FailureTextsSayWhy)
+{
+    Rig rig(false);
+    rig.service->setOverrideBaseURL(QStringLiteral("http://192.168.1.20:8787"));
+    auto error = rig.await<std::optional<AccountError>>(
+        [&](auto done) { rig.service->startEmail("op@example.org", done); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), "自定义地址必须使用 https（本机测试地址除外）");
+
+    rig.service->setOverrideBaseURL(std::nullopt);
+    FakeHttpReply cut = FakeHttpReply::json("{\"ok\":true}");
+    cut.closeAfter = 2;
+    rig.fake.script("POST /v1/auth/email/start", cut);
+    error = rig.await<std::optional<AccountError>>([&](auto done) { rig.service->startEmail("op@example.org", done); });
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->description().startsWith("网络不可用：")) << error->description().toStdString();
+    EXPECT_GT(error->description().size(), QStringLiteral("网络不可用：").size());
+    EXPECT_EQ(AccountError::network({}).description(), "网络不可用");
+}
+
 TEST(AccountService, RestoresASignedInUserOnlyWithARefreshToken)
 {
     Rig rig;
@@ -342,7 +452,21 @@ TEST(AccountService, RestoresASignedInUserOnlyWithARefreshToken)
     rig.secrets.remove("refreshToken");
     rig.reset(false);
     EXPECT_FALSE(rig.service->isSignedIn());
+    EXPECT_FALSE(rig.service->isRestoring());
     EXPECT_TRUE(rig.defaults.contains("account.user"));   // left in place
+
+    // A slow keychain: restoring, neither signed in nor out, until it answers.
+    rig.reset(true);
+    rig.secrets.holdReads(true);
+    rig.reset(false);
+    QSignalSpy restored(rig.service.get(), &AccountServicePort::restored);
+    EXPECT_TRUE(rig.service->isRestoring());
+    EXPECT_FALSE(rig.service->isSignedIn());
+    rig.secrets.holdReads(false);
+    rig.secrets.answerHeldReads();
+    EXPECT_FALSE(rig.service->isRestoring());
+    EXPECT_TRUE(rig.service->isSignedIn());
+    EXPECT_EQ(restored.count(), 1);
 }
 
 TEST(AccountService, ReloadIgnoresFailuresAndNull)
@@ -435,7 +559,11 @@ TEST(AccountService, ErrorRepliesMapToTheirTexts)
     EXPECT_EQ(listed->error->description(), "网络不可用：超时");
 
     Rig unconfigured(false);
-    unconfigured.service->setOverrideBaseURL("http://gw.example");
+    unconfigured.service->setOverrideBaseURL("http://gw.example");   // refused: the reason is named
+    EXPECT_EQ(unconfigured.await<std::optional<AccountError>>(
+                  [&](auto done) { unconfigured.service->startEmail("a@b", done); }),
+              AccountError::server("自定义地址必须使用 https（本机测试地址除外）"));
+    unconfigured.service->setOverrideBaseURL("gw");
     EXPECT_EQ(unconfigured.await<std::optional<AccountError>>(
                   [&](auto done) { unconfigured.service->startEmail("a@b", done); }),
               AccountError::notConfigured());
@@ -524,9 +652,19 @@ TEST(AccountService, SignedOutCallsFailWithoutSending)
 
 TEST(AccountService, FailedKeychainWritesAreReported)
 {
-    Rig rig(false);
+    Rig rig;
     QSignalSpy failures(rig.service.get(), &AccountService::secretStoreFailed);
     rig.secrets.setAvailable(false);
-    EXPECT_EQ(rig.verify(rig.fake.validCode), std::nullopt);
+    FakeAccountService other;
+    rig.service->setOverrideBaseURL(other.url().toString());   // signs out: the token's removal fails
     EXPECT_GE(failures.count(), 1);
+
+    // A sign-in waits for a readable keychain (its device id is kept there).
+    rig.reset(false);
+    const auto items = rig.secrets.items();
+    const auto error = rig.verify(rig.fake.validCode);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), "钥匙串暂时无法使用，解锁后再登录");
+    EXPECT_EQ(rig.fake.count("POST /v1/auth/email/verify"), 1);   // the first sign-in only
+    EXPECT_EQ(rig.secrets.items(), items);
 }

@@ -134,10 +134,39 @@ TEST(CloudCorrector, PlainHttpToARemoteHostGivesNoClient)
 {
     Rig rig;
     rig.connect(online(QStringLiteral("auto"), QStringLiteral("http://cloud.example")));
+    // The line names the rule that refused the address.
     EXPECT_EQ(rig.corrector.status(),
-              CloudCorrector::Status::of(Kind::degraded, QStringLiteral("连不上云端节点，暂时只用离线结果")));
+              CloudCorrector::Status::of(Kind::degraded, QStringLiteral("自定义地址必须使用 https（本机测试地址除外）")));
     EXPECT_FALSE(rig.corrector.hasClient());
     EXPECT_FALSE(rig.corrector.canSend());
+}
+
+// Online mode switched off while a correction is on its way: the late
+// success changes neither the status nor the count, and is not applied.
+TEST(CloudCorrector, AReplyForAConfigurationNoLongerInForceChangesNothing)
+{
+    Rig rig;
+    rig.connect();
+    ASSERT_EQ(rig.corrector.status().kind, Kind::ok);
+    FakeHttpReply slow = FakeHttpReply::json(FakeCloudService::correctionJson(QStringLiteral("好")));
+    slow.delayMs = 300;
+    rig.fake.script(0, correctPath, {slow});
+    bool done = false;
+    std::optional<CloudCorrection> reply;
+    rig.corrector.correct(CloudCorrectRequest{}, [&](const std::optional<CloudCorrection>& r) {
+        reply = r;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return !rig.fake.requests(0, correctPath).isEmpty(); }));
+    CloudConfig off = online(QStringLiteral("r0"));
+    off.enabled = false;
+    rig.corrector.configure(off);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(rig.corrector.status().kind, Kind::off);
+    EXPECT_EQ(rig.corrector.statusText(), QStringLiteral("离线模式"));
+    EXPECT_FALSE(rig.corrector.isHealthy());
+    EXPECT_EQ(rig.corrector.corrections(), 0);
+    EXPECT_FALSE(reply);
 }
 
 TEST(CloudCorrector, AutoChoosesTheFastestRegionOnTheRealClock)

@@ -552,6 +552,29 @@ TEST(CloudControl, AccountRefreshAndTheRepeatingCloudRefresh)
     EXPECT_EQ(rig.cloud.accountRefreshes, 3);
 }
 
+// The launch refresh comes while the account is still being restored from the
+// keychain: it waits for the restore instead of finding nobody signed in.
+TEST(CloudControl, ARefreshAskedWhileTheAccountIsRestoringRunsWhenTheRestoreEnds)
+{
+    for (const bool signedIn : {true, false}) {
+        CloudRig rig;
+        rig.settings.setOnlineMode(true);
+        rig.account.restoring = true;
+        rig.control->refreshAccount();
+        rig.control->refreshAccount();   // a second ask while waiting adds nothing
+        EXPECT_TRUE(rig.account.refreshes.isEmpty());
+        rig.account.finishRestore(signedIn ? std::optional<QString>(QStringLiteral("u1")) : std::nullopt);
+        ASSERT_EQ(rig.account.refreshes.size(), signedIn ? 1 : 0);
+        if (signedIn) {
+            rig.account.refreshes[0]();
+            EXPECT_EQ(rig.cloud.accountRefreshes, 1);
+        }
+        // Later restores (none happen) or user changes do not repeat it.
+        rig.account.setUser(QStringLiteral("u2"));
+        EXPECT_EQ(rig.account.refreshes.size(), signedIn ? 1 : 0);
+    }
+}
+
 TEST(CloudControl, TheRealEncoderHandsItsResultBackOnTheMainThread)
 {
     CloudRig rig(CloudControl::backgroundEncoder());

@@ -1,11 +1,14 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,4 +70,140 @@ TEST(KeychainSecretStore, UnreachableKeychainFailsAtOnceAndReports)
         << lines.join(" | ").toStdString();
     EXPECT_EQ(lines.filter(QRegularExpression("^read failed")).size(), 2);
     EXPECT_TRUE(lines.filter("read found").isEmpty());
+}
+
+namespace {
+
+// Runs a shell script on a session bus of its own that starts no service by
+// itself (so "no keychain" means none), with a private home: $HELPER is the
+// settings helper, $DIR the settings folder, and `keyring` starts (or
+// unlocks) gnome-keyring's Secret Service with a known password.
+QStringList runOnOwnSessionBus(const QString& script)
+{
+    QTemporaryDir dir;
+    for (const char* sub : {"home", "run", "data", "settings"})
+        QDir(dir.path()).mkpath(sub);
+    QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile config(dir.filePath("bus.conf"));
+    if (!config.open(QIODevice::WriteOnly))
+        return {"no config"};
+    config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+    config.close();
+
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    env.insert("HELPER", TAVRINO_SETTINGS_HELPER);
+    env.insert("DIR", dir.filePath("settings"));
+    const QString prelude = QStringLiteral(
+        "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null; }\n"
+        "keyring_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
+        " --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets"
+        " | sed 's/.*uint32 \\([0-9]*\\).*/\\1/'; }\n"
+        "lock() { gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets"
+        " --method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\" >/dev/null; }\n"
+        "stop_keyring() { kill \"$(keyring_pid)\"; sleep 1; }\n");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start("dbus-run-session",
+                  {"--config-file=" + dir.filePath("bus.conf"), "--", "sh", "-c", prelude + script});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {"timeout"};
+    }
+    QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+// The real Secret Service unlocked, locked and unlocked 3 s later, absent, and
+// stopped in the middle: ten minutes of the account side on the manual clock
+// change nothing in the keychain or the defaults file, the state it ends in is
+// the signed-in one with the rooms and the token (after a restart too), and
+// the status line shows exactly while the keychain cannot be read.
+TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRooms)
+{
+    if (!TestSupport::haveProgram("dbus-run-session") || !TestSupport::haveProgram("gnome-keyring-daemon")
+        || !TestSupport::haveProgram("gdbus"))
+        GTEST_SKIP() << "dbus-run-session, gnome-keyring-daemon or gdbus is not installed";
+    const QStringList kept = {
+        "refreshToken found refresh-1",
+        "deviceId found device-1",
+        "officialToken found official-token-1",
+        "cloudRoom.room-a.proofKey found proof-a",
+    };
+    const QString end = "end signed-in user u-1 official official-token-1 rooms room-a:proof-a active room-a";
+    struct Case {
+        const char* name;
+        const char* run;   // between the seeding and the final dump (which starts the keyring again)
+        QStringList lines;  // expected lines of the run, in order (the status line's changes among them)
+    };
+    const Case cases[] = {
+        {"unlocked", "$HELPER account-run \"$DIR\"", {"start restoring clear", end}},
+        {"locked, unlocked 3 s later",
+         "lock; (sleep 3; $HELPER unlock test-password) & $HELPER account-run \"$DIR\"; wait",
+         {"start restoring clear", "line shown at", "line cleared at", end}},
+        {"no keychain", "stop_keyring; $HELPER account-run \"$DIR\"; keyring",
+         {"start restoring clear", "line shown at",
+          "end signed-in user u-1 official <empty> rooms room-a:<no key> active room-a"}},
+        {"stopped mid-session",
+         "($HELPER account-run \"$DIR\" > run.out) & while [ ! -e \"$DIR/ready\" ]; do sleep 0.1; done;"
+         " stop_keyring; wait; cat run.out; keyring",
+         {"start restoring clear", "line shown at", end}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = runOnOwnSessionBus(QStringLiteral("keyring; $HELPER account-seed \"$DIR\"; ")
+                                                     + QString::fromUtf8(c.run)
+                                                     + QStringLiteral("; $HELPER account-dump \"$DIR\"")
+                                                     + QStringLiteral("; $HELPER account-run \"$DIR\""));
+        const QString all = lines.join(" | ");
+        if (!lines.contains("seeded ok")) {
+            ADD_FAILURE() << all.toStdString();
+            continue;
+        }
+        // The run's lines in order.
+        qsizetype at = 0;
+        for (const QString& expected : c.lines) {
+            const auto found = std::find_if(lines.begin() + at, lines.end(),
+                                            [&](const QString& l) { return l.startsWith(expected); });
+            if (found == lines.end()) {
+                ADD_FAILURE() << expected.toStdString() << " in " << all.toStdString();
+                break;
+            }
+            at = found - lines.begin() + 1;
+        }
+        if (!c.lines.contains(QStringLiteral("line shown at"))) {
+            EXPECT_TRUE(lines.filter("line shown").isEmpty()) << all.toStdString();
+        }
+        // The keychain and the file as seeded.
+        for (const QString& item : kept)
+            EXPECT_TRUE(lines.contains(item)) << item.toStdString() << " in " << all.toStdString();
+        // And after a restart with the keychain back: all of it, and no line.
+        EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{"start restoring clear", end})) << all.toStdString();
+        const QString user = R"(account.user {"created":"2026-01-01","email":"op@example.org","id":"u-1",)"
+                             R"("provider":"email"})";
+        EXPECT_TRUE(lines.contains(user)) << all.toStdString();
+        EXPECT_TRUE(lines.contains(R"(activeCloudRoomID "room-a")")) << all.toStdString();
+    }
 }

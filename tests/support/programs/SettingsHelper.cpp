@@ -2,14 +2,34 @@
 //   settings_helper write <defaults.json>   assigns a known set of values
 //   settings_helper dump <defaults.json>    prints the loaded values as JSON
 //   settings_helper keychain <service>      stores, reads back and removes a secret in the keychain
+//   settings_helper account-seed <folder>   a signed-in operator in the official mode, secrets in the keychain
+//   settings_helper account-run <folder>    the account side for ten minutes on a manual clock
+//   settings_helper account-dump <folder>   prints what the keychain and the defaults file hold
+//   settings_helper unlock <password>       unlocks the running gnome-keyring's login collection
 #include "base/Json.h"
+#include "cloud/AccountService.h"
+#include "control/AppLifecycle.h"
+#include "control/SettingsReactions.h"
+#include "control/ports/KeepAwakePort.h"
+#include "flow/SubtitleHub.h"
+#include "net/HttpClient.h"
 #include "platform/KeychainSecretStore.h"
 #include "settings/AppSettings.h"
+#include "settings/StorageTrouble.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -102,6 +122,185 @@ int keychain(const QString& service)
     return 0;
 }
 
+const QString kService = QStringLiteral("Tavrino.test");
+const QStringList kSecretKeys = {QStringLiteral("refreshToken"), QStringLiteral("deviceId"),
+                                 QStringLiteral("officialToken"), QStringLiteral("cloudRoom.room-a.proofKey")};
+
+Brand unreachableService()
+{
+    Brand brand;
+    brand.accountURL = QStringLiteral("http://127.0.0.1:9");   // nothing answers there
+    return brand;
+}
+
+int accountSeed(const QString& folder)
+{
+    DefaultsStore store(folder + QStringLiteral("/defaults.json"));
+    KeychainSecretStore secrets(kService);
+    {
+        AppSettings s(&store, &secrets);
+        s.setPublicMode(PublicMode::official);
+        s.setOfficialToken(QStringLiteral("official-token-1"));
+        CloudRoom room;
+        room.id = QStringLiteral("room-a");
+        room.name = QStringLiteral("Keynote");
+        room.hostname = QStringLiteral("room-a.rooms.example");
+        room.key = QStringLiteral("key-a");
+        room.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
+        room.expiresAt = QStringLiteral("2099-01-01T00:00:00Z");
+        room.proofKey = QStringLiteral("proof-a");
+        s.setCloudRooms({room});
+        s.setActiveCloudRoomID(room.id);
+    }
+    store.setValue(QStringLiteral("account.user"), QJsonObject{{"id", "u-1"}, {"email", "op@example.org"},
+                                                               {"provider", "email"}, {"created", "2026-01-01"}});
+    store.setValue(QStringLiteral("account.wallet"),
+                   QJsonObject{{"freeUnits", 600}, {"paidUnits", 0}, {"totalUnits", 600}});
+    secrets.write(QStringLiteral("refreshToken"), QStringLiteral("refresh-1"));
+    secrets.write(QStringLiteral("deviceId"), QStringLiteral("device-1"));
+    store.flush();
+    std::printf("seeded %s\n", secrets.waitForPendingWrites(10000) ? "ok" : "timeout");
+    return 0;
+}
+
+// Prints the keychain's items and what the defaults file holds for them.
+int accountDump(const QString& folder)
+{
+    DefaultsStore store(folder + QStringLiteral("/defaults.json"));
+    KeychainSecretStore secrets(kService);
+    const char* names[] = {"found", "not-found", "failed"};
+    for (const QString& key : kSecretKeys) {
+        const auto r = readNow(secrets, key);
+        std::printf("%s %s %s\n", qPrintable(key), names[int(r.status)], qPrintable(r.value));
+    }
+    for (const QString& key : {QStringLiteral("account.user"), QStringLiteral("cloudRooms"),
+                               QStringLiteral("activeCloudRoomID"), QStringLiteral("publicMode")}) {
+        const auto v = store.value(key);
+        std::printf("%s %s\n", qPrintable(key), v ? Json::write(Json::Value::fromQt(*v)).constData() : "<none>");
+    }
+    return 0;
+}
+
+class NoKeepAwake final : public KeepAwakePort {
+public:
+    void hold(const QString&) override {}
+    void release() override {}
+};
+
+// The account side as the controller wires it, ten minutes on a manual clock
+// (10 ms of real time a second, so the keychain's answers come in between).
+// Prints each change of the status line with the minute it came at, then the
+// state it ends in.
+int accountRun(const QString& folder)
+{
+    ManualClock clock;
+    DefaultsStore store(folder + QStringLiteral("/defaults.json"), nullptr, clock);
+    KeychainSecretStore secrets(kService, nullptr, clock);
+    AppSettings settings(&store, &secrets);
+    HttpClient http(clock);
+    AccountService account(http, secrets, store, unreachableService(), clock);
+    SubtitleHub hub(clock);
+    NoKeepAwake awake;
+    AppLifecycle life(settings, hub, awake, clock);
+    StorageTrouble trouble(settings);
+    trouble.watch(account);
+    int restarts = 0;
+    life.setAccountSteps({[&] { return account.isSignedIn(); }, [] { return true; }, [&] { ++restarts; },
+                          [&] { return account.isRestoring(); }});
+    SettingsReactions::Reactions r;
+    r.accountCheck = [&] { life.officialAccountCheck(); };
+    SettingsReactions reactions(settings, hub, r, {[&] { return account.userID(); }, {}}, clock);
+    QObject::connect(&account, &AccountServicePort::userChanged, &reactions,
+                     [&] { reactions.accountUserChanged(account.userID()); });
+    QObject::connect(&account, &AccountServicePort::restored, &reactions, [&] { reactions.accountRestored(); });
+    QObject::connect(&trouble, &StorageTrouble::changed, [&] {
+        std::printf("line %s at %lld s\n", trouble.text().isEmpty() ? "cleared" : "shown",
+                    (clock.nowMs() - 1'000'000) / 1000);
+    });
+    std::printf("start %s %s\n", account.isRestoring() ? "restoring" : "decided",
+                trouble.text().isEmpty() ? "clear" : "shown");
+    // "<folder>/ready" once every secret has been answered and the account restored.
+    bool ready = false;
+    auto noteReady = [&] {
+        if (ready || settings.secretsPending() || account.isRestoring())
+            return;
+        ready = true;
+        QFile marker(folder + QStringLiteral("/ready"));
+        marker.open(QIODevice::WriteOnly);
+    };
+    for (int second = 0; second < 600; ++second) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+        clock.advance(1000);
+        noteReady();
+        // Once a minute the access token is asked for, as the cloud corrector does.
+        if (second % 60 == 30)
+            account.validAccessToken([](const std::optional<QString>&) {});
+    }
+    QStringList rooms;
+    for (const CloudRoom& room : settings.cloudRooms())
+        rooms << room.id + u':' + room.proofKey.value_or(QStringLiteral("<no key>"));
+    std::printf("end %s user %s official %s rooms %s active %s\n", account.isSignedIn() ? "signed-in" : "signed-out",
+                qPrintable(account.userID().value_or(QStringLiteral("<none>"))),
+                qPrintable(settings.officialToken().isEmpty() ? QStringLiteral("<empty>") : settings.officialToken()),
+                qPrintable(rooms.join(u',')),
+                qPrintable(settings.activeCloudRoomID().value_or(QStringLiteral("<none>"))));
+    store.flush();
+    secrets.waitForPendingWrites(5000);
+    return 0;
+}
+
+// gnome-keyring's way to unlock a collection without a prompt: the password
+// goes as a Secret Service secret ("plain" session) to its internal interface.
+struct PlainSecret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const PlainSecret& s)
+{
+    out.beginStructure();
+    out << s.session << s.parameters << s.value << s.contentType;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, PlainSecret& s)
+{
+    in.beginStructure();
+    in >> s.session >> s.parameters >> s.value >> s.contentType;
+    in.endStructure();
+    return in;
+}
+
+int unlock(const QString& password)
+{
+    qDBusRegisterMetaType<PlainSecret>();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    QDBusInterface service(name, QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"), bus);
+    const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
+                                             QVariant::fromValue(QDBusVariant(QString())));
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() != 2) {
+        std::printf("unlock failed: %s\n", qPrintable(opened.errorMessage()));
+        return 1;
+    }
+    const PlainSecret secret{opened.arguments().at(1).value<QDBusObjectPath>(), {}, password.toUtf8(),
+                             QStringLiteral("text/plain")};
+    QDBusInterface internal(name, QStringLiteral("/org/freedesktop/secrets"),
+                            QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"), bus);
+    const QDBusMessage done = internal.call(QStringLiteral("UnlockWithMasterPassword"),
+                                            QVariant::fromValue(QDBusObjectPath(QStringLiteral(
+                                                "/org/freedesktop/secrets/collection/login"))),
+                                            QVariant::fromValue(secret));
+    std::printf("unlock %s\n", done.type() == QDBusMessage::ReplyMessage ? "ok" : qPrintable(done.errorMessage()));
+    return done.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,5 +315,13 @@ int main(int argc, char** argv)
         return dump(args[2]);
     if (args[1] == u"keychain")
         return keychain(args[2]);
+    if (args[1] == u"account-seed")
+        return accountSeed(args[2]);
+    if (args[1] == u"account-run")
+        return accountRun(args[2]);
+    if (args[1] == u"account-dump")
+        return accountDump(args[2]);
+    if (args[1] == u"unlock")
+        return unlock(args[2]);
     return 2;
 }

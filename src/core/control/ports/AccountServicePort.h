@@ -16,6 +16,9 @@ public:
     ~AccountServicePort() override = default;
 
     virtual bool isSignedIn() const = 0;
+    // From start-up until the stores have answered whether someone is signed
+    // in: neither signed in nor signed out, so nothing may be decided on it.
+    virtual bool isRestoring() const { return false; }
     // The id of the signed-in user; none when nobody is signed in.
     virtual std::optional<QString> userID() const = 0;
 
@@ -36,4 +39,6 @@ public:
 Q_SIGNALS:
     // After every assignment of the signed-in user (also with the same user).
     void userChanged();
+    // The start-up restore has ended (signed in or not); follows its userChanged().
+    void restored();
 };

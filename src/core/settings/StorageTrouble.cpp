@@ -1,0 +1,50 @@
+#include "settings/StorageTrouble.h"
+
+#include "base/Localized.h"
+#include "cloud/AccountService.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+
+#include <QStringList>
+
+StorageTrouble::StorageTrouble(AppSettings& settings, QObject* parent) : QObject(parent), settings_(settings)
+{
+    connect(&settings_, &AppSettings::storageFailed, this, &StorageTrouble::update);
+    if (SecretStore* secrets = settings_.secrets())
+        connect(secrets, &SecretStore::availabilityChanged, this, &StorageTrouble::update);
+    if (DefaultsStore* store = settings_.store())
+        connect(store, &DefaultsStore::writeRecovered, this, &StorageTrouble::update);
+    update();
+}
+
+void StorageTrouble::watch(AccountService& account)
+{
+    connect(&account, &AccountService::secretStoreFailed, this, &StorageTrouble::update);
+}
+
+bool StorageTrouble::keychainTrouble() const
+{
+    const SecretStore* secrets = settings_.secrets();
+    return secrets && !secrets->isAvailable();
+}
+
+bool StorageTrouble::settingsTrouble() const
+{
+    const DefaultsStore* store = settings_.store();
+    return store && !store->writeError().isEmpty();
+}
+
+void StorageTrouble::update()
+{
+    QStringList parts;
+    if (keychainTrouble())
+        parts << Localized::text("钥匙串暂时无法读取，登录状态已保留");
+    if (settingsTrouble())
+        parts << Localized::text("设置暂时无法保存，退出后更改可能丢失");
+    const QString text = parts.join(u' ');
+    if (text == text_)
+        return;
+    text_ = text;
+    Q_EMIT changed();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class AccountService;
+class AppSettings;
+
+// The one line that tells the operator the stores are in trouble: the
+// keychain cannot be read or written now (the sign-in and the secrets are
+// kept as they were), or the settings file cannot be written. It reads the
+// stores' own state, so it goes away as soon as the trouble ends. Main
+// thread only.
+class StorageTrouble : public QObject {
+    Q_OBJECT
+public:
+    explicit StorageTrouble(AppSettings& settings, QObject* parent = nullptr);
+
+    // Also listens to the account service's failed keychain writes.
+    void watch(AccountService& account);
+
+    // Empty while all is well.
+    QString text() const { return text_; }
+    bool keychainTrouble() const;
+    bool settingsTrouble() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void update();
+
+    AppSettings& settings_;
+    QString text_;
+};
