@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
+    <message>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 pauses recognition before sleep</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also put model.int8.onnx and tokens.txt into %2 yourself</translation>
+    </message>
 </context>
 </TS>

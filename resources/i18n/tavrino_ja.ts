@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
+    <message>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 がスリープ前に認識を一時停止</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。model.int8.onnx と tokens.txt を手動で %2 に置くこともできます</translation>
+    </message>
 </context>
 </TS>

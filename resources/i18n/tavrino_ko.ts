@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
+    <message>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1에서 절전 전에 인식을 일시 정지</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. model.int8.onnx와 tokens.txt를 직접 %2에 넣을 수도 있습니다</translation>
+    </message>
 </context>
 </TS>

@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
+    <message>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 在睡眠前暫停辨識</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以手動把 model.int8.onnx 和 tokens.txt 放進 %2</translation>
+    </message>
 </context>
 </TS>
