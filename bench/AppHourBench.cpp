@@ -49,7 +49,7 @@ public:
     ~ReplayInput() override { halt(); }
 
     bool requestPermission() override { return true; }
-    bool enableVoiceProcessing() override { return true; }
+    std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {device()}; }
     std::optional<AudioDevice> defaultInput() override { return device(); }
     bool hasInputUnit() override { return true; }

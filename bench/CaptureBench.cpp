@@ -23,7 +23,7 @@ class BenchEngine : public AudioInputEngine {
 public:
     Tap tap;
     bool requestPermission() override { return true; }
-    bool enableVoiceProcessing() override { return false; }
+    std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {}; }
     std::optional<AudioDevice> defaultInput() override { return std::nullopt; }
     bool hasInputUnit() override { return true; }

@@ -2342,6 +2342,12 @@
     <message>
         <source>更换并退出登录</source>
         <translation>Change and Sign Out</translation>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 pauses recognition before sleep</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also put model.int8.onnx and tokens.txt into %2 yourself</translation>
     </message>
 </context>
 </TS>

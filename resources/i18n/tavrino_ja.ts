@@ -2342,6 +2342,12 @@
     <message>
         <source>更换并退出登录</source>
         <translation>変更してサインアウト</translation>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 がスリープ前に認識を一時停止</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。model.int8.onnx と tokens.txt を手動で %2 に置くこともできます</translation>
     </message>
 </context>
 </TS>

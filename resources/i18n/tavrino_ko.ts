@@ -2342,6 +2342,12 @@
     <message>
         <source>更换并退出登录</source>
         <translation>변경하고 로그아웃</translation>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1에서 절전 전에 인식을 일시 정지</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. model.int8.onnx와 tokens.txt를 직접 %2에 넣을 수도 있습니다</translation>
     </message>
 </context>
 </TS>

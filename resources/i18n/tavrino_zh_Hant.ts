@@ -2342,6 +2342,12 @@
     <message>
         <source>更换并退出登录</source>
         <translation>更換並登出</translation>
+        <source>%1 在睡眠前暂停识别</source>
+        <translation>%1 在睡眠前暫停辨識</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
+        <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以手動把 model.int8.onnx 和 tokens.txt 放進 %2</translation>
     </message>
 </context>
 </TS>

@@ -182,6 +182,7 @@ void AppController::wireCallbacks()
         [this] { configureCloud(); },
         [this] { refreshAccount(); },
         [this] { cloudControl_->startCloudTimer(); },
+        [this] { recognition_->showMissingModel(); },
     });
     tunnel_->onOfficialTokenInvalid = [this] { lifecycle_->officialTokenInvalid(); };
     lifecycle_->setShutdownSteps({

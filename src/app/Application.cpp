@@ -27,12 +27,15 @@
 #include "packs/SpeechPackStore.h"
 #include "packs/TranslationPackStore.h"
 #include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
 #include "system/AppMenus.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
+#include "system/KeepAwakeLocks.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
+#include "system/ScreenSaverInhibitor.h"
 #include "system/SleepWatcher.h"
 #include "system/TrayIcon.h"
 #include "translation/TranslationManager.h"
@@ -100,6 +103,11 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 {
     Parts& p = *p_;
 
+    // The default screen is stored at the first launch: its id is part of the
+    // streaming address and of the saved set of open windows.
+    if (!settings.store()->value(QStringLiteral("displays")))
+        settings.setDisplays(settings.displays());
+
     // A new translation pack changes what the pairs report.
     if (options.translationPacks)
         connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
@@ -107,9 +115,12 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     p_->textLanguage = options.textLanguage;
     // The account's failed keychain writes reach the status line too.
     p.storage.watch(p.account);
-    if (options.useSystemBus)
-        p.keepAwake = std::make_unique<LogindInhibitor>();
-    else
+    if (options.useSystemBus) {
+        std::vector<std::unique_ptr<KeepAwakePort>> locks;
+        locks.push_back(std::make_unique<ScreenSaverInhibitor>());
+        locks.push_back(std::make_unique<LogindInhibitor>());
+        p.keepAwake = std::make_unique<KeepAwakeLocks>(std::move(locks));
+    } else
         p.keepAwake = std::make_unique<NoKeepAwake>();
 
     AppController::Services services{
@@ -169,6 +180,11 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         if (state == Qt::ApplicationActive)
             p_->controller->applicationActivated();
     });
+    // The session is ending: the desktop may close the windows before the
+    // application is told to quit, and those closes must not change the saved
+    // set of open screens. (A quit through QCoreApplication::quit() tells the
+    // display manager by itself.)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { p_->displays.setQuitting(true); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!std::exchange(shutDown_, true))
             p_->controller->shutdown();

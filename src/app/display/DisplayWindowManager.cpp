@@ -5,6 +5,8 @@
 #include "settings/AppSettings.h"
 #include "system/WindowFrames.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QScreen>
@@ -17,6 +19,17 @@ DisplayWindowManager::DisplayWindowManager(SubtitleHub& hub, AppSettings& settin
     : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock),
       frameSaver_(new Debouncer(kFrameSaveMs, [this] { saveFrames(); }, this, clock))
 {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool DisplayWindowManager::eventFilter(QObject* watched, QEvent* event)
+{
+    // Every normal quit (QCoreApplication::quit(), the session manager's end of
+    // the session) reaches the application as this event before its windows close.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        quitting_ = true;
+    return false;
 }
 
 DisplayWindowManager::~DisplayWindowManager()

@@ -23,6 +23,10 @@ class SubtitleHub;
 // under "Tavrino.display.<UUID>", and publishes which windows are open and
 // which are in a full-screen transition (their views then draw only the
 // background). Main thread only; every delay runs on the given Clock.
+//
+// Qt closes every window when the application quits, before aboutToQuit:
+// the manager watches the application's quit request itself and counts as
+// quitting from then on, so those closes leave the saved open set as it was.
 class DisplayWindowManager : public DisplayWindowsPort {
     Q_OBJECT
 public:
@@ -68,6 +72,9 @@ public:
 
 Q_SIGNALS:
     void transitioningChanged(const QSet<QUuid>& ids);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A full-screen change that fullscreen() started and has not seen through yet.

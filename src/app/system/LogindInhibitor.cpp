@@ -15,8 +15,11 @@ const QString kPath = QStringLiteral("/org/freedesktop/login1");
 const QString kInterface = QStringLiteral("org.freedesktop.login1.Manager");
 } // namespace
 
-LogindInhibitor::LogindInhibitor(const QDBusConnection& bus, const QString& service, QObject* parent)
-    : QObject(parent), bus_(bus), service_(service)
+LogindInhibitor::LogindInhibitor(const QDBusConnection& bus, const QString& service, Lock lock, QObject* parent)
+    : QObject(parent)
+    , bus_(bus)
+    , service_(service)
+    , lock_(std::move(lock))
 {
 }
 
@@ -30,7 +33,7 @@ void LogindInhibitor::hold(const QString& reason)
     closeFd();
     const quint64 generation = ++generation_;
     QDBusMessage call = QDBusMessage::createMethodCall(service_, kPath, kInterface, QStringLiteral("Inhibit"));
-    call << QStringLiteral("idle:sleep") << Brand::current().appName << reason << QStringLiteral("block");
+    call << lock_.what << Brand::current().appName << reason << lock_.mode;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
         watcher->deleteLater();

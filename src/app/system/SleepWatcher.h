@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/LogindInhibitor.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,10 @@
 
 // Pauses running recognition when the computer goes to sleep and starts it
 // again on the following wake, once. Listens to logind's PrepareForSleep
-// signal (true before sleep, false after wake). Main thread only.
+// signal (true before sleep, false after wake) and holds a logind delay lock
+// for sleep, so that the pause has run before the system sleeps: the lock is
+// released once the pause is done and taken again after the wake. Main
+// thread only.
 class SleepWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -23,15 +28,22 @@ public:
 
     // True once the signal is connected.
     bool listening() const { return listening_; }
+    // True while the delay lock is held.
+    bool delaying() const { return delay_.holding(); }
+    const LogindInhibitor& delayLock() const { return delay_; }
 
     void willSleep();
     void didWake();
+
+    // The reason the delay lock carries.
+    static QString delayReason();
 
 private Q_SLOTS:
     void prepareForSleep(bool sleeping);
 
 private:
     Recognition recognition_;
+    LogindInhibitor delay_;
     bool resumeAfterWake_ = false;
     bool listening_ = false;
 };

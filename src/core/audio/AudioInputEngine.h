@@ -4,6 +4,7 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioInputDevices.h"
 #include "audio/CaptureError.h"
+#include "audio/VoiceProcessor.h"
 
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@
 #include <vector>
 
 // What a capture needs of the platform's audio input: the microphone
-// permission, voice processing, the device list, one input that can be pointed
+// permission, a voice processor, the device list, one input that can be pointed
 // at a device, tapped in fixed-size buffers, started, stopped and watched for
 // configuration changes. MicCapture runs its start sequence against this;
 // the program's start hands in the platform's engine, tests a scripted one.
@@ -23,8 +24,9 @@ public:
 
     // Asks for (and waits for) the permission to capture audio.
     virtual bool requestPermission() = 0;
-    // Switches the platform's voice processing on for the input; false when it cannot.
-    virtual bool enableVoiceProcessing() = 0;
+    // The platform's voice processing for this input's 16 kHz mono samples;
+    // none when it has none (the input then runs without).
+    virtual std::unique_ptr<VoiceProcessor> makeVoiceProcessor() = 0;
 
     // Whether the input can be pointed at a device at all.
     virtual bool hasInputUnit() = 0;

@@ -7,11 +7,6 @@ CaptureError CaptureError::permissionDenied(const QString& productName)
     return {Localized::text("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1", productName)};
 }
 
-CaptureError CaptureError::voiceProcessingUnavailable()
-{
-    return {Localized::text("这个输入设备不支持人声增强，请在 设置 › 识别 里关闭")};
-}
-
 CaptureError CaptureError::deviceNotFound()
 {
     return {Localized::text("找不到所选的输入设备，请在设置 › 识别 里重新选择")};

@@ -10,7 +10,6 @@ struct CaptureError {
     QString errorDescription() const { return message; }
 
     static CaptureError permissionDenied(const QString& productName);
-    static CaptureError voiceProcessingUnavailable();
     static CaptureError deviceNotFound();
     static CaptureError cannotOpenInput();
     static CaptureError cannotSwitchDevice(const QString& deviceName, int status);

@@ -60,6 +60,7 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
     SamplesHandler onSamples;
     std::function<void()> onInterrupted;
     Resampler resampler;
+    std::unique_ptr<VoiceProcessor> voice; // made by the start when asked for
 
     void process(const AudioBuffer& buffer)
     {
@@ -74,6 +75,8 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
             AudioLevel::update(used);
         level.store(ChannelSplitter::peak(used, level.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         std::vector<float> samples = resampler.convert(used);
+        if (voice)
+            samples = voice->process(samples);
         if (!samples.empty() && onSamples)
             onSamples(std::move(samples));
     }
@@ -107,8 +110,13 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
 
         QString name = AudioDevices::name(std::nullopt, {}, engine->defaultInput());
 
-        if (voiceProcessing && !engine->enableVoiceProcessing())
-            return {{}, CaptureError::voiceProcessingUnavailable(), {}};
+        // Without the platform's voice processing the input runs as it is:
+        // a device never refuses to start for it.
+        if (voiceProcessing) {
+            voice = engine->makeVoiceProcessor();
+            if (!voice)
+                qWarning("Voice processing is not available; the input runs without it");
+        }
 
         std::optional<AudioDevice> requested;
         if (deviceUID) {

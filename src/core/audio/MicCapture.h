@@ -32,7 +32,8 @@ struct CaptureStart {
 // Each buffer of 4096 frames the input delivers is handled on the audio input
 // thread: the chosen channel is picked (channel 0 keeps all of them, mixed),
 // the levels are updated and the buffer is converted to 16 kHz mono float for
-// `onSamples`. Configuration changes reach `onInterrupted` on the main thread.
+// `onSamples`, through the platform's voice processing when the start asked
+// for it (and the platform has it). Configuration changes reach `onInterrupted` on the main thread.
 // A stopped or dropped capture reports nothing more.
 class MicCapture : public QObject {
     Q_OBJECT

@@ -22,6 +22,7 @@ void AppLifecycle::launch()
     call(launch_.configureCloud);
     call(launch_.refreshAccount);
     call(launch_.startCloudTimer);
+    call(launch_.checkModel);
 }
 
 void AppLifecycle::shutdown()

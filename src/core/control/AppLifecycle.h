@@ -28,6 +28,8 @@ public:
         std::function<void()> refreshAccount;
         // The repeating refresh of the cloud usage and allowance.
         std::function<void()> startCloudTimer;
+        // Tells the operator at once when the built-in model is missing.
+        std::function<void()> checkModel;
     };
     struct ShutdownSteps {
         std::function<void()> haltTunnel;          // forgets the stored arguments, then halts

@@ -9,6 +9,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -47,14 +48,36 @@ QString RecognitionControl::downloadHint(const QString& languageTitle)
     return Localized::text("说话语言「%1」还没有下载语音数据：设置 › 识别 › 说话语言 旁边点「下载」", languageTitle);
 }
 
+std::optional<QString> RecognitionControl::missingModelHint(const QString& modelsFolder)
+{
+    const ASRModelPaths paths(modelsFolder);
+    const QStringList missing = paths.missingFiles();
+    if (missing.isEmpty())
+        return std::nullopt;
+    QStringList names;
+    for (const QString& path : missing)
+        // The run command fetches the 8-bit model; the full one is only taken when present.
+        names << (path == paths.senseVoiceModel ? QStringLiteral("model.int8.onnx") : QFileInfo(path).fileName());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(paths.tokens).absolutePath());
+    return Localized::text(
+        "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
+        names.join(QStringLiteral(", ")), folder);
+}
+
+bool RecognitionControl::showMissingModel()
+{
+    const std::optional<QString> hint = missingModelHint(modelsFolder_);
+    if (!hint)
+        return false;
+    hub_.setHint(*hint);
+    hub_.setHintTab(std::nullopt);
+    return true;
+}
+
 void RecognitionControl::start()
 {
-    const QStringList missing = ASRModelPaths(modelsFolder_).missingFiles();
-    if (!missing.isEmpty()) {
-        hub_.setHint(Localized::text("识别模型缺失（%1），请从官网重新下载安装", QFileInfo(missing.first()).fileName()));
-        hub_.setHintTab(std::nullopt);
+    if (showMissingModel())
         return;
-    }
     if (idleTimer_) {
         clock_.cancel(*idleTimer_);
         idleTimer_.reset();

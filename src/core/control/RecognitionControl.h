@@ -50,6 +50,9 @@ public:
 
     void start();
     void pause();
+    // Shows the missing-model hint when a built-in model file is missing
+    // (at launch and at every start); true when one is missing.
+    bool showMissingModel();
     void loadEngineIfNeeded(bool force);
     void startCapture();
     void captureInterrupted();
@@ -69,6 +72,9 @@ public:
     // The notice for missing translation packs, naming the first two;
     // nothing when none is missing.
     static std::optional<QString> missingPackNotice(const QList<LangPair>& missing);
+    // The hint naming the missing built-in model files, the folder they go
+    // in and the command that fetches them; nothing when none is missing.
+    static std::optional<QString> missingModelHint(const QString& modelsFolder);
     // The hint for a speaking language whose speech data is not installed.
     static QString downloadHint(const QString& languageTitle);
 

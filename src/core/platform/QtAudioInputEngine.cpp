@@ -1,6 +1,7 @@
 #include "platform/QtAudioInputEngine.h"
 
 #include "platform/PulseDefaultInput.h"
+#include "platform/WebRtcVoiceProcessor.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -300,9 +301,9 @@ bool QtAudioInputEngine::requestPermission()
     return true; // no microphone permission on this platform
 }
 
-bool QtAudioInputEngine::enableVoiceProcessing()
+std::unique_ptr<VoiceProcessor> QtAudioInputEngine::makeVoiceProcessor()
 {
-    return false; // no voice processing on this platform
+    return WebRtcVoiceProcessor::create();
 }
 
 std::vector<AudioDevice> QtAudioInputEngine::inputs()

@@ -22,8 +22,9 @@ class QObject;
 // through the server's own change events (Qt 6.4 reads it once).
 //
 // What the platform lacks here has a stand-in: there is no microphone
-// permission to ask for (always granted), no voice processing (never
-// available) and no Continuity devices.
+// permission to ask for (always granted) and no Continuity devices. Voice
+// processing is the WebRTC audio-processing library's, on the converted
+// samples.
 //
 // Configuration changes: the device list changing so that the device in use
 // is gone, its rate or channels changed or (when following the system
@@ -41,7 +42,7 @@ public:
     static std::optional<AudioDevice> systemDefaultInput();
 
     bool requestPermission() override;
-    bool enableVoiceProcessing() override;
+    std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override;
     std::vector<AudioDevice> inputs() override;
     std::optional<AudioDevice> defaultInput() override;
     bool hasInputUnit() override;

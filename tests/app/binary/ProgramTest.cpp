@@ -4,9 +4,13 @@
 // status-area menu, reached over the session bus as a desktop's status area
 // would reach it; speech becomes a frame on the audience event stream and a
 // transcript line, and SIGTERM ends the program cleanly with the files written.
+// Quitting (from the menu or by SIGTERM) keeps the open subtitle windows and
+// their frames for the next start, and the screens keep their ids.
 
+#include "brand/Brand.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
+#include "settings/DisplayConfig.h"
 #include "settings/SecretStore.h"
 #include "language/TargetLang.h"
 #include "support/AppRunSupport.h"
@@ -22,6 +26,11 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QJsonObject>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QSet>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -30,6 +39,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -264,6 +274,102 @@ struct Rig {
         });
     }
 
+    // The program's subtitle screens, as the settings file holds them now.
+    struct Stored {
+        QList<DisplayConfig> displays;
+        QList<QUuid> open;
+        std::optional<QJsonValue> frame(const QUuid& id) const { return frames.value(id); }
+        QHash<QUuid, QJsonValue> frames;
+    };
+    Stored stored() const
+    {
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        Stored out{settings.displays(), settings.openDisplays(), {}};
+        for (const DisplayConfig& d : out.displays)
+            if (const auto frame =
+                    store.value(QStringLiteral("Tavrino.display.") + d.id.toString(QUuid::WithoutBraces).toUpper()))
+                out.frames.insert(d.id, *frame);
+        return out;
+    }
+    // The address a streaming program shows a screen at.
+    QString streamingAddress(const QUuid& id) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/view?display=%2")
+            .arg(port)
+            .arg(id.toString(QUuid::WithoutBraces).toUpper());
+    }
+
+    // xdotool on the program's own X display, as a user's pointer would act.
+    QString xdotool(const QStringList& arguments)
+    {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
+        if (!environ.open(QIODevice::ReadOnly))
+            return {};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QByteArray& entry : environ.readAll().split('\0'))
+            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
+                if (entry.startsWith(name))
+                    env.insert(QString::fromLatin1(name).chopped(1),
+                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10'000))
+            return {};
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+    // The X window of the subtitle window titled `title`, once it is shown.
+    QString window(const QString& title)
+    {
+        QString id;
+        run(
+            [&] {
+                id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QLatin1Char('^') + title + QLatin1Char('$')})
+                         .section(u'\n', 0, 0);
+                return !id.isEmpty();
+            },
+            20'000);
+        return id;
+    }
+    std::optional<QPoint> position(const QString& window)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
+                                              .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
+        if (!m.hasMatch())
+            return std::nullopt;
+        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    bool moveWindow(const QString& window, QPoint to)
+    {
+        xdotool({QStringLiteral("windowmove"), window, QString::number(to.x()), QString::number(to.y())});
+        return run([&] { return position(window) == to; }, 10'000);
+    }
+
+    // Starts the program and waits for its status-area item (a new one at every start).
+    bool launchAndWait()
+    {
+        const qsizetype before = watcher.owners.size();
+        launch();
+        return program.waitForStarted(10'000) && run([&] { return watcher.owners.size() > before; }, 30'000);
+    }
+    // Ends the program the way `how` says and waits until it is gone.
+    bool quit(const char* how)
+    {
+        if (std::strcmp(how, "menu") == 0) {
+            if (!click(QStringLiteral("退出 ") + Brand::current().appName))
+                return false;
+        } else {
+            const qint64 pid = programPid();
+            if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
+                return false;
+        }
+        return run([&] { return program.state() == QProcess::NotRunning; }, 30'000)
+            && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    }
+
     void listen()
     {
         ASSERT_TRUE(run([&] { return AppRunSupport::openEventStream(events, port, "vid=program1"); }, 20'000))
@@ -326,6 +432,103 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
     const QString srt = rig.transcript(QStringLiteral(".es.srt"));
     EXPECT_TRUE(srt.contains(QStringLiteral("Hola"))) << srt.toStdString();
     EXPECT_TRUE(srt.contains(QStringLiteral(" --> "))) << srt.toStdString();
+}
+
+// A first start with no screens stored: the default screen gets its id once,
+// its window (open by default) comes back at the next start, and the
+// streaming address stays the same.
+TEST(Program, TheDefaultScreenKeepsItsIdAndItsWindowFromTheFirstStartOn)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepareSettings());
+    ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
+    ASSERT_TRUE(rig.stored().frames.isEmpty());
+
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
+    const Rig::Stored first = rig.stored();
+    ASSERT_EQ(first.displays.size(), 1);
+    const QUuid screen = first.displays.first().id;
+    EXPECT_EQ(first.open, QList<QUuid>{screen});
+    const QString address = rig.streamingAddress(screen);
+
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    EXPECT_FALSE(rig.window(first.displays.first().name).isEmpty()) << "the window open at the first quit is back";
+    ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
+    const Rig::Stored second = rig.stored();
+    ASSERT_EQ(second.displays.size(), 1);
+    EXPECT_EQ(rig.streamingAddress(second.displays.first().id), address);
+    EXPECT_EQ(second.open, QList<QUuid>{screen});
+}
+
+// Two subtitle windows opened from the menu and moved: quitting from the menu
+// keeps both with their frames, the next start shows them there, and SIGTERM
+// after another move keeps them too.
+TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepareSettings());
+    DisplayConfig hall, stream;
+    {
+        DefaultsStore store(rig.config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        hall.name = QStringLiteral("大厅屏");
+        hall.langs = {TargetLang(QStringLiteral("es"))};
+        stream.name = QStringLiteral("直播屏");
+        stream.langs = {TargetLang(QStringLiteral("es"))};
+        settings.setDisplays({hall, stream});
+        settings.setOpenDisplays({});
+        store.flush();
+    }
+    ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
+    ASSERT_TRUE(rig.openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+        for (const MenuEntry& entry : entries)
+            if (Rig::plain(entry) == QStringLiteral("输出屏幕"))
+                for (const MenuEntry& child : entry.children)
+                    if (Rig::plain(child) == QStringLiteral("全部打开"))
+                        return menu.call(QStringLiteral("Event"), child.id, QStringLiteral("clicked"),
+                                         QVariant::fromValue(QDBusVariant(0)), 0u)
+                                   .type()
+                            == QDBusMessage::ReplyMessage;
+        return false;
+    })) << rig.output.toStdString();
+    const QString hallWindow = rig.window(hall.name), streamWindow = rig.window(stream.name);
+    ASSERT_FALSE(hallWindow.isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(streamWindow.isEmpty());
+    ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(40, 60)));
+    ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(200, 420)));
+    TestSupport::waitUntil([] { return false; }, 1000); // the moves are stored once they stop
+
+    ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
+    Rig::Stored stored = rig.stored();
+    EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));
+    ASSERT_EQ(stored.displays.size(), 2);
+    EXPECT_EQ(stored.displays[0].id, hall.id);
+
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    const QString hallAgain = rig.window(hall.name), streamAgain = rig.window(stream.name);
+    ASSERT_FALSE(hallAgain.isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(streamAgain.isEmpty()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(hallAgain) == QPoint(40, 60); }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), hallAgain}).toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(streamAgain) == QPoint(200, 420); }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), streamAgain}).toStdString();
+
+    ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(300, 380)));
+    TestSupport::waitUntil([] { return false; }, 1000);
+    ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
+    stored = rig.stored();
+    EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));
+    const auto frame = stored.frame(stream.id);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->toObject().value(QStringLiteral("x")).toInt(), 300);
+    EXPECT_EQ(frame->toObject().value(QStringLiteral("y")).toInt(), 380);
 }
 
 } // namespace

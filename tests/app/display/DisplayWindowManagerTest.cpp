@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,9 +138,12 @@ TEST_F(ManagerTest, OpenSetAndFramesSurviveQuitAndLaunch)
     manager->open(side.id, true);
     manager->window(main.id)->setGeometry(100, 100, 700, 250);
     manager->window(side.id)->setGeometry(300, 400, 640, 200);
-    manager->setQuitting(true);
-    manager->closeAll();
-    EXPECT_TRUE(manager->openIDs().isEmpty());
+    // Quit as the program does: Qt closes every window before exec() returns,
+    // and nobody told the manager beforehand.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(manager->quitting());
+    EXPECT_TRUE(manager->openIDs().isEmpty()); // the windows did close
     EXPECT_EQ(storedOpen(), (QSet<QUuid>{main.id, side.id}));
     manager.reset();
 
@@ -152,7 +156,6 @@ TEST_F(ManagerTest, OpenSetAndFramesSurviveQuitAndLaunch)
     EXPECT_TRUE(manager->window(side.id)->testAttribute(Qt::WA_ShowWithoutActivating));
 
     // Quit by tearing the manager down with the windows open.
-    manager->setQuitting(true);
     manager.reset();
     world.relaunchSettings();
     QList<DisplayConfig> displays = world.settings->displays();

@@ -161,6 +161,51 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
     EXPECT_FALSE(rig.hub().transcriptFile().has_value());
 }
 
+// Without the built-in model the operator learns at launch, before pressing
+// 开始, which files are missing, where they go and what fetches them.
+TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    rig.app = std::make_unique<Application>(rig.settings,
+                                            Application::Options{rig.models, false, {}, &rig.clock, &rig.backend, [] {
+                                                                     return std::make_unique<QtAudioInputEngine>();
+                                                                 }});
+    const QString hint = rig.hub().hint().value_or(QString());
+    EXPECT_TRUE(hint.contains(QStringLiteral("model.int8.onnx"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("tokens.txt"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QDir::toNativeSeparators(rig.models + QStringLiteral("/sense-voice"))))
+        << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("scripts/run"))) << hint.toStdString();
+    EXPECT_FALSE(rig.hub().running());
+}
+
+// "人声增强" processes the main input on the way to recognition: the same
+// speech gives the same sentence with it on as with it off.
+TEST(EndToEnd, VoiceEnhancementKeepsRecognitionRunningWithTheSameText)
+{
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
+    QStringList heard;
+    for (const bool enhanced : {false, true}) {
+        SCOPED_TRACE(enhanced ? "voice enhancement on" : "voice enhancement off");
+        Rig rig;
+        rig.settings.setVoiceProcessing(enhanced);
+        ASSERT_TRUE(rig.start());
+        rig.choose("开始");
+        ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
+            << rig.hub().status().toStdString();
+        // The capture has started: no hint in place of the subtitles.
+        ASSERT_TRUE(rig.run([&] { return rig.hub().status() != Localized::text("● 正在启动…"); }, 10'000));
+        EXPECT_FALSE(rig.hub().hint().has_value()) << rig.hub().hint().value_or(QString()).toStdString();
+        rig.speak();
+        ASSERT_TRUE(rig.run([&] { return rig.firstEntry().has_value(); }, 30'000))
+            << rig.hub().hint().value_or(QString()).toStdString();
+        EXPECT_TRUE(rig.hub().running());
+        heard << rig.firstEntry()->original;
+    }
+    EXPECT_EQ(heard, (QStringList{"Hello world", "Hello world"}));
+}
+
 TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
 {
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());

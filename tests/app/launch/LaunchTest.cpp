@@ -261,6 +261,15 @@ TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
     QString out;
     EXPECT_NE(fetch(models, QStringLiteral("http://example.org/m"), &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("not https")));
+
+    // A host that does not resolve (as without a network): one line that says
+    // so and where the files go, and no download is tried.
+    EXPECT_EQ(fetch(models, QStringLiteral("https://model-host.invalid/m"), &out), 2) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("cannot resolve model-host.invalid")), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(models + QStringLiteral("/sense-voice"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Fetching"))) << out.toStdString();
+    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
+    EXPECT_TRUE(noLeftovers(models));
 }
 
 } // namespace

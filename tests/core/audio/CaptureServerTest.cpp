@@ -203,7 +203,6 @@ TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
          "找不到所选的输入设备，请在设置 › 识别 里重新选择"},
         {"channel beyond the device", QString(SoundServer::sourceName), 5, false,
          QStringLiteral("输入设备「%1」只有 4 个声道，选不了第 5 声道").arg(name)},
-        {"voice processing", std::nullopt, 0, true, "这个输入设备不支持人声增强，请在 设置 › 识别 里关闭"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,7 +346,7 @@ class RecordingInput : public AudioInputEngine {
 public:
     Tap tap;
     bool requestPermission() override { return true; }
-    bool enableVoiceProcessing() override { return false; }
+    std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {}; }
     std::optional<AudioDevice> defaultInput() override { return std::nullopt; }
     bool hasInputUnit() override { return true; }

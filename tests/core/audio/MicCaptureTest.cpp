@@ -59,10 +59,29 @@ struct StartGate {
     }
 };
 
+// A voice processor that halves every sample and hands them on in whole 10 ms frames.
+class HalvingProcessor : public VoiceProcessor {
+public:
+    std::vector<float> process(const std::vector<float>& samples) override
+    {
+        pending_.insert(pending_.end(), samples.begin(), samples.end());
+        const std::size_t whole = pending_.size() - pending_.size() % frameSamples;
+        std::vector<float> out(pending_.begin(), pending_.begin() + long(whole));
+        pending_.erase(pending_.begin(), pending_.begin() + long(whole));
+        for (float& v : out)
+            v *= 0.5f;
+        return out;
+    }
+
+private:
+    std::vector<float> pending_;
+};
+
 // A scripted audio engine: answers as configured and records what the capture did.
 struct EngineScript {
     bool permission = true;
-    bool voiceProcessing = false;
+    bool voiceProcessing = false; // the engine offers a voice processor
+    int processorsMade = 0;
     bool inputUnit = true;
     int selectStatus = 0;
     std::vector<AudioDevice> devices;
@@ -87,7 +106,13 @@ public:
     explicit ScriptedEngine(std::shared_ptr<EngineScript> s) : s_(std::move(s)) {}
     ~ScriptedEngine() override { s_->engineDestroyed = true; }
     bool requestPermission() override { return s_->permission; }
-    bool enableVoiceProcessing() override { return s_->voiceProcessing; }
+    std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override
+    {
+        if (!s_->voiceProcessing)
+            return nullptr;
+        ++s_->processorsMade;
+        return std::make_unique<HalvingProcessor>();
+    }
     std::vector<AudioDevice> inputs() override { return s_->devices; }
     std::optional<AudioDevice> defaultInput() override { return s_->defaultDevice; }
     bool hasInputUnit() override { return s_->inputUnit; }
@@ -172,8 +197,6 @@ TEST(MicCapture, StartFailuresNameTheProblemAndLeaveTheInputUntouched)
     } cases[] = {
         {"permission refused", [](EngineScript& s) { s.permission = false; }, std::nullopt, 0, false,
          QStringLiteral("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 ") + Brand::current().appName},
-        {"voice processing unavailable", [](EngineScript&) {}, std::nullopt, 0, true,
-         "这个输入设备不支持人声增强，请在 设置 › 识别 里关闭"},
         {"device no longer listed", [](EngineScript&) {}, "usb-mic-old", 0, false,
          "找不到所选的输入设备，请在设置 › 识别 里重新选择"},
         {"no input unit", [](EngineScript& s) { s.inputUnit = false; }, "usb-mic", 0, false, "无法打开音频输入"},
@@ -184,8 +207,11 @@ TEST(MicCapture, StartFailuresNameTheProblemAndLeaveTheInputUntouched)
         {"default device without channels", [](EngineScript& s) { s.format.channels = 0; }, std::nullopt, 0, false,
          "输入设备「Desk Array」不可用"},
         {"no default device to name",
-         [](EngineScript& s) { s.format.sampleRate = -1; s.defaultDevice.reset(); }, std::nullopt, 0, false,
-         "输入设备「系统默认输入」不可用"},
+         [](EngineScript& s) {
+             s.format.sampleRate = -1;
+             s.defaultDevice.reset();
+         },
+         std::nullopt, 0, false, "输入设备「系统默认输入」不可用"},
         {"channel beyond the device", [](EngineScript&) {}, "usb-mic", 3, false,
          "输入设备「USB Mic」只有 2 个声道，选不了第 3 声道"},
     };
@@ -302,6 +328,43 @@ TEST(MicCapture, BuffersArePickedMeteredAndConverted)
         // Three buffers: the smoothed level approaches the peak as 1 − 0.5³.
         EXPECT_NEAR(capture->level(), c.expectedLevel * 2 * 0.875f, 1e-5);
         EXPECT_NEAR(AudioLevel::value, c.expectedLevel * 2 * 0.875f, 1e-5);
+    }
+}
+
+// Voice processing works on the converted samples; a platform without it
+// never stops the input from starting.
+TEST(MicCapture, VoiceProcessingShapesTheConvertedSamplesAndItsAbsenceStopsNothing)
+{
+    const struct {
+        const char* name;
+        bool asked;
+        bool offered;
+        float expectedSample;
+        int processors;
+    } cases[] = {
+        {"asked and offered", true, true, 0.35f, 1},
+        {"asked, the platform has none", true, false, 0.7f, 0},
+        {"not asked", false, true, 0.7f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = standardScript();
+        s->voiceProcessing = c.offered;
+        s->format = AudioFormat{16000, 1, true};
+        auto capture = captureOn(s);
+        std::vector<float> delivered;
+        capture->setOnSamples(
+            [&](std::vector<float> samples) { delivered.insert(delivered.end(), samples.begin(), samples.end()); });
+        const CaptureStart result = capture->startNow(std::nullopt, 0, c.asked);
+        ASSERT_TRUE(result.ok()) << result.errorDescription().toStdString();
+        EXPECT_TRUE(s->started);
+        EXPECT_EQ(s->processorsMade, c.processors);
+        for (int i = 0; i < 3; ++i)
+            s->tap(constantFrames({0.7f}));
+        ASSERT_FALSE(delivered.empty());
+        EXPECT_NEAR(delivered[delivered.size() / 2], c.expectedSample, 1e-3);
+        if (c.processors > 0)
+            EXPECT_EQ(delivered.size() % VoiceProcessor::frameSamples, 0u) << "whole 10 ms frames";
     }
 }
 

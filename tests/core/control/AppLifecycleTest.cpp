@@ -38,9 +38,9 @@ TEST(AppLifecycle, LaunchRunsItsStepsInOrder)
 {
     Rig rig;
     rig.life.setLaunchSteps({rig.step("host"), rig.step("status"), rig.step("server"), rig.step("displays"),
-                             rig.step("cloud"), rig.step("account"), rig.step("timer")});
+                             rig.step("cloud"), rig.step("account"), rig.step("timer"), rig.step("model")});
     rig.life.launch();
-    EXPECT_EQ(rig.steps, (QStringList{"host", "status", "server", "displays", "cloud", "account", "timer"}));
+    EXPECT_EQ(rig.steps, (QStringList{"host", "status", "server", "displays", "cloud", "account", "timer", "model"}));
 }
 
 TEST(AppLifecycle, ShutdownStopsInOrderAndEndsOnlyAnActiveTranscript)

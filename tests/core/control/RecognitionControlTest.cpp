@@ -80,19 +80,43 @@ QString recognising(const QString& device)
 
 } // namespace
 
+// The hint names the files the run command fetches, the folder they go in and
+// the command; no website.
 TEST(RecognitionControl, MissingModelFileOnlyShowsAHint)
 {
-    Rig rig;
-    QFile::remove(QDir(rig.models.path()).filePath(QStringLiteral("sense-voice/tokens.txt")));
-    rig.hub.setHintTab(SettingsTab::output);
-    rig.control.start();
-    rig.settleAll();
-    EXPECT_EQ(rig.hub.hint(), QStringLiteral("识别模型缺失（tokens.txt），请从官网重新下载安装"));
-    EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
-    EXPECT_FALSE(rig.hub.running());
-    EXPECT_TRUE(rig.captures.used.isEmpty());
-    EXPECT_TRUE(rig.script.loaded().empty());
-    EXPECT_TRUE(rig.calls.isEmpty());
+    const struct {
+        const char* name;
+        QStringList removed;
+        QString named;
+    } cases[] = {
+        {"tokens", {"sense-voice/tokens.txt"}, "tokens.txt"},
+        {"the model", {"sense-voice/model.int8.onnx"}, "model.int8.onnx"},
+        {"both", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, "model.int8.onnx, tokens.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        for (const QString& file : c.removed)
+            ASSERT_TRUE(QFile::remove(QDir(rig.models.path()).filePath(file)));
+        rig.hub.setHintTab(SettingsTab::output);
+        rig.control.start();
+        rig.settleAll();
+        const QString folder = QDir(rig.models.path()).filePath(QStringLiteral("sense-voice"));
+        EXPECT_EQ(rig.hub.hint(),
+                  QStringLiteral("识别模型缺失（") + c.named
+                      + QStringLiteral("）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 "
+                                       "tokens.txt 放进 ")
+                      + folder);
+        EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
+        EXPECT_FALSE(rig.hub.running());
+        EXPECT_TRUE(rig.captures.used.isEmpty());
+        EXPECT_TRUE(rig.script.loaded().empty());
+        EXPECT_TRUE(rig.calls.isEmpty());
+    }
+    Rig complete;
+    EXPECT_FALSE(RecognitionControl::missingModelHint(complete.models.path()));
+    EXPECT_FALSE(complete.control.showMissingModel());
+    EXPECT_FALSE(complete.hub.hint());
 }
 
 TEST(RecognitionControl, StartLoadsCapturesAndStartsTracksAndTranscript)
