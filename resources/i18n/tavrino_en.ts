@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
+    <message>
+        <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>This desktop has no status area, so the icon of %1 cannot appear there. Open %1 from the applications list: its right-click menu starts or pauses recognition and opens the live control panel and the settings.</translation>
+    </message>
+    <message>
+        <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
+        <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
+    </message>
 </context>
 </TS>

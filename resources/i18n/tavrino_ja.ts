@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
+    <message>
+        <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>このデスクトップにはステータス領域がないため、%1 のアイコンはそこに表示されません。アプリケーション一覧から %1 を開いてください。右クリックメニューから認識の開始・一時停止、ライブコントロールパネルと設定を開けます。</translation>
+    </message>
+    <message>
+        <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
+        <translation>システムトレイの %1 アイコンまたはライブコンソールで「開始」をクリック</translation>
+    </message>
 </context>
 </TS>

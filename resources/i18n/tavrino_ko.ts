@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
+    <message>
+        <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>이 데스크톱에는 상태 표시 영역이 없어 %1 아이콘이 그곳에 나타나지 않습니다. 응용 프로그램 목록에서 %1을(를) 여세요. 오른쪽 클릭 메뉴에서 인식을 시작하거나 일시 정지하고, 라이브 제어판과 설정을 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
+        <translation>시스템 트레이의 %1 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
+    </message>
 </context>
 </TS>

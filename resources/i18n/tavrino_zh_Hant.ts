@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
+    <message>
+        <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>這個桌面沒有狀態列，%1 的圖示不會出現在那裡。請從應用程式清單開啟 %1：它的右鍵選單可以開始或暫停辨識、開啟現場控制台和設定。</translation>
+    </message>
+    <message>
+        <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
+        <translation>在系統匣的 %1 圖示或現場控制台點「開始」</translation>
+    </message>
 </context>
 </TS>
