@@ -2348,6 +2348,12 @@
     <message>
         <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
         <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also put model.int8.onnx and tokens.txt into %2 yourself</translation>
+        <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>This desktop has no status area, so the icon of %1 cannot appear there. Open %1 from the applications list: its right-click menu starts or pauses recognition and opens the live control panel and the settings.</translation>
+    </message>
+    <message>
+        <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
+        <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
     </message>
 </context>
 </TS>

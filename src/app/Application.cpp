@@ -28,7 +28,10 @@
 #include "packs/TranslationPackStore.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
+#include "system/AppIcon.h"
 #include "system/AppMenus.h"
+#include "system/AppShortcuts.h"
+#include "system/DesktopEntry.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
@@ -43,6 +46,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 
@@ -82,11 +86,15 @@ struct Application::Parts {
     std::unique_ptr<AppController> controller;
     std::unique_ptr<TrayIcon> tray;
     std::unique_ptr<AppMenus::Context> menus;
+    std::unique_ptr<AppShortcuts> shortcuts;
     std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
     LanguagePackInstaller* packInstaller = nullptr;
     const TextLanguage* textLanguage = nullptr;
+    QString entryFolder;
+    QString program;
+    bool statusArea = true;   // the desktop has a status area
 
     Parts(AppSettings& s, Clock& c, TranslationBackend* b)
         : settings(s),
@@ -102,6 +110,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
                                  options.translationBackend))
 {
     Parts& p = *p_;
+    AppIcon::install();
 
     // The default screen is stored at the first launch: its id is part of the
     // streaming address and of the saved set of open windows.
@@ -172,6 +181,43 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     connect(&p.hub, &SubtitleHub::runningChanged, this, [this] { p_->tray->setRunning(p_->hub.running()); });
     p.tray->show();
 
+    // The main menu's keys in every window.
+    p.shortcuts = std::make_unique<AppShortcuts>(AppMenus::MainMenuActions{
+        [self = QPointer(this)] {
+            if (self)
+                self->openSettings();
+        },
+        [self = QPointer(this)] {
+            if (self)
+                self->showControlPanel();
+        },
+        [self = QPointer(this)] {
+            if (self)
+                self->minimizeWindows();
+        },
+        &Application::quit,
+    });
+
+    // The launcher: the desktop entry follows `showInDock`. Without a status
+    // area the entry is the only way in besides a second start, so it stays
+    // shown, and the operator is told once.
+    p.entryFolder = options.desktopEntryFolder;
+    p.program = options.program;
+    p.statusArea = !options.statusAreaAvailable || options.statusAreaAvailable();
+    keepDesktopEntry();
+    connect(&settings, &AppSettings::showInDockChanged, this, [this] { keepDesktopEntry(); });
+    if (!p.statusArea && !settings.showInDock()) {
+        const QString text = Localized::text("这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1："
+                                             "它的右键菜单可以开始或暂停识别、打开现场控制台和设置。",
+                                             Brand::current().appName);
+        qInfo("%s", qPrintable(text));
+        auto* box = new QMessageBox(QMessageBox::Information, Brand::current().appName, text, QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("noStatusArea"));
+        QMetaObject::invokeMethod(box, &QWidget::show, Qt::QueuedConnection);
+    }
+
     if (options.useSystemBus)
         p.sleep = std::make_unique<SleepWatcher>(
             SleepWatcher::Recognition{[&c] { return c.hub().running(); }, [&c] { c.start(); }, [&c] { c.pause(); }});
@@ -206,6 +252,7 @@ TrayIcon& Application::tray() { return *p_->tray; }
 SubtitleServer& Application::server() { return p_->server; }
 SpeechEngine& Application::engine() { return p_->engine; }
 TunnelManager& Application::tunnel() { return p_->tunnel; }
+DisplayWindowManager& Application::displays() { return p_->displays; }
 
 void Application::openSettings()
 {
@@ -257,6 +304,44 @@ ControlPanelController& Application::controlPanel()
 void Application::showControlPanel()
 {
     controlPanel().show();
+}
+
+void Application::perform(const QString& action)
+{
+    AppController& c = *p_->controller;
+    if (action == DesktopEntry::start) {
+        if (!c.hub().running())
+            c.start();
+    } else if (action == DesktopEntry::pause) {
+        if (c.hub().running())
+            c.pause();
+    } else if (action == DesktopEntry::controlPanel) {
+        showControlPanel();
+    } else {
+        openSettings();
+    }
+}
+
+bool Application::inLauncher() const
+{
+    return p_->settings.showInDock() || !p_->statusArea;
+}
+
+void Application::keepDesktopEntry()
+{
+    if (p_->entryFolder.isEmpty() || p_->program.isEmpty())
+        return;
+    if (!DesktopEntry::install(p_->entryFolder, p_->program, inLauncher()))
+        qWarning("%s: the desktop entry could not be written under %s", qPrintable(Brand::current().appName),
+                 qPrintable(p_->entryFolder));
+}
+
+void Application::minimizeWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup)
+            window->showMinimized();
+    }
 }
 
 void Application::quit()

@@ -11,6 +11,7 @@ class AudioInputEngine;
 class AppSettings;
 class Clock;
 class ControlPanelController;
+class DisplayWindowManager;
 class LanguagePackInstaller;
 class SettingsWindow;
 class SpeechEngine;
@@ -42,6 +43,12 @@ public:
         LanguagePackInstaller* packInstaller = nullptr;
         // The language estimate of the glossary import; none: only the script decides.
         const TextLanguage* textLanguage = nullptr;
+        // The data folder whose desktop entry (and icon) the application keeps
+        // in step with `showInDock`, pointing at `program`; empty: none kept.
+        QString desktopEntryFolder;
+        QString program;
+        // Whether the desktop has a status area; none: taken as present.
+        std::function<bool()> statusAreaAvailable;
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);
@@ -52,18 +59,28 @@ public:
     SubtitleServer& server();
     SpeechEngine& engine();
     TunnelManager& tunnel();
+    DisplayWindowManager& displays();
 
     // Shows the settings window, made afresh when none is open; also brings
     // the application forward after a second start.
     void openSettings();
     // Shows the control panel, made on first use.
     void showControlPanel();
+    // One of the desktop entry's actions (DesktopEntry::actions()); an unknown
+    // name opens the settings window.
+    void perform(const QString& action);
+    // Whether the launcher shows the application: `showInDock`, or always
+    // when the desktop has no status area.
+    bool inLauncher() const;
     ControlPanelController& controlPanel();
     SettingsWindow* settingsWindow() const;
     // Quits through the normal termination, which runs shutdown() once.
     static void quit();
 
 private:
+    void keepDesktopEntry();
+    void minimizeWindows();
+
     struct Parts;
     std::unique_ptr<Parts> p_;
     bool shutDown_ = false;

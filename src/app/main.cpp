@@ -20,6 +20,7 @@
 #include "settings/DefaultsStore.h"
 #include "settings/Paths.h"
 #include "system/Appearance.h"
+#include "system/DesktopEntry.h"
 #include "system/InterfaceLanguage.h"
 #include "system/ProcessWait.h"
 #include "system/SingleInstance.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTranslator>
 
 #include <csignal>
@@ -90,13 +93,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(Brand::current().appName);
     QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(DesktopEntry::id());
     quitOnSignals(&app);
 
     DefaultsStore store(DefaultsStore::defaultFilePath());
+    // The interface language before the settings: they name their defaults in it.
+    const QString language = InterfaceLanguage::startUp(store);
     KeychainSecretStore secrets(QStringLiteral("Tavrino.settings"));
     AppSettings settings(&store, &secrets);
-    const QString language = InterfaceLanguage::startUpCode(settings.uiLanguage());
-    Localized::setLanguage(language);
     // Qt's own dialogs (file panels, standard buttons, printing) in the same language.
     QTranslator qtTexts;
     if (InterfaceLanguage::loadQtTexts(qtTexts, language))
@@ -125,17 +129,31 @@ int main(int argc, char** argv)
     SingleInstance instance;
     std::unique_ptr<Application> running;
     const qint64 previous = previousInstance(QApplication::arguments());
+    // An action of the desktop entry goes to the running instance, or is done
+    // by this one once it runs.
+    const std::optional<QString> action = DesktopEntry::actionIn(QApplication::arguments());
+    instance.setRequest(action);
 
     std::function<void()> claim = [&] {
         instance.claim([&](SingleInstance::Outcome outcome) {
             if (outcome == SingleInstance::Outcome::owner) {
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
-                running = std::make_unique<Application>(
-                    settings, Application::Options{Paths::models(), true, &startNextInstance, nullptr, &translation, audioInput,
-                                                       &translationPacks, packRouting.get(), &textLanguage});
+                Application::Options options{Paths::models(), true, &startNextInstance, nullptr, &translation,
+                                             audioInput, &translationPacks, packRouting.get(), &textLanguage};
+                options.desktopEntryFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+                options.program = QCoreApplication::applicationFilePath();
+                options.statusAreaAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+                running = std::make_unique<Application>(settings, std::move(options));
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
+                QObject::connect(&instance, &SingleInstance::actionRequested, running.get(),
+                                 [&running](const QString& name) {
+                                     if (DesktopEntry::actions().contains(name))
+                                         running->perform(name);
+                                 });
+                if (action)
+                    running->perform(*action);
                 QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, [&instance] {
                     // A start from now on waits for this process instead of handing over to it.
                     instance.stopListening();

@@ -11,6 +11,8 @@ public:
     PrivateBus();
     ~PrivateBus();
     bool ok() const { return !address_.isEmpty(); }
+    // The address a process of the test's own is told to use.
+    QString address() const { return address_; }
     // A new connection to the bus under `name`.
     QDBusConnection connect(const QString& name);
 

@@ -61,10 +61,12 @@ std::optional<QRect> DisplayWindowManager::savedFrame(const QUuid& id) const
 QRect DisplayWindowManager::initialFrame(const QUuid& id) const
 {
     if (const std::optional<QRect> saved = savedFrame(id)) {
-        // A frame on a screen that is gone would put the window out of reach.
+        // A frame on a screen that is gone would put the window out of reach;
+        // one larger than its screen's free area (a smaller screen now) is
+        // brought inside it.
         for (const QScreen* screen : QGuiApplication::screens())
             if (screen->geometry().intersects(*saved))
-                return *saved;
+                return WindowFrames::fitted(*saved, WindowFrames::availableArea(*saved), kMinimumSize);
     }
     QRect frame(QPoint(160, 160), kInitialSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

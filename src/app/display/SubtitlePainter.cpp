@@ -1,6 +1,7 @@
 #include "display/SubtitlePainter.h"
 
 #include "base/Localized.h"
+#include "brand/Brand.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -415,6 +416,11 @@ void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& tex
     painter.restore();
 }
 
+QString startHint()
+{
+    return Localized::text("在系统托盘的 %1 图标或现场控制台点「开始」", Brand::current().appName);
+}
+
 void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse)
 {
     const double f = style.fontSize;
@@ -434,9 +440,8 @@ void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const Su
                             hintStyle, width));
     if (!running) {
         hintStyle.bold = false;
-        texts.push_back(layLine(Line{QString(), Localized::text("在系统托盘的 Mervane 图标或现场控制台点「开始」"),
-                                     f * 0.32, withOpacity(tint, 0.8), false},
-                                hintStyle, width));
+        texts.push_back(
+            layLine(Line{QString(), startHint(), f * 0.32, withOpacity(tint, 0.8), false}, hintStyle, width));
     }
     const double icon = f * 0.9;
     const double spacing = f * 0.3;

@@ -133,6 +133,9 @@ struct Scene {
 void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& background);
 void paintContent(QPainter& painter, const QRectF& rect, const Content& content);
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
+// The idle hint's second line while paused: where to start, naming the
+// application by the brand's name.
+QString startHint();
 // `pulse` from 0 to 1 fades the icon while running.
 void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse = 1.0);
 void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse = 1.0);

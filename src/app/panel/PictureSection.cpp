@@ -3,26 +3,12 @@
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
 #include "panel/HintButton.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-void tint(QWidget* button, std::optional<QColor> color)
-{
-    QPalette p = button->parentWidget()->palette();
-    if (color) {
-        p.setColor(QPalette::Button, *color);
-        p.setColor(QPalette::ButtonText, Qt::white);
-        p.setColor(QPalette::WindowText, Qt::white);
-    }
-    button->setPalette(p);
-}
-
-} // namespace
 
 PictureSection::PictureSection(PanelContext& context, QWidget* parent)
     : QGroupBox(Localized::text("画面"), parent)
@@ -39,9 +25,7 @@ PictureSection::PictureSection(PanelContext& context, QWidget* parent)
     row->addStretch(1);
     column->addLayout(row);
     caption_ = new QLabel(this);
-    QPalette orange = caption_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
-    caption_->setPalette(orange);
+    StatusPalette::show(caption_, StatusPalette::orange);
     column->addWidget(caption_);
 
     SubtitleHub& hub = c_.hub;
@@ -60,8 +44,8 @@ void PictureSection::refresh()
     freeze_->setTitle(frozen ? Localized::text("解冻") : Localized::text("冻结"));
     freeze_->setIcon(style()->standardIcon(frozen ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
     blackout_->setTitle(dark ? Localized::text("恢复") : Localized::text("黑屏"));
-    tint(freeze_, frozen ? std::optional(QColor(0xF0, 0x8A, 0x00)) : std::nullopt);
-    tint(blackout_, dark ? std::optional(QColor(0xD7, 0x3A, 0x31)) : std::nullopt);
+    StatusPalette::fill(freeze_, frozen ? std::optional(StatusPalette::orange) : std::nullopt);
+    StatusPalette::fill(blackout_, dark ? std::optional(StatusPalette::red) : std::nullopt);
     caption_->setVisible(frozen || dark);
     caption_->setText(dark ? Localized::text("所有输出正在黑屏")
                            : frozen ? Localized::text("画面已冻结，识别和记录照常进行") : QString());

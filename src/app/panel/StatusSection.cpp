@@ -7,11 +7,11 @@
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
-#include "settings/StorageTrouble.h"
+#include "settingsui/LevelBar.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,7 +25,7 @@ QLabel* caption(QWidget* parent)
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     label->setFont(f);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    StatusPalette::show(label, StatusPalette::secondary);
     return label;
 }
 
@@ -55,14 +55,9 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
 
     auto* levelRow = new QHBoxLayout;
     levelRow->addWidget(new QLabel(Localized::text("电平"), this));
-    level_ = new QProgressBar(this);
-    level_->setRange(0, 1000);
-    level_->setTextVisible(false);
-    level_->setMaximumHeight(10);
+    level_ = new LevelBar([&actions = c_.actions] { return actions.level(); }, this);
     levelRow->addWidget(level_, 1);
     column->addLayout(levelRow);
-    levelTimer_.setInterval(levelIntervalMs);
-    connect(&levelTimer_, &QTimer::timeout, this, &StatusSection::updateLevel);
 
     auto* numbers = new QHBoxLayout;
     latency_ = caption(this);
@@ -80,10 +75,7 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hint_ = caption(hintRow_);
     hint_->setWordWrap(true);
-    QPalette orange = hint_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
-    hint_->setPalette(orange);
-    hint_->setForegroundRole(QPalette::WindowText);
+    StatusPalette::show(hint_, StatusPalette::orange);
     download_ = new QPushButton(Localized::text("去下载"), hintRow_);
     download_->setObjectName(QStringLiteral("download"));
     hintLayout->addWidget(hint_, 1, Qt::AlignBaseline);
@@ -100,7 +92,7 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     cloudRow->setSpacing(6);
     cloudMark_ = caption(this);
     cloudText_ = caption(this);
-    cloudText_->setForegroundRole(QPalette::WindowText);
+    StatusPalette::show(cloudText_, StatusPalette::normal);
     cloudCount_ = caption(this);
     cloudRow->addWidget(cloudMark_);
     cloudRow->addWidget(cloudText_);
@@ -113,8 +105,7 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     storage_->setObjectName(QStringLiteral("storageTrouble"));
     storage_->setTextFormat(Qt::PlainText);
     storage_->setWordWrap(true);
-    storage_->setPalette(orange);
-    storage_->setForegroundRole(QPalette::WindowText);
+    StatusPalette::show(storage_, StatusPalette::orange);
     column->addWidget(storage_);
     if (c_.storage)
         connect(c_.storage, &StorageTrouble::changed, this, &StatusSection::updateStorage);
@@ -134,7 +125,6 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     updateNumbers();
     updateHint();
     updateCloud();
-    updateLevel();
     updateStorage();
 }
 
@@ -145,26 +135,6 @@ QString StatusSection::latencyText(double seconds)
     if (!std::isfinite(ms) || std::abs(ms) >= 1e15)
         return QStringLiteral("—");
     return QString::number(qint64(ms));
-}
-
-double StatusSection::levelFill(float level)
-{
-    if (!std::isfinite(level))
-        return 0;
-    return std::clamp(double(level) * 4, 0.0, 1.0);
-}
-
-void StatusSection::showEvent(QShowEvent* event)
-{
-    updateLevel();
-    levelTimer_.start();
-    QWidget::showEvent(event);
-}
-
-void StatusSection::hideEvent(QHideEvent* event)
-{
-    levelTimer_.stop();
-    QWidget::hideEvent(event);
 }
 
 void StatusSection::updateStatus()
@@ -195,13 +165,8 @@ void StatusSection::updateCloud()
 {
     const PanelCloud cloud = c_.cloud ? c_.cloud() : PanelCloud{};
     const bool online = c_.settings.onlineMode();
-    QPalette p = cloudMark_->palette();
-    if (online)
-        p.setColor(QPalette::WindowText, cloud.healthy ? QColor(0x2E, 0xA0, 0x43) : QColor(0xF0, 0x8A, 0x00));
-    else
-        p.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
-    cloudMark_->setPalette(p);
-    cloudMark_->setForegroundRole(QPalette::WindowText);
+    StatusPalette::show(
+        cloudMark_, online ? (cloud.healthy ? StatusPalette::green : StatusPalette::orange) : StatusPalette::secondary);
     cloudMark_->setText(online ? (cloud.healthy ? QStringLiteral("☁") : QStringLiteral("⚠")) : QStringLiteral("⊘"));
     cloudText_->setText(cloud.statusText);
     const bool count = online && cloud.corrections > 0;
@@ -214,9 +179,4 @@ void StatusSection::updateStorage()
     const QString text = c_.storage ? c_.storage->text() : QString();
     storage_->setText(text);
     storage_->setVisible(!text.isEmpty());
-}
-
-void StatusSection::updateLevel()
-{
-    level_->setValue(int(std::lround(levelFill(c_.actions.level()) * 1000)));
 }

@@ -11,6 +11,7 @@
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
+#include "system/StatusPalette.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -124,7 +125,7 @@ AccountTab::AccountTab(SettingsContext& context)
         auto* gw = new QHBoxLayout(gatewayRow_);
         gw->setContentsMargins(0, 0, 0, 0);
         gatewayText_ = new QLabel;
-        gatewayText_->setStyleSheet(SectionParts::orange());
+        StatusPalette::show(gatewayText_, StatusPalette::orange);
         gatewayText_->setTextFormat(Qt::PlainText);
         gw->addWidget(gatewayText_, 1);
         useOfficial_ = new QPushButton(Localized::text("改用正式服务器"));
@@ -169,10 +170,9 @@ AccountTab::AccountTab(SettingsContext& context)
         states_->addWidget(page);
     }
 
-    messageLabel_ = SectionParts::messageLabel(QString(), false);
-    messageLabel_->setForegroundRole(QPalette::PlaceholderText);
+    messageLabel_ = SectionParts::messageLabel(StatusPalette::secondary, false);
     outer->addWidget(messageLabel_);
-    errorLabel_ = SectionParts::messageLabel(SectionParts::red(), false);
+    errorLabel_ = SectionParts::messageLabel(StatusPalette::red, false);
     outer->addWidget(errorLabel_);
     outer->addStretch(1);
 

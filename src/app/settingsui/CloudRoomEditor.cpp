@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "base/Text.h"
 #include "settingsui/SectionParts.h"
+#include "system/StatusPalette.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -92,7 +93,7 @@ CloudRoomEditor::CloudRoomEditor(CloudRoomDraft draft, QList<ProTemplate> templa
     outer->addWidget(third);
     outer->addStretch(1);
 
-    errorLabel_ = SectionParts::messageLabel(SectionParts::red(), false);
+    errorLabel_ = SectionParts::messageLabel(StatusPalette::red, false);
     errorLabel_->setContentsMargins(16, 0, 16, 0);
     outer->addWidget(errorLabel_);
 
@@ -166,7 +167,7 @@ void CloudRoomEditor::redraw()
     }
     const QDateTime end = draft_.endsAt();
     ends_->setText(QLocale().toString(end.toLocalTime(), QLocale::ShortFormat));
-    ends_->setStyleSheet(end <= now() ? SectionParts::red() : QString());
+    StatusPalette::show(ends_, end <= now() ? StatusPalette::red : StatusPalette::normal);
     SectionParts::showText(errorLabel_, error_);
     progress_->setVisible(saving_);
     cancel_->setEnabled(!saving_);

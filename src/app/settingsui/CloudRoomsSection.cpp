@@ -8,6 +8,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
+#include "system/StatusPalette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,9 +51,9 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     buttons->addWidget(test_);
     outer->addLayout(buttons);
 
-    result_ = SectionParts::messageLabel(QString(), false);
+    result_ = SectionParts::messageLabel(StatusPalette::normal, false);
     outer->addWidget(result_);
-    errorLabel_ = SectionParts::messageLabel(SectionParts::orange(), true);
+    errorLabel_ = SectionParts::messageLabel(StatusPalette::orange, true);
     outer->addWidget(errorLabel_);
     outer->addWidget(SectionParts::captionLabel(Localized::text(
         "每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，"
@@ -267,7 +268,7 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
     if (current) {
         auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
         marker->setFont(SectionParts::caption(marker->font()));
-        marker->setStyleSheet(SectionParts::green());
+        StatusPalette::show(marker, StatusPalette::green);
         title->addWidget(marker);
     } else if (room.starts() > moment) {
         title->addWidget(SectionParts::captionLabel(Localized::text("未开始")));
@@ -291,7 +292,7 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
     validity->setTextFormat(Qt::PlainText);
     validity->setFont(SectionParts::caption(validity->font()));
     if (double(moment.msecsTo(room.expires())) / 1000.0 < 3600)
-        validity->setStyleSheet(SectionParts::orange());
+        StatusPalette::show(validity, StatusPalette::orange);
     else
         validity->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(validity);

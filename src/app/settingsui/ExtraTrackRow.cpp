@@ -11,6 +11,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "settingsui/SpeechLanguagePicker.h"
+#include "system/StatusPalette.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,7 @@ ExtraTrackRow::ExtraTrackRow(SettingsContext& context, const InputTrack& track, 
       language_(new SpeechLanguagePicker(Localized::text("说话语言"), *context.speechLanguages)),
       levelRow_(new QWidget),
       level_(new LevelBar([&actions = context.actions, id = track.id] { return actions.trackLevel(id); })),
-      status_(SettingsForm::caption(QString(), SettingsForm::secondary())),
+      status_(SettingsForm::caption(QString(), StatusPalette::secondary)),
       dim_(new QGraphicsOpacityEffect(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -163,8 +164,8 @@ void ExtraTrackRow::refreshRunState()
     status_->setVisible(hasStatus);
     if (hasStatus) {
         status_->setText(*status);
-        SettingsForm::setColor(status_, status->startsWith(QStringLiteral("●")) ? SettingsForm::secondary()
-                                                                                 : SettingsForm::orange());
+        StatusPalette::show(status_,
+                            status->startsWith(QStringLiteral("●")) ? StatusPalette::secondary : StatusPalette::orange);
     }
 }
 

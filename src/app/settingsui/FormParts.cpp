@@ -1,5 +1,7 @@
 #include "settingsui/FormParts.h"
 
+#include "system/StatusPalette.h"
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -15,10 +17,6 @@
 
 namespace FormParts {
 
-QColor green() { return QColor(0x2e, 0xa0, 0x43); }
-QColor red() { return QColor(0xd7, 0x3a, 0x31); }
-QColor orange() { return QColor(0xe0, 0x7b, 0x00); }
-
 QGroupBox* section(const QString& title, QVBoxLayout** layout)
 {
     auto* box = new QGroupBox(title);
@@ -30,7 +28,7 @@ QGroupBox* section(const QString& title, QVBoxLayout** layout)
 
 void makeSecondary(QWidget* widget)
 {
-    widget->setForegroundRole(QPalette::PlaceholderText);
+    StatusPalette::show(widget, StatusPalette::secondary);
 }
 
 QLabel* note(const QString& text, bool caption)
@@ -44,14 +42,6 @@ QLabel* note(const QString& text, bool caption)
         label->setFont(f);
     }
     return label;
-}
-
-void setColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-    label->setForegroundRole(QPalette::WindowText);
 }
 
 QLabel* selectable(const QString& text, bool caption)

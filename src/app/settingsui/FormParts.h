@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -18,14 +17,9 @@ class QSpinBox;
 class QVBoxLayout;
 
 // Small building blocks shared by the settings window's forms: titled
-// sections, caption and secondary texts, status colours, copy and open
+// sections, caption and secondary texts, copy and open
 // actions, segmented pickers and steppers labelled by one text.
 namespace FormParts {
-
-// Status colours: running or connected, a failure, a hint that asks to act.
-QColor green();
-QColor red();
-QColor orange();
 
 // A titled section with a vertical layout; `layout` receives it.
 QGroupBox* section(const QString& title, QVBoxLayout** layout);
@@ -33,8 +27,6 @@ QGroupBox* section(const QString& title, QVBoxLayout** layout);
 QLabel* note(const QString& text, bool caption = true);
 // A text in the secondary colour that follows the palette.
 void makeSecondary(QWidget* widget);
-// A label shown in a fixed colour (status texts).
-void setColor(QLabel* label, const QColor& color);
 // A text the operator can select, in a fixed-width font.
 QLabel* selectable(const QString& text, bool caption = false);
 // A page that scrolls its content vertically.

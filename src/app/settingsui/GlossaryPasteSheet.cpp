@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
 #include "text/GlossaryImport.h"
+#include "system/StatusPalette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,7 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
       editor_(new QPlainTextEdit),
       help_(new QToolButton),
       helpText_(SettingsForm::footnote(examples().join(QLatin1Char('\n')))),
-      empty_(SettingsForm::caption(Localized::text("没有找到可以导入的术语"), SettingsForm::orange())),
+      empty_(SettingsForm::caption(Localized::text("没有找到可以导入的术语"), StatusPalette::orange)),
       result_(new QWidget),
       count_(new QLabel),
       list_(new QListWidget),
@@ -143,7 +144,7 @@ void GlossaryPasteSheet::reparse()
     if (nothing)
         return;
     count_->setText(Localized::text("将导入 %1 个术语、%2 条纠错", parsed_.terms.size(), parsed_.corrections.size()));
-    const QColor secondary = SettingsForm::secondary();
+    const QColor secondary = StatusPalette::color(StatusPalette::secondary);
     for (int i = 0; i < parsed_.terms.size() && i < shownTerms; ++i) {
         const GlossaryTerm& term = parsed_.terms[i];
         const QString summary = GlossaryImport::translationSummary(term);

@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/LineLimitedLabel.h"
 #include "settingsui/SettingsBinding.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -62,16 +63,8 @@ QLabel* caption(const QString& text, QWidget* parent, int maxLines)
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    StatusPalette::show(label, StatusPalette::secondary);
     return label;
-}
-
-void tint(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setForegroundRole(QPalette::WindowText);
 }
 
 } // namespace GlossaryRows

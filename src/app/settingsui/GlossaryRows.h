@@ -84,7 +84,4 @@ QToolButton* iconButton(const char* iconName, const QString& fallback, const QSt
 // `maxLines` it wraps and shows at most that many lines, eliding the rest
 // with the whole text as its tooltip (a LineLimitedLabel).
 QLabel* caption(const QString& text, QWidget* parent, int maxLines = 0);
-// Shows the label's text in `colour` (orange for failures and hints).
-void tint(QLabel* label, const QColor& colour);
-inline const QColor orange{0xE6, 0x7E, 0x22};
 } // namespace GlossaryRows

@@ -11,6 +11,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/TermPacksSection.h"
 #include "text/GlossaryCSV.h"
+#include "system/StatusPalette.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ GlossaryTab::GlossaryTab(SettingsContext& context)
     messageLabel_ = new QLabel(content);
     messageLabel_->setTextFormat(Qt::PlainText);
     messageLabel_->setWordWrap(true);
-    GlossaryRows::tint(messageLabel_, GlossaryRows::orange);
+    StatusPalette::show(messageLabel_, StatusPalette::orange);
     messageLabel_->hide();
     layout->addWidget(messageLabel_);
 

@@ -6,6 +6,7 @@
 #include "settingsui/PairDownloadRow.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
+#include "system/StatusPalette.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -125,12 +126,12 @@ void LanguagePacksSection::refresh()
         if (status == TranslationAvailability::installed) {
             r->state = QStringLiteral("installed");
             r->text->setText(QStringLiteral("✔ ") + Localized::text("已下载"));
-            SettingsForm::setColor(r->text, SettingsForm::green());
+            StatusPalette::show(r->text, StatusPalette::green);
             r->text->show();
         } else if (status == TranslationAvailability::unsupported) {
             r->state = QStringLiteral("unsupported");
             r->text->setText(Localized::text("系统不支持"));
-            SettingsForm::setColor(r->text, SettingsForm::secondary());
+            StatusPalette::show(r->text, StatusPalette::secondary);
             r->text->show();
         } else if (status != TranslationAvailability::supported) {
             r->state = QStringLiteral("unknown");
@@ -145,7 +146,7 @@ void LanguagePacksSection::refresh()
         } else if (packs_.isQueued(pair.id)) {
             r->state = QStringLiteral("queued");
             r->text->setText(Localized::text("排队中"));
-            SettingsForm::setColor(r->text, SettingsForm::secondary());
+            StatusPalette::show(r->text, StatusPalette::secondary);
             r->text->show();
         } else {
             r->state = QStringLiteral("idle");
@@ -157,7 +158,7 @@ void LanguagePacksSection::refresh()
                 r->command->setVisible(!r->command->text().isEmpty());
                 if (!error.isEmpty()) {
                     r->text->setText(error);
-                    SettingsForm::setColor(r->text, SettingsForm::orange());
+                    StatusPalette::show(r->text, StatusPalette::orange);
                     r->text->show();
                 }
             } else {

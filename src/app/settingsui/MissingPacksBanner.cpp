@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "settingsui/LanguagePackManager.h"
 #include "settingsui/SettingsForm.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ MissingPacksBanner::MissingPacksBanner(LanguagePackManager& packs)
     QFont big = icon->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
     icon->setFont(big);
-    SettingsForm::setColor(icon, SettingsForm::orange());
+    StatusPalette::show(icon, StatusPalette::orange);
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);

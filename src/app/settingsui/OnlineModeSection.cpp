@@ -11,6 +11,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "settingsui/WrappingCheckBox.h"
+#include "system/StatusPalette.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -209,10 +210,11 @@ void OnlineModeSection::refresh()
         using Kind = CloudCorrector::Status::Kind;
         const Kind kind = cloud->status().kind;
         status_->setText(cloud->statusText());
-        SettingsForm::setColor(dot_, kind == Kind::ok           ? SettingsForm::green()
-                                     : kind == Kind::connecting ? QColor(0xD4, 0xA0, 0x00)
-                                     : kind == Kind::off        ? SettingsForm::secondary()
-                                                                : SettingsForm::orange());
+        StatusPalette::show(dot_,
+                            kind == Kind::ok               ? StatusPalette::green
+                                : kind == Kind::connecting ? StatusPalette::yellow
+                                : kind == Kind::off        ? StatusPalette::secondary
+                                                           : StatusPalette::orange);
     }
     balanceBar_->setVisible(false);
     balance_->setVisible(usage.has_value());

@@ -16,6 +16,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/WrappingCheckBox.h"
 #include "share/QrCode.h"
+#include "system/StatusPalette.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -209,12 +210,12 @@ void OutputTab::refreshServer()
 {
     if (const std::optional<QString>& failure = context_.hub.serverStatus()) {
         serverStatus_->setText(*failure);
-        FormParts::setColor(serverStatus_, FormParts::red());
+        StatusPalette::show(serverStatus_, StatusPalette::red);
         serverStatus_->show();
     } else if (context_.settings.obsEnabled()) {
         serverStatus_->setText(QString::fromUtf8(kCheck)
                                + Localized::text("服务运行中 · 网页连接 %1", qint64(context_.hub.webClients())));
-        FormParts::setColor(serverStatus_, FormParts::green());
+        StatusPalette::show(serverStatus_, StatusPalette::green);
         serverStatus_->show();
     } else {
         serverStatus_->hide();
@@ -268,7 +269,7 @@ QWidget* OutputTab::buildPublic()
     linkLayout->addWidget(currentRoomRow_);
     roomHint_ = FormParts::note(
         Localized::text("在下面的「官方字幕直播间」里新建或选择一个直播间，观众才能从公网打开。"));
-    FormParts::setColor(roomHint_, FormParts::orange());
+    StatusPalette::show(roomHint_, StatusPalette::orange);
     linkLayout->addWidget(roomHint_);
 
     auto* addressRow = new QHBoxLayout;
@@ -346,11 +347,11 @@ void OutputTab::refreshPublic()
     switch (status) {
     case TunnelManager::Status::connected:
         linkStatus_->setText(QString::fromUtf8(kCheck) + text);
-        FormParts::setColor(linkStatus_, FormParts::green());
+        StatusPalette::show(linkStatus_, StatusPalette::green);
         break;
     case TunnelManager::Status::failed:
         linkStatus_->setText(text);
-        FormParts::setColor(linkStatus_, FormParts::red());
+        StatusPalette::show(linkStatus_, StatusPalette::red);
         break;
     default:
         linkStatus_->setText(text);

@@ -4,6 +4,7 @@
 #include "settingsui/GlossaryRows.h"
 #include "settingsui/SettingsForm.h"
 #include "settingsui/TranslationPieces.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ PairDownloadRow::PairDownloadRow(std::function<void()> download, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     error_ = GlossaryRows::caption(QString(), this, 2);
-    GlossaryRows::tint(error_, GlossaryRows::orange);
+    StatusPalette::show(error_, StatusPalette::orange);
     error_->setMaximumWidth(kErrorMaxWidth);
     layout->addWidget(error_, 0, Qt::AlignVCenter);
     button_ = new QPushButton(this);
@@ -57,7 +58,7 @@ PairDownloadTimer::PairDownloadTimer(Clock& clock, qint64 startMs, std::function
     layout->addWidget(busy);
     time_ = new QLabel(this);
     time_->setFont(TranslationPieces::digitsFont(time_->font()));
-    SettingsForm::setColor(time_, SettingsForm::secondary());
+    StatusPalette::show(time_, StatusPalette::secondary);
     layout->addWidget(time_);
     settings_ = new QPushButton(Localized::text("在软件管理器里查看"), this);
     settings_->setFlat(true);

@@ -8,6 +8,7 @@
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
+#include "system/StatusPalette.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -132,12 +133,7 @@ void PublicAccessAdvancedView::redraw()
     TunnelManager* tunnel = context_.tunnel;
     status_->setText(tunnel ? tunnel->statusText() : QString());
     const bool connected = tunnel && tunnel->state().status == TunnelManager::Status::connected;
-    if (connected)
-        status_->setStyleSheet(SectionParts::green());
-    else {
-        status_->setStyleSheet(QString());
-        status_->setForegroundRole(QPalette::PlaceholderText);
-    }
+    StatusPalette::show(status_, connected ? StatusPalette::green : StatusPalette::secondary);
     const bool hasBase = tunnel && tunnel->publicBase().has_value();
     address_->setVisible(hasBase);
     address_->setText(hasBase ? *tunnel->publicBase() : QString());

@@ -5,6 +5,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ RecognitionStatusSection::RecognitionStatusSection(SettingsContext& context)
     auto* hintLayout = new QHBoxLayout(hintRow_);
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hint_->setWordWrap(true);
-    SettingsForm::setColor(hint_, SettingsForm::orange());
+    StatusPalette::show(hint_, StatusPalette::orange);
     hintLayout->addWidget(hint_, 1, Qt::AlignTop);
     openTab_->setDefault(true);
     clear_->setFlat(true);

@@ -6,6 +6,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
+#include "system/StatusPalette.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
                        Localized::text("要提前打印固定二维码，先在「高级设置」里填好自己的域名和隧道令牌。"));
     hint_->setWordWrap(true);
     hint_->setFont(SectionParts::caption(hint_->font()));
-    hint_->setStyleSheet(SectionParts::orange());
+    StatusPalette::show(hint_, StatusPalette::orange);
     outer->addWidget(hint_);
     rows_ = new QVBoxLayout;
     outer->addLayout(rows_);
@@ -71,9 +72,9 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
     buttons->addWidget(test_);
     outer->addLayout(buttons);
 
-    result_ = SectionParts::messageLabel(QString(), false);
+    result_ = SectionParts::messageLabel(StatusPalette::normal, false);
     outer->addWidget(result_);
-    errorLabel_ = SectionParts::messageLabel(SectionParts::orange(), true);
+    errorLabel_ = SectionParts::messageLabel(StatusPalette::orange, true);
     outer->addWidget(errorLabel_);
     outer->addWidget(SectionParts::captionLabel(Localized::text(
         "开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。"
@@ -177,7 +178,7 @@ QWidget* RoomsSection::makeRow(const QString& idText)
     auto* current = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
     current->setObjectName(QStringLiteral("current"));
     current->setFont(SectionParts::caption(current->font()));
-    current->setStyleSheet(SectionParts::green());
+    StatusPalette::show(current, StatusPalette::green);
     first->addWidget(current);
     auto* activate = new QPushButton(Localized::text("设为当前"));
     activate->setObjectName(QStringLiteral("activate"));

@@ -5,10 +5,6 @@
 
 namespace SectionParts {
 
-QString orange() { return QStringLiteral("color: #e67e00;"); }
-QString green() { return QStringLiteral("color: #1e9e3a;"); }
-QString red() { return QStringLiteral("color: #d70015;"); }
-
 QFont caption(QFont font)
 {
     font.setPointSizeF(font.pointSizeF() * 0.85);
@@ -21,7 +17,7 @@ QLabel* captionLabel(const QString& text)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setFont(caption(label->font()));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    StatusPalette::show(label, StatusPalette::secondary);
     return label;
 }
 
@@ -46,14 +42,15 @@ QProgressBar* spinner()
     return bar;
 }
 
-QLabel* messageLabel(const QString& colour, bool small)
+QLabel* messageLabel(StatusPalette::Tone tone, bool small)
 {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (small)
         label->setFont(caption(label->font()));
-    label->setStyleSheet(colour);
+    if (tone != StatusPalette::normal)
+        StatusPalette::show(label, tone);
     return label;
 }
 
@@ -63,7 +60,7 @@ void showResult(QLabel* label, const std::optional<std::pair<bool, QString>>& re
     if (!result)
         return;
     label->setText((result->first ? QStringLiteral("✔ ") : QStringLiteral("⚠ ")) + result->second);
-    label->setStyleSheet(result->first ? green() : orange());
+    StatusPalette::show(label, result->first ? StatusPalette::green : StatusPalette::orange);
 }
 
 void showText(QLabel* label, const std::optional<QString>& text, const QString& prefix)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "system/StatusPalette.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,13 +12,8 @@ class QLabel;
 class QProgressBar;
 
 // The small pieces the account tab, the room sections and their sheets share:
-// caption text, status colours, the busy indicator and the result lines.
+// caption text, the busy indicator and the result lines.
 namespace SectionParts {
-
-// Style sheets of the status colours: a hint or a failed test, success, a failure.
-QString orange();
-QString green();
-QString red();
 
 // The caption size of a font.
 QFont caption(QFont font);
@@ -26,8 +23,8 @@ QLabel* captionLabel(const QString& text = {});
 QLabel* addressLabel(bool small);
 // A small indicator of work under way.
 QProgressBar* spinner();
-// A plain, wrapped line for a message in the given colour (caption size when `small`).
-QLabel* messageLabel(const QString& colour, bool small);
+// A plain, wrapped line for a message in the given tone (caption size when `small`).
+QLabel* messageLabel(StatusPalette::Tone tone, bool small);
 // Shows a public-link test's outcome: green with a check mark when it
 // succeeded, orange with a warning sign otherwise; hidden without one.
 void showResult(QLabel* label, const std::optional<std::pair<bool, QString>>& result);

@@ -19,38 +19,21 @@ QGroupBox* section(const QString& title, QVBoxLayout** layout)
     return box;
 }
 
-QLabel* caption(const QString& text, const QColor& color)
+QLabel* caption(const QString& text, StatusPalette::Tone tone)
 {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
-    setColor(label, color);
+    StatusPalette::show(label, tone);
     return label;
 }
 
 QLabel* footnote(const QString& text)
 {
-    return caption(text, secondary());
+    return caption(text, StatusPalette::secondary);
 }
-
-void setColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-QColor secondary()
-{
-    return QApplication::palette().color(QPalette::PlaceholderText);
-}
-
-QColor orange() { return QColor(0xE0, 0x7B, 0x00); }
-QColor green() { return QColor(0x2E, 0xA0, 0x43); }
-QColor red() { return QColor(0xD7, 0x2B, 0x2B); }
 
 QWidget* scrollingPage(QWidget* owner, QVBoxLayout** layout)
 {

@@ -14,6 +14,7 @@
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/StyleTab.h"
 #include "settingsui/TranslationTab.h"
+#include "system/WindowFrames.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -29,11 +30,12 @@ namespace {
 struct TabInfo {
     SettingsTab tab;
     const char* title;
-    const char* icon;   // freedesktop icon name
+    const char* icon;                // freedesktop icon name
+    const char* otherIcon = nullptr;   // where a theme has only the older name
 };
 
 constexpr TabInfo kTabs[] = {
-    {SettingsTab::recognition, LOCALIZED_KEY("识别"), "audio-input-microphone"},
+    {SettingsTab::recognition, LOCALIZED_KEY("识别"), "audio-input-microphone", "microphone-sensitivity-high"},
     {SettingsTab::translation, LOCALIZED_KEY("翻译"), "preferences-desktop-locale"},
     {SettingsTab::glossary, LOCALIZED_KEY("术语与插件"), "accessories-dictionary"},
     {SettingsTab::displays, LOCALIZED_KEY("屏幕与模板"), "video-display"},
@@ -94,7 +96,10 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
         auto* holder = new QWidget;
         auto* holding = new QVBoxLayout(holder);
         holding->setContentsMargins(0, 0, 0, 0);
-        tabs_->addTab(holder, QIcon::fromTheme(QLatin1String(info.icon)), Localized::text(info.title));
+        const QIcon icon = QIcon::fromTheme(QLatin1String(info.icon),
+                                            info.otherIcon ? QIcon::fromTheme(QLatin1String(info.otherIcon)) : QIcon());
+        // "&" in a title is shown as itself, never as a shortcut letter.
+        tabs_->addTab(holder, icon, Localized::text(info.title).replace(u'&', QStringLiteral("&&")));
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
@@ -168,17 +173,28 @@ QString SettingsWindow::frameName()
 
 void SettingsWindow::placeAtSavedFrame()
 {
+    bool restored = false;
     if (DefaultsStore* store = context_.settings.store()) {
         const std::optional<QJsonValue> saved = store->value(frameName());
         // restoreGeometry() moves a frame that lies off every screen back onto one.
-        if (saved && saved->isString() && restoreGeometry(QByteArray::fromBase64(saved->toString().toLatin1())))
-            return;
+        restored = saved && saved->isString() && restoreGeometry(QByteArray::fromBase64(saved->toString().toLatin1()));
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    if (!restored) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
     }
+    // The whole window, title bar too, inside the screen's free area (a
+    // small screen, or a frame saved on a larger one).
+    const QRect frame = geometry();
+    const QRect outer = frameGeometry();
+    const QRect inside = WindowFrames::fitted(frame, WindowFrames::availableArea(frame), minimumSize(),
+                                              QMargins(frame.left() - outer.left(), frame.top() - outer.top(),
+                                                       outer.right() - frame.right(), outer.bottom() - frame.bottom()));
+    if (inside != frame)
+        setGeometry(inside);
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event)

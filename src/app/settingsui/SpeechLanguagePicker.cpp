@@ -8,6 +8,7 @@
 #include "packs/SpeechPackStore.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsForm.h"
+#include "system/StatusPalette.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,7 +27,7 @@ SpeechLanguagePicker::SpeechLanguagePicker(const QString& title, SpeechLanguages
       progress_(new QProgressBar),
       status_(new QLabel),
       download_(new QPushButton(Localized::text("下载"))),
-      error_(SettingsForm::caption(QString(), SettingsForm::red()))
+      error_(SettingsForm::caption(QString(), StatusPalette::red))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +152,7 @@ void SpeechLanguagePicker::refreshStatus()
             return;
         }
         status_->setText(Localized::text("现在还没有开启在线模式的云端识别，这种语言暂时不会出字幕。"));
-        SettingsForm::setColor(status_, SettingsForm::orange());
+        StatusPalette::show(status_, StatusPalette::orange);
         statusRow_->show();
         return;
     case Recognition::Kind::needsDownload:
@@ -167,15 +168,15 @@ void SpeechLanguagePicker::refreshStatus()
         progress_->setValue(int(state.fraction() * 1000));
         progress_->show();
         status_->setText(Localized::text("正在下载 %1", downloadPercent(state.fraction())));
-        SettingsForm::setColor(status_, SettingsForm::secondary());
+        StatusPalette::show(status_, StatusPalette::secondary);
     } else if (langs_.isPreparing(lang)) {
         progress_->setRange(0, 0);   // spinning
         progress_->show();
         status_->setText(Localized::text("正在准备…"));
-        SettingsForm::setColor(status_, SettingsForm::secondary());
+        StatusPalette::show(status_, StatusPalette::secondary);
     } else {
         status_->setText(Localized::text("%1的语音数据还没有下载，下载一次以后不用联网也能识别。", lang.title()));
-        SettingsForm::setColor(status_, SettingsForm::orange());
+        StatusPalette::show(status_, StatusPalette::orange);
         download_->show();
     }
     if (const std::optional<QString>& error = langs_.lastError()) {

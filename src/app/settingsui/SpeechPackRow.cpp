@@ -5,6 +5,7 @@
 #include "packs/SpeechPackStore.h"
 #include "settingsui/GlossaryRows.h"
 #include "settingsui/TranslationPieces.h"
+#include "system/StatusPalette.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -91,13 +92,13 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
 
     installed_ = new QLabel(this);
     installed_->setText(QStringLiteral("✔ ") + Localized::text("已下载"));
-    GlossaryRows::tint(installed_, QColor(0x2E, 0xA0, 0x43));
+    StatusPalette::show(installed_, StatusPalette::green);
     layout->addWidget(installed_);
     delete_ = flatButton(Localized::text("删除"), this);
     layout->addWidget(delete_);
 
     failure_ = GlossaryRows::caption(QString(), this, 2);
-    GlossaryRows::tint(failure_, GlossaryRows::orange);
+    StatusPalette::show(failure_, StatusPalette::orange);
     failure_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);   // beside its retry button
     layout->addWidget(failure_, 1);
     retry_ = new QPushButton(Localized::text("重试"), this);

@@ -7,6 +7,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
+#include "system/StatusPalette.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -42,7 +43,7 @@ TargetLanguagesSection::TargetLanguagesSection(SettingsContext& context, Languag
       more_(new QGridLayout),
       moreBox_(new QWidget),
       moreToggle_(new QToolButton),
-      limit_(SettingsForm::caption(QString(), SettingsForm::orange()))
+      limit_(SettingsForm::caption(QString(), StatusPalette::orange))
 {
     auto* layout = new QVBoxLayout(this);
     main_->setVerticalSpacing(8);
@@ -98,7 +99,7 @@ TargetLanguagesSection::TargetLanguagesSection(SettingsContext& context, Languag
         auto* online = SettingsForm::footnote(Localized::text("仅在线"));
         online->setToolTip(Localized::text("本机不支持这个语言的离线翻译，在线模式下可以用"));
         stack->addWidget(online);
-        auto* done = SettingsForm::caption(QStringLiteral("✔"), SettingsForm::green());
+        auto* done = SettingsForm::caption(QStringLiteral("✔"), StatusPalette::green);
         done->setToolTip(Localized::text("离线语言包已下载"));
         stack->addWidget(done);
         stack->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);

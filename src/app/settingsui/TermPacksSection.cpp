@@ -7,6 +7,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/GlossaryRows.h"
 #include "settingsui/SettingsActions.h"
+#include "system/StatusPalette.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ TermPacksSection::TermPacksSection(AppSettings& settings, SettingsActions& actio
     refresh_->setVisible(hasCatalogue());
 
     catalogError_ = caption(QString(), this);
-    GlossaryRows::tint(catalogError_, GlossaryRows::orange);
+    StatusPalette::show(catalogError_, StatusPalette::orange);
     catalogError_->setWordWrap(true);
     layout->addWidget(catalogError_);
     catalogRows_ = new QVBoxLayout;

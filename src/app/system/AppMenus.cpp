@@ -202,7 +202,9 @@ std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions)
     QMenu* edit = bar->addMenu(Localized::text("编辑"));
     auto toFocus = [](const char* slot) {
         return [slot] {
-            if (QWidget* w = QApplication::focusWidget())
+            // Only a widget that has the command (a text field) takes it.
+            QWidget* w = QApplication::focusWidget();
+            if (w && w->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0)
                 QMetaObject::invokeMethod(w, slot);
         };
     };

@@ -1,13 +1,65 @@
 #include "system/Appearance.h"
 
 #include "settings/AppSettings.h"
+#include "system/StatusPalette.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
+
+// Fusion, with the outlines of check boxes, radio buttons and level-bar
+// troughs drawn in a colour that stands out from the window background
+// (Fusion derives them from the background itself, which leaves an unticked
+// box nearly invisible in the dark appearance).
+class ContrastStyle final : public QProxyStyle {
+public:
+    ContrastStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)
+            outline(painter, option, element == PE_IndicatorRadioButton ? Shape::round : Shape::box);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_ProgressBarGroove)
+            outline(painter, option, Shape::rounded);
+    }
+
+private:
+    enum class Shape { box, round, rounded };
+
+    static void outline(QPainter* painter, const QStyleOption* option, Shape shape)
+    {
+        if (!(option->state & State_Enabled))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(StatusPalette::outline(option->palette), 1));
+        const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        switch (shape) {
+        case Shape::box: painter->drawRect(r); break;
+        case Shape::round: painter->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5)); break;
+        case Shape::rounded: painter->drawRoundedRect(r, 2, 2); break;
+        }
+        painter->restore();
+    }
+};
 
 QPalette darkPalette()
 {
@@ -49,7 +101,7 @@ bool systemPrefersDark()
 
 void Appearance::apply(const QString& appearance)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ContrastStyle);
     const AppAppearance::Mode mode = AppAppearance::mode(appearance);
     const bool dark = mode == AppAppearance::Mode::dark ||
                       (mode == AppAppearance::Mode::system && systemPrefersDark());

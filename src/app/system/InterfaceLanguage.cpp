@@ -1,6 +1,8 @@
 #include "system/InterfaceLanguage.h"
 
+#include "base/Localized.h"
 #include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
 
 #include <QHash>
 #include <QLibraryInfo>
@@ -13,6 +15,15 @@ QString InterfaceLanguage::startUpCode(const QString& stored)
         if (row.name == name)
             return row.code;
     return QStringLiteral("en");
+}
+
+QString InterfaceLanguage::startUp(const DefaultsStore& store)
+{
+    // The settings' "uiLanguage", read before they exist.
+    const std::optional<QJsonValue> stored = store.value(QStringLiteral("uiLanguage"));
+    const QString code = startUpCode(stored && stored->isString() ? stored->toString() : QString());
+    Localized::setLanguage(code);
+    return code;
 }
 
 bool InterfaceLanguage::loadQtTexts(QTranslator& translator, const QString& code)

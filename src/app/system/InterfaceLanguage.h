@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DefaultsStore;
 class QTranslator;
 
 // The interface language to load at start-up: the stored choice, or for ""
@@ -9,6 +10,11 @@ class QTranslator;
 // localisation leads to, by the same rule that names it.
 namespace InterfaceLanguage {
 QString startUpCode(const QString& stored);
+
+// Makes the stored choice's interface language (startUpCode) the language of
+// the texts, and returns its code. Called before the settings are built on
+// the store: the defaults they make (the first screen's name) are texts.
+QString startUp(const DefaultsStore& store);
 
 // Loads into `translator` Qt's own texts (standard dialog buttons, file and
 // print dialogs) for an interface language, from the system's Qt

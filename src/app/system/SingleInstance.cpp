@@ -12,6 +12,8 @@ namespace {
 constexpr int kHandOverAttempts = 20;
 constexpr qint64 kRetryMs = 100;
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+const QByteArray kAction = QByteArrayLiteral("action ");
+constexpr qsizetype kMaxActionName = 64;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& folder, const QString& name, QObject* parent)
@@ -26,8 +28,11 @@ SingleInstance::SingleInstance(const QString& folder, const QString& name, QObje
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 while (socket->canReadLine()) {
-                    if (socket->readLine() == kActivate)
+                    const QByteArray line = socket->readLine(kMaxActionName + kAction.size() + 2);
+                    if (line == kActivate)
                         Q_EMIT activationRequested();
+                    else if (line.startsWith(kAction) && line.endsWith('\n'))
+                        Q_EMIT actionRequested(QString::fromUtf8(line.mid(kAction.size()).chopped(1)));
                 }
             });
         }
@@ -91,8 +96,9 @@ void SingleInstance::handOver(std::function<void(Outcome)> done, int attemptsLef
                 done(Outcome::failed);
         });
     };
-    connect(socket, &QLocalSocket::connected, this, [socket] {
-        socket->write(kActivate);
+    const QByteArray request = action_ ? kAction + action_->toUtf8() + '\n' : kActivate;
+    connect(socket, &QLocalSocket::connected, this, [socket, request] {
+        socket->write(request);
         socket->flush();
     });
     connect(socket, &QLocalSocket::bytesWritten, this, [socket, done, finished] {

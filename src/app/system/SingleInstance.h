@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One running instance per user. The first instance holds a lock file and
 // listens on a local socket beside it; a later start finds the lock taken,
@@ -30,6 +31,10 @@ public:
     // Asynchronous; `done` runs once, on this object's thread.
     void claim(std::function<void(Outcome)> done);
 
+    // What a later start asks of the running instance: to come forward
+    // (none), or one of the desktop entry's actions by name.
+    void setRequest(const std::optional<QString>& action) { action_ = action; }
+
     // Stops answering later starts (while this instance quits); the lock
     // stays held until the object is destroyed.
     void stopListening() { server_.close(); }
@@ -40,6 +45,8 @@ public:
 Q_SIGNALS:
     // A later start asked this instance to come forward.
     void activationRequested();
+    // A later start asked for an action by name (unchecked: any plain word).
+    void actionRequested(const QString& action);
 
 private:
     void becomeOwner(const std::function<void(Outcome)>& done);
@@ -49,4 +56,5 @@ private:
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
+    std::optional<QString> action_;
 };

@@ -2,7 +2,9 @@
 
 #include "settings/DefaultsStore.h"
 
+#include <QGuiApplication>
 #include <QJsonObject>
+#include <QScreen>
 
 #include <cmath>
 
@@ -34,6 +36,44 @@ void write(DefaultsStore& store, const QString& key, const QRect& frame)
                                     {QStringLiteral("y"), frame.y()},
                                     {QStringLiteral("width"), frame.width()},
                                     {QStringLiteral("height"), frame.height()}});
+}
+
+QRect fitted(const QRect& frame, const QRect& area, const QSize& minimum, const QMargins& decoration)
+{
+    if (!area.isValid() || !frame.isValid())
+        return frame;
+    const QRect room = area.marginsRemoved(decoration);
+    QRect out = frame;
+    out.setWidth(std::max(std::min(out.width(), room.width()), minimum.width()));
+    out.setHeight(std::max(std::min(out.height(), room.height()), minimum.height()));
+    // Right and bottom first, so that a frame larger than the room keeps its
+    // top-left corner (and title bar) inside.
+    if (out.right() > room.right())
+        out.moveRight(room.right());
+    if (out.bottom() > room.bottom())
+        out.moveBottom(room.bottom());
+    if (out.left() < room.left())
+        out.moveLeft(room.left());
+    if (out.top() < room.top())
+        out.moveTop(room.top());
+    return out;
+}
+
+QRect availableArea(const QRect& frame)
+{
+    const QScreen* best = nullptr;
+    qint64 most = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(frame);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && size > most) {
+            most = size;
+            best = screen;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
 }
 
 } // namespace WindowFrames

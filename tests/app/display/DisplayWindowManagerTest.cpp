@@ -79,7 +79,7 @@ TEST_F(ManagerTest, FirstOpenIsCentredAndAMovedFrameComesBack)
     EXPECT_EQ(window->size(), QSize(1280, 360));
     EXPECT_EQ(window->geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
 
-    const QRect moved(40, 70, 900, 300);
+    const QRect moved(40, 70, 740, 300);   // inside the 800 × 600 test screen
     window->setGeometry(moved);
     window->close();
     EXPECT_EQ(manager->window(main.id), nullptr);
@@ -88,7 +88,7 @@ TEST_F(ManagerTest, FirstOpenIsCentredAndAMovedFrameComesBack)
     const auto stored = world.store->value(QStringLiteral("Tavrino.display.")
                                            + main.id.toString(QUuid::WithoutBraces).toUpper());
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->toObject().value(QStringLiteral("width")).toInt(), 900);
+    EXPECT_EQ(stored->toObject().value(QStringLiteral("width")).toInt(), 740);
 
     manager->open(main.id, true);
     EXPECT_EQ(manager->window(main.id)->geometry(), moved);
@@ -111,6 +111,19 @@ TEST_F(ManagerTest, FramesOffEveryScreenAreNotRestored)
                           QJsonObject{{"x", 90000}, {"y", 90000}, {"width", 800}, {"height", 200}});
     manager->open(main.id, true);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().intersects(manager->window(main.id)->geometry()));
+}
+
+TEST_F(ManagerTest, ASavedFrameThatDoesNotFitTheScreenIsBroughtInside)
+{
+    // Saved on a larger screen: partly off this one, and wider than it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    world.store->setValue(DisplayWindowManager::frameName(main.id),
+                          QJsonObject{{"x", area.right() - 300}, {"y", area.bottom() - 100},
+                                      {"width", area.width() + 200}, {"height", 360}});
+    manager->open(main.id, true);
+    const QRect frame = manager->window(main.id)->geometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_EQ(frame.height(), 360);
 }
 
 TEST_F(ManagerTest, ClosingRemovesTheDisplayFromTheOpenSet)
@@ -137,7 +150,7 @@ TEST_F(ManagerTest, OpenSetAndFramesSurviveQuitAndLaunch)
     manager->open(main.id, true);
     manager->open(side.id, true);
     manager->window(main.id)->setGeometry(100, 100, 700, 250);
-    manager->window(side.id)->setGeometry(300, 400, 640, 200);
+    manager->window(side.id)->setGeometry(150, 380, 640, 200);
     // Quit as the program does: Qt closes every window before exec() returns,
     // and nobody told the manager beforehand.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -152,7 +165,7 @@ TEST_F(ManagerTest, OpenSetAndFramesSurviveQuitAndLaunch)
     manager->reopenSaved();
     EXPECT_EQ(manager->openIDs(), (QSet<QUuid>{main.id, side.id}));
     EXPECT_EQ(manager->window(main.id)->geometry(), QRect(100, 100, 700, 250));
-    EXPECT_EQ(manager->window(side.id)->geometry(), QRect(300, 400, 640, 200));
+    EXPECT_EQ(manager->window(side.id)->geometry(), QRect(150, 380, 640, 200));
     EXPECT_TRUE(manager->window(side.id)->testAttribute(Qt::WA_ShowWithoutActivating));
 
     // Quit by tearing the manager down with the windows open.

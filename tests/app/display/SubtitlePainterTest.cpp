@@ -1,5 +1,8 @@
 #include "display/SubtitlePainter.h"
 
+#include "base/Localized.h"
+#include "brand/Brand.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -341,6 +344,16 @@ TEST(SubtitlePainter, BackgroundOnlyScenes)
     paintScene(painter, QRectF(0, 0, 64, 32), scene);
     painter.end();
     EXPECT_FALSE(inkOf(image).any());
+}
+
+TEST(SubtitlePainter, TheIdleHintNamesTheApplicationByTheBrandsName)
+{
+    const QString previous = Localized::language();
+    for (const char* code : {"zh-Hans", "en", "ja", "ko", "zh-Hant"}) {
+        Localized::setLanguage(QString::fromLatin1(code));
+        EXPECT_TRUE(startHint().contains(Brand::current().appName)) << code << " " << startHint().toStdString();
+    }
+    Localized::setLanguage(previous);
 }
 
 TEST(SubtitlePainter, AnnouncementAndIdleHintDrawText)

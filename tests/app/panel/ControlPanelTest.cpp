@@ -11,6 +11,7 @@
 #include "panel/ShortcutList.h"
 #include "panel/StatusSection.h"
 #include "panel/TemplateSection.h"
+#include "settingsui/LevelBar.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -104,7 +105,7 @@ TEST(ControlPanel, LiveNumbersLevelHintAndCloudLine)
                        1e300})
         EXPECT_EQ(StatusSection::latencyText(bad), QStringLiteral("—")) << bad;
     for (const auto& [level, fill] : {std::pair{0.25f, 1.0}, {0.9f, 1.0}, {0.1f, 0.4}, {0.0f, 0.0}, {-1.0f, 0.0}})
-        EXPECT_NEAR(StatusSection::levelFill(level), fill, 1e-6) << level;
+        EXPECT_NEAR(LevelBar::fill(level), fill, 1e-6) << level;
 
     PanelRig rig;
     rig.hub.setLastCost(0.2456);

@@ -149,13 +149,14 @@ void settle()
     }
 }
 
-// The panel with every section in use, in both appearances (run under Xvfb).
+// The panel with every section in use, in both appearances: built in the
+// light one, then switched to dark while open (run under Xvfb).
 TEST(Xvfb, PanelScreenshots)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs a real X server";
-    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        Appearance::apply(appearance);
+    Appearance::apply(QStringLiteral("light"));
+    {
         PanelRig rig;
         rig.settings.setTargets(FlowTest::langs({"en", "ja", "zh-Hant"}));
         rig.hub.setActiveLangs(FlowTest::langSet({"en", "ja"}));
@@ -186,15 +187,22 @@ TEST(Xvfb, PanelScreenshots)
         view.recent()->startEditing(rig.hub.entries().last());
         view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
         view.shortcuts()->toggle()->click();
-        settle();
-        EXPECT_TRUE(rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(appearance))));
-        // Scrolled to the end: the QR code and the shortcuts.
-        for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
-            area->ensureWidgetVisible(view.shortcuts());
-        settle();
-        EXPECT_TRUE(
-            rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-end-%1.png").arg(appearance))));
+        for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            Appearance::apply(appearance);
+            for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
+                area->ensureVisible(0, 0);
+            settle();
+            EXPECT_TRUE(
+                rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(appearance))));
+            // Scrolled to the end: the QR code and the shortcuts.
+            for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
+                area->ensureWidgetVisible(view.shortcuts());
+            settle();
+            EXPECT_TRUE(rig.window()->grab().save(
+                QDir(artefacts()).filePath(QStringLiteral("panel-end-%1.png").arg(appearance))));
+        }
     }
+    Appearance::apply(QStringLiteral("light"));
 }
 
 // The application's own status-area menu, as it opens.

@@ -5,6 +5,7 @@
 #include "settingsui/BrandHeader.h"
 
 #include "SettingsTestSupport.h"
+#include "system/AppIcon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -142,19 +143,42 @@ TEST_F(BrandHeaderTest, FollowsTheOperatorsBrandAsItChanges)
     EXPECT_EQ(header->linkButton()->text(), QStringLiteral("Programme \u203A"));
     EXPECT_EQ(header->linkButton()->toolTip(), QStringLiteral("https://example.org/programme"));
 
-    // A logo that does not load gives the application's icon.
-    QPixmap blue(64, 64);
-    blue.fill(Qt::blue);
-    const QIcon previousIcon = QApplication::windowIcon();
-    QApplication::setWindowIcon(QIcon(blue));
+    // A logo that does not load gives the application's icon: the brand's
+    // logo, as the start-up sets it.
+    AppIcon::install();
     own.linkURL = QStringLiteral("example.org");
     own.logoPath = world.dir.filePath(QStringLiteral("missing.png"));
     world.settings->setViewerBrand(own);
     EXPECT_FALSE(header->linkButton()->isVisible());
-    const QImage icon = header->logoLabel()->pixmap().toImage();
+    const QImage icon = header->logoLabel()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
-    QApplication::setWindowIcon(previousIcon);
+    const QImage brand = AppIcon::image(icon.width()).convertToFormat(QImage::Format_ARGB32);
+    // Same picture: the mean colour of the painted pixels of both.
+    auto mean = [](const QImage& image, int* count) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+                ++n;
+            }
+        *count = n;
+        return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+    };
+    int painted = 0;
+    int brandPainted = 0;
+    const QColor shownMean = mean(icon, &painted);
+    const QColor brandMean = mean(brand, &brandPainted);
+    EXPECT_LE(std::abs(shownMean.red() - brandMean.red()) + std::abs(shownMean.green() - brandMean.green()) +
+                  std::abs(shownMean.blue() - brandMean.blue()),
+              24)
+        << shownMean.name().toStdString() << " " << brandMean.name().toStdString();
+    EXPECT_GT(painted, icon.width() * icon.height() / 4) << "the logo square is not blank";
 
     QImage logo(200, 100, QImage::Format_ARGB32);
     logo.fill(Qt::red);

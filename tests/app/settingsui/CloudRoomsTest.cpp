@@ -2,6 +2,7 @@
 #include "AccountTestSupport.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
+#include "system/StatusPalette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -280,7 +281,7 @@ TEST(CloudRooms, FailedRefreshShowsItsTextUntilTheNextOperationAndTheTestUsesThe
     EXPECT_FALSE(rig.rowButton(expired.id, "设为当前"));
     auto* validity = rig.section.row(expired.id)->findChild<QLabel*>(QStringLiteral("validity"));
     EXPECT_TRUE(validity->text().contains(Localized::text("已到期")));
-    EXPECT_TRUE(validity->styleSheet().contains(QStringLiteral("#e67e00"))) << "orange";
+    EXPECT_EQ(validity->palette().color(QPalette::WindowText), StatusPalette::color(StatusPalette::orange));
 
     CloudRoom live = roomFrom("2020-01-01T00:00:00Z", "2099-01-01T00:00:00Z");
     live.id = QStringLiteral("live");

@@ -5,6 +5,7 @@
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/RoomsSection.h"
 #include "SettingsTestSupport.h"
+#include "system/StatusPalette.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -202,6 +203,7 @@ TEST(PublicAccessAdvanced, ModeChangesReconnectTheTokenIsMaskedAndKeptSecret)
     tunnel.setState({TunnelManager::Status::failed, QStringLiteral("请填写隧道令牌和公网域名")});
     bool failed = false;
     for (QLabel* l : view.findChildren<QLabel*>())
-        failed = failed || (l->text() == tunnel.statusText() && l->styleSheet().isEmpty());
+        failed = failed || (l->text() == tunnel.statusText() &&
+                            l->palette().color(QPalette::WindowText) == StatusPalette::color(StatusPalette::secondary));
     EXPECT_TRUE(failed) << "a failure is shown in the secondary colour, not red";
 }

@@ -7,6 +7,12 @@
 #include "settingsui/AccountTab.h"
 
 #include "SettingsTestSupport.h"
+#include "base/Localized.h"
+#include "system/AppIcon.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
 
 #include <QPointer>
 #include <QTabWidget>
@@ -48,6 +54,51 @@ TEST_F(SettingsWindowShell, OpensOnRecognitionWithTheSevenTabsInOrder)
     QWidget* account = window->page(SettingsTab::account);
     EXPECT_NE(qobject_cast<AccountTab*>(account), nullptr);
     EXPECT_EQ(window->page(SettingsTab::account), account);
+}
+
+TEST_F(SettingsWindowShell, TabTitlesShowTheirTextAndEveryTabHasAnIcon)
+{
+    // Under a theme that lacks the names, the installed fallback theme has them.
+    const QString theme = QIcon::themeName();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    // Where the desktop platforms look (the offscreen one knows no folders).
+    QIcon::setThemeSearchPaths(searchPaths + QStringList{QStringLiteral("/usr/share/icons")});
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    AppIcon::install();
+    const QString language = Localized::language();
+    for (const char* code : {"en", "ja", "ko", "zh-Hant", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(Localized::setLanguage(QString::fromLatin1(code)));
+        auto window = open();
+        for (int i = 0; i < window->tabs()->count(); ++i) {
+            // A lone "&" would become a shortcut mark and vanish from the title.
+            const QString title = window->tabs()->tabText(i);
+            EXPECT_FALSE(QString(title).remove(QStringLiteral("&&")).contains(u'&')) << title.toStdString();
+            EXPECT_EQ(QString(title).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                      SettingsWindow::tabTitle(SettingsTab(i)));
+            EXPECT_FALSE(window->tabs()->tabIcon(i).isNull()) << title.toStdString();
+        }
+    }
+    Localized::setLanguage(language);
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(searchPaths);
+}
+
+TEST_F(SettingsWindowShell, ASavedFrameThatDoesNotFitTheScreenIsBroughtInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QPointer<SettingsWindow> saved = new SettingsWindow(world.context());
+    saved->show();
+    saved->setGeometry(area.right() - 200, area.bottom() - 150, saved->minimumWidth(), saved->minimumHeight());
+    saved->close();   // stores the frame
+    SettingsTest::flushDeletes();
+    auto window = open();
+    window->placeAtSavedFrame();
+    const QRect frame = window->geometry();
+    // Its top-left corner (the title bar) on the screen, and as much of it as fits.
+    EXPECT_TRUE(area.contains(frame.topLeft()));
+    EXPECT_LE(frame.right(), std::max(area.right(), frame.left() + window->minimumWidth() - 1));
+    EXPECT_LE(frame.bottom(), std::max(area.bottom(), frame.top() + window->minimumHeight() - 1));
 }
 
 TEST_F(SettingsWindowShell, FollowsRequestsWhileOpenAndResetsThem)

@@ -1,11 +1,16 @@
 // Qt's own dialog texts follow the interface language.
 
+#include "base/Localized.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
 #include "system/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -35,4 +40,23 @@ TEST(InterfaceLanguage, QtDialogButtonsSpeakTheInterfaceLanguage)
     QTranslator english;
     EXPECT_FALSE(InterfaceLanguage::loadQtTexts(english, QStringLiteral("en")));   // Qt's own language
     EXPECT_FALSE(InterfaceLanguage::loadQtTexts(english, QStringLiteral("fr")));
+}
+
+TEST(InterfaceLanguage, TheSettingsNameTheirFirstScreenInTheStoredLanguage)
+{
+    // The start-up reads the stored choice before the settings are built, so
+    // the screen they make by default is named in that language.
+    QTemporaryDir dir;
+    DefaultsStore store(dir.filePath(QStringLiteral("defaults.json")));
+    store.setString(QStringLiteral("uiLanguage"), QStringLiteral("en"));
+    const QString previous = Localized::language();
+    Localized::setLanguage(QStringLiteral("zh-Hans"));
+    EXPECT_EQ(InterfaceLanguage::startUp(store), QStringLiteral("en"));
+    MemorySecretStore secrets;
+    AppSettings settings(&store, &secrets);
+    ASSERT_FALSE(settings.displays().isEmpty());
+    const QString name = settings.displays().first().name;
+    Localized::setLanguage(previous);
+    EXPECT_NE(name, QStringLiteral("聚合屏幕"));
+    EXPECT_EQ(name, QStringLiteral("All-in-one screen"));
 }

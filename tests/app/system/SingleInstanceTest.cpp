@@ -32,6 +32,22 @@ TEST(SingleInstance, ASecondStartHandsOverToTheFirst)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return activated.count() == 1; }));
 }
 
+TEST(SingleInstance, AnActionOfTheDesktopEntryReachesTheRunningInstance)
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path(), QStringLiteral("t"));
+    ASSERT_EQ(claim(first), SingleInstance::Outcome::owner);
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    QSignalSpy asked(&first, &SingleInstance::actionRequested);
+
+    SingleInstance second(dir.path(), QStringLiteral("t"));
+    second.setRequest(QStringLiteral("start"));
+    EXPECT_EQ(claim(second), SingleInstance::Outcome::handedOver);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return asked.count() == 1; }));
+    EXPECT_EQ(asked.at(0).at(0).toString(), QStringLiteral("start"));
+    EXPECT_EQ(activated.count(), 0);
+}
+
 TEST(SingleInstance, ALockLeftByADeadProcessIsTakenOver)
 {
     QTemporaryDir dir;

@@ -1,0 +1,182 @@
+#include "system/StatusPalette.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The tones' hues, before they are made readable against a background.
+const QColor kOrange(0xE0, 0x7B, 0x00);
+const QColor kYellow(0xD4, 0xA0, 0x00);
+const QColor kGreen(0x2E, 0xA0, 0x43);
+const QColor kRed(0xD7, 0x3A, 0x31);
+
+const char* const kToneProperty = "statusTone";
+const char* const kFillProperty = "statusFill";   // -1: none
+
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+QColor hue(StatusPalette::Tone tone)
+{
+    switch (tone) {
+    case StatusPalette::orange: return kOrange;
+    case StatusPalette::yellow: return kYellow;
+    case StatusPalette::green: return kGreen;
+    case StatusPalette::red: return kRed;
+    default: return {};
+    }
+}
+
+void paint(QWidget* widget)
+{
+    const QPalette app = QApplication::palette(widget);
+    QPalette p = widget->palette();
+    const QVariant tone = widget->property(kToneProperty);
+    if (tone.isValid()) {
+        const QColor c = StatusPalette::color(StatusPalette::Tone(tone.toInt()), app);
+        p.setColor(QPalette::WindowText, c);
+        p.setColor(QPalette::Text, c);
+    }
+    const QVariant fill = widget->property(kFillProperty);
+    if (fill.isValid()) {
+        if (fill.toInt() >= 0) {
+            // White text on the tone, dark enough to read it.
+            const QColor c =
+                StatusPalette::readable(hue(StatusPalette::Tone(fill.toInt())), Qt::white, StatusPalette::textContrast);
+            p.setColor(QPalette::Button, c);
+            p.setColor(QPalette::ButtonText, Qt::white);
+            p.setColor(QPalette::WindowText, Qt::white);
+        } else {
+            for (const auto role : {QPalette::Button, QPalette::ButtonText, QPalette::WindowText})
+                p.setColor(role, app.color(role));
+        }
+    }
+    widget->setPalette(p);
+}
+
+const QString kFollowerName = QStringLiteral("statusPaletteFollower");
+
+// Paints its widget again when the application's palette changes (which
+// reaches a widget as a change of its own palette, passed down from its
+// window, or as the application's).
+class Follower final : public QObject {
+public:
+    explicit Follower(QWidget* widget)
+        : QObject(widget)
+    {
+        setObjectName(kFollowerName);
+        widget->installEventFilter(this);
+    }
+
+    void paintNow()
+    {
+        // Its own new palette is a palette change too.
+        painting_ = true;
+        paint(static_cast<QWidget*>(parent()));
+        painting_ = false;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (!painting_ && watched == parent()
+            && (type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange))
+            paintNow();
+        return false;
+    }
+
+private:
+    bool painting_ = false;
+};
+
+void follow(QWidget* widget)
+{
+    auto* follower = static_cast<Follower*>(widget->findChild<QObject*>(kFollowerName, Qt::FindDirectChildrenOnly));
+    if (!follower)
+        follower = new Follower(widget);
+    follower->paintNow();
+}
+
+} // namespace
+
+namespace StatusPalette {
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readable(QColor color, const QColor& background, double ratio)
+{
+    // Towards white on a dark background, towards black on a light one.
+    const bool darkBackground = luminance(background) < 0.18;
+    float h, s, l, a;
+    color.toHsl().getHslF(&h, &s, &l, &a);
+    while (contrast(color, background) < ratio && (darkBackground ? l < 1.0f : l > 0.0f)) {
+        l = std::clamp(l + (darkBackground ? 0.02f : -0.02f), 0.0f, 1.0f);
+        color = QColor::fromHslF(h, s, l, a).toRgb();
+    }
+    return color;
+}
+
+QColor color(Tone tone, const QPalette& palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    switch (tone) {
+    case normal: return palette.color(QPalette::WindowText);
+    case secondary: {
+        // The placeholder colour, as it shows over the background.
+        const QColor placeholder = palette.color(QPalette::PlaceholderText);
+        const double a = placeholder.alphaF();
+        const QColor over = QColor::fromRgbF(placeholder.redF() * a + background.redF() * (1 - a),
+                                             placeholder.greenF() * a + background.greenF() * (1 - a),
+                                             placeholder.blueF() * a + background.blueF() * (1 - a));
+        return readable(over, background, textContrast);
+    }
+    default: return readable(hue(tone), background, textContrast);
+    }
+}
+
+QColor color(Tone tone)
+{
+    return color(tone, QApplication::palette());
+}
+
+QColor outline(const QPalette& palette)
+{
+    const QColor background = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor middle =
+        QColor::fromRgbF((background.redF() + text.redF()) / 2, (background.greenF() + text.greenF()) / 2,
+                         (background.blueF() + text.blueF()) / 2);
+    return readable(middle, background, controlContrast);
+}
+
+void show(QWidget* widget, Tone tone)
+{
+    widget->setProperty(kToneProperty, int(tone));
+    follow(widget);
+}
+
+void fill(QWidget* button, std::optional<Tone> tone)
+{
+    button->setProperty(kFillProperty, tone ? int(*tone) : -1);
+    follow(button);
+}
+
+} // namespace StatusPalette
