@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <ctime>
 
 class BusyApplication final : public QApplication {
@@ -22,13 +23,19 @@ public:
         if (depth_++ == 0)
             dispatch_.start();
         const bool result = QApplication::notify(receiver, event);
-        if (--depth_ == 0)
-            busyNs_ += dispatch_.nsecsElapsed();
+        if (--depth_ == 0) {
+            const qint64 ns = dispatch_.nsecsElapsed();
+            busyNs_ += ns;
+            longestNs_ = std::max(longestNs_, ns);
+        }
         return result;
     }
 
     // Nanoseconds spent in event dispatch on the main thread so far.
     qint64 busyNs() const { return busyNs_; }
+    // The longest single event dispatch on the main thread since the last reset.
+    qint64 longestNs() const { return longestNs_; }
+    void resetLongest() { longestNs_ = 0; }
 
     // CPU time of the calling thread in nanoseconds (a cross-check that
     // includes the benchmark's own polling).
@@ -42,5 +49,6 @@ public:
 private:
     int depth_ = 0;
     qint64 busyNs_ = 0;
+    qint64 longestNs_ = 0;
     QElapsedTimer dispatch_;
 };

@@ -2311,5 +2311,25 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
+    <message>
+        <source>正在读取文件…</source>
+        <translation>Reading the file…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>Importing %1 entries…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>The file “%1” is too large: a glossary file can be at most %2 MiB</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>The quote on line %1 is not closed, so that line would be read wrongly: add the closing quote, then import</translation>
+    </message>
 </context>
 </TS>

@@ -2311,5 +2311,25 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
+    <message>
+        <source>正在读取文件…</source>
+        <translation>ファイルを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>読み取り中…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>%1 件を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>ファイル「%1」が大きすぎます：用語集ファイルは最大 %2 MiB です</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>%1 行目の引用符が閉じていないため、この行は正しく読み取れません：引用符を補ってから読み込んでください</translation>
+    </message>
 </context>
 </TS>

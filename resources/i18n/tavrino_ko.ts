@@ -2311,5 +2311,25 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
+    <message>
+        <source>正在读取文件…</source>
+        <translation>파일을 읽는 중…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>읽는 중…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>%1개 항목을 가져오는 중…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>파일 “%1”이(가) 너무 큽니다. 용어집 파일은 최대 %2 MiB입니다</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>%1번째 줄의 따옴표가 닫히지 않아 이 줄을 잘못 읽게 됩니다. 따옴표를 닫은 뒤 가져오세요</translation>
+    </message>
 </context>
 </TS>

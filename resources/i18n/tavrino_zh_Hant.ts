@@ -2311,5 +2311,25 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
+    <message>
+        <source>正在读取文件…</source>
+        <translation>正在讀取檔案…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>正在讀取…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>正在匯入 %1 條…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>檔案「%1」太大：術語表檔案最大 %2 MiB</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>第 %1 行的引號沒有閉合，這一行會被讀錯：補上引號後再匯入</translation>
+    </message>
 </context>
 </TS>
