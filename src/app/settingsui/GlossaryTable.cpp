@@ -72,20 +72,22 @@ void GlossaryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
     } else if (column == model_.deleteColumn()) {
         const QIcon icon = themeIcon("list-remove");
-        if (icon.isNull())
+        if (icon.isNull()) {
             opt.text = QStringLiteral("−");
-        else
+        } else {
             opt.icon = icon;
-        opt.features |= QStyleOptionViewItem::HasDecoration;
+            opt.features |= QStyleOptionViewItem::HasDecoration;
+        }
         opt.decorationAlignment = Qt::AlignCenter;
         opt.displayAlignment = Qt::AlignCenter;
     } else {
         const QIcon icon = themeIcon("go-next");
-        if (icon.isNull())
+        if (icon.isNull()) {
             opt.text = QStringLiteral("→");
-        else
+        } else {
             opt.icon = icon;
-        opt.features |= QStyleOptionViewItem::HasDecoration;
+            opt.features |= QStyleOptionViewItem::HasDecoration;
+        }
         opt.decorationAlignment = Qt::AlignCenter;
         opt.displayAlignment = Qt::AlignCenter;
         opt.palette.setColor(QPalette::Text, secondary);
