@@ -1,27 +1,35 @@
-// Main-thread time of one keystroke in the glossary tab with a large private
-// glossary: the key event, the store of the whole glossary, the tab following
-// the change and the events it posts (layout, repaint). The target is under
-// 16 ms with 5,000 terms. Also: building the tab, and adding or deleting a
-// term, which reconcile the rows by id.
+// The glossary tab with a large private glossary, driven as the operator
+// drives it (mouse clicks and key events into the visible tab) on the main
+// thread. Targets with 50,000 terms: opening the tab under 100 ms, adding a
+// term under 5 ms, a keystroke in a cell under 2 ms, importing a file of
+// 50,000 terms with no main-thread stall of 50 ms or more, a keystroke in the
+// paste sheet holding 50,000 lines under 16 ms, quitting under 1 s.
+#include "MainThreadBusy.h"
+
 #include "flow/SubtitleHub.h"
+#include "platform/Cld2TextLanguage.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
-#include "settingsui/GlossaryRows.h"
+#include "settingsui/GlossaryModel.h"
+#include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/GlossaryTab.h"
+#include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "support/FakeSettingsActions.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
+#include <QTest>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <memory>
@@ -29,9 +37,15 @@
 
 namespace {
 
+BusyApplication* busyApp()
+{
+    return static_cast<BusyApplication*>(QCoreApplication::instance());
+}
+
 Glossary bigGlossary(int terms)
 {
     Glossary g;
+    g.terms.reserve(terms);
     for (int i = 0; i < terms; ++i)
         g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
                                     {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)},
@@ -41,34 +55,65 @@ Glossary bigGlossary(int terms)
     return g;
 }
 
+// `terms` lines of "source,en,ja" behind a header; every other one is a
+// term of bigGlossary() in other letter case, the rest are new.
+QString importText(int terms)
+{
+    QString text = QStringLiteral("source,en,ja\n");
+    for (int i = 0; i < terms; ++i) {
+        if (i % 2 == 0)
+            text += QStringLiteral("术语%1号,TERM NUMBER %1,用語%1番\n").arg(i);
+        else
+            text += QStringLiteral("Imported term %1,Imported %1,輸入%1\n").arg(i);
+    }
+    return text;
+}
+
 struct World {
     QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    std::unique_ptr<DefaultsStore> store = std::make_unique<DefaultsStore>(dir.filePath(QStringLiteral("defaults.json")));
     MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
+    std::unique_ptr<AppSettings> settings = std::make_unique<AppSettings>(store.get(), &secrets);
     ManualClock clock;
     SubtitleHub hub{clock, QDateTime::currentDateTimeUtc()};
     FakeSettingsActions actions;
-    SettingsContext context{settings, hub, actions};
+    Cld2TextLanguage language;
+    SettingsContext context{*settings, hub, actions};
     std::unique_ptr<GlossaryTab> tab;
 
-    World(int terms, int targets)
+    explicit World(int terms, int targets = 2)
     {
-        settings.setTargets(TargetLang::allCases().mid(0, targets));
-        settings.setGlossary(bigGlossary(terms));
+        settings->setTargets(TargetLang::allCases().mid(0, targets));
+        settings->setGlossary(bigGlossary(terms));
+        store->flush();
+        context.textLanguage = &language;
+    }
+
+    void open()
+    {
         tab = std::make_unique<GlossaryTab>(context);
         tab->resize(900, 700);
         tab->show();
+        tab->activateWindow();
         QCoreApplication::processEvents();
     }
 };
 
-void key(QWidget* target, const QString& text)
+// A key as the keyboard sends it, to the focused widget.
+void key(QWidget* target, const QString& text, Qt::Key code = Qt::Key_unknown)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &release);
+}
+
+void clickCell(GlossaryTable* table, int row, int column)
+{
+    const QModelIndex cell = table->model()->index(row, column);
+    table->scrollTo(cell);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
 }
 
 void report(benchmark::State& state, std::vector<double>& ms)
@@ -81,127 +126,228 @@ void report(benchmark::State& state, std::vector<double>& ms)
     state.counters["max_ms"] = ms.back();
 }
 
-// One character typed into the source field of a term in the middle of the list.
-void Keystroke(benchmark::State& state)
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Opening the tab: building it over the stored glossary, showing it and
+// handling what showing posts (layout, the first paint).
+void OpenTab(benchmark::State& state)
+{
+    World world(int(state.range(0)));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        world.open();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        world.tab.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    report(state, ms);
+}
+BENCHMARK(OpenTab)->ArgName("terms")->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One character typed into the focused editor of a cell in the middle of the
+// terms (every 20th key erases what was typed), with what it posts.
+void KeystrokeInCell(benchmark::State& state)
 {
     World world(int(state.range(0)), int(state.range(1)));
-    const Glossary g = world.settings.glossary();
-    TermRow* row = world.tab->termRow(g.terms[g.terms.size() / 2].id);
-    QLineEdit* edit = row->sourceField();
+    world.open();
+    GlossaryTable* table = world.tab->termTable();
+    const int column = int(state.range(2));
+    clickCell(table, table->model()->rowCount() / 2, column);
+    QLineEdit* edit = table->openEditor();
+    if (!edit) {
+        state.SkipWithError("no editor opened");
+        return;
+    }
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        key(edit, (++n % 20 == 0) ? QString() : QStringLiteral("字"));
-        if (n % 20 == 0) {   // keep the text short: erase what was typed
+        if (++n % 20 == 0) {
             edit->selectAll();
-            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-            QCoreApplication::sendEvent(edit, &erase);
+            key(edit, QString(), Qt::Key_Backspace);
+        } else {
+            key(edit, QStringLiteral("字"));
         }
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     report(state, ms);
 }
-BENCHMARK(Keystroke)->ArgNames({"terms", "targets"})->Args({5000, 2})->Args({5000, 8})->Args({500, 2})
-    ->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(KeystrokeInCell)
+    ->ArgNames({"terms", "targets", "column"})
+    ->Args({50000, 2, 0})
+    ->Args({50000, 2, 1})
+    ->Args({50000, 8, 0})
+    ->Args({5000, 2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
-// Typing into a translation field of the last term.
-void KeystrokeTranslation(benchmark::State& state)
+// "添加术语" clicked, with the new row shown and its editor opened; the term is
+// deleted again with its delete button outside the timing.
+void AddTerm(benchmark::State& state)
 {
-    World world(int(state.range(0)), 2);
-    TermRow* row = world.tab->termRow(world.settings.glossary().terms.last().id);
-    QLineEdit* edit = row->translationField(TargetLang::allCases().at(1).rawValue());
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        key(edit, QStringLiteral("x"));
-        QCoreApplication::processEvents();
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    report(state, ms);
-}
-BENCHMARK(KeystrokeTranslation)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(300);
-
-// "添加术语" and deleting that term again: the row lists are reconciled.
-void AddAndDeleteTerm(benchmark::State& state)
-{
-    World world(int(state.range(0)), 2);
+    World world(int(state.range(0)));
+    world.open();
     QPushButton* add = world.tab->button(QStringLiteral("添加术语"));
+    GlossaryTable* table = world.tab->termTable();
     std::vector<double> ms;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        add->click();
+        QTest::mouseClick(add, Qt::LeftButton);
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         state.PauseTiming();
-        world.tab->termRow(world.settings.glossary().terms.last().id)->deleteButton()->click();
+        clickCell(table, table->model()->rowCount() - 1, world.tab->terms().deleteColumn());
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     report(state, ms);
 }
-BENCHMARK(AddAndDeleteTerm)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(AddTerm)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// The store alone, without a tab: what every keystroke costs the settings.
-void StoreGlossary(benchmark::State& state)
+// A file of `range(0)` terms imported into the tab holding 50,000: "从文件导入…"
+// clicked, the paste sheet read and "导入" clicked, until the glossary is
+// stored and shown. The figure is the longest single main-thread dispatch.
+void ImportFile(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
-    Glossary g = bigGlossary(int(state.range(0)));
-    settings.setGlossary(g);
+    World world(50000);
+    const QString path = world.dir.filePath(QStringLiteral("import.csv"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(importText(int(state.range(0))).toUtf8());
+    }
+    world.open();
+    world.tab->panels.openOne = [&](QWidget*, const QString&) -> std::optional<QString> { return path; };
+    std::vector<double> stalls;
+    std::vector<double> totals;
+    for (auto _ : state) {
+        busyApp()->resetLongest();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(world.tab->button(QStringLiteral("从文件导入…")), Qt::LeftButton);
+        GlossaryPasteSheet* sheet = nullptr;
+        waitFor([&] {
+            const auto sheets = world.tab->findChildren<GlossaryPasteSheet*>();
+            sheet = sheets.isEmpty() ? nullptr : sheets.first();
+            return sheet && !sheet->parsing();
+        });
+        QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
+        waitFor([&] { return !world.tab->busy() && world.tab->findChildren<GlossaryPasteSheet*>().isEmpty(); });
+        QCoreApplication::processEvents();
+        totals.push_back(double(timer.nsecsElapsed()) / 1e6);
+        stalls.push_back(double(busyApp()->longestNs()) / 1e6);
+        state.PauseTiming();
+        world.settings->setGlossary(bigGlossary(50000));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    std::sort(stalls.begin(), stalls.end());
+    std::sort(totals.begin(), totals.end());
+    state.counters["longest_stall_ms"] = stalls.back();
+    state.counters["total_ms"] = totals[totals.size() / 2];
+    state.counters["terms_after"] = double(world.settings->glossary().terms.size());
+}
+BENCHMARK(ImportFile)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A key typed at the end of the paste sheet holding `range(0)` lines: the
+// main-thread time of the key and what it posts. The reading after a pause
+// runs on a worker; "pause_stall_ms" is the longest dispatch while typing
+// 20 keys 30 ms apart and waiting for the preview.
+void PasteSheetKeystroke(benchmark::State& state)
+{
+    Cld2TextLanguage language;
+    QStringList lines;
+    for (int i = 0; i < state.range(0); ++i)
+        lines << QStringLiteral("术语%1, Term %1").arg(i);
+    GlossaryPasteSheet sheet(lines.join(QLatin1Char('\n')), language, [](const Glossary&) {});
+    sheet.show();
+    sheet.activateWindow();
+    waitFor([&] { return !sheet.parsing(); });
+    QPlainTextEdit* editor = sheet.editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    key(editor, QString(), Qt::Key_Return);
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
-        g.terms[g.terms.size() / 2].source = QStringLiteral("术语%1").arg(++n);
         QElapsedTimer timer;
         timer.start();
-        settings.setGlossary(g);
+        if (++n % 20 == 0)
+            key(editor, QString(), Qt::Key_Backspace);
+        else
+            key(editor, QStringLiteral("字"));
+        QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     report(state, ms);
-}
-BENCHMARK(StoreGlossary)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-// A change of the stored glossary made elsewhere, with the tab following it.
-void StoreWithTab(benchmark::State& state)
+    busyApp()->resetLongest();
+    for (int i = 0; i < 20; ++i) {
+        key(editor, QStringLiteral("x"));
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 30)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    waitFor([&] { return !sheet.parsing(); });
+    state.counters["pause_stall_ms"] = double(busyApp()->longestNs()) / 1e6;
+}
+BENCHMARK(PasteSheetKeystroke)->ArgName("lines")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// Quitting with the tab open after an edit: the tab and the settings go and
+// the store writes the glossary before it ends.
+void Quit(benchmark::State& state)
 {
-    World world(int(state.range(0)), 2);
-    Glossary g = world.settings.glossary();
     std::vector<double> ms;
-    int n = 0;
     for (auto _ : state) {
-        g.terms[g.terms.size() / 2].source = QStringLiteral("术语%1").arg(++n);
+        state.PauseTiming();
+        auto world = std::make_unique<World>(int(state.range(0)));
+        world->open();
+        GlossaryTable* table = world->tab->termTable();
+        clickCell(table, 10, 0);
+        if (QLineEdit* edit = table->openEditor())
+            key(edit, QStringLiteral("字"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        world.settings.setGlossary(g);
+        world->tab.reset();
+        world->settings.reset();
+        world->store.reset();
+        QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
     }
     report(state, ms);
 }
-BENCHMARK(StoreWithTab)->ArgName("terms")->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(100);
-
-// Opening the tab on a large glossary (once per window).
-void BuildTab(benchmark::State& state)
-{
-    for (auto _ : state) {
-        World world(int(state.range(0)), 2);
-        benchmark::DoNotOptimize(world.tab.get());
-    }
-}
-BENCHMARK(BuildTab)->ArgName("terms")->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Quit)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BusyApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

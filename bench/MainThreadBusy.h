@@ -34,6 +34,7 @@ public:
             const qint64 ns = dispatch_.nsecsElapsed();
             busyNs_ += ns;
             byKind_[kind] += ns;
+            longestNs_ = std::max(longestNs_, ns);
         }
         return result;
     }
@@ -54,6 +55,9 @@ public:
 
     // Nanoseconds spent in event dispatch on the main thread so far.
     qint64 busyNs() const { return busyNs_; }
+    // The longest single event dispatch on the main thread since the last reset.
+    qint64 longestNs() const { return longestNs_; }
+    void resetLongest() { longestNs_ = 0; }
 
     // CPU time of the calling thread in nanoseconds (a cross-check that
     // includes the benchmark's own polling).
@@ -67,6 +71,7 @@ public:
 private:
     int depth_ = 0;
     qint64 busyNs_ = 0;
+    qint64 longestNs_ = 0;
     QElapsedTimer dispatch_;
     QHash<QByteArray, qint64> byKind_;
 };

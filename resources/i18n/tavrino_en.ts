@@ -2354,6 +2354,24 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
+        <source>正在读取文件…</source>
+        <translation>Reading the file…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>Importing %1 entries…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>The file “%1” is too large: a glossary file can be at most %2 MiB</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>The quote on line %1 is not closed, so that line would be read wrongly: add the closing quote, then import</translation>
     </message>
 </context>
 </TS>

@@ -2354,6 +2354,24 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>システムトレイの %1 アイコンまたはライブコンソールで「開始」をクリック</translation>
+        <source>正在读取文件…</source>
+        <translation>ファイルを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>読み取り中…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>%1 件を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>ファイル「%1」が大きすぎます：用語集ファイルは最大 %2 MiB です</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>%1 行目の引用符が閉じていないため、この行は正しく読み取れません：引用符を補ってから読み込んでください</translation>
     </message>
 </context>
 </TS>

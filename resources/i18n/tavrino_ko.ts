@@ -2354,6 +2354,24 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 %1 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
+        <source>正在读取文件…</source>
+        <translation>파일을 읽는 중…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>읽는 중…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>%1개 항목을 가져오는 중…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>파일 “%1”이(가) 너무 큽니다. 용어집 파일은 최대 %2 MiB입니다</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>%1번째 줄의 따옴표가 닫히지 않아 이 줄을 잘못 읽게 됩니다. 따옴표를 닫은 뒤 가져오세요</translation>
     </message>
 </context>
 </TS>

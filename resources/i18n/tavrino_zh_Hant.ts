@@ -2354,6 +2354,24 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 %1 圖示或現場控制台點「開始」</translation>
+        <source>正在读取文件…</source>
+        <translation>正在讀取檔案…</translation>
+    </message>
+    <message>
+        <source>正在读取…</source>
+        <translation>正在讀取…</translation>
+    </message>
+    <message>
+        <source>正在导入 %1 条…</source>
+        <translation>正在匯入 %1 條…</translation>
+    </message>
+    <message>
+        <source>文件「%1」太大：术语表文件最大 %2 MiB</source>
+        <translation>檔案「%1」太大：術語表檔案最大 %2 MiB</translation>
+    </message>
+    <message>
+        <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
+        <translation>第 %1 行的引號沒有閉合，這一行會被讀錯：補上引號後再匯入</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "base/FileWrite.h"
 
+#include <QFile>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -66,6 +67,37 @@ std::optional<QString> decode(const QByteArray& bytes)
     if (auto utf8 = convert("UTF-8", bytes))
         return utf8;
     return convert("Shift_JIS", bytes);
+}
+
+Loaded load(const QString& path)
+{
+    Loaded loaded;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        loaded.failure = Loaded::Failure::unreadable;
+        loaded.error = file.errorString();
+        return loaded;
+    }
+    if (file.size() > maxImportBytes) {
+        loaded.failure = Loaded::Failure::tooLarge;
+        return loaded;
+    }
+    // A file that grows while it is read, or reports no size, is cut at
+    // the bound plus one byte.
+    const QByteArray bytes = file.read(maxImportBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        loaded.failure = Loaded::Failure::unreadable;
+        loaded.error = file.errorString();
+        return loaded;
+    }
+    if (bytes.size() > maxImportBytes) {
+        loaded.failure = Loaded::Failure::tooLarge;
+        return loaded;
+    }
+    loaded.text = decode(bytes);
+    if (!loaded.text)
+        loaded.failure = Loaded::Failure::encoding;
+    return loaded;
 }
 
 std::optional<QString> write(const QString& path, const QByteArray& bytes)

@@ -19,6 +19,21 @@ QByteArray templateBytes();
 // mark is kept in the text.
 std::optional<QString> decode(const QByteArray& bytes);
 
+// The largest glossary file an import reads.
+inline constexpr qint64 maxImportBytes = 16 * 1024 * 1024;
+inline constexpr int maxImportMiB = int(maxImportBytes / (1024 * 1024));
+
+// An import file read and decoded, or why not. Callable from any thread.
+struct Loaded {
+    enum class Failure { none, unreadable, tooLarge, encoding };
+    std::optional<QString> text;
+    Failure failure = Failure::none;
+    QString error;   // the system's description when unreadable
+};
+// Reads at most maxImportBytes of the file at `path` (a larger file fails
+// without being read) and decodes them with decode().
+Loaded load(const QString& path);
+
 // Replaces the file at `path` with `bytes`, only when written whole; the
 // error's description when it fails, else nothing.
 std::optional<QString> write(const QString& path, const QByteArray& bytes);

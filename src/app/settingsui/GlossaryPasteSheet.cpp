@@ -2,18 +2,28 @@
 
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
-#include "text/GlossaryImport.h"
 #include "system/StatusPalette.h"
+#include "text/GlossaryImport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 
@@ -26,6 +36,52 @@ const char* const kExamples[] = {
     LOCALIZED_KEY("柘岚, Zhelan　　　中文名加上拼音写法：说英文、日语时也能认出来"),
     LOCALIZED_KEY("!到车入库, 倒车入库　「!」开头是识别纠错：错误写法, 正确写法"),
 };
+
+// A term row of the preview: the source, then on the same baseline its
+// translation summary in the small secondary font; both plain text.
+class PreviewDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString summary = index.data(GlossaryPasteSheet::summaryRole).toString();
+        if (summary.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString source = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(4, 0, -4, 0);
+        const QFontMetrics big(opt.font);
+        QFont smallFont = opt.font;
+        smallFont.setPointSizeF(smallFont.pointSizeF() * 0.85);
+        const QFontMetrics small(smallFont);
+        const int baseline = text.top() + (text.height() + big.ascent() - big.descent()) / 2;
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QString shown = big.elidedText(source, Qt::ElideRight, text.width());
+        painter->drawText(QPoint(text.left(), baseline), shown);
+        const int left = text.left() + big.horizontalAdvance(shown) + 8;
+        if (left < text.right()) {
+            painter->setFont(smallFont);
+            painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText) : StatusPalette::color(StatusPalette::secondary));
+            painter->drawText(QPoint(left, baseline), small.elidedText(summary, Qt::ElideRight, text.right() - left));
+        }
+        painter->restore();
+    }
+};
+
+// The most text put into the editor in one turn of the event loop.
+constexpr qsizetype kFillChars = 16 * 1024;
 
 } // namespace
 
@@ -42,19 +98,23 @@ const QStringList& GlossaryPasteSheet::examples()
 
 GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& language,
                                        std::function<void(const Glossary&)> onImport, QWidget* parent)
-    : QDialog(parent),
-      language_(language),
-      onImport_(std::move(onImport)),
-      editor_(new QPlainTextEdit),
-      help_(new QToolButton),
-      helpText_(SettingsForm::footnote(examples().join(QLatin1Char('\n')))),
-      empty_(SettingsForm::caption(Localized::text("没有找到可以导入的术语"), StatusPalette::orange)),
-      result_(new QWidget),
-      count_(new QLabel),
-      list_(new QListWidget),
-      paste_(new QPushButton(Localized::text("从剪贴板粘贴"))),
-      cancel_(new QPushButton(Localized::text("取消"))),
-      import_(new QPushButton(Localized::text("导入")))
+    : QDialog(parent)
+    , language_(language)
+    , onImport_(std::move(onImport))
+    , editor_(new QPlainTextEdit)
+    , help_(new QToolButton)
+    , helpText_(SettingsForm::footnote(examples().join(QLatin1Char('\n'))))
+    , empty_(SettingsForm::caption(Localized::text("没有找到可以导入的术语"), StatusPalette::orange))
+    , debounce_(new Debouncer(
+          parseDelayMs, [this] { startReading(); }, this))
+    , status_(SettingsForm::footnote(Localized::text("正在读取…")))
+    , quoteError_(SettingsForm::caption(QString(), StatusPalette::orange))
+    , result_(new QWidget)
+    , count_(new QLabel)
+    , list_(new QListWidget)
+    , paste_(new QPushButton(Localized::text("从剪贴板粘贴")))
+    , cancel_(new QPushButton(Localized::text("取消")))
+    , import_(new QPushButton(Localized::text("导入")))
 {
     setWindowTitle(Localized::text("粘贴术语"));
     setFixedSize(540, 560);
@@ -70,7 +130,6 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
 
     editor_->setPlaceholderText(QStringLiteral("倒车入库\n布洛芬, ibuprofen\n司徒澄远"));
     editor_->setMinimumHeight(150);
-    editor_->setPlainText(text);
     layout->addWidget(editor_, 1);
 
     help_->setText(Localized::text("支持的写法"));
@@ -88,6 +147,13 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
         helpText_->setVisible(open);
     });
 
+    status_->setTextFormat(Qt::PlainText);
+    status_->hide();
+    layout->addWidget(status_);
+    quoteError_->setTextFormat(Qt::PlainText);
+    quoteError_->hide();
+    layout->addWidget(quoteError_);
+    empty_->hide();
     layout->addWidget(empty_);
     auto* resultLayout = new QVBoxLayout(result_);
     resultLayout->setContentsMargins(0, 0, 0, 0);
@@ -98,6 +164,8 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
     resultLayout->addWidget(SettingsForm::footnote(Localized::text(
         "同一行里同一种语言的几个词会分成几个术语；后面跟的其他语言写法当作译法（灰色小字）。导入前看一眼有没有分错。")));
     list_->setMinimumHeight(120);
+    list_->setUniformItemSizes(true);
+    list_->setItemDelegate(new PreviewDelegate(list_));
     resultLayout->addWidget(list_, 1);
     layout->addWidget(result_, 1);
 
@@ -109,18 +177,95 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
     import_->setDefault(true);
     layout->addLayout(buttons);
 
-    connect(editor_, &QPlainTextEdit::textChanged, this, &GlossaryPasteSheet::reparse);
+    connect(editor_, &QPlainTextEdit::textChanged, this, &GlossaryPasteSheet::textEdited);
     connect(paste_, &QPushButton::clicked, this, &GlossaryPasteSheet::pasteFromClipboard);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(import_, &QPushButton::clicked, this, [this] {
-        if (parsed_.isEmpty())
+        if (parsed_.isEmpty() || parsing() || unclosedQuoteLine_)
             return;
         const Glossary result = parsed_;
         if (onImport_)
             onImport_(result);
         accept();
     });
-    reparse();
+    result_->hide();
+    import_->setEnabled(false);
+    status_->show();
+    if (text.size() <= kFillChars) {
+        // The text given is read at once, without waiting for a pause.
+        editor_->setPlainText(text);
+        debounce_->cancel();
+        startReading();
+        return;
+    }
+    // A long text (an imported file) goes into the editor a few hundred
+    // lines per turn of the event loop, read-only meanwhile; it is read
+    // once it is all there.
+    editor_->setReadOnly(true);
+    editor_->document()->setUndoRedoEnabled(false);
+    auto* fill = new QTimer(this);
+    fill->setInterval(0);
+    auto offset = std::make_shared<qsizetype>(0);
+    connect(fill, &QTimer::timeout, this, [this, fill, text, offset] {
+        qsizetype end = std::min(text.size(), *offset + kFillChars);
+        if (end < text.size()) {
+            const qsizetype lineEnd = text.lastIndexOf(u'\n', end - 1);
+            if (lineEnd >= *offset)
+                end = lineEnd + 1;
+        }
+        QTextCursor cursor(editor_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text.mid(*offset, end - *offset));
+        *offset = end;
+        if (end < text.size())
+            return;
+        fill->stop();
+        fill->deleteLater();
+        editor_->setReadOnly(false);
+        editor_->document()->setUndoRedoEnabled(true);
+        editor_->moveCursor(QTextCursor::Start);
+        debounce_->flush();
+    });
+    debounce_->trigger();
+    fill->start();
+}
+
+bool GlossaryPasteSheet::parsing() const
+{
+    return reading_ || debounce_->pending();
+}
+
+void GlossaryPasteSheet::textEdited()
+{
+    import_->setEnabled(false);
+    status_->show();
+    debounce_->trigger();
+}
+
+// Reads the editor's text on a worker thread; a reading asked for while one
+// runs follows it, so only the latest text's reading is shown.
+void GlossaryPasteSheet::startReading()
+{
+    if (reading_) {
+        readAgain_ = true;
+        return;
+    }
+    reading_ = true;
+    readAgain_ = false;
+    const QString text = editor_->toPlainText();
+    auto* watcher = new QFutureWatcher<GlossaryImport::Reading>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, text] {
+        watcher->deleteLater();
+        reading_ = false;
+        if (readAgain_ || debounce_->pending()) {
+            if (readAgain_)
+                startReading();
+            return;
+        }
+        showReading(watcher->result(), text);
+    });
+    const TextLanguage* language = &language_;
+    watcher->setFuture(QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); }));
 }
 
 void GlossaryPasteSheet::pasteFromClipboard()
@@ -132,41 +277,40 @@ void GlossaryPasteSheet::pasteFromClipboard()
     editor_->setPlainText(current.isEmpty() ? pasted : current + QLatin1Char('\n') + pasted);
 }
 
-void GlossaryPasteSheet::reparse()
+void GlossaryPasteSheet::showReading(const GlossaryImport::Reading& reading, const QString& text)
 {
-    const QString text = editor_->toPlainText();
-    parsed_ = GlossaryImport::parse(text, language_);
+    parsed_ = reading.glossary;
+    unclosedQuoteLine_ = reading.unclosedQuoteLine;
+    status_->hide();
     const bool nothing = parsed_.isEmpty();
     empty_->setVisible(nothing && !text.trimmed().isEmpty());
+    quoteError_->setVisible(unclosedQuoteLine_.has_value());
+    if (unclosedQuoteLine_)
+        quoteError_->setText(
+            Localized::text("第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入", *unclosedQuoteLine_));
     result_->setVisible(!nothing);
-    import_->setEnabled(!nothing);
+    import_->setEnabled(!nothing && !unclosedQuoteLine_);
+    list_->setUpdatesEnabled(false);
     list_->clear();
-    if (nothing)
-        return;
-    count_->setText(Localized::text("将导入 %1 个术语、%2 条纠错", parsed_.terms.size(), parsed_.corrections.size()));
-    const QColor secondary = StatusPalette::color(StatusPalette::secondary);
-    for (int i = 0; i < parsed_.terms.size() && i < shownTerms; ++i) {
-        const GlossaryTerm& term = parsed_.terms[i];
-        const QString summary = GlossaryImport::translationSummary(term);
-        auto* item = new QListWidgetItem(list_);
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(4, 1, 4, 1);
-        line->addWidget(new QLabel(term.source), 0, Qt::AlignBaseline);
-        if (!summary.isEmpty()) {
-            QLabel* small = SettingsForm::footnote(summary);
-            small->setWordWrap(false);
-            line->addWidget(small, 0, Qt::AlignBaseline);
+    if (!nothing) {
+        count_->setText(
+            Localized::text("将导入 %1 个术语、%2 条纠错", parsed_.terms.size(), parsed_.corrections.size()));
+        const QColor secondary = StatusPalette::color(StatusPalette::secondary);
+        for (int i = 0; i < parsed_.terms.size() && i < shownTerms; ++i) {
+            const GlossaryTerm& term = parsed_.terms[i];
+            const QString summary = GlossaryImport::translationSummary(term);
+            auto* item = new QListWidgetItem(term.source, list_);
+            item->setData(summaryRole, summary);
+            item->setData(Qt::UserRole, summary.isEmpty() ? term.source : term.source + QLatin1Char(' ') + summary);
+            item->setToolTip(item->data(Qt::UserRole).toString());
         }
-        line->addStretch();
-        item->setData(Qt::UserRole, summary.isEmpty() ? term.source : term.source + QLatin1Char(' ') + summary);
-        item->setSizeHint(row->sizeHint());
-        list_->setItemWidget(item, row);
+        for (int i = 0; i < parsed_.corrections.size() && i < shownCorrections; ++i) {
+            const Correction& c = parsed_.corrections[i];
+            auto* item = new QListWidgetItem(c.wrong + QStringLiteral(" → ") + c.right, list_);
+            item->setForeground(secondary);
+            item->setData(Qt::UserRole, item->text());
+            item->setToolTip(item->text());
+        }
     }
-    for (int i = 0; i < parsed_.corrections.size() && i < shownCorrections; ++i) {
-        const Correction& c = parsed_.corrections[i];
-        auto* item = new QListWidgetItem(c.wrong + QStringLiteral(" → ") + c.right, list_);
-        item->setForeground(secondary);
-        item->setData(Qt::UserRole, item->text());
-    }
+    list_->setUpdatesEnabled(true);
 }

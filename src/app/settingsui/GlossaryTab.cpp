@@ -6,15 +6,19 @@
 #include "packs/PackStore.h"
 #include "settings/AppSettings.h"
 #include "settingsui/GlossaryFiles.h"
+#include "settingsui/GlossaryModel.h"
 #include "settingsui/GlossaryRows.h"
+#include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/TermPacksSection.h"
 #include "text/GlossaryCSV.h"
 #include "system/StatusPalette.h"
+#include "text/GlossaryImport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -22,17 +26,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QString kCSVFilter = QStringLiteral("CSV (*.csv)");
 
-QString rowKey(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
+// Rows a table shows before it scrolls.
+constexpr int kTermRowsShown = 12;
+constexpr int kCorrectionRowsShown = 6;
 
 QLabel* footer(const QString& text, QWidget* parent)
 {
@@ -47,19 +50,12 @@ QPushButton* plusButton(const QString& text, QWidget* parent)
     return button;
 }
 
-template <typename Entry, typename Key>
-QSet<QString> keys(const QList<Entry>& list, Key key)
-{
-    QSet<QString> set;
-    for (const Entry& e : list)
-        set.insert(key(e).toLower());
-    return set;
-}
-
 } // namespace
 
 GlossaryTab::GlossaryTab(SettingsContext& context)
     : context_(context)
+    , terms_(new GlossaryModel(context.settings, GlossaryModel::Kind::terms, this))
+    , corrections_(new GlossaryModel(context.settings, GlossaryModel::Kind::corrections, this))
 {
     if (const TextLanguage* language = context_.textLanguage)
         presentPaste = [language](GlossaryTab& tab, const QString& text) {
@@ -85,6 +81,9 @@ GlossaryTab::GlossaryTab(SettingsContext& context)
     StatusPalette::show(messageLabel_, StatusPalette::orange);
     messageLabel_->hide();
     layout->addWidget(messageLabel_);
+    progressLabel_ = GlossaryRows::caption(QString(), content);
+    progressLabel_->hide();
+    layout->addWidget(progressLabel_);
 
     layout->addWidget(buildTermsSection());
     layout->addWidget(buildCorrectionsSection());
@@ -96,11 +95,6 @@ GlossaryTab::GlossaryTab(SettingsContext& context)
     }
     layout->addStretch(1);
     scroll->setWidget(content);
-
-    AppSettings& settings = context_.settings;
-    connect(&settings, &AppSettings::glossaryChanged, this, [this](const Glossary& g) { syncRows(g); });
-    connect(&settings, &AppSettings::targetsChanged, this, &GlossaryTab::syncTargets);
-    syncRows(settings.glossary());
 }
 
 GlossaryTab::~GlossaryTab() = default;
@@ -109,10 +103,8 @@ QWidget* GlossaryTab::buildTermsSection()
 {
     auto* box = new QGroupBox(Localized::text("私人术语"));
     auto* layout = new QVBoxLayout(box);
-    termRows_ = new QVBoxLayout;
-    termRows_->setSpacing(4);
-    layout->addLayout(termRows_);
-    terms_ = std::make_unique<SettingsBinding::RowList>(termRows_);
+    termTable_ = new GlossaryTable(*terms_, kTermRowsShown, box);
+    layout->addWidget(termTable_);
 
     auto* buttons = new QHBoxLayout;
     auto* add = plusButton(Localized::text("添加术语"), box);
@@ -132,9 +124,10 @@ QWidget* GlossaryTab::buildTermsSection()
         flow->addWidget(b);
     buttons->addWidget(files, 0, Qt::AlignTop);
     layout->addLayout(buttons);
-    layout->addWidget(footer(Localized::text("中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。"
-                                             "填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。"),
-                             box));
+    layout->addWidget(
+        footer(Localized::text("中文识别时，读音相同或相近的错字会自动改成术语（例如「到车入库」→「倒车入库」）。"
+                               "填了译法的语言，翻译时固定用这个译法；繁体留空时由简体自动转换。"),
+               box));
 
     connect(add, &QPushButton::clicked, this, &GlossaryTab::addTerm);
     connect(paste, &QPushButton::clicked, this, [this] { openPaste(QString()); });
@@ -148,121 +141,27 @@ QWidget* GlossaryTab::buildCorrectionsSection()
 {
     auto* box = new QGroupBox(Localized::text("识别纠错"));
     auto* layout = new QVBoxLayout(box);
-    correctionRows_ = new QVBoxLayout;
-    correctionRows_->setSpacing(4);
-    layout->addLayout(correctionRows_);
-    corrections_ = std::make_unique<SettingsBinding::RowList>(correctionRows_);
+    correctionTable_ = new GlossaryTable(*corrections_, kCorrectionRowsShown, box);
+    layout->addWidget(correctionTable_);
     auto* buttons = new QHBoxLayout;
     auto* add = plusButton(Localized::text("添加纠错"), box);
     buttons->addWidget(add);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    layout->addWidget(footer(Localized::text("读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。"), box));
+    layout->addWidget(
+        footer(Localized::text("读音自动纠正管不到的错误写在这里，例如英文品牌名被听成中文。纠错先于翻译执行。"), box));
     connect(add, &QPushButton::clicked, this, &GlossaryTab::addCorrection);
     return box;
 }
 
 void GlossaryTab::addTerm()
 {
-    Glossary glossary = context_.settings.glossary();
-    glossary.terms.append(GlossaryTerm());
-    context_.settings.setGlossary(glossary);
+    termTable_->editRow(terms_->append());
 }
 
 void GlossaryTab::addCorrection()
 {
-    Glossary glossary = context_.settings.glossary();
-    glossary.corrections.append(Correction());
-    context_.settings.setGlossary(glossary);
-}
-
-// Rows follow the stored glossary by id. While the ids stay the same (every
-// keystroke) only the rows whose entry changed are shown again; otherwise the
-// row lists are reconciled, which keeps every surviving row and its editor.
-void GlossaryTab::syncRows(const Glossary& glossary)
-{
-    const QList<TargetLang> targets = context_.settings.targets();
-    const auto sameIds = [](const auto& a, const auto& b) {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i].id != b[i].id)
-                return false;
-        return true;
-    };
-
-    if (rowsBuilt_ && sameIds(glossary.terms, shown_.terms)) {
-        for (qsizetype i = 0; i < glossary.terms.size(); ++i)
-            if (!(glossary.terms[i] == shown_.terms[i]))
-                if (TermRow* row = termRow(glossary.terms[i].id))
-                    row->showTerm(&glossary.terms[i], targets);
-    } else {
-        QHash<QString, qsizetype> index;
-        QStringList ids;
-        ids.reserve(glossary.terms.size());
-        for (qsizetype i = 0; i < glossary.terms.size(); ++i) {
-            const QString key = rowKey(glossary.terms[i].id);
-            ids << key;
-            index.insert(key, i);   // a repeated id shows its last entry's text in its first row
-        }
-        const auto show = [&](QWidget* row, const QString& key) {
-            static_cast<TermRow*>(row)->showTerm(&glossary.terms[index.value(key)], targets);
-        };
-        terms_->reconcile(
-            ids,
-            [&](const QString& key) {
-                auto* row = new TermRow(context_.settings, glossary.terms[index.value(key)].id);
-                show(row, key);
-                return row;
-            },
-            show);
-    }
-
-    if (rowsBuilt_ && sameIds(glossary.corrections, shown_.corrections)) {
-        for (qsizetype i = 0; i < glossary.corrections.size(); ++i)
-            if (!(glossary.corrections[i] == shown_.corrections[i]))
-                if (CorrectionRow* row = correctionRow(glossary.corrections[i].id))
-                    row->showCorrection(&glossary.corrections[i]);
-    } else {
-        QHash<QString, qsizetype> index;
-        QStringList ids;
-        for (qsizetype i = 0; i < glossary.corrections.size(); ++i) {
-            const QString key = rowKey(glossary.corrections[i].id);
-            ids << key;
-            index.insert(key, i);
-        }
-        const auto show = [&](QWidget* row, const QString& key) {
-            static_cast<CorrectionRow*>(row)->showCorrection(&glossary.corrections[index.value(key)]);
-        };
-        corrections_->reconcile(
-            ids,
-            [&](const QString& key) {
-                auto* row = new CorrectionRow(context_.settings, glossary.corrections[index.value(key)].id);
-                show(row, key);
-                return row;
-            },
-            show);
-    }
-    shown_ = glossary;
-    rowsBuilt_ = true;
-}
-
-void GlossaryTab::syncTargets()
-{
-    const QList<TargetLang> targets = context_.settings.targets();
-    for (const GlossaryTerm& term : std::as_const(shown_.terms))
-        if (TermRow* row = termRow(term.id))
-            row->showTerm(&term, targets);
-}
-
-TermRow* GlossaryTab::termRow(const QUuid& id) const
-{
-    return static_cast<TermRow*>(terms_->row(rowKey(id)));
-}
-
-CorrectionRow* GlossaryTab::correctionRow(const QUuid& id) const
-{
-    return static_cast<CorrectionRow*>(corrections_->row(rowKey(id)));
+    correctionTable_->editRow(corrections_->append());
 }
 
 QPushButton* GlossaryTab::button(const QString& text) const
@@ -312,26 +211,33 @@ void GlossaryTab::exportCSV()
 
 void GlossaryTab::importCSV()
 {
-    const std::optional<QString> path =
-        panels.openOne(this, Localized::text("术语表 (*.csv *.tsv *.txt)"));
+    const std::optional<QString> path = panels.openOne(this, Localized::text("术语表 (*.csv *.tsv *.txt)"));
     if (!path)
         return;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setMessage(Localized::text("无法读取文件「%1」：%2", QFileInfo(*path).fileName(), file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setMessage(Localized::text("无法读取文件「%1」：%2", QFileInfo(*path).fileName(), file.errorString()));
-        return;
-    }
-    const std::optional<QString> text = GlossaryFiles::decode(bytes);
-    if (!text) {
-        setMessage(Localized::text("无法读取文件（需要 UTF-8 编码）"));
-        return;
-    }
-    openPaste(*text);
+    const QString name = QFileInfo(*path).fileName();
+    ++reading_;
+    showProgress();
+    auto* watcher = new QFutureWatcher<GlossaryFiles::Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name] {
+        watcher->deleteLater();
+        --reading_;
+        showProgress();
+        const GlossaryFiles::Loaded loaded = watcher->result();
+        switch (loaded.failure) {
+        case GlossaryFiles::Loaded::Failure::unreadable:
+            setMessage(Localized::text("无法读取文件「%1」：%2", name, loaded.error));
+            return;
+        case GlossaryFiles::Loaded::Failure::tooLarge:
+            setMessage(Localized::text("文件「%1」太大：术语表文件最大 %2 MiB", name, GlossaryFiles::maxImportMiB));
+            return;
+        case GlossaryFiles::Loaded::Failure::encoding:
+            setMessage(Localized::text("无法读取文件（需要 UTF-8 编码）"));
+            return;
+        case GlossaryFiles::Loaded::Failure::none: break;
+        }
+        openPaste(*loaded.text);
+    });
+    watcher->setFuture(QtConcurrent::run([file = *path] { return GlossaryFiles::load(file); }));
 }
 
 void GlossaryTab::openPaste(const QString& text)
@@ -351,17 +257,45 @@ void GlossaryTab::pasteClosed()
 
 void GlossaryTab::importGlossary(const Glossary& imported)
 {
+    imports_.append(imported);
+    if (imports_.size() == 1)
+        mergeNext();
+    showProgress();
+}
+
+void GlossaryTab::mergeNext()
+{
     const Glossary current = context_.settings.glossary();
-    const QSet<QString> termKeys = keys(current.terms, [](const GlossaryTerm& t) { return t.source; });
-    const QSet<QString> correctionKeys = keys(current.corrections, [](const Correction& c) { return c.wrong; });
-    qsizetype added = 0;
-    for (const GlossaryTerm& t : imported.terms)
-        added += !termKeys.contains(t.source.toLower());
-    for (const Correction& c : imported.corrections)
-        added += !correctionKeys.contains(c.wrong.toLower());
-    const qsizetype updated = imported.terms.size() + imported.corrections.size() - added;
-    context_.settings.setGlossary(Glossary::merged({imported, current}));
-    setMessage(Localized::text("导入完成：新增 %1 条，更新 %2 条", added, updated));
+    const Glossary imported = imports_.first();
+    auto* watcher = new QFutureWatcher<GlossaryImport::Merge>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, current] {
+        watcher->deleteLater();
+        const Glossary now = context_.settings.glossary();
+        // Edited while the merge ran: merge into what is stored now.
+        if (!now.terms.isSharedWith(current.terms) || !now.corrections.isSharedWith(current.corrections)) {
+            mergeNext();
+            return;
+        }
+        const GlossaryImport::Merge merge = watcher->result();
+        imports_.removeFirst();
+        context_.settings.setGlossary(merge.glossary);
+        setMessage(Localized::text("导入完成：新增 %1 条，更新 %2 条", merge.added, merge.updated));
+        if (!imports_.isEmpty())
+            mergeNext();
+        showProgress();
+    });
+    watcher->setFuture(QtConcurrent::run([current, imported] { return GlossaryImport::merge(current, imported); }));
+}
+
+void GlossaryTab::showProgress()
+{
+    if (reading_ > 0) {
+        progressLabel_->setText(Localized::text("正在读取文件…"));
+    } else if (!imports_.isEmpty()) {
+        const Glossary& first = imports_.first();
+        progressLabel_->setText(Localized::text("正在导入 %1 条…", first.terms.size() + first.corrections.size()));
+    }
+    progressLabel_->setVisible(busy());
 }
 
 // ---- Packs -------------------------------------------------------------------
@@ -379,7 +313,8 @@ void GlossaryTab::importPack()
         const QString fileName = QFileInfo(path).fileName();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.size() > PackStore::maxPackBytes) {
-            failures << fileName + QStringLiteral("：") + (file.isOpen() ? Localized::text("文件太大") : file.errorString());
+            failures << fileName + QStringLiteral("：")
+                    + (file.isOpen() ? Localized::text("文件太大") : file.errorString());
             continue;
         }
         const PackStore::Result result = context_.packs->install(file.readAll());

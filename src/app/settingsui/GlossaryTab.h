@@ -2,7 +2,6 @@
 
 #include "packs/CatalogEntry.h"
 #include "settingsui/FilePanels.h"
-#include "settingsui/SettingsBinding.h"
 #include "text/Glossary.h"
 
 #include <QSet>
@@ -14,18 +13,18 @@
 #include <memory>
 #include <optional>
 
-class CorrectionRow;
+class GlossaryModel;
+class GlossaryTable;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 class TermPacksSection;
-class TermRow;
 struct SettingsContext;
 
 // "术语与插件": the private glossary (terms and recognition corrections, each
-// row bound to its entry by id), its files (template, import, export), the
-// paste import and the term packs. Every edit stores the whole glossary at
-// once; the controller rebuilds the glossary in effect from it.
+// a table over the stored glossary whose rows are bound to their entries by
+// id), its files (template, import, export), the paste import and the term
+// packs. Every edit stores the whole glossary at once; the controller
+// rebuilds the glossary in effect from it.
 class GlossaryTab : public QWidget {
     Q_OBJECT
 public:
@@ -39,10 +38,17 @@ public:
 
     // File operations.
     void saveTemplate();
+    // Reads the chosen file on a worker thread (at most
+    // GlossaryFiles::maxImportBytes) and opens its text in the paste sheet.
     void importCSV();
     void exportCSV();
-    // Merges an imported glossary into the private one, imported entries first.
+    // Merges an imported glossary into the private one, imported entries
+    // first: merged and counted on a worker thread, then stored in one write
+    // (merged again when the glossary changed meanwhile). Imports asked for
+    // while one runs follow in order.
     void importGlossary(const Glossary& imported);
+    // A file is being read or an import merged; the progress line shows it.
+    bool busy() const { return reading_ > 0 || !imports_.isEmpty(); }
     // Opens the paste sheet with `text`; the paste button opens it empty.
     void openPaste(const QString& text);
     // The paste sheet has closed (after its import or a cancel).
@@ -58,11 +64,14 @@ public:
     // on import and pasteClosed() when it closes. None: the sheet is not shown.
     std::function<void(GlossaryTab& tab, const QString& text)> presentPaste;
 
-    TermRow* termRow(const QUuid& id) const;
-    CorrectionRow* correctionRow(const QUuid& id) const;
+    GlossaryTable* termTable() const { return termTable_; }
+    GlossaryTable* correctionTable() const { return correctionTable_; }
+    GlossaryModel& terms() const { return *terms_; }
+    GlossaryModel& corrections() const { return *corrections_; }
     QPushButton* button(const QString& text) const;
     TermPacksSection* packSection() const { return packSection_; }
     QLabel* messageLabel() const { return messageLabel_; }
+    QLabel* progressLabel() const { return progressLabel_; }
 
 Q_SIGNALS:
     void messageChanged();
@@ -73,8 +82,8 @@ protected:
 
 private:
     void setMessage(const std::optional<QString>& text);
-    void syncRows(const Glossary& glossary);
-    void syncTargets();
+    void showProgress();
+    void mergeNext();
     void addTerm();
     void addCorrection();
     QWidget* buildTermsSection();
@@ -87,11 +96,12 @@ private:
     QSet<QString> downloading_;
 
     QLabel* messageLabel_ = nullptr;
-    QVBoxLayout* termRows_ = nullptr;
-    QVBoxLayout* correctionRows_ = nullptr;
-    std::unique_ptr<SettingsBinding::RowList> terms_;
-    std::unique_ptr<SettingsBinding::RowList> corrections_;
+    QLabel* progressLabel_ = nullptr;
+    int reading_ = 0;
+    QList<Glossary> imports_;   // the first one is being merged
+    GlossaryModel* terms_ = nullptr;
+    GlossaryModel* corrections_ = nullptr;
+    GlossaryTable* termTable_ = nullptr;
+    GlossaryTable* correctionTable_ = nullptr;
     TermPacksSection* packSection_ = nullptr;
-    Glossary shown_;            // what the rows show
-    bool rowsBuilt_ = false;
 };

@@ -60,7 +60,7 @@ QString exportText(const Glossary& glossary)
     return lines.join(u'\n') + u'\n';
 }
 
-QList<QStringList> parseRows(const QString& input, QChar delimiter)
+QList<QStringList> parseRows(const QString& input, QChar delimiter, qsizetype* unclosedQuoteLine)
 {
     QString text = input;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -70,8 +70,12 @@ QList<QStringList> parseRows(const QString& input, QChar delimiter)
     QStringList row;
     QString cell;
     bool quoted = false;
+    qsizetype line = 1;
+    qsizetype quoteLine = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c == u'\n')
+            ++line;
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < text.size() && text[i + 1] == u'"') {
@@ -87,6 +91,7 @@ QList<QStringList> parseRows(const QString& input, QChar delimiter)
         }
         if (c == u'"') {
             quoted = true;
+            quoteLine = line;
         } else if (c == delimiter) {
             row.append(cell);
             cell.clear();
@@ -104,6 +109,8 @@ QList<QStringList> parseRows(const QString& input, QChar delimiter)
         row.append(cell);
         rows.append(row);
     }
+    if (quoted && unclosedQuoteLine)
+        *unclosedQuoteLine = quoteLine;
     return rows;
 }
 

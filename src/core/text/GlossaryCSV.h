@@ -31,6 +31,8 @@ QString escape(const QString& cell);
 // inside them "" is one quote and delimiters and line feeds are cell text.
 // CR LF counts as LF, byte-order marks are dropped, blank lines give no row,
 // an unterminated quote ends with the text. Cells are not trimmed.
-QList<QStringList> parseRows(const QString& text, QChar delimiter);
+// `unclosedQuoteLine` (optional) receives the line (counted from 1) on which
+// an unterminated quote opened, and is left as it was when every quote closes.
+QList<QStringList> parseRows(const QString& text, QChar delimiter, qsizetype* unclosedQuoteLine = nullptr);
 
 } // namespace GlossaryCSV

@@ -356,25 +356,55 @@ std::optional<TargetLang> detect(const QString& cell, const TextLanguage& langua
     return std::nullopt;
 }
 
-Glossary parse(const QString& input, const TextLanguage& language)
+Glossary parse(const QString& text, const TextLanguage& language)
+{
+    return read(text, language).glossary;
+}
+
+Reading read(const QString& input, const TextLanguage& language)
 {
     QString text = input;
     text.remove(QChar(0xFEFF));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines;
-    for (const QString& piece : text.split(u'\n', Qt::SkipEmptyParts)) {
+    QList<qsizetype> numbers;   // of `lines`, counted from 1
+    qsizetype number = 0;
+    for (const QString& piece : text.split(u'\n')) {
+        ++number;
         const QString line = trimmed(piece);
-        if (!line.isEmpty() && !line.startsWith(u'#'))
+        if (!line.isEmpty() && !line.startsWith(u'#')) {
             lines.append(line);
+            numbers.append(number);
+        }
     }
-    QStringList termLines = lines;
-    termLines.removeIf(isCorrectionLine);
+    QStringList termLines;
+    QList<qsizetype> termNumbers;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!isCorrectionLine(lines[i])) {
+            termLines.append(lines[i]);
+            termNumbers.append(numbers[i]);
+        }
+    }
     const auto delimiter = detectDelimiter(termLines);
+
+    Reading reading;
+    if (isCSVDelimiter(delimiter)) {
+        for (qsizetype i = 0; i < termLines.size() && !reading.unclosedQuoteLine; ++i) {
+            if (!termLines[i].contains(u'"'))
+                continue;
+            qsizetype unclosed = 0;
+            GlossaryCSV::parseRows(termLines[i], (*delimiter)[0], &unclosed);
+            if (unclosed > 0)
+                reading.unclosedQuoteLine = termNumbers[i];
+        }
+    }
 
     if (!termLines.isEmpty() && delimiter) {
         const QString& first = termLines.first();
-        if (const auto columns = headerColumns(cells(first, *delimiter)))
-            return parseWithHeader(lines, *delimiter, *columns, first);
+        if (const auto columns = headerColumns(cells(first, *delimiter))) {
+            reading.glossary = parseWithHeader(lines, *delimiter, *columns, first);
+            return reading;
+        }
     }
     Glossary glossary;
     for (const QString& line : lines) {
@@ -385,7 +415,28 @@ Glossary parse(const QString& input, const TextLanguage& language)
             glossary.terms.append(termsFromLine(line, delimiter, language));
         }
     }
-    return Glossary::merged({glossary});
+    reading.glossary = Glossary::merged({glossary});
+    return reading;
+}
+
+Merge merge(const Glossary& current, const Glossary& imported)
+{
+    QSet<QString> termKeys;
+    termKeys.reserve(current.terms.size());
+    for (const GlossaryTerm& t : current.terms)
+        termKeys.insert(Text::lower(t.source));
+    QSet<QString> correctionKeys;
+    correctionKeys.reserve(current.corrections.size());
+    for (const Correction& c : current.corrections)
+        correctionKeys.insert(Text::lower(c.wrong));
+    Merge result;
+    for (const GlossaryTerm& t : imported.terms)
+        result.added += !termKeys.contains(Text::lower(t.source));
+    for (const Correction& c : imported.corrections)
+        result.added += !correctionKeys.contains(Text::lower(c.wrong));
+    result.updated = imported.terms.size() + imported.corrections.size() - result.added;
+    result.glossary = Glossary::merged({imported, current});
+    return result;
 }
 
 QString translationSummary(const GlossaryTerm& term)

@@ -23,6 +23,26 @@ namespace GlossaryImport {
 // whose script alone does not tell it.
 Glossary parse(const QString& text, const TextLanguage& language);
 
+// parse() and the first line (counted from 1 in `text`) of comma- or
+// tab-separated cells whose quote never closes: such a line is read with the
+// rest of it as one cell, which runs fields together.
+struct Reading {
+    Glossary glossary;
+    std::optional<qsizetype> unclosedQuoteLine;
+};
+Reading read(const QString& text, const TextLanguage& language);
+
+// An imported glossary merged into the current one (imported entries first,
+// Glossary::merged) and what it did: entries whose key (the source of a
+// term, the wrong text of a correction, lower-cased as the merge does) the
+// current glossary lacks are new, the others updated.
+struct Merge {
+    Glossary glossary;
+    qsizetype added = 0;
+    qsizetype updated = 0;
+};
+Merge merge(const Glossary& current, const Glossary& imported);
+
 // "Apple（EN） · 蘋果（繁）": the term's catalogue translations that differ
 // from its source, in catalogue order.
 QString translationSummary(const GlossaryTerm& term);

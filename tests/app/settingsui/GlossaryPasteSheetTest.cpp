@@ -3,6 +3,7 @@
 
 #include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/GlossaryTab.h"
+#include "settingsui/GlossaryTable.h"
 
 #include "platform/Cld2TextLanguage.h"
 #include "text/GlossaryImport.h"
@@ -11,6 +12,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -34,8 +39,11 @@ struct PasteSheetTest : ::testing::Test {
             ++imports;
         });
         s->show();
+        settle(*s);
         return s;
     }
+    // Waits until the sheet's reading of its text is shown.
+    static void settle(GlossaryPasteSheet& s) { ASSERT_TRUE(TestSupport::waitUntil([&] { return !s.parsing(); })); }
 };
 
 TEST_F(PasteSheetTest, AnEmptyOrUnusableTextPreviewsNothingAndCannotBeImported)
@@ -108,6 +116,7 @@ TEST_F(PasteSheetTest, TheClipboardIsAppendedOnANewLine)
     QApplication::clipboard()->setText(QStringLiteral("侧方停车"));
     s->pasteButton()->click();
     EXPECT_EQ(s->editor()->toPlainText(), QStringLiteral("倒车入库\n侧方停车"));
+    settle(*s);
     EXPECT_EQ(s->preview().terms.size(), 2);
 
     auto empty = sheet();
@@ -159,8 +168,10 @@ TEST_F(PasteSheetTest, TheGlossaryTabPresentsTheSheetAndTakesItsImport)
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(sheets[0]->isVisible());
     EXPECT_TRUE(tab.showPaste());
+    settle(*sheets[0]);
     ASSERT_TRUE(sheets[0]->importButton()->isEnabled());
     sheets[0]->importButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !tab.busy(); }));
     SettingsTest::flushDeletes();
 
     QStringList sources;
@@ -169,6 +180,112 @@ TEST_F(PasteSheetTest, TheGlossaryTabPresentsTheSheetAndTakesItsImport)
     EXPECT_EQ(sources, (QStringList{QStringLiteral("术语甲"), QStringLiteral("术语乙")}));
     EXPECT_FALSE(tab.showPaste());
     EXPECT_TRUE(tab.findChildren<GlossaryPasteSheet*>().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Typing is read once it pauses, and the preview then follows the text.
+TEST_F(PasteSheetTest, TypedLinesArePreviewedOnceTypingPauses)
+{
+    auto s = sheet();
+    ASSERT_TRUE(SettingsTest::showActive(s.get()));
+    s->editor()->setFocus();
+    SettingsTest::type(s->editor(), QStringLiteral("倒车入库"));
+    QTest::keyClick(s->editor(), Qt::Key_Return);
+    SettingsTest::type(s->editor(), QStringLiteral("布洛芬, ibuprofen"));
+    EXPECT_FALSE(s->importButton()->isEnabled());   // not read yet
+    settle(*s);
+    EXPECT_TRUE(s->statusLine()->isHidden());
+    EXPECT_EQ(s->countLine()->text(), QStringLiteral("将导入 2 个术语、0 条纠错"));
+    EXPECT_TRUE(s->importButton()->isEnabled());
+    EXPECT_EQ(s->list()->item(1)->text(), QStringLiteral("布洛芬"));
+}
+
+// A quote that never closes names its line (counted in the text, comments
+// and blank lines included) and holds the import back until it is closed.
+TEST_F(PasteSheetTest, AnUnclosedQuoteNamesItsLineAndStopsTheImport)
+{
+    auto s = sheet(QStringLiteral("# 术语\nsource,en\n\n倒车入库,reverse parking\n\"Acme, Inc.,Acme\n在留卡,residence card"));
+    ASSERT_TRUE(SettingsTest::showActive(s.get()));
+    EXPECT_FALSE(s->quoteError()->isHidden());
+    EXPECT_EQ(s->quoteError()->text(), QStringLiteral("第 5 行的引号没有闭合，这一行会被读错：补上引号后再导入"));
+    EXPECT_FALSE(s->importButton()->isEnabled());
+    s->importButton()->click();
+    EXPECT_EQ(imports, 0);
+
+    // The operator closes the quote after "Inc." in the editor.
+    QTextCursor cursor = s->editor()->document()->find(QStringLiteral("Inc."));
+    ASSERT_FALSE(cursor.isNull());
+    cursor.clearSelection();
+    s->editor()->setTextCursor(cursor);
+    s->editor()->setFocus();
+    QTest::keyClicks(s->editor(), QStringLiteral("\""));
+    settle(*s);
+    EXPECT_TRUE(s->quoteError()->isHidden());
+    ASSERT_TRUE(s->importButton()->isEnabled());
+    s->importButton()->click();
+    ASSERT_EQ(imports, 1);
+    ASSERT_EQ(imported->terms.size(), 3);
+    EXPECT_EQ(imported->terms[1].source, QStringLiteral("Acme, Inc."));
+    EXPECT_EQ(imported->terms[1].translations.value(QStringLiteral("en")), QStringLiteral("Acme"));
+}
+
+// 20,000 terms from a file into the visible tab: read, previewed, imported
+// in one store write, and every one of them in the table.
+TEST_F(PasteSheetTest, TwentyThousandTermsFromAFileReachTheVisibleTab)
+{
+    SettingsWorld world;
+    world.settings->setTargets({TargetLang::en});
+    world.settings->setGlossary(Glossary({GlossaryTerm(QStringLiteral("Term00007"), {{QStringLiteral("en"), QStringLiteral("old")}})}));
+    SettingsContext context = world.context();
+    context.textLanguage = &language;
+    GlossaryTab tab(context);
+    const QString path = world.dir.filePath(QStringLiteral("terms.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBFsource,en\n");
+        for (int i = 0; i < 20000; ++i)
+            f.write(QStringLiteral("term%1,Term number %1\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8());
+    }
+    tab.panels.openOne = [&](QWidget*, const QString&) -> std::optional<QString> { return path; };
+    tab.resize(900, 700);
+    ASSERT_TRUE(SettingsTest::showActive(&tab));
+    int writes = 0;
+    QObject::connect(world.settings.get(), &AppSettings::glossaryChanged, [&] { ++writes; });
+
+    QPushButton* fromFile = tab.button(QStringLiteral("从文件导入…"));
+    ASSERT_NE(fromFile, nullptr);
+    QTest::mouseClick(fromFile, Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !tab.findChildren<GlossaryPasteSheet*>().isEmpty(); }));
+    GlossaryPasteSheet* s = tab.findChildren<GlossaryPasteSheet*>().first();
+    settle(*s);
+    EXPECT_EQ(s->countLine()->text(), QStringLiteral("将导入 20000 个术语、0 条纠错"));
+    EXPECT_EQ(s->list()->count(), GlossaryPasteSheet::shownTerms);
+    QTest::mouseClick(s->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !tab.busy(); }, 30000));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(tab.message(), QStringLiteral("导入完成：新增 19999 条，更新 1 条"));
+    const Glossary stored = world.settings->glossary();
+    ASSERT_EQ(stored.terms.size(), 20000);
+    EXPECT_EQ(stored.terms[7].translations.value(QStringLiteral("en")), QStringLiteral("Term number 00007"));
+
+    GlossaryTable* table = tab.termTable();
+    ASSERT_EQ(table->model()->rowCount(), 20000);
+    EXPECT_TRUE(table->isVisible());
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    const QModelIndex last = table->model()->index(19999, 0);
+    EXPECT_EQ(last.data().toString(), QStringLiteral("term19999"));
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(last)));
+    // The last row is edited like any other.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(last).center());
+    ASSERT_NE(table->openEditor(), nullptr);
+    table->openEditor()->end(false);
+    QTest::keyClicks(table->openEditor(), QStringLiteral("x"));
+    EXPECT_EQ(world.settings->glossary().terms.last().source, QStringLiteral("term19999x"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "SettingsTestSupport.h"
 #include "net/HttpClient.h"
 #include "packs/PackStore.h"
-#include "settingsui/GlossaryRows.h"
+#include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/PackTestSupport.h"
 #include "system/Appearance.h"
@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,10 +72,14 @@ TEST_F(GlossaryXvfb, FiveHundredTermsLightAndDarkAtTheTopAndScrolled)
     ASSERT_NE(tab, nullptr);
     auto* scroll = tab->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
-    // Type into the second term, as the operator does, before shooting.
-    TermRow* row = tab->termRow(world.settings->glossary().terms[1].id);
-    row->sourceField()->setFocus();
-    row->sourceField()->end(false);
+    // Click into the second term and type, as the operator does, before shooting.
+    GlossaryTable* table = tab->termTable();
+    const QModelIndex second = table->model()->index(1, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(second).center());
+    ASSERT_NE(table->openEditor(), nullptr);
+    table->openEditor()->end(false);
+    QTest::keyClicks(table->openEditor(), QStringLiteral("s"));
+    EXPECT_EQ(world.settings->glossary().terms[1].source, QStringLiteral("倒车入库s"));
 
     for (const char* appearance : {"light", "dark"}) {
         Appearance::apply(QString::fromLatin1(appearance));
@@ -91,14 +96,17 @@ TEST_F(GlossaryXvfb, FiveHundredTermsLightAndDarkAtTheTopAndScrolled)
                            .arg(artefacts, QString::fromLatin1(appearance), QString::fromLatin1(suffix)));
         }
     }
-    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
-    // The middle of the list shows its rows after scrolling.
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    // The table scrolls on its own: the middle of the terms, shot too.
+    QScrollBar* rows = table->verticalScrollBar();
+    ASSERT_GT(rows->maximum(), 0);
+    rows->setValue(rows->maximum() / 2);
     QCoreApplication::processEvents();
+    window.grab().toImage().save(QStringLiteral("%1/glossary-500-table-middle.png").arg(artefacts));
     int visible = 0;
-    for (TermRow* r : tab->findChildren<TermRow*>())
-        visible += !r->visibleRegion().isEmpty();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        visible += table->viewport()->rect().contains(table->visualRect(table->model()->index(r, 0)));
     EXPECT_GT(visible, 5);
+    EXPECT_LT(visible, 20);
     Appearance::apply(QStringLiteral("light"));
 }
 

@@ -1,6 +1,7 @@
-// The glossary tab: rows bound to the stored glossary by id, the glossary
-// files (template, import, export) and the term packs, driven as the
-// operator drives them against the real settings store.
+// The glossary tab: tables whose rows are bound to the stored glossary by
+// id, the glossary files (template, import, export) and the term packs,
+// driven as the operator drives them (mouse and keys into the visible tab)
+// against the real settings store.
 
 #include "settingsui/GlossaryTab.h"
 
@@ -8,7 +9,9 @@
 #include "control/GlossaryControl.h"
 #include "net/HttpClient.h"
 #include "packs/PackStore.h"
-#include "settingsui/GlossaryRows.h"
+#include "base/Localized.h"
+#include "settingsui/GlossaryModel.h"
+#include "settingsui/GlossaryTable.h"
 #include "settingsui/TermPacksSection.h"
 #include "text/GlossaryCSV.h"
 #include "text/GlossaryImport.h"
@@ -19,11 +22,13 @@
 #include "support/FakeTranslationBackend.h"
 #include "support/PackTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -67,6 +72,12 @@ struct GlossaryTabTest : ::testing::Test {
         tab->panels.openMany = [this](QWidget*, const QString&) { return openPaths; };
         tab->resize(900, 700);
     }
+    // The tab in an active window, as the operator sees it.
+    void openShown()
+    {
+        open();
+        ASSERT_TRUE(SettingsTest::showActive(tab.get()));
+    }
 
     Glossary stored() const { return world.settings->glossary(); }
     void click(const QString& text)
@@ -75,24 +86,42 @@ struct GlossaryTabTest : ::testing::Test {
         ASSERT_NE(b, nullptr) << text.toStdString();
         b->click();
     }
+    // Clicks into a cell with the mouse; the cell's editor opens with the focus.
+    static QLineEdit* clickCell(GlossaryTable* table, int row, int column)
+    {
+        const QModelIndex cell = table->model()->index(row, column);
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QLineEdit* edit = table->openEditor();
+        EXPECT_NE(edit, nullptr) << row << "," << column;
+        if (edit)
+            EXPECT_TRUE(edit->hasFocus());
+        return edit;
+    }
+    // Clicks the delete button of a row.
+    static void clickDelete(GlossaryTable* table, int row)
+    {
+        const QModelIndex cell = table->model()->index(row, table->glossaryModel().deleteColumn());
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    }
     // Types as a keyboard would, one key event per character (input methods
     // deliver Chinese the same way: as the text of key or commit events).
-    static void type(QLineEdit* edit, const QString& text)
+    static void type(QWidget* edit, const QString& text) { SettingsTest::type(edit, text); }
+    static QString cellText(GlossaryTable* table, int row, int column)
     {
-        for (const QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(edit, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(edit, &release);
-        }
+        return table->model()->index(row, column).data().toString();
     }
     QString file(const QString& name) const { return world.dir.filePath(name); }
+    void waitIdle() { ASSERT_TRUE(waitUntil([&] { return !tab->busy(); })); }
 };
 
-TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirRowsAndSavedAtOnce)
+TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirCellsAndSavedAtOnce)
 {
     world.settings->setTargets({TargetLang::en, TargetLang::ja});
-    open();
+    openShown();
+    GlossaryTable* table = tab->termTable();
+    EXPECT_FALSE(table->isVisible());   // no term yet
     click(QStringLiteral("添加术语"));
     click(QStringLiteral("添加术语"));
     ASSERT_EQ(stored().terms.size(), 2);
@@ -100,105 +129,167 @@ TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirRowsAndSavedAtO
     const QUuid second = stored().terms[1].id;
     EXPECT_NE(first, second);
     EXPECT_TRUE(stored().terms[0].source.isEmpty());
+    EXPECT_TRUE(table->isVisible());
 
-    TermRow* row = tab->termRow(first);
-    ASSERT_NE(row, nullptr);
-    ASSERT_EQ(row->fields().size(), 2);
-    EXPECT_EQ(row->translationField(en)->placeholderText(), TargetLang::en.title());
-    EXPECT_EQ(row->sourceField()->placeholderText(), QStringLiteral("原文"));
+    // Source, one column per target in order, the delete button.
+    const GlossaryModel& model = tab->terms();
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("原文"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), TargetLang::en.title());
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), TargetLang::ja.title());
+    EXPECT_EQ(model.index(0, 3).data(Qt::ToolTipRole).toString(), QStringLiteral("删除"));
+    // The added term's source is being edited at once.
+    ASSERT_NE(table->openEditor(), nullptr);
+    EXPECT_EQ(table->currentIndex(), model.index(1, 0));
+    EXPECT_EQ(table->openEditor()->placeholderText(), QStringLiteral("原文"));
 
-    // Every keystroke stores the whole glossary; the row and its field stay
-    // the same widgets, so the cursor stays where the operator types.
-    type(row->sourceField(), QStringLiteral("倒车入库"));
+    // Every keystroke stores the whole glossary; the editor stays the same
+    // widget, so the cursor stays where the operator types.
+    QLineEdit* edit = clickCell(table, 0, 0);
+    ASSERT_NE(edit, nullptr);
+    const QPointer<QLineEdit> editor(edit);
+    type(edit, QStringLiteral("倒车入库"));
     EXPECT_EQ(stored().terms[0].source, QStringLiteral("倒车入库"));
-    EXPECT_EQ(tab->termRow(first), row);
-    EXPECT_EQ(row->sourceField()->cursorPosition(), 4);
-    row->sourceField()->setCursorPosition(2);
-    type(row->sourceField(), QStringLiteral("X"));
+    EXPECT_EQ(table->openEditor(), editor.data());
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    edit->setCursorPosition(2);
+    type(edit, QStringLiteral("X"));
     EXPECT_EQ(stored().terms[0].source, QStringLiteral("倒车X入库"));
-    EXPECT_EQ(row->sourceField()->cursorPosition(), 3);
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("倒车X入库"));
 
-    type(row->translationField(en), QStringLiteral("reverse parking"));
-    EXPECT_EQ(stored().terms[0].translations.value(en), QStringLiteral("reverse parking"));
+    const int en = model.translationColumn(QStringLiteral("en"));
+    ASSERT_EQ(en, 1);
+    edit = clickCell(table, 0, en);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->placeholderText(), TargetLang::en.title());
+    QTest::keyClicks(edit, QStringLiteral("reverse parking"));
+    EXPECT_EQ(stored().terms[0].translations.value(QStringLiteral("en")), QStringLiteral("reverse parking"));
     // Clearing a translation removes its language; typing adds it back.
-    row->translationField(en)->selectAll();
-    QTest::keyClick(row->translationField(en), Qt::Key_Backspace);
-    EXPECT_FALSE(stored().terms[0].translations.contains(en));
-    type(row->translationField(en), QStringLiteral("r"));
-    EXPECT_EQ(stored().terms[0].translations.value(en), QStringLiteral("r"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_FALSE(stored().terms[0].translations.contains(QStringLiteral("en")));
+    QTest::keyClicks(edit, QStringLiteral("r"));
+    EXPECT_EQ(stored().terms[0].translations.value(QStringLiteral("en")), QStringLiteral("r"));
 
-    // A change made elsewhere reaches the row without rebuilding it.
+    // A change made elsewhere reaches its cell without closing the editor.
+    const QPointer<QLineEdit> open(edit);
     Glossary changed = stored();
     changed.terms[1].source = QStringLiteral("在留卡");
     world.settings->setGlossary(changed);
-    EXPECT_EQ(tab->termRow(second)->sourceField()->text(), QStringLiteral("在留卡"));
-    EXPECT_EQ(tab->termRow(first), row);
+    EXPECT_EQ(cellText(table, 1, 0), QStringLiteral("在留卡"));
+    EXPECT_EQ(table->openEditor(), open.data());
+    EXPECT_EQ(edit->text(), QStringLiteral("r"));
 
     // Deleting asks nothing, takes effect at once and survives a relaunch.
-    tab->termRow(second)->deleteButton()->click();
+    clickDelete(table, 1);
     ASSERT_EQ(stored().terms.size(), 1);
     EXPECT_EQ(stored().terms[0].id, first);
-    SettingsTest::flushDeletes();
-    EXPECT_EQ(tab->termRow(second), nullptr);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.row(second), -1);
     tab.reset();
     world.relaunchSettings();
     ASSERT_EQ(world.settings->glossary().terms.size(), 1);
     EXPECT_EQ(world.settings->glossary().terms[0].source, QStringLiteral("倒车X入库"));
-    EXPECT_EQ(world.settings->glossary().terms[0].translations, (GlossaryTerm::Translations{{en, QStringLiteral("r")}}));
+    EXPECT_EQ(world.settings->glossary().terms[0].translations,
+              (GlossaryTerm::Translations{{QStringLiteral("en"), QStringLiteral("r")}}));
 }
 
-TEST_F(GlossaryTabTest, TranslationFieldsFollowTheTargetsAndKeepHiddenTranslations)
+TEST_F(GlossaryTabTest, TranslationColumnsFollowTheTargetsAndKeepHiddenTranslations)
 {
     GlossaryTerm term(QStringLiteral("报价单"), {{en, QStringLiteral("quotation")}, {ja, QStringLiteral("見積書")}});
     world.settings->setGlossary(Glossary({term}));
     world.settings->setTargets({});
-    open();
-    TermRow* row = tab->termRow(term.id);
-    ASSERT_NE(row, nullptr);
-    // Without targets: the source field and the delete button only.
-    EXPECT_TRUE(row->fields().isEmpty());
+    openShown();
+    GlossaryTable* table = tab->termTable();
+    const GlossaryModel& model = tab->terms();
+    // Without targets: the source and the delete button only.
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.deleteColumn(), 1);
 
     QList<TargetLang> eight = TargetLang::allCases().mid(0, 8);
     world.settings->setTargets(eight);
-    EXPECT_EQ(row->fields().size(), 8);
-    EXPECT_EQ(row->findChildren<QLineEdit*>().size(), 9);
-    EXPECT_EQ(row->translationField(ja)->text(), QStringLiteral("見積書"));
+    EXPECT_EQ(model.columnCount(), 10);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(model.headerData(i + 1, Qt::Horizontal).toString(), eight[i].title());
+    ASSERT_GT(model.translationColumn(ja), 0);
+    EXPECT_EQ(cellText(table, 0, model.translationColumn(ja)), QStringLiteral("見積書"));
 
     world.settings->setTargets({TargetLang::en});
-    EXPECT_EQ(row->translationField(ja), nullptr);
-    type(row->translationField(en), QStringLiteral("s"));
+    EXPECT_EQ(model.translationColumn(ja), -1);
+    QLineEdit* edit = clickCell(table, 0, model.translationColumn(en));
+    ASSERT_NE(edit, nullptr);
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("s"));
     EXPECT_EQ(stored().terms[0].translations.value(ja), QStringLiteral("見積書"));   // not shown, not changed
     world.settings->setTargets({TargetLang::ja, TargetLang::en});
-    EXPECT_EQ(row->translationField(ja)->text(), QStringLiteral("見積書"));
-    EXPECT_EQ(row->translationField(en)->text(), QStringLiteral("quotations"));
+    EXPECT_EQ(cellText(table, 0, model.translationColumn(ja)), QStringLiteral("見積書"));
+    EXPECT_EQ(cellText(table, 0, model.translationColumn(en)), QStringLiteral("quotations"));
 }
 
-TEST_F(GlossaryTabTest, CorrectionsAreAddedEditedAndDeletedAndARowWhoseEntryIsGoneChangesNothing)
+TEST_F(GlossaryTabTest, CorrectionsAreAddedEditedAndDeletedAndAnEntryThatVanishesTakesItsEditorAlong)
 {
-    open();
+    openShown();
     click(QStringLiteral("添加纠错"));
     ASSERT_EQ(stored().corrections.size(), 1);
-    const QUuid id = stored().corrections[0].id;
-    CorrectionRow* row = tab->correctionRow(id);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->wrongField()->placeholderText(), QStringLiteral("识别成"));
-    EXPECT_EQ(row->rightField()->placeholderText(), QStringLiteral("改为"));
-    type(row->wrongField(), QStringLiteral("梅梵"));
-    type(row->rightField(), QStringLiteral("Mervane"));
+    GlossaryTable* table = tab->correctionTable();
+    const GlossaryModel& model = tab->corrections();
+    EXPECT_EQ(model.headerData(GlossaryModel::firstColumn, Qt::Horizontal).toString(), QStringLiteral("识别成"));
+    EXPECT_EQ(model.headerData(GlossaryModel::rightColumn, Qt::Horizontal).toString(), QStringLiteral("改为"));
+    // The new correction's first field has the keyboard.
+    QLineEdit* wrong = table->openEditor();
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_TRUE(wrong->hasFocus());
+    type(wrong, QStringLiteral("梅梵"));
+    QLineEdit* right = clickCell(table, 0, GlossaryModel::rightColumn);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->placeholderText(), QStringLiteral("改为"));
+    QTest::keyClicks(right, QStringLiteral("Mervane"));
     EXPECT_EQ(stored().corrections[0].wrong, QStringLiteral("梅梵"));
     EXPECT_EQ(stored().corrections[0].right, QStringLiteral("Mervane"));
 
-    // The entry vanishes under the row (another writer): an edit through the
-    // old row changes nothing.
+    // The entry vanishes under the editor (another writer): the editor goes
+    // and further keys change nothing.
     world.settings->setGlossary(Glossary());
-    const Glossary before = stored();
-    Q_EMIT row->wrongField()->textEdited(QStringLiteral("x"));
-    EXPECT_EQ(stored(), before);
+    SettingsTest::flushDeletes();
+    EXPECT_EQ(table->openEditor(), nullptr);
+    if (QWidget* focus = QApplication::focusWidget())
+        QTest::keyClicks(focus, QStringLiteral("x"));
+    EXPECT_TRUE(stored().isEmpty());
 
     click(QStringLiteral("添加纠错"));
-    const QUuid again = stored().corrections[0].id;
-    tab->correctionRow(again)->deleteButton()->click();
+    ASSERT_EQ(stored().corrections.size(), 1);
+    clickDelete(table, 0);
     EXPECT_TRUE(stored().corrections.isEmpty());
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+// Two entries with one id (a hand-edited file): each row reads and writes
+// the first entry of its id, and deleting removes every entry of it.
+TEST_F(GlossaryTabTest, RowsOfARepeatedIdReadAndWriteItsFirstEntry)
+{
+    GlossaryTerm first(QStringLiteral("甲"));
+    GlossaryTerm twin(QStringLiteral("乙"));
+    twin.id = first.id;
+    const GlossaryTerm other(QStringLiteral("丙"));
+    world.settings->setGlossary(Glossary({first, other, twin}));
+    openShown();
+    GlossaryTable* table = tab->termTable();
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("甲"));
+    EXPECT_EQ(cellText(table, 2, 0), QStringLiteral("甲"));
+    QLineEdit* edit = clickCell(table, 2, 0);
+    ASSERT_NE(edit, nullptr);
+    edit->end(false);
+    type(edit, QStringLiteral("一"));
+    EXPECT_EQ(stored().terms[0].source, QStringLiteral("甲一"));
+    EXPECT_EQ(stored().terms[2].source, QStringLiteral("乙"));
+    EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("甲一"));
+    clickDelete(table, 0);
+    ASSERT_EQ(stored().terms.size(), 1);
+    EXPECT_EQ(stored().terms[0].id, other.id);
+    EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("丙"));
 }
 
 TEST_F(GlossaryTabTest, TheTemplateIsWrittenByteForByteAndReadsAsFourTermsAndTwoCorrections)
@@ -254,12 +345,14 @@ TEST_F(GlossaryTabTest, AnExportedGlossaryImportedAgainGivesTheSameGlossary)
     QSignalSpy requested(tab.get(), &GlossaryTab::pasteRequested);
     openPaths = {*savePath};
     click(QStringLiteral("从文件导入…"));
+    waitIdle();
     ASSERT_EQ(requested.size(), 1);
     EXPECT_TRUE(tab->showPaste());
     EXPECT_TRUE(tab->pasteText().startsWith(QChar(0xFEFF)));   // the parser drops the mark
     EXPECT_TRUE(stored().isEmpty());                           // nothing imported before the sheet confirms
     tab->importGlossary(GlossaryImport::parse(tab->pasteText(), NoEstimate()));
     tab->pasteClosed();
+    waitIdle();
     EXPECT_FALSE(tab->showPaste());
     EXPECT_TRUE(tab->pasteText().isEmpty());
 
@@ -276,7 +369,7 @@ TEST_F(GlossaryTabTest, AnExportedGlossaryImportedAgainGivesTheSameGlossary)
     }
     EXPECT_EQ(tab->message(), QStringLiteral("导入完成：新增 5 条，更新 0 条"));
     // The rows show the imported glossary.
-    EXPECT_EQ(tab->termRow(back.terms[1].id)->sourceField()->text(), QStringLiteral("Acme, Inc."));
+    EXPECT_EQ(cellText(tab->termTable(), 1, 0), QStringLiteral("Acme, Inc."));
 }
 
 TEST_F(GlossaryTabTest, ImportFilesAreDecodedAsUtf8ElseShiftJisAndOtherwiseRefused)
@@ -309,6 +402,7 @@ TEST_F(GlossaryTabTest, ImportFilesAreDecodedAsUtf8ElseShiftJisAndOtherwiseRefus
         tab->pasteClosed();
         openPaths = {path};
         click(QStringLiteral("从文件导入…"));
+        waitIdle();
         if (c.text) {
             EXPECT_TRUE(tab->showPaste());
             EXPECT_EQ(tab->pasteText(), *c.text);
@@ -322,6 +416,7 @@ TEST_F(GlossaryTabTest, ImportFilesAreDecodedAsUtf8ElseShiftJisAndOtherwiseRefus
     tab->pasteClosed();
     openPaths = {file(QStringLiteral("no-such-file.csv"))};
     click(QStringLiteral("从文件导入…"));
+    waitIdle();
     EXPECT_FALSE(tab->showPaste());
     ASSERT_TRUE(tab->message().has_value());
     EXPECT_TRUE(tab->message()->startsWith(QStringLiteral("无法读取文件「no-such-file.csv」：")));
@@ -350,6 +445,9 @@ TEST_F(GlossaryTabTest, AnImportCountsNewAndUpdatedEntriesPutsThemFirstAndReplac
                             {Correction(QStringLiteral("梅梵"), QStringLiteral("Mervane")),
                              Correction(QStringLiteral("到车"), QStringLiteral("倒车"))});
     tab->importGlossary(imported);
+    EXPECT_TRUE(tab->progressLabel()->isVisibleTo(tab.get()));
+    waitIdle();
+    EXPECT_FALSE(tab->progressLabel()->isVisibleTo(tab.get()));
     EXPECT_EQ(tab->message(), QStringLiteral("导入完成：新增 3 条，更新 2 条"));
     const Glossary now = stored();
     QStringList sources;
@@ -361,9 +459,77 @@ TEST_F(GlossaryTabTest, AnImportCountsNewAndUpdatedEntriesPutsThemFirstAndReplac
     EXPECT_EQ(now.terms[0], imported.terms[0]);   // replaced whole: id, spelling, translations
     ASSERT_EQ(now.corrections.size(), 2);
     EXPECT_EQ(now.corrections[0].right, QStringLiteral("Mervane"));
-    SettingsTest::flushDeletes();
-    EXPECT_EQ(tab->termRow(old.id), nullptr);
-    EXPECT_EQ(tab->termRow(now.terms[0].id)->sourceField()->text(), QStringLiteral("ACME"));
+    EXPECT_EQ(tab->terms().row(old.id), -1);
+    EXPECT_EQ(tab->terms().rowCount(), 4);
+    EXPECT_EQ(cellText(tab->termTable(), 0, 0), QStringLiteral("ACME"));
+}
+
+// New and updated are told apart by the lower-casing the merge uses (the
+// root locale's), so the counts agree with what the glossary then holds.
+TEST_F(GlossaryTabTest, ImportCountsUseTheMergesLowerCasing)
+{
+    const struct {
+        const char* name;
+        QStringList current;
+        QStringList imported;
+        int added;
+        int updated;
+    } cases[] = {
+        {"greek final sigma", {QStringLiteral("οδος")}, {QStringLiteral("ΟΔΟΣ")}, 0, 1},
+        {"greek both ways", {QStringLiteral("ΟΔΟΣ")}, {QStringLiteral("οδος"), QStringLiteral("Σοφία")}, 1, 1},
+        {"latin case", {QStringLiteral("acme")}, {QStringLiteral("ACME")}, 0, 1},
+        {"fullwidth is another key", {QStringLiteral("ＡＣＭＥ")}, {QStringLiteral("acme")}, 1, 0},
+        {"nothing shared", {QStringLiteral("甲")}, {QStringLiteral("乙"), QStringLiteral("丙")}, 2, 0},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Glossary current;
+        for (const QString& source : c.current)
+            current.terms.append(GlossaryTerm(source));
+        world.settings->setGlossary(current);
+        Glossary imported;
+        for (const QString& source : c.imported)
+            imported.terms.append(GlossaryTerm(source));
+        tab->importGlossary(imported);
+        waitIdle();
+        EXPECT_EQ(tab->message(), Localized::text("导入完成：新增 %1 条，更新 %2 条", c.added, c.updated));
+        // Every imported key is held once, next to the current ones it did not update.
+        EXPECT_EQ(stored().terms.size(), c.current.size() + c.added);
+    }
+}
+
+// A file over the bound is refused by name and size before it is read; one
+// of exactly the bound opens.
+TEST_F(GlossaryTabTest, AnImportFileOverSixteenMebibytesIsRefusedNamingTheLimit)
+{
+    open();
+    const auto write = [&](const QString& name, qint64 bytes) {
+        const QString path = file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray line("term,translation\n");
+        QByteArray all;
+        all.reserve(bytes);
+        while (all.size() + line.size() <= bytes)
+            all += line;
+        all += QByteArray(bytes - all.size(), 'x');
+        f.write(all);
+        return path;
+    };
+    openPaths = {write(QStringLiteral("big.csv"), 16 * 1024 * 1024 + 1)};
+    click(QStringLiteral("从文件导入…"));
+    EXPECT_TRUE(tab->progressLabel()->isVisibleTo(tab.get()));
+    waitIdle();
+    EXPECT_FALSE(tab->showPaste());
+    EXPECT_EQ(tab->message(), QStringLiteral("文件「big.csv」太大：术语表文件最大 16 MiB"));
+    EXPECT_TRUE(tab->messageLabel()->isVisibleTo(tab.get()));
+
+    openPaths = {write(QStringLiteral("edge.csv"), 16 * 1024 * 1024)};
+    click(QStringLiteral("从文件导入…"));
+    waitIdle();
+    EXPECT_TRUE(tab->showPaste());
+    EXPECT_EQ(tab->pasteText().size(), 16 * 1024 * 1024);
 }
 
 // Term packs against a loopback catalogue, a real pack store and the real

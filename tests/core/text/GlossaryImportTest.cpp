@@ -274,3 +274,57 @@ TEST(GlossaryImport, SummaryListsTranslationsThatDifferFromTheSource)
 }
 
 } // namespace
+
+namespace {
+
+// A quote that never closes in comma- or tab-separated cells runs the rest of
+// its line into one cell; the reading names the first such line, counted in
+// the text as given (comments, blank lines and CR LF included).
+TEST(GlossaryImport, AnUnclosedQuoteIsReportedWithItsLine)
+{
+    const ScriptedLanguage language;
+    const struct {
+        const char* name;
+        QString text;
+        std::optional<qsizetype> line;
+    } cases[] = {
+        {"closed quotes", QStringLiteral("source,en\n\"Acme, Inc.\",Acme\n"), std::nullopt},
+        {"doubled quote inside", QStringLiteral("source,en\n\"say \"\"hi\"\"\",hello\n"), std::nullopt},
+        {"header path", QStringLiteral("# c\nsource,en\n\n\"Acme, Inc.,Acme\nb,B\n"), 4},
+        {"CR LF and no header", QStringLiteral("a,A\r\nb,B\r\n\"c,C\r\nd,\"D\r\n"), 3},
+        {"tabs", QStringLiteral("a\tA\n\"b\tB\n"), 2},
+        {"corrections are not cells", QStringLiteral("a,A\n!\"wrong,right\nb,B\n"), std::nullopt},
+        {"no cell delimiter", QStringLiteral("倒车入库\n\"布洛芬\n"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GlossaryImport::Reading reading = GlossaryImport::read(c.text, language);
+        EXPECT_EQ(reading.unclosedQuoteLine, c.line);
+        EXPECT_EQ(describe(reading.glossary), describe(GlossaryImport::parse(c.text, language)));
+    }
+
+    qsizetype line = 0;
+    GlossaryCSV::parseRows(QStringLiteral("a,b\n\"c\nd\"\n\"e,f"), u',', &line);
+    EXPECT_EQ(line, 4);   // the quote of line 2 closes on line 3
+    line = 0;
+    GlossaryCSV::parseRows(QStringLiteral("a,\"b\nc\"\n"), u',', &line);
+    EXPECT_EQ(line, 0);
+}
+
+// What an import did, counted with the merge's own (root-locale) lower-casing.
+TEST(GlossaryImport, MergeCountsNewAndUpdatedByTheMergesKeys)
+{
+    const Glossary current({GlossaryTerm(QStringLiteral("οδος")), GlossaryTerm(QStringLiteral("Kubernetes"))},
+                           {Correction(QStringLiteral("ΜΕΣΟΣ"), QStringLiteral("x"))});
+    const Glossary imported({GlossaryTerm(QStringLiteral("ΟΔΟΣ")), GlossaryTerm(QStringLiteral("新"))},
+                            {Correction(QStringLiteral("μεσος"), QStringLiteral("y"))});
+    const GlossaryImport::Merge merge = GlossaryImport::merge(current, imported);
+    EXPECT_EQ(merge.added, 1);
+    EXPECT_EQ(merge.updated, 2);
+    EXPECT_EQ(merge.glossary, Glossary::merged({imported, current}));
+    ASSERT_EQ(merge.glossary.terms.size(), 3);
+    ASSERT_EQ(merge.glossary.corrections.size(), 1);
+    EXPECT_EQ(merge.glossary.corrections[0].right, QStringLiteral("y"));
+}
+
+} // namespace
