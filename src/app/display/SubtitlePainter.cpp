@@ -20,6 +20,20 @@ constexpr double kLadderScales[] = {0.85, 0.72, 0.6, 0.5, 0.4};
 constexpr double kPartialOpacity = 0.55;
 constexpr double kLabelOpacity = 0.75;
 const QString kLabelGap = QStringLiteral("  ");
+// The label is set apart from the text as a bidirectional isolate (first
+// strong isolate … pop directional isolate): it neither decides the line's
+// direction nor lands between the words of a right-to-left line that starts
+// with a Latin word.
+const QString kIsolateStart = QString(QChar(0x2068));
+const QString kIsolateEnd = QString(QChar(0x2069));
+
+// A line's direction: its language's when the language is known, else its text's.
+bool rightToLeft(const QString& language, const QString& text)
+{
+    if (const std::optional<TargetLang> known = TargetLang::matchAny(language))
+        return known->isRTL();
+    return text.isRightToLeft();
+}
 
 double clamp01(double v)
 {
@@ -50,8 +64,9 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
     QString composed = line.text;
     QList<QTextLayout::FormatRange> formats;
     if (!line.label.isEmpty()) {
-        laid.labelLength = int(line.label.size() + kLabelGap.size());
-        composed = line.label + kLabelGap + line.text;
+        const QString label = kIsolateStart + line.label + kIsolateEnd + kLabelGap;
+        laid.labelLength = int(label.size());
+        composed = label + line.text;
         QTextLayout::FormatRange range;
         range.start = 0;
         range.length = laid.labelLength;
@@ -275,7 +290,8 @@ QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& lang
 {
     const auto original = [&] {
         return Line{style.showLabels ? sourceLabel(entry.lang) : QString(), entry.original,
-                    style.fontSize * style.originalScale, color(style.originalColor), entry.original.isRightToLeft()};
+                    style.fontSize * style.originalScale, color(style.originalColor),
+                    rightToLeft(entry.lang, entry.original)};
     };
     QList<Line> lines;
     if (position == OriginalPosition::top)
@@ -287,7 +303,7 @@ QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& lang
         if (position != OriginalPosition::hidden && lang.isIdentity(entry.lang))
             continue;
         lines.append(Line{style.showLabels ? lang.shortLabel() : QString(), *text, style.fontSize,
-                          color(style.textColor), lang.isRTL() || text->isRightToLeft()});
+                          color(style.textColor), rightToLeft(lang.rawValue(), *text)});
     }
     if (position == OriginalPosition::bottom)
         lines.append(original());

@@ -38,19 +38,27 @@ constexpr std::size_t giveBackAfter = 1024;
 
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
 
-// The listener hands each accepted descriptor straight to the server: plain
-// requests are read and answered without a socket object of their own.
+// While no descriptor can be had at all, the listening sockets rest this long
+// before accepting is tried again.
+constexpr qint64 exhaustedPauseMs = 100;
+// Connections taken in one turn of the event loop before other work gets its turn.
+constexpr int acceptBatch = 64;
+
+// The listener only binds and listens: the server takes the connections itself
+// (see Worker::acceptReady), so that running out of descriptors neither stops
+// it for good nor makes it spin on a listening socket that stays readable.
 class Listener final : public QTcpServer {
 public:
-    Listener(QObject* parent, std::function<void(int)> accepted)
-        : QTcpServer(parent), accepted_(std::move(accepted)) {}
+    using QTcpServer::QTcpServer;
 
 protected:
-    void incomingConnection(qintptr descriptor) override { accepted_(int(descriptor)); }
-
-private:
-    std::function<void(int)> accepted_;
+    void incomingConnection(qintptr descriptor) override { ::close(int(descriptor)); }
 };
+
+int openSpareDescriptor()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 // The stream cap the descriptor limit allows: the soft limit is raised toward
 // the hard one when `wanted` streams would not fit.
@@ -85,6 +93,7 @@ public:
         state_.logo = opt_.logo;
         state_.brandName = opt_.brandName;
         state_.pages = opt_.pages;
+        spare_ = openSpareDescriptor();
     }
 
     ~Worker() override
@@ -95,6 +104,8 @@ public:
             ::close(c.fd);
         if (epoll_ >= 0)
             ::close(epoll_);
+        if (spare_ >= 0)
+            ::close(spare_);
     }
 
     void startOnQueue(quint16 port, bool allowLAN);
@@ -116,10 +127,17 @@ private:
     struct Connection {
         int fd = -1;
         QString peer;          // the other machine's address; empty for this machine
+        bool headCounted = false; // counted in headsPerPeer_ until its head is in
         HeadBuffer head;
         QByteArray reply;      // once the head is in: what is still to be sent
         qsizetype sent = 0;
         bool replying = false;
+        // Once the reply is out, the peer's remaining bytes are read and
+        // dropped until it closes (or its deadline), so that closing with
+        // unread bytes does not reset the connection before the peer has
+        // read the reply. For a head refused while the peer is still sending it.
+        bool closeGently = false;
+        bool lingering = false;
     };
     struct Deadline {
         qint64 at;
@@ -127,11 +145,17 @@ private:
     };
 
     void listen();
+    void watch(QTcpServer* listener);
+    void acceptReady(QTcpServer* listener);
+    bool reclaimSpare();
+    void restAccepting();
     void report(const std::optional<QString>& status);
     void accept(int fd);
+    void headDone(Connection& c);
     void connectionsReady();
     void readable(quint64 key, Connection& c);
     void writable(quint64 key, Connection& c);
+    void linger(quint64 key, Connection& c);
     void close(quint64 key);
     void armHeadTimer();
     void expireHeads();
@@ -153,6 +177,12 @@ private:
 
     QTcpServer* listener_ = nullptr;
     QTcpServer* listener6_ = nullptr;  // ::1 beside 127.0.0.1 when LAN access is off
+    // One read notifier per listening socket; the server accepts by itself.
+    std::vector<QSocketNotifier*> acceptNotifiers_;
+    // A descriptor held in reserve: at the descriptor limit it is given up for
+    // a moment to take a waiting connection and close it at once.
+    int spare_ = -1;
+    bool resting_ = false; // accepting pauses after the descriptors ran out
     quint16 port_ = 0;
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
@@ -172,6 +202,7 @@ private:
     int epoll_ = -1;
     QSocketNotifier* epollNotifier_ = nullptr;
     std::unordered_map<quint64, Connection> connections_;
+    QHash<QString, int> headsPerPeer_; // unfinished heads by other machine's address
     std::deque<Deadline> deadlines_;
     quint64 nextConnection_ = 1;
     Clock::TimerId headTimer_ = 0;
@@ -199,7 +230,7 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
 
 void SubtitleServer::Worker::listen()
 {
-    auto* listener = new Listener(this, [this](int fd) { accept(fd); });
+    auto* listener = new Listener(this);
     // A whole hall reconnecting at once after a restart must not find the queue full.
     listener->setListenBacklogSize(opt_.listenBacklog);
     // Any address covers IPv4 and IPv6; without LAN access both loopback
@@ -223,22 +254,107 @@ void SubtitleServer::Worker::listen()
         return;
     }
     listener_ = listener;
+    watch(listener);
     if (!lan) {
         // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
-        auto* listener6 = new Listener(this, [this](int fd) { accept(fd); });
+        auto* listener6 = new Listener(this);
         listener6->setListenBacklogSize(opt_.listenBacklog);
-        if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_))
+        if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_)) {
             listener6_ = listener6;
-        else
+            watch(listener6);
+        } else {
             delete listener6;
+        }
     }
     report(std::nullopt);
     startHeartbeat();
 }
 
+void SubtitleServer::Worker::watch(QTcpServer* listener)
+{
+    listener->pauseAccepting();
+    auto* notifier = new QSocketNotifier(listener->socketDescriptor(), QSocketNotifier::Read, listener);
+    QObject::connect(notifier, &QSocketNotifier::activated, listener, [this, listener] { acceptReady(listener); });
+    notifier->setEnabled(!resting_);
+    acceptNotifiers_.push_back(notifier);
+}
+
+void SubtitleServer::Worker::acceptReady(QTcpServer* listener)
+{
+    const int listenFd = int(listener->socketDescriptor());
+    for (int i = 0; i < acceptBatch; ++i) {
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+            accept(fd);
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors: the waiting connection is taken with the
+            // spare one and closed at once, so that the peer learns it now
+            // and the listening socket does not stay readable.
+            if (reclaimSpare()) {
+                ::close(spare_);
+                const int taken = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+                const int acceptError = errno;
+                if (taken >= 0)
+                    ::close(taken);
+                spare_ = openSpareDescriptor();
+                if (taken >= 0 && spare_ >= 0)
+                    continue;
+                if (taken < 0 && (acceptError == EAGAIN || acceptError == EWOULDBLOCK) && spare_ >= 0)
+                    return;
+            }
+            // Not even that: accepting rests for a moment instead of spinning.
+            restAccepting();
+            return;
+        }
+        // The peer went before it was taken (ECONNABORTED), or a network
+        // error meant for that connection alone: on to the next one.
+    }
+}
+
+bool SubtitleServer::Worker::reclaimSpare()
+{
+    if (spare_ < 0)
+        spare_ = openSpareDescriptor();
+    if (spare_ >= 0)
+        return true;
+    // Someone else took the spare's place: the oldest unfinished head gives
+    // its descriptor up instead.
+    for (const Deadline& deadline : deadlines_) {
+        const auto it = connections_.find(deadline.connection);
+        if (it != connections_.end() && !it->second.replying) {
+            close(deadline.connection);
+            spare_ = openSpareDescriptor();
+            break;
+        }
+    }
+    return spare_ >= 0;
+}
+
+void SubtitleServer::Worker::restAccepting()
+{
+    if (resting_)
+        return;
+    resting_ = true;
+    for (QSocketNotifier* notifier : acceptNotifiers_)
+        notifier->setEnabled(false);
+    clock_.schedule(this, exhaustedPauseMs, [this] {
+        resting_ = false;
+        reclaimSpare();
+        for (QSocketNotifier* notifier : acceptNotifiers_)
+            notifier->setEnabled(true);
+    });
+}
+
 void SubtitleServer::Worker::stopOnQueue()
 {
     ++listenGeneration_;
+    for (QSocketNotifier* notifier : acceptNotifiers_)
+        delete notifier;
+    acceptNotifiers_.clear();
     for (QTcpServer** listener : {&listener_, &listener6_}) {
         if (*listener) {
             (*listener)->close();
@@ -280,6 +396,13 @@ void SubtitleServer::Worker::accept(int fd)
         ::close(fd);
         return;
     }
+    // One machine may not hold more than its share of unfinished heads (this
+    // machine, which the tunnel speaks for, has no per-address cap).
+    const QString peerText = local ? QString() : peer.toString();
+    if (!local && headsPerPeer_.value(peerText) >= opt_.maxHeadsPerPeer) {
+        ::close(fd);
+        return;
+    }
     if (epoll_ < 0) {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         epollNotifier_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
@@ -296,10 +419,23 @@ void SubtitleServer::Worker::accept(int fd)
     }
     Connection& c = connections_[key];
     c.fd = fd;
-    if (!local)
-        c.peer = peer.toString();
+    if (!local) {
+        c.peer = peerText;
+        c.headCounted = true;
+        ++headsPerPeer_[peerText];
+    }
     deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, key});
     armHeadTimer();
+}
+
+void SubtitleServer::Worker::headDone(Connection& c)
+{
+    if (!c.headCounted)
+        return;
+    c.headCounted = false;
+    const auto it = headsPerPeer_.find(c.peer);
+    if (it != headsPerPeer_.end() && --it.value() <= 0)
+        headsPerPeer_.erase(it);
 }
 
 void SubtitleServer::Worker::connectionsReady()
@@ -312,7 +448,9 @@ void SubtitleServer::Worker::connectionsReady()
             const auto it = connections_.find(key);
             if (it == connections_.end())
                 continue;
-            if (it->second.replying)
+            if (it->second.lingering)
+                linger(key, it->second);
+            else if (it->second.replying)
                 writable(key, it->second);
             else
                 readable(key, it->second);
@@ -341,7 +479,7 @@ void SubtitleServer::Worker::expireHeads()
         const quint64 key = deadlines_.front().connection;
         deadlines_.pop_front();
         const auto it = connections_.find(key);
-        if (it != connections_.end() && !it->second.replying)
+        if (it != connections_.end() && (!it->second.replying || it->second.lingering))
             close(key);
     }
     if (deadlines_.empty())
@@ -364,9 +502,16 @@ void SubtitleServer::Worker::readable(quint64 key, Connection& c)
         case HeadBuffer::State::NeedMore:
             continue;
         case HeadBuffer::State::TooLong:
-            close(key);
+            // Answered as any refused request is; the connection still
+            // counts as an unfinished head of its peer until it is closed.
+            c.closeGently = true;
+            respond(key, c,
+                    AudienceRoutes::plainReply("431 Request Header Fields Too Large",
+                                               QByteArrayLiteral("text/plain; charset=utf-8"),
+                                               QByteArrayLiteral("request head too large")));
             return;
         case HeadBuffer::State::Complete:
+            headDone(c);
             handle(key, c, c.head.head());
             return;
         }
@@ -388,6 +533,32 @@ void SubtitleServer::Worker::writable(quint64 key, Connection& c)
             break;   // a send error is ignored: the connection closes either way
         c.sent += n;
     }
+    if (c.closeGently && c.sent == c.reply.size()) {
+        ::shutdown(c.fd, SHUT_WR);
+        c.lingering = true;
+        c.reply = QByteArray();
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLRDHUP;
+        ev.data.u64 = key;
+        epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+        deadlines_.push_back({clock_.nowMs() + opt_.headTimeoutMs, key});
+        armHeadTimer();
+        linger(key, c);
+        return;
+    }
+    close(key);
+}
+
+void SubtitleServer::Worker::linger(quint64 key, Connection& c)
+{
+    char discard[4096];
+    while (true) {
+        const ssize_t n = ::recv(c.fd, discard, sizeof discard, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0)
+            break;
+    }
     close(key);
 }
 
@@ -396,6 +567,7 @@ void SubtitleServer::Worker::close(quint64 key)
     const auto it = connections_.find(key);
     if (it == connections_.end())
         return;
+    headDone(it->second);
     ::close(it->second.fd);   // also leaves the epoll set
     connections_.erase(it);
     if (connections_.empty())

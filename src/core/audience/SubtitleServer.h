@@ -37,6 +37,7 @@ public:
     struct Options {
         Clock* clock = &Clock::system();
         qint64 headTimeoutMs = 10'000;        // a request head must arrive within this
+        int maxHeadsPerPeer = 32; // unfinished request heads per other machine's address
         // Open event streams in all; lowered to what the descriptor limit
         // allows (the server raises its soft limit toward the hard one first).
         int maxStreams = 16'384;

@@ -218,3 +218,33 @@ TEST_F(Xvfb, PartialLineAnnouncementBlackoutAndIdle)
     EXPECT_EQ(qAlpha(rtl.pixel(rtl.width() / 2, rtl.height() - 2)), 0);
     window->close();
 }
+
+// Right-to-left lines by their language, with labels: an Arabic sentence
+// whose translation and original start with a Latin word stays right to left,
+// flush right, with the label at its right end.
+TEST_F(Xvfb, RightToLeftLinesStartingWithLatinWords)
+{
+    config.alignment = QStringLiteral("leading");
+    config.originalPosition = OriginalPosition::bottom;
+    config.langs = {TargetLang(QStringLiteral("ar")), TargetLang::en};
+    world.updateDisplay(config);
+    DisplayWindow* window = show({1280, 520});
+    world.addEntry(QJsonObject{{"lang", "zh"},
+                               {"original", QStringLiteral("iPhone 16 现已在商店发售")},
+                               {"translations",
+                                QJsonObject{{"ar", QStringLiteral("iPhone 16 متوفر الآن في المتاجر")},
+                                            {"en", QStringLiteral("iPhone 16 is now in stores")}}}});
+    world.addEntry(QJsonObject{{"lang", "ar"},
+                               {"original", QStringLiteral("iPhone 16 متوفر الآن في المتاجر")},
+                               {"translations", QJsonObject{{"en", QStringLiteral("iPhone 16 is now in stores")}}}});
+    const QImage shot = shoot(QStringLiteral("rtl-latin-start-labels"));
+    EXPECT_GT(pixelsUnlike(shot, kBlack), 2000);
+    const SubtitlePainter::Scene scene = window->findChild<DisplayView*>()->scene();
+    const QList<QList<SubtitlePainter::Line>> blocks = SubtitlePainter::column(scene.content, {2, 1.0});
+    ASSERT_EQ(blocks.size(), 2);
+    // The Arabic translation, and the Arabic original of the second sentence.
+    EXPECT_TRUE(blocks[0][0].rightToLeft);
+    EXPECT_TRUE(blocks[1].last().rightToLeft);
+    EXPECT_FALSE(blocks[1].first().rightToLeft);
+    window->close();
+}

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace SubtitlePainter;
 
 namespace {
@@ -377,5 +379,87 @@ TEST(SubtitlePainter, AnnouncementAndIdleHintDrawText)
             for (int x = 0; x < idle.width(); ++x)
                 maxAlpha = std::max(maxAlpha, qAlpha(idle.pixel(x, y)));
         EXPECT_NEAR(maxAlpha, running ? 0.35 * 255 : 0.55 * 255, 3) << running;
+    }
+}
+
+// Right-to-left lines take their direction from their language, also when
+// they start with a Latin word, and the label stays apart at the line's
+// leading (right) end rather than landing between the words.
+TEST(SubtitlePainter, RightToLeftLinesByLanguageWithIsolatedLabels)
+{
+    struct Case {
+        const char* lang;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ar", QStringLiteral("مرحبا بكم في مؤتمر اليوم")},
+        {"ar", QStringLiteral("iPhone 16 متوفر الآن في المتاجر")},
+        {"he", QStringLiteral("ברוכים הבאים לכנס של היום")},
+        {"he", QStringLiteral("iPhone 16 זמין עכשיו בחנויות")},
+        {"ur", QStringLiteral("آج کی کانفرنس میں خوش آمدید")},
+        {"ur", QStringLiteral("iPhone 16 اب دکانوں میں دستیاب ہے")},
+    };
+    // The label is drawn at 75 % opacity, the text fully opaque. From the
+    // right edge: the first cluster of inked columns (apart by 7 empty
+    // columns from the next) is the label, the next one text.
+    struct Cluster {
+        int right = -1, left = -1, strongest = 0;
+    };
+    const auto clustersFromRight = [](const QImage& image) {
+        std::vector<int> strongest(size_t(image.width()), 0);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                strongest[size_t(x)] = std::max(strongest[size_t(x)], qAlpha(image.pixel(x, y)));
+        std::vector<Cluster> clusters;
+        int empty = 0;
+        for (int x = image.width() - 1; x >= 0 && clusters.size() <= 2; --x) {
+            const int a = strongest[size_t(x)];
+            if (a == 0) {
+                ++empty;
+                continue;
+            }
+            if (clusters.empty() || empty >= 7)
+                clusters.push_back({x, x, 0});
+            empty = 0;
+            clusters.back().left = x;
+            clusters.back().strongest = std::max(clusters.back().strongest, a);
+        }
+        return clusters;
+    };
+    for (const Case& c : cases) {
+        const TargetLang lang{QString::fromLatin1(c.lang)};
+        // As a translation, and as the original line of a sentence spoken in that language.
+        for (const bool original : {false, true}) {
+            SCOPED_TRACE(std::string(c.lang) + (original ? " original: " : " translation: ") + c.text.toStdString());
+            Content content;
+            content.style = transparentStyle();
+            content.style.showLabels = true;
+            content.style.alignment = QStringLiteral("leading");
+            content.style.textColor = RGBA{1, 1, 1, 1};
+            content.style.originalColor = RGBA{1, 1, 1, 1};
+            content.style.originalScale = 1;
+            if (original) {
+                content.originalPosition = OriginalPosition::top;
+                content.entries = {entry(lang.rawValue(), c.text)};
+            } else {
+                content.originalPosition = OriginalPosition::hidden;
+                content.langs = {lang};
+                content.entries = {entry(QStringLiteral("zh"), QStringLiteral("x"), {{lang.rawValue(), c.text}})};
+            }
+            const QList<Line> lines = column(content, Rung{1, 1.0}).value(0);
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines[0].rightToLeft);
+            EXPECT_FALSE(lines[0].label.isEmpty());
+
+            const QImage image =
+                render([&](QPainter& p, const QRectF& r) { paintContent(p, r, content); }, {1000, 200});
+            const std::vector<Cluster> found = clustersFromRight(image);
+            ASSERT_GE(found.size(), 2u);
+            // Flush right, with the label at the right end and the text after a gap.
+            EXPECT_GE(found[0].right, 1000 - int(columnMetrics(40).insetX) - 3);
+            EXPECT_GE(found[0].strongest, 120);
+            EXPECT_LE(found[0].strongest, 210) << "the rightmost ink is not the label";
+            EXPECT_GE(found[1].strongest, 250) << "the label is not followed by the text";
+        }
     }
 }

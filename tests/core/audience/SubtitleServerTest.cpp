@@ -5,16 +5,22 @@
 #include "brand/Brand.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -246,13 +252,21 @@ TEST_F(SubtitleServerTest, HeadArrivingInManyReads)
     EXPECT_EQ(c.body(), "{\"n\":1}");
 }
 
-TEST_F(SubtitleServerTest, OversizedOrSlowHeadsAreCutWithoutReply)
+TEST_F(SubtitleServerTest, OversizedHeadsAreAnsweredAndSlowHeadsCut)
 {
     start();
-    Client big(port);
-    big.send("GET /state.json HTTP/1.1\r\nX: " + QByteArray(20000, 'a'));
-    EXPECT_TRUE(big.waitClosed());
-    EXPECT_TRUE(big.received.isEmpty());
+    // Too long, whether it comes in one piece or in many: "431", then closed.
+    const QByteArray oversized = "GET /state.json HTTP/1.1\r\nX: " + QByteArray(20000, 'a');
+    for (const int piece : {int(oversized.size()), 3000, 97}) {
+        Client big(port);
+        for (qsizetype i = 0; i < oversized.size(); i += piece) {
+            big.send(oversized.mid(i, piece));
+            QThread::msleep(piece < 1000 ? 0 : 20);
+        }
+        EXPECT_TRUE(big.waitClosed()) << piece;
+        EXPECT_EQ(big.statusLine(), "HTTP/1.1 431 Request Header Fields Too Large") << piece;
+        EXPECT_EQ(big.body(), "request head too large") << piece;
+    }
 
     Client slow(port);
     slow.send("GET /state.json HTTP/1.1\r\n");
@@ -615,4 +629,195 @@ TEST_F(SubtitleServerTest, AReplyLargerThanTheSocketBuffersArrivesWhole)
     EXPECT_TRUE(received.contains("\r\nContent-Length: " + QByteArray::number(logo.size()) + "\r\n"));
     EXPECT_EQ(body.size(), logo.size());
     EXPECT_TRUE(body == logo);
+}
+
+namespace {
+
+// A raw loopback connection from `source` to the server, outside Qt: the
+// floods below hold thousands of them. -1 when no descriptor is left.
+int rawConnect(quint16 port, const char* source)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when the server has closed the connection (end of stream or reset).
+bool closedByServer(int fd)
+{
+    char byte;
+    const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+const QByteArray unfinishedHead = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+qint64 processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+} // namespace
+
+// One machine on the network opens thousands of connections and never
+// finishes a request head: it keeps only its share of them, and a hall of
+// viewers on other machines keeps receiving every frame within a second.
+TEST_F(SubtitleServerTest, UnfinishedHeadsFromOneMachineAreCapped)
+{
+    SubtitleServer::Options options;
+    options.isLocalPeer = [](const QHostAddress& a) { return a == QHostAddress(QHostAddress::LocalHost); };
+    options.loopbackOnly = true;
+    make(options);
+    start(true);
+
+    // A hundred viewers, each from a loopback address of its own.
+    std::vector<std::unique_ptr<QTcpSocket>> viewers;
+    std::vector<QByteArray> seen(100);
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(socket->bind(QHostAddress(QString("127.0.1.%1").arg(i + 1))));
+        QObject::connect(socket.get(), &QTcpSocket::readyRead,
+                         [&seen, i, s = socket.get()] { seen[i] += s->readAll(); });
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(socket->waitForConnected(3000));
+        socket->write("GET /events?vid=hall-viewer-" + QByteArray::number(i) + "&page=watch HTTP/1.1\r\n\r\n");
+        viewers.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(waitUntil([&] { return clients == 100; }, 10000));
+
+    // The flood comes from 127.0.0.2 in twenty waves, one before each frame.
+    std::vector<int> flood;
+    for (int wave = 0; wave < 20; ++wave) {
+        for (int i = 0; i < 100; ++i) {
+            const int fd = rawConnect(port, "127.0.0.2");
+            ASSERT_GE(fd, 0) << std::strerror(errno);
+            ASSERT_EQ(::send(fd, unfinishedHead.constData(), size_t(unfinishedHead.size()), MSG_NOSIGNAL),
+                      unfinishedHead.size());
+            flood.push_back(fd);
+        }
+        const QByteArray frame = "data: {\"wave\":" + QByteArray::number(wave) + "}\n\n";
+        QElapsedTimer sent;
+        sent.start();
+        server->publish("{\"wave\":" + QByteArray::number(wave) + "}");
+        const bool all = waitUntil(
+            [&] {
+                return std::all_of(seen.begin(), seen.end(), [&](const QByteArray& s) { return s.contains(frame); });
+            },
+            1000);
+        ASSERT_TRUE(all) << "wave " << wave << ": "
+                         << std::count_if(seen.begin(), seen.end(),
+                                          [&](const QByteArray& s) { return s.contains(frame); })
+                         << " of 100 viewers within " << sent.elapsed() << " ms";
+    }
+
+    // The flood kept no more than its share; the rest was closed at once.
+    qsizetype open = 0;
+    for (int fd : flood)
+        open += closedByServer(fd) ? 0 : 1;
+    EXPECT_GT(open, 0);
+    EXPECT_LE(open, 32);
+    for (int fd : flood)
+        ::close(fd);
+    EXPECT_EQ(clients, 100);
+}
+
+// At the descriptor limit a connection is taken and closed at once (the
+// listening socket never stays readable for a server that cannot take it),
+// the server does not spin, and it answers again as soon as descriptors are free.
+TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
+{
+    start();
+    EXPECT_TRUE(get("/state.json").endsWith("{}"));
+
+    // Probes made before the limit is reached: connecting needs no new descriptor.
+    int probes[2];
+    for (int& probe : probes) {
+        probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(probe, 0);
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int highest = 0;
+    for (const QString& name : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        highest = std::max(highest, name.toInt());
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(highest + 1 + 300);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+
+    // Unfinished heads until no descriptor is left on either side.
+    std::vector<int> flood;
+    while (true) {
+        const int fd = rawConnect(port, "127.0.0.1");
+        if (fd < 0)
+            break;
+        ::send(fd, unfinishedHead.constData(), size_t(unfinishedHead.size()), MSG_NOSIGNAL);
+        flood.push_back(fd);
+    }
+    ASSERT_GT(flood.size(), 100u);
+
+    // Taken and closed at once, while the flood still holds every descriptor.
+    ASSERT_EQ(::connect(probes[0], reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!closedByServer(probes[0]) && waited.elapsed() < 3000) {
+        QThread::msleep(20);
+        advance(20);
+    }
+    EXPECT_TRUE(closedByServer(probes[0])) << "a connection at the limit was left waiting";
+
+    // No spinning while the flood stays (this thread only sleeps meanwhile).
+    const qint64 cpuBefore = processCpuMs();
+    QElapsedTimer window;
+    window.start();
+    for (int i = 0; i < 30; ++i) {
+        QThread::msleep(50);
+        advance(50);
+    }
+    const qint64 cpu = processCpuMs() - cpuBefore;
+    EXPECT_LT(cpu * 10, window.elapsed()) << cpu << " ms of CPU in " << window.elapsed() << " ms";
+
+    // The flood ends: answered again within a second.
+    for (int fd : flood)
+        ::close(fd);
+    QElapsedTimer after;
+    after.start();
+    const QByteArray request = "GET /state.json HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::connect(probes[1], reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::send(probes[1], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+    QByteArray answer;
+    while (!answer.endsWith("\r\n\r\n{}") && after.elapsed() < 3000) {
+        char buffer[4096];
+        const ssize_t n = ::recv(probes[1], buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            answer.append(buffer, n);
+        QThread::msleep(10);
+        advance(10);
+    }
+    const qint64 answeredAfter = after.elapsed();
+    EXPECT_TRUE(answer.endsWith("\r\n\r\n{}")) << answer.left(100).data();
+    EXPECT_LT(answeredAfter, 1000);
+    for (int probe : probes)
+        ::close(probe);
+    setrlimit(RLIMIT_NOFILE, &saved);
 }
