@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
+    <message>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>This build has no verified download address for this language pack</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>Speech recognition cannot keep up with the speaker; some earlier sentences were skipped</translation>
+    </message>
 </context>
 </TS>

@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
+    <message>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>このバージョンには、この言語パックの検証済みダウンロードアドレスがありません</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>音声認識が話す速さに追いつかないため、以前の文の一部をスキップしました</translation>
+    </message>
 </context>
 </TS>

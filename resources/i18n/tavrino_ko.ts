@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
+    <message>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>이 버전에는 이 언어 팩의 검증된 다운로드 주소가 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>음성 인식이 말하는 속도를 따라가지 못해 이전 문장 일부를 건너뛰었습니다</translation>
+    </message>
 </context>
 </TS>

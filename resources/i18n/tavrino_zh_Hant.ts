@@ -2311,5 +2311,13 @@
         <source>在 Cloudflare 控制台 › Zero Trust › Networks › Tunnels 新建一个 Cloudflared 类型的隧道并复制令牌；把它的 Public Hostname 设为你的域名，服务填 http://localhost:%1。</source>
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
+    <message>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>這個版本沒有這個語言包經過驗證的下載位址</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>語音辨識跟不上說話的速度，已略過部分較早的句子</translation>
+    </message>
 </context>
 </TS>
