@@ -119,8 +119,11 @@ void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
 {
     const auto before = baseURL();
     override_ = url;
-    if (baseURL() != before && isSignedIn())
+    if (baseURL() == before)
+        return;
+    if (isSignedIn())
         signOutLocally();
+    Q_EMIT baseURLChanged();
 }
 
 std::optional<QString> AccountService::roomPath(const QString& roomID)

@@ -60,7 +60,7 @@ public:
     // the old tokens are never sent to the new host.
     void setOverrideBaseURL(const std::optional<QString>& url) override;
     std::optional<QString> overrideBaseURL() const { return override_; }
-    std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
+    std::optional<QUrl> baseURL() const override { return baseURL(override_, brand_); }
     bool isConfigured() const override { return baseURL().has_value(); }
     // The custom address when it is not blank, else the brand's account
     // address, else its first cloud region. None when empty, not an address,

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     // The operator's custom gateway address, shared with the cloud corrector;
     // none or blank for the branded address.
     virtual void setOverrideBaseURL(const std::optional<QString>& url) = 0;
+    // The base address requests go to; none when there is no usable one.
+    virtual std::optional<QUrl> baseURL() const { return std::nullopt; }
 
     // Told after a sign-in by e-mail code and after a signed-in user was signed out.
     std::function<void()> onChange;
@@ -36,4 +39,6 @@ public:
 Q_SIGNALS:
     // After every assignment of the signed-in user (also with the same user).
     void userChanged();
+    // After the base address changed.
+    void baseURLChanged();
 };
