@@ -101,6 +101,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     // A new translation pack changes what the pairs report.
     if (options.translationPacks)
         connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
+    p.packs.followAccount(p.account);
     p.packInstaller = options.packInstaller;
     p_->textLanguage = options.textLanguage;
     if (options.useSystemBus)
