@@ -2372,6 +2372,12 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>The quote on line %1 is not closed, so that line would be read wrongly: add the closing quote, then import</translation>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>This build has no verified download address for this language pack</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>Speech recognition cannot keep up with the speaker; some earlier sentences were skipped</translation>
     </message>
 </context>
 </TS>

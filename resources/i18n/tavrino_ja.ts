@@ -2372,6 +2372,12 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>%1 行目の引用符が閉じていないため、この行は正しく読み取れません：引用符を補ってから読み込んでください</translation>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>このバージョンには、この言語パックの検証済みダウンロードアドレスがありません</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>音声認識が話す速さに追いつかないため、以前の文の一部をスキップしました</translation>
     </message>
 </context>
 </TS>

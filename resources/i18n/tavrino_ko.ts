@@ -2372,6 +2372,12 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>%1번째 줄의 따옴표가 닫히지 않아 이 줄을 잘못 읽게 됩니다. 따옴표를 닫은 뒤 가져오세요</translation>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>이 버전에는 이 언어 팩의 검증된 다운로드 주소가 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>음성 인식이 말하는 속도를 따라가지 못해 이전 문장 일부를 건너뛰었습니다</translation>
     </message>
 </context>
 </TS>

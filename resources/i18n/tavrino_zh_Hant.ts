@@ -2372,6 +2372,12 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>第 %1 行的引號沒有閉合，這一行會被讀錯：補上引號後再匯入</translation>
+        <source>这个版本没有这个语言包经过验证的下载地址</source>
+        <translation>這個版本沒有這個語言包經過驗證的下載位址</translation>
+    </message>
+    <message>
+        <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
+        <translation>語音辨識跟不上說話的速度，已略過部分較早的句子</translation>
     </message>
 </context>
 </TS>

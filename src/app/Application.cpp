@@ -120,6 +120,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     // A new translation pack changes what the pairs report.
     if (options.translationPacks)
         connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
+    p.packs.followAccount(p.account);
     p.packInstaller = options.packInstaller;
     p_->textLanguage = options.textLanguage;
     // The account's failed keychain writes reach the status line too.

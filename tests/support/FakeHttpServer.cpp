@@ -2,9 +2,20 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <memory>
 
 namespace {
 
@@ -80,6 +91,53 @@ private:
     bool done_ = false;
 };
 
+// A self-signed certificate for 127.0.0.1 and localhost, made once per process.
+struct TestIdentity {
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+const TestIdentity& testIdentity()
+{
+    static const TestIdentity identity = [] {
+        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+        std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
+        X509_set_version(cert.get(), 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600L * 24 * 365);
+        X509_NAME* name = X509_get_subject_name(cert.get());
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(cert.get(), name);
+        X509_set_pubkey(cert.get(), pkey.get());
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
+        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
+                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+            X509_add_ext(cert.get(), ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+        X509_sign(cert.get(), pkey.get(), EVP_sha256());
+        const auto pem = [](auto write) {
+            std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+            write(bio.get());
+            char* data = nullptr;
+            const long n = BIO_get_mem_data(bio.get(), &data);
+            return QByteArray(data, int(n));
+        };
+        TestIdentity made;
+        made.certificate = QSslCertificate(pem([&](BIO* b) { PEM_write_bio_X509(b, cert.get()); }));
+        made.key = QSslKey(
+            pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, pkey.get(), nullptr, nullptr, 0, nullptr, nullptr); }),
+            QSsl::Ec);
+        return made;
+    }();
+    return identity;
+}
+
 } // namespace
 
 FakeHttpReply FakeHttpReply::json(const QByteArray& body, int status)
@@ -100,13 +158,42 @@ FakeHttpReply FakeHttpReply::redirect(const QUrl& to, int status)
 }
 
 FakeHttpServer::FakeHttpServer(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QTcpServer(this))
+    : FakeHttpServer(std::move(handler), Transport::plain, parent)
 {
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler, Transport transport, QObject* parent)
+    : QObject(parent)
+    , handler_(std::move(handler))
+    , transport_(transport)
+{
+    if (transport == Transport::tls) {
+        auto* tls = new QSslServer(this);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(testIdentity().certificate);
+        config.setPrivateKey(testIdentity().key);
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        tls->setSslConfiguration(config);
+        // Connections become pending once their handshake is done.
+        connect(tls, &QTcpServer::pendingConnectionAvailable, this, &FakeHttpServer::onConnection);
+        server_ = tls;
+    } else {
+        server_ = new QTcpServer(this);
+    }
     server_->listen(QHostAddress::LocalHost, 0);
     connect(server_, &QTcpServer::newConnection, this, &FakeHttpServer::onConnection);
 }
 
 FakeHttpServer::~FakeHttpServer() = default;
+
+void FakeHttpServer::trustTestCertificate()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    if (!config.caCertificates().contains(testIdentity().certificate)) {
+        config.addCaCertificate(testIdentity().certificate);
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+}
 
 quint16 FakeHttpServer::port() const
 {
@@ -115,7 +202,8 @@ quint16 FakeHttpServer::port() const
 
 QUrl FakeHttpServer::url(const QString& path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    const QString scheme = transport_ == Transport::tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(port()).arg(path));
 }
 
 int FakeHttpServer::openConnections() const

@@ -48,11 +48,20 @@ class FakeHttpServer : public QObject {
 public:
     using Handler = std::function<FakeHttpReply(const FakeHttpRequest&)>;
 
+    enum class Transport { plain, tls };
+
     explicit FakeHttpServer(Handler handler, QObject* parent = nullptr);
+    // With `tls`, the peer speaks https with a certificate for 127.0.0.1 made
+    // for this test process; trustTestCertificate() lets clients accept it.
+    FakeHttpServer(Handler handler, Transport transport, QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
+    // Adds the test certificate to the process's default TLS configuration.
+    static void trustTestCertificate();
+
     quint16 port() const;
-    QUrl url(const QString& path = QStringLiteral("/")) const;  // http://127.0.0.1:<port><path>
+    // http://127.0.0.1:<port><path>, https:// for a TLS peer
+    QUrl url(const QString& path = QStringLiteral("/")) const;
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     const QList<FakeHttpRequest>& requests() const { return requests_; }
     int openConnections() const;
@@ -66,6 +75,7 @@ private:
     void answer(QTcpSocket* socket, const FakeHttpReply& reply);
 
     Handler handler_;
+    Transport transport_ = Transport::plain;
     QTcpServer* server_;
     QList<FakeHttpRequest> requests_;
 };

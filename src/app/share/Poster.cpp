@@ -16,7 +16,10 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -31,6 +34,8 @@ constexpr double codeSide = 330;
 constexpr double codeMargin = 14;
 constexpr double captionSpacing = 6;
 constexpr double urlBottom = 36;
+constexpr double footGap = 18; // at least this between the network line and the address
+constexpr double minCodeSide = 200; // the code gives way to the texts down to this
 
 // The captions stand as they are in every interface language.
 const char* const captions[] = {
@@ -50,85 +55,135 @@ QFont font(int size, QFont::Weight weight, bool monospaced = false)
 
 QColor grey(double white) { return QColor::fromRgbF(float(white), float(white), float(white), 1.0f); }
 
-// One block of centred text, wrapped within `width`; at most `maxLines` lines when set.
+// Lines of `text` as they are drawn within `width`: wrapped at word
+// boundaries (anywhere inside a word longer than a line); with `maxLines`
+// set, the last line allowed takes the rest of the text, elided with "…".
+QStringList wrappedLines(const QString& text, const QFont& font, double width, int maxLines)
+{
+    QString flat = text;
+    flat.replace(u'\n', u' ');
+    QTextLayout layout(flat, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (maxLines > 0 && lines.size() == maxLines - 1) {
+            const QString rest = flat.mid(line.textStart()).trimmed();
+            lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// One block of centred lines, measured as it is drawn.
 struct TextBlock {
-    QString text;
+    QString name;
+    QStringList lines;
     QFont font;
     QColor colour;
     double inset = 0;
-    int maxLines = 0;
 
-    QRectF bounds(double top) const
+    TextBlock(QString blockName, const QString& text, QFont blockFont, QColor blockColour, double blockInset,
+              int maxLines)
+        : name(std::move(blockName))
+        , font(std::move(blockFont))
+        , colour(std::move(blockColour))
+        , inset(blockInset)
     {
-        const double width = pageWidth - 2 * inset;
-        const QFontMetricsF metrics(font);
-        QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignHCenter | Qt::TextWrapAnywhere, text);
-        double height = r.height();
-        if (maxLines > 0)
-            height = std::min(height, metrics.lineSpacing() * maxLines);
-        return QRectF(inset, top, width, height);
+        lines = wrappedLines(text, font, width(), maxLines);
     }
-    void draw(QPainter& p, const QRectF& rect) const
+    double width() const { return pageWidth - 2 * inset; }
+    double lineHeight() const { return QFontMetricsF(font).lineSpacing(); }
+    double height() const { return lineHeight() * double(lines.size()); }
+
+    // Draws the lines from `top` down; returns the box they were drawn in.
+    QRectF draw(QPainter& p, double top, Drawn* drawn) const
     {
         p.save();
         p.setFont(font);
         p.setPen(colour);
-        p.setClipRect(rect);
-        QTextOption option(Qt::AlignHCenter);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        p.drawText(rect, text, option);
+        QRectF ink;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRectF slot(inset, top + lineHeight() * double(i), width(), lineHeight());
+            QRectF used;
+            p.drawText(slot, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, lines.at(i), &used);
+            ink = ink.united(used);
+        }
         p.restore();
+        const QRectF box(inset, top, width(), height());
+        if (drawn)
+            drawn->texts.append({name, lines, box, ink});
+        return box;
     }
 };
 
 } // namespace
 
-void paint(QPainter& p, const PosterContent& c)
+void paint(QPainter& p, const PosterContent& c, Drawn* drawn)
 {
     p.save();
     p.fillRect(QRectF(0, 0, pageWidth, pageHeight), Qt::white);
-    double y = topSpace;
-    auto place = [&](const TextBlock& block) {
-        const QRectF r = block.bounds(y);
-        block.draw(p, r);
-        y = r.bottom() + spacing;
-    };
 
-    place({c.brandName, font(18, QFont::DemiBold), grey(0.35)});
-    // Title and note are cut at two lines each, so that the code, the captions
-    // and the address always stay on the page.
+    // Every text is measured first, so that the code can give way when the
+    // texts above it and the address below would otherwise meet. The brand
+    // keeps to one line; title and note to two each, elided beyond that.
+    const TextBlock brand(QStringLiteral("brand"), c.brandName, font(18, QFont::DemiBold), grey(0.35), sideInset, 1);
+    std::vector<TextBlock> heading;
     if (!c.title.isEmpty())
-        place({c.title, font(34, QFont::Black), Qt::black, sideInset, 2});
+        heading.emplace_back(QStringLiteral("title"), c.title, font(34, QFont::Black), Qt::black, sideInset, 2);
     if (!c.note.isEmpty())
-        place({c.note, font(16, QFont::Normal), grey(0.3), sideInset, 2});
+        heading.emplace_back(QStringLiteral("note"), c.note, font(16, QFont::Normal), grey(0.3), sideInset, 2);
+    std::vector<TextBlock> captionLines;
+    for (const char* caption : captions)
+        captionLines.emplace_back(QStringLiteral("caption"), QString::fromUtf8(caption), font(17, QFont::Medium),
+                                  Qt::black, sideInset, 1);
+    const TextBlock network(QStringLiteral("network"),
+                            c.lan ? QStringLiteral("同一 Wi-Fi 下扫码 · Connect to the venue Wi-Fi first")
+                                  : QStringLiteral("无需安装 App · No app needed"),
+                            font(13, QFont::Normal), grey(0.4), sideInset, 1);
+    const TextBlock address(QStringLiteral("url"), c.url, font(11, QFont::Normal, true), grey(0.45), sideInset, 2);
+
+    double textHeight = topSpace + brand.height() + spacing;
+    for (const TextBlock& block : heading)
+        textHeight += block.height() + spacing;
+    for (const TextBlock& line : captionLines)
+        textHeight += line.height() + captionSpacing;
+    textHeight += spacing - captionSpacing + network.height();
+    const double addressTop = pageHeight - urlBottom - address.height();
+
+    double y = topSpace;
+    y = brand.draw(p, y, drawn).bottom() + spacing;
+    for (const TextBlock& block : heading)
+        y = block.draw(p, y, drawn).bottom() + spacing;
 
     if (const std::optional<QrCode> code = QrCode::encode(c.url)) {
         // Whole modules, drawn without smoothing; the page is white around it.
+        // The full size unless the texts need the room (keeping a gap above
+        // the address).
+        const double room = addressTop - footGap - textHeight - spacing;
+        const double side = std::clamp(room, minCodeSide + 2 * codeMargin, codeSide + 2 * codeMargin);
         const QImage image = code->image(900, 0);
-        const double side = codeSide + 2 * codeMargin;
         const QRectF frame((pageWidth - side) / 2, y, side, side);
         p.fillRect(frame, Qt::white);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.drawImage(frame.adjusted(codeMargin, codeMargin, -codeMargin, -codeMargin), image);
+        if (drawn)
+            drawn->code = frame;
         y = frame.bottom() + spacing;
     }
 
-    const QFont captionFont = font(17, QFont::Medium);
-    for (size_t i = 0; i < std::size(captions); ++i) {
-        TextBlock line{QString::fromUtf8(captions[i]), captionFont, Qt::black};
-        const QRectF r = line.bounds(y);
-        line.draw(p, r);
-        y = r.bottom() + (i + 1 < std::size(captions) ? captionSpacing : spacing);
-    }
-    place({c.lan ? QStringLiteral("同一 Wi-Fi 下扫码 · Connect to the venue Wi-Fi first")
-                 : QStringLiteral("无需安装 App · No app needed"),
-           font(13, QFont::Normal), grey(0.4)});
+    for (size_t i = 0; i < captionLines.size(); ++i)
+        y = captionLines[i].draw(p, y, drawn).bottom() + (i + 1 < captionLines.size() ? captionSpacing : spacing);
+    network.draw(p, y, drawn);
 
     // The address sits at the foot, whatever is above it.
-    TextBlock url{c.url, font(11, QFont::Normal, true), grey(0.45), sideInset, 2};
-    QRectF r = url.bounds(0);
-    r.moveBottom(pageHeight - urlBottom);
-    url.draw(p, r);
+    address.draw(p, addressTop, drawn);
     p.restore();
 }
 

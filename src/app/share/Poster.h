@@ -3,7 +3,10 @@
 #include "control/Publishing.h"
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QWidget;
@@ -17,8 +20,22 @@ constexpr double pageWidth = 595;
 constexpr double pageHeight = 842;
 constexpr double imageScale = 3;   // pixels per point of the PNG and the printed image
 
-// Draws the poster into the 595 × 842 rectangle at the painter's origin.
-void paint(QPainter& painter, const PosterContent& content);
+// Where paint() put each part: every text block with the lines it drew, the
+// box it took and the box its glyphs covered, and the code's white frame.
+struct Drawn {
+    struct Text {
+        QString name; // "brand", "title", "note", "caption", "network", "url"
+        QStringList lines;
+        QRectF box;
+        QRectF ink;
+    };
+    QList<Text> texts;
+    QRectF code;
+};
+
+// Draws the poster into the 595 × 842 rectangle at the painter's origin;
+// tells where everything went when `drawn` is given.
+void paint(QPainter& painter, const PosterContent& content, Drawn* drawn = nullptr);
 // The poster as an image of 595 × 842 points times `scale`.
 QImage render(const PosterContent& content, double scale = imageScale);
 

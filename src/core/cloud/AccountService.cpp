@@ -167,6 +167,7 @@ void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
         signOutLocally();
     else
         ++session_;   // a sign-in or request under way belongs to the old address
+    Q_EMIT baseURLChanged();
 }
 
 std::optional<QString> AccountService::roomPath(const QString& roomID)

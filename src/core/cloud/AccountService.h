@@ -69,7 +69,7 @@ public:
     // are never sent to the new host and its sessions are never adopted.
     void setOverrideBaseURL(const std::optional<QString>& url) override;
     std::optional<QString> overrideBaseURL() const { return override_; }
-    std::optional<QUrl> baseURL() const { return baseURL(override_, brand_); }
+    std::optional<QUrl> baseURL() const override { return baseURL(override_, brand_); }
     bool isConfigured() const override { return baseURL().has_value(); }
     // The base address the requests go to now (none: not configured).
     // The custom address when it is not blank, else the brand's account

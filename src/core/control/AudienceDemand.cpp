@@ -4,7 +4,6 @@
 #include "base/Localized.h"
 #include "base/TextSpace.h"
 #include "control/DisplayWindowsPort.h"
-#include "control/SentenceRules.h"
 #include "control/SpeechRules.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
@@ -158,11 +157,9 @@ void AudienceDemand::backfill(const QSet<TargetLang>& newlyActive)
         for (const TargetLang& target : targets) {
             if (!newlyActive.contains(target) || entry.translation(target))
                 continue;
-            if (target.isIdentity(entry.lang))
-                hub_.addTranslation(entry.id, target, entry.original);
-            else if (target == TargetLang::zhHant && isChinese(entry.lang))
-                hub_.addTranslation(entry.id, target,
-                                    SentenceRules::traditionalWithTerms(entry.original, translator_.terms));
+            // The same rule as for a new entry, so earlier lines read like later ones.
+            if (const auto text = SubtitleHub::untranslated(entry.lang, entry.original, target))
+                hub_.addTranslation(entry.id, target, *text);
             else if (hub_.addPending(entry.id, target))
                 ask.append(target);
         }

@@ -116,8 +116,19 @@ void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration
                                      const QUuid& track, const std::optional<QString>& speaker)
 {
     std::shared_ptr<SerialRecognizer>& queue = serial_[track];
-    if (!queue)
-        queue = std::make_shared<SerialRecognizer>();
+    if (!queue) {
+        // Bounded: with a recogniser slower than speech, the oldest waiting
+        // sentences of the track are skipped rather than piling up with
+        // their audio while the subtitles fall further behind.
+        queue = std::make_shared<SerialRecognizer>(hub_.clock(), SerialRecognizer::Limits{});
+        queue->onFirstDrop = [this] {
+            const QString key = QStringLiteral("slow recognition");
+            if (warnedOnce_.contains(key))
+                return;
+            warnedOnce_.insert(key);
+            hub_.setHint(Localized::text("语音识别跟不上说话的速度，已跳过部分较早的句子"));
+        };
+    }
     const QString code = SentenceRules::shortCode(lang.rawValue());
 
     QPointer<SentenceFlow> self(this);

@@ -81,14 +81,20 @@ void SubtitleHub::assignTargets(SubtitleEntry& entry, const QList<TargetLang>& t
                                 const std::optional<QSet<TargetLang>>& active) const
 {
     for (const TargetLang& target : targets) {
-        if (target.isIdentity(entry.lang)) {
-            entry.translations.insert(target.rawValue(), entry.original);
-        } else if (target == TargetLang::zhHant && isChinese(entry.lang)) {
-            entry.translations.insert(target.rawValue(), toTraditional(entry.original));
-        } else if (!active || active->contains(target)) {
+        if (const auto text = untranslated(entry.lang, entry.original, target))
+            entry.translations.insert(target.rawValue(), *text);
+        else if (!active || active->contains(target))
             entry.pending.insert(target.rawValue());
-        }
     }
+}
+
+std::optional<QString> SubtitleHub::untranslated(const QString& lang, const QString& text, const TargetLang& target)
+{
+    if (target.isIdentity(lang))
+        return text;
+    if (target == TargetLang::zhHant && isChinese(lang))
+        return toTraditional(text);
+    return std::nullopt;
 }
 
 void SubtitleHub::after(double seconds, std::function<void()> fn)

@@ -64,6 +64,12 @@ public:
                            const std::optional<QString>& speaker = std::nullopt);
     // One translation result; none or "" means it failed or was given up.
     void setTranslation(const QUuid& id, const TargetLang& target, const std::optional<QString>& text);
+    // The per-target rule of every entry: what `target` reads for a sentence
+    // in `lang` without the translator — the text itself in its own language,
+    // the Traditional Chinese conversion of Chinese speech — or none when it
+    // must be translated. Used for new entries and for targets switched on
+    // later alike.
+    static std::optional<QString> untranslated(const QString& lang, const QString& text, const TargetLang& target);
     // A translation that needs no translator, for a target switched on later.
     void addTranslation(const QUuid& id, const TargetLang& target, const QString& text);
     // Marks a target pending (the caller then requests it); false when not done.

@@ -21,6 +21,7 @@ struct HttpClient::Call {
     Clock::TimerId totalTimer = 0;
     Clock::TimerId idleTimer = 0;
     int redirects = 0;
+    bool wasSecure = false; // some hop so far was https
     bool discarding = false;  // the body of a redirect reply is not kept
     QByteArray body;
     qint64 received = 0;
@@ -327,8 +328,11 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
             fail(call, HttpFailure::notHttp);
             return;
         }
-        if (r.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-            && scheme == QLatin1String("http") && !isLoopbackHost(target.host())) {
+        // Once a request has gone over https, every later hop does too: a
+        // plain hop in between (even to loopback) does not open the way to
+        // plain http elsewhere.
+        call->wasSecure = call->wasSecure || r.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        if (call->wasSecure && scheme == QLatin1String("http")) {
             fail(call, HttpFailure::unsafeAddress);
             return;
         }

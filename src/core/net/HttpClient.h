@@ -41,7 +41,7 @@ enum class HttpFailure {
     cancelled,      // HttpClient::cancel
     tooLarge,       // the body passed maxBodyBytes
     notHttp,        // not an http(s) address, or the reply carried no HTTP status
-    unsafeAddress,  // a token for a plain-http non-loopback address, or an https → http redirect
+    unsafeAddress,  // a token for a plain-http non-loopback address, or a plain-http hop after https
     file,           // saveTo could not be written
 };
 

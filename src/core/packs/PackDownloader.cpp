@@ -1,6 +1,7 @@
 #include "packs/PackDownloader.h"
 
 #include "base/Localized.h"
+#include "packs/PackFiles.h"
 #include "packs/StallWatch.h"
 
 #include <QFile>
@@ -147,8 +148,7 @@ void PackDownloader::finish(Id id, const HttpResponse& response)
             outcome = DownloadOutcome::failure(statusMessage(response.status, response.finalUrl.host()));
         } else {
             // The new file replaces whatever lay at the destination.
-            if (QFile::exists(t->destination))
-                QFile::remove(t->destination);
+            PackFiles::removeEntry(t->destination);
             QFile part(t->partFile);
             if (!part.rename(t->destination)) {
                 outcome = DownloadOutcome::failure(part.errorString());

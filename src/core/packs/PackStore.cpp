@@ -4,8 +4,10 @@
 #include "base/Localized.h"
 #include "base/Text.h"
 #include "brand/Brand.h"
+#include "control/ports/AccountServicePort.h"
 #include "net/HttpClient.h"
 #include "packs/PackCodec.h"
+#include "packs/PackFiles.h"
 #include "packs/VendorKey.h"
 #include "settings/Paths.h"
 
@@ -81,6 +83,16 @@ PackStore::PackStore(PackStoreConfig config, HttpClient& http, QObject* parent)
     reload();
 }
 
+void PackStore::followAccount(const AccountServicePort& account)
+{
+    const auto follow = [this, &account] {
+        const std::optional<QUrl> base = account.baseURL();
+        config_.accountURL = base ? base->toString() : QString();
+    };
+    follow();
+    connect(&account, &AccountServicePort::baseURLChanged, this, follow);
+}
+
 QString PackStore::fileName(const QString& id)
 {
     const QString ext = QLatin1String(".") + QLatin1String(PackCodec::fileExtension);
@@ -120,8 +132,13 @@ PackStore::Result PackStore::install(const QByteArray& data)
         return {std::nullopt, opened.error, opened.error.errorDescription()};
     if (!QDir().mkpath(config_.folder))
         return {std::nullopt, std::nullopt, QStringLiteral("Cannot create the folder %1").arg(config_.folder)};
-    // An earlier version of the pack stays whole unless the new one is written completely.
-    const QString error = FileWrite::replace(QDir(config_.folder).filePath(fileName(opened.pack->id)), data);
+    // An earlier version of the pack stays whole unless the new one is written
+    // completely. A link in the pack's place is taken away as a link: the
+    // whole-file replacement would write through it.
+    const QString path = QDir(config_.folder).filePath(fileName(opened.pack->id));
+    if (PackFiles::isLink(path) && !PackFiles::removeEntry(path))
+        return {std::nullopt, std::nullopt, QStringLiteral("Cannot replace %1").arg(path)};
+    const QString error = FileWrite::replace(path, data);
     if (!error.isEmpty())
         return {std::nullopt, std::nullopt, error};
     reload();
@@ -130,7 +147,7 @@ PackStore::Result PackStore::install(const QByteArray& data)
 
 void PackStore::remove(const QString& id)
 {
-    QFile::remove(QDir(config_.folder).filePath(fileName(id)));
+    QFile::remove(QDir(config_.folder).filePath(fileName(id))); // a link goes as a link
     reload();
 }
 

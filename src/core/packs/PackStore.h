@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class AccountServicePort;
 class HttpClient;
 
 struct PackStoreConfig {
@@ -57,6 +58,9 @@ public:
     // The id of the catalogue entry being downloaded.
     const std::optional<QString>& busyID() const { return busyID_; }
     const PackStoreConfig& config() const { return config_; }
+    // Takes the account service's base address as `accountURL`, now and at
+    // every change, so a pack the account service serves gets the token.
+    void followAccount(const AccountServicePort& account);
 
     // Reads every "*.ktpack" file of the folder; files that do not open are
     // skipped and left on disk. Packs are listed by name in code-point order.

@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "net/HttpClient.h"
+#include "packs/PackFiles.h"
 #include "packs/ProgressThrottle.h"
 
 #include <QDir>
@@ -90,6 +91,7 @@ SpeechPackStore::SpeechPackStore(const QString& baseURL, HttpClient& http, Clock
     : QObject(parent), http_(http), clock_(clock), downloader_(http, clock, this), root_(root)
 {
     availableBytes = &SpeechPackStore::volumeAvailableBytes;
+    syncPath = &PackFiles::sync;
     QString base = baseURL.trimmed();
     if (!base.isEmpty()) {
         if (!base.endsWith(QLatin1Char('/')))
@@ -181,7 +183,9 @@ void SpeechPackStore::rescan()
         const auto version = parseVersion(name.mid(split + 2));
         if (!version)
             continue;
-        if (!QFileInfo::exists(root_ + QLatin1Char('/') + name + QLatin1Char('/') + completeMarker))
+        // A pack folder is a folder of its own, never a link to one elsewhere.
+        const QString folder = root_ + QLatin1Char('/') + name;
+        if (!PackFiles::isRealFolder(folder) || !QFileInfo::exists(folder + QLatin1Char('/') + completeMarker))
             continue;
         const auto it = found.constFind(id);
         if (it != found.constEnd() && it->version() >= *version)
@@ -400,11 +404,7 @@ void SpeechPackStore::removePackEntries(const QString& id, const QString& keep)
     for (const QString& name : entries) {
         if (!name.startsWith(prefix) || name == keep)
             continue;
-        const QString path = root_ + QLatin1Char('/') + name;
-        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
-            QDir(path).removeRecursively();
-        else
-            QFile::remove(path);
+        PackFiles::removeEntry(root_ + QLatin1Char('/') + name);
     }
 }
 
@@ -431,6 +431,16 @@ void SpeechPackStore::startDownload(const std::shared_ptr<Job>& job, const Speec
         return;
     }
     job->pack = *pack;
+    // A built-in pack whose digests this build does not carry cannot be
+    // verified, so it is not fetched at all; that is not a broken manifest.
+    if (const SpeechPackManifest::Pack* own = builtInManifest().pack(job->info.id); own && *own == *pack) {
+        for (const SpeechPackManifest::File& file : pack->files) {
+            if (file.sha256.isEmpty()) {
+                endFailed(job, unverifiedText());
+                return;
+            }
+        }
+    }
     // Every name, digest and address is checked before anything is touched,
     // so a bad manifest leaves the installed version as it is.
     for (const SpeechPackManifest::File& file : pack->files) {
@@ -459,9 +469,9 @@ void SpeechPackStore::startDownload(const std::shared_ptr<Job>& job, const Speec
         return;
     }
     job->staging = root_ + QLatin1Char('/') + packFolderName(job->info.id, pack->version) + QStringLiteral(".partial");
-    QDir(job->staging).removeRecursively();
-    if (!QDir().mkpath(job->staging)) {
-        endFailed(job, fileSystemError());
+    // A link planted at the staging path is removed, never followed.
+    if (const QString error = PackFiles::makeFreshFolder(job->staging); !error.isEmpty()) {
+        endFailed(job, error);
         return;
     }
     nextFile(job);
@@ -561,7 +571,7 @@ void SpeechPackStore::checkFiles(const std::shared_ptr<Job>& job)
             endCancelled(job);
         else if (!refusal.isEmpty()) {
             // Files that were refused are of no use for a later try either.
-            QDir(job->staging).removeRecursively();
+            PackFiles::removeEntry(job->staging);
             endFailed(job, refusal);
         }
         else
@@ -587,15 +597,28 @@ void SpeechPackStore::install(const std::shared_ptr<Job>& job)
         endFailed(job, incompleteText());
         return;
     }
+    // Every file, the marker and the folder are on the disk before the folder
+    // counts as installed, so a power cut never leaves a complete-looking
+    // version with parts of its files.
+    QStringList durable;
+    for (const SpeechPackManifest::File& file : std::as_const(job->pack.files))
+        durable << job->staging + QLatin1Char('/') + file.name;
+    durable << marker << job->staging << root_;
+    for (const QString& path : std::as_const(durable)) {
+        if (const QString error = syncPath(path); !error.isEmpty()) {
+            endFailed(job, error);
+            return;
+        }
+    }
     const QString name = packFolderName(job->info.id, job->pack.version);
     const QString target = root_ + QLatin1Char('/') + name;
     // A folder already under the target name is moved aside first and comes
-    // back if the new one cannot be moved into place.
+    // back if the new one cannot be moved into place. Neither path is ever
+    // followed as a link.
     QString aside;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+    if (QFileInfo::exists(target) || PackFiles::isLink(target)) {
         aside = target + QStringLiteral(".old");
-        QDir(aside).removeRecursively();
-        QFile::remove(aside);
+        PackFiles::removeEntry(aside);
         if (!QDir().rename(target, aside)) {
             endFailed(job, fileSystemError());
             return;
@@ -608,13 +631,20 @@ void SpeechPackStore::install(const std::shared_ptr<Job>& job)
         endFailed(job, error);
         return;
     }
-    // Only now that the new version is in place do the others go.
-    removePackEntries(job->info.id, name);
+    // Only once the move itself is on the disk do the other versions go; if
+    // it cannot be made durable they stay.
+    if (syncPath(root_).isEmpty())
+        removePackEntries(job->info.id, name);
     setState(job->info.id, State::installed(job->pack.version));
     const QString id = job->info.id;
     endJob(job);
     if (onInstalled)
         onInstalled(id);
+}
+
+QString SpeechPackStore::unverifiedText()
+{
+    return Localized::text("这个版本没有这个语言包经过验证的下载地址");
 }
 
 QString SpeechPackStore::incompleteText()

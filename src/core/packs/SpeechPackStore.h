@@ -117,6 +117,9 @@ public:
     // Bytes free for `folder`'s volume; nothing when it cannot be read. Tests
     // replace it.
     std::function<std::optional<qint64>(const QString& folder)> availableBytes;
+    // Writes a file or folder to the disk (fsync); empty when done, else why
+    // not. Tests replace it to see what a power cut would leave.
+    std::function<QString(const QString& path)> syncPath;
 
     // Empty when `available` bytes hold `need` plus 300 MiB (or are unknown),
     // else the message naming the MiB needed.
@@ -126,6 +129,9 @@ public:
     // hexadecimal digits; nothing (and `error` set) when it cannot be read.
     static constexpr qint64 chunkBytes = 4 << 20;
     static std::optional<QString> sha256(const QString& path, QString* error = nullptr);
+    // Why a built-in pack whose digests this build does not carry is not
+    // downloaded.
+    static QString unverifiedText();
     // Whether a manifest file name is one the pack's engine opens.
     static bool isAcceptedFileName(const QString& name, SpeechPackInfo::Engine engine);
 

@@ -130,7 +130,7 @@ bool TranslationPackStore::download(const QString& id)
     if (!info)
         return false;
     if (!isPinned(info->pack)) {
-        files_.refuse(id, unavailableText());
+        files_.refuse(id, SpeechPackStore::unverifiedText());
         return true;
     }
     SpeechPackInfo transfer;

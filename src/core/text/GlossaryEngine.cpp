@@ -324,7 +324,24 @@ QString correct(const QString& text, const QList<Correction>& corrections)
     for (const CompiledCorrection& c : *compiled) {
         if (!folded.contains(c.key, c.folded))
             continue;
-        if (replaceLiterally(current, c.pattern, c.right))
+        const QString before = current;
+        // A place that already reads `right` is left alone, so a correction
+        // whose `right` holds its own `wrong` (你好 → 你好吗) applies once,
+        // not again at every pass.
+        const auto readsRight = [&](const QRegularExpressionMatch& m) {
+            const QString found = m.captured();
+            for (qsizetype k = c.right.indexOf(found); k >= 0; k = c.right.indexOf(found, k + 1)) {
+                const qsizetype start = m.capturedStart() - k;
+                if (start >= 0 && QStringView(before).mid(start, c.right.size()) == c.right)
+                    return true;
+            }
+            return false;
+        };
+        const bool replaced =
+            TextMatches::replaceEach(current, c.pattern, [&](QString& out, const QRegularExpressionMatch& m) {
+                out += readsRight(m) ? m.captured() : c.right;
+            });
+        if (replaced)
             folded.reset(current);
     }
     return current;

@@ -4,12 +4,14 @@
 //   tavrino-model-check silero-vad MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH
 //   tavrino-model-check ctc-pack MODEL TOKENS THREADS
 //   tavrino-model-check transducer-pack ENCODER DECODER JOINER TOKENS THREADS
+//   tavrino-model-check translation-pack ENCODER DECODER DECODER-WITH-PAST
 //
 // Creates the recogniser or detector exactly as the application does, runs one
 // decode (a second of audio) or one window of silence through it, and exits 0 when all of that
-// worked. A model the runtime refuses exits 1; a model that makes the runtime
+// worked. A translation pack's three models are opened in the translation runtime. A model the runtime refuses exits 1; a model that makes the runtime
 // end or abort the process ends this process instead of the application.
 
+#include "platform/OnnxRuntime.h"
 #include "platform/SherpaOnnxConfig.h"
 
 #include <cstdio>
@@ -71,8 +73,49 @@ int checkDetector(const DetectorSetup& setup)
     return ModelCheck::passed;
 }
 
+constexpr const char* translationPackKind = "translation-pack";
+
+// Opens each model of a translation pack as the translation runtime would.
+int checkTranslationPack(const std::vector<std::string>& models)
+{
+    const OrtApiBase* base = OrtGetApiBase();
+    const char* version = base && base->GetVersionString ? base->GetVersionString() : nullptr;
+    if (!version || std::strcmp(version, OnnxRuntime::expectedVersion) != 0)
+        return ModelCheck::wrongRuntime;
+    const OrtApi* api = base->GetApi(OnnxRuntime::apiVersion);
+    if (!api)
+        return ModelCheck::wrongRuntime;
+    const auto ok = [api](OrtStatus* status) {
+        if (!status)
+            return true;
+        const char* message = api->GetErrorMessage(status);
+        std::fprintf(stderr, "%s: %s\n", ModelCheck::programName, message ? message : "runtime error");
+        api->ReleaseStatus(status);
+        return false;
+    };
+    OrtEnv* env = nullptr;
+    OrtSessionOptions* options = nullptr;
+    if (!ok(api->CreateEnv(OnnxRuntime::logFatal, ModelCheck::programName, &env))
+        || !ok(api->CreateSessionOptions(&options)))
+        return ModelCheck::rejected;
+    int status = ModelCheck::passed;
+    for (const std::string& model : models) {
+        OrtSession* session = nullptr;
+        if (!ok(api->CreateSession(env, model.c_str(), options, &session))) {
+            status = ModelCheck::rejected;
+            break;
+        }
+        api->ReleaseSession(session);
+    }
+    api->ReleaseSessionOptions(options);
+    api->ReleaseEnv(env);
+    return status;
+}
+
 int run(const std::vector<std::string>& args)
 {
+    if (args.size() == 4 && args[0] == translationPackKind)
+        return checkTranslationPack({args[1], args[2], args[3]});
     if (const auto setup = ModelCheck::recognizerSetup(args))
         return checkRecognizer(*setup);
     if (const auto setup = ModelCheck::detectorSetup(args))
@@ -83,10 +126,11 @@ int run(const std::vector<std::string>& args)
                  "usage: %s %s MODEL TOKENS LANGUAGE THREADS\n"
                  "       %s %s MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH\n"
                  "       %s %s MODEL TOKENS THREADS\n"
-                 "       %s %s ENCODER DECODER JOINER TOKENS THREADS\n",
-                 ModelCheck::programName, ModelCheck::recognizerKind, ModelCheck::programName,
-                 ModelCheck::detectorKind, ModelCheck::programName, ModelCheck::ctcPackKind,
-                 ModelCheck::programName, ModelCheck::transducerPackKind);
+                 "       %s %s ENCODER DECODER JOINER TOKENS THREADS\n"
+                 "       %s %s ENCODER DECODER DECODER-WITH-PAST\n",
+                 ModelCheck::programName, ModelCheck::recognizerKind, ModelCheck::programName, ModelCheck::detectorKind,
+                 ModelCheck::programName, ModelCheck::ctcPackKind, ModelCheck::programName,
+                 ModelCheck::transducerPackKind, ModelCheck::programName, translationPackKind);
     return ModelCheck::badArguments;
 }
 

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -83,6 +84,89 @@ TEST(Poster, LayoutKeepsTheCodeWhateverTheTextsAndDrawsBlackOnWhite)
     }
     EXPECT_EQ(Poster::proposedFileName(untitled), "QR.png");
     EXPECT_EQ(Poster::proposedFileName(room), "Keynote.png");
+}
+
+// The longest texts a poster is made with — a title and a note of two lines
+// each (and a title too long for two), an 81-character address holding the
+// access key and a 34-character organiser — still give a readable code and
+// text boxes that neither overlap nor leave the page, with a gap above the
+// address; each box holds what was drawn in it.
+TEST(Poster, TheLongestTextsNeverOverlapAndTheCodeStillReads)
+{
+    if (!QrReader::available())
+        GTEST_SKIP() << "zbarimg is missing";
+    const QString address =
+        QStringLiteral("https://live.harbour-talks.example.org/watch?k=Zq8Rk2mXa9Lp0Qw7Ty6Ui5Op4As3Df2Gh1");
+    const QString organiser = QStringLiteral("Harbour Talks International Events");
+    ASSERT_EQ(address.size(), 81);
+    ASSERT_EQ(organiser.size(), 34);
+    struct Case {
+        const char* what;
+        QString title;
+        QString note;
+        bool lan;
+        bool titleElided;
+    };
+    const Case cases[] = {
+        {"two lines each", QStringLiteral("Annual Partner Conference: Opening Keynote"),
+         QStringLiteral("Main hall, second floor · Simultaneous interpretation and live captions in eight languages "
+                        "for every guest"),
+         false, false},
+        {"Chinese, two lines each", QStringLiteral("年度合作伙伴大会开幕主题演讲暨圆桌讨论"),
+         QStringLiteral("主会场二楼 · 同声传译与八种语言的实时字幕，欢迎每一位嘉宾扫码观看，会后可下载文字记录"), true,
+         false},
+        {"title too long",
+         QStringLiteral("Annual Partner Conference 2026: Opening Keynote, Product Roadmap and an "
+                        "Open Panel Discussion with Every Team Lead"),
+         QStringLiteral("Main hall, second floor · May 1 19:00 – 21:00 · Simultaneous interpretation and live "
+                        "captions in eight languages"),
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PosterContent content{c.title, c.note, address, organiser, c.lan};
+        QImage image(int(Poster::pageWidth * Poster::imageScale), int(Poster::pageHeight * Poster::imageScale),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Poster::Drawn drawn;
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(Poster::imageScale, Poster::imageScale);
+            Poster::paint(p, content, &drawn);
+        }
+        const QString artefacts = QStringLiteral(TAVRINO_BUILD_DIR) + QStringLiteral("/artefacts/share");
+        QDir().mkpath(artefacts);
+        image.save(artefacts + QStringLiteral("/poster-longest-%1.png").arg(&c - cases));
+        EXPECT_EQ(QrReader::decodeImage(image), QStringList{address});
+
+        QHash<QString, Poster::Drawn::Text> byName;
+        QList<QRectF> boxes{drawn.code};
+        for (const Poster::Drawn::Text& t : std::as_const(drawn.texts)) {
+            byName.insert(t.name, t);
+            boxes.append(t.box);
+            // What was drawn lies in its box, and on the page.
+            EXPECT_TRUE(t.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.ink))
+                << t.name.toStdString() << " drawn outside its box";
+            EXPECT_TRUE(QRectF(0, 0, Poster::pageWidth, Poster::pageHeight).contains(t.box)) << t.name.toStdString();
+        }
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            for (qsizetype j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << "boxes " << i << " and " << j << " overlap";
+        EXPECT_GE(byName.value("url").box.top() - byName.value("network").box.bottom(), 8);
+        EXPECT_EQ(byName.value("brand").lines, QStringList{organiser});
+        EXPECT_EQ(byName.value("title").lines.size(), 2);
+        EXPECT_EQ(byName.value("note").lines.size(), 2);
+        EXPECT_EQ(byName.value("title").lines.last().endsWith(QStringLiteral("…")), c.titleElided);
+        // The address, with its key, is printed whole.
+        EXPECT_EQ(byName.value("url").lines.join(QString()), address);
+        // Lines break between words, never inside one.
+        const QStringList words = c.title.split(u' ');
+        for (const QString& line : byName.value("title").lines.mid(0, 1))
+            if (words.size() > 1)
+                EXPECT_TRUE(c.title.startsWith(line + u' ')) << line.toStdString();
+    }
 }
 
 TEST(Poster, UnwritableFileReportsFailure)

@@ -256,17 +256,59 @@ TEST(AudienceDemand, BackfillFillsTheLastThreeScreenEntries)
     EXPECT_EQ(e.translation(TargetLang::en), QStringLiteral("Hello there"));
     EXPECT_EQ(pendingOf(e), (QStringList{"fr", "zh-Hans", "zh-Hant"}));
 
-    // Chinese speech: Simplified is the original, Traditional its conversion
-    // with the glossary's own spelling.
+    // Chinese speech: Simplified is the original, Traditional its conversion,
+    // as for a sentence said now.
     const SubtitleEntry c = *rig.hub.entry(chinese.id);
     EXPECT_EQ(c.translation(TargetLang::zhHans), QStringLiteral("后台发布了"));
-    EXPECT_EQ(c.translation(TargetLang::zhHant), QStringLiteral("後臺發佈了"));
+    EXPECT_EQ(
+        c.translation(TargetLang::zhHant),
+        rig.hub.addFinal(QStringLiteral("zh"), QStringLiteral("后台发布了"), 1, {TargetLang::zhHant}, std::nullopt)
+            .translation(TargetLang::zhHant));
     EXPECT_EQ(pendingOf(c), (QStringList{"en", "fr"}));
 
     // A translation already there is kept.
     const SubtitleEntry d = *rig.hub.entry(done.id);
     EXPECT_EQ(d.translation(fr), QStringLiteral("Déjà"));
     EXPECT_EQ(pendingOf(d), (QStringList{"zh-Hans", "zh-Hant"}));
+}
+
+// A target switched on later fills an earlier entry exactly as it fills an
+// entry said while the target is on, for every kind of target: one the
+// translator makes, the sentence's own language, and Traditional Chinese
+// made from Simplified Chinese speech (also with glossary terms that have a
+// Traditional spelling of their own).
+TEST(AudienceDemand, ABackFilledEntryReadsLikeTheSameEntryMadeLive)
+{
+    struct Case {
+        const char* what;
+        const char* lang;
+        const char* text;
+        TargetLang target;
+    };
+    const Case cases[] = {
+        {"translated", "en", "Hello there", fr},
+        {"translated from Chinese", "zh", "后台发布了", TargetLang::en},
+        {"original", "en", "Hello there", TargetLang::en},
+        {"original of Chinese speech", "zh", "后台发布了", TargetLang::zhHans},
+        {"Traditional from Simplified", "zh", "后台发布了软件", TargetLang::zhHant},
+        {"Traditional from Cantonese", "yue", "后台发布了", TargetLang::zhHant},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemandRig rig;
+        rig.settings.setTargets({c.target});
+        rig.translator.setTargets(rig.settings.targets());
+        rig.translator.terms = {chineseTerm(QStringLiteral("后台"), QStringLiteral("後臺")),
+                                chineseTerm(QStringLiteral("软件"), QStringLiteral("軟體"))};
+        const QString lang = QString::fromUtf8(c.lang);
+        const QString text = QString::fromUtf8(c.text);
+        const SubtitleEntry earlier = rig.say(text, lang);
+        rig.demand.backfill({c.target});
+        const SubtitleEntry filled = *rig.hub.entry(earlier.id);
+        const SubtitleEntry live = rig.hub.addFinal(lang, text, 1, {c.target}, QSet<TargetLang>{c.target});
+        EXPECT_EQ(filled.translation(c.target), live.translation(c.target));
+        EXPECT_EQ(filled.pending, live.pending);
+    }
 }
 
 TEST(AudienceDemand, NewlyActiveTargetsAreBackFilledOnRecompute)

@@ -341,6 +341,39 @@ TEST(SentenceFlow, ExtendedSentencesOfOneTrackAreEnteredInTheOrderSpoken)
     EXPECT_EQ(rig.sent[1].asrLanguage, "pt");
 }
 
+// Two tracks share one pack recogniser that is slower than speech: each
+// track's waiting sentences stay bounded (the oldest waiting ones are
+// skipped, the newest are shown), and the operator is told once.
+TEST(SentenceFlow, TwoTracksOnASlowSharedRecogniserKeepBoundedQueuesWithOneHint)
+{
+    FlowRig rig;
+    rig.speech.routes.insert("fr", Recognition::extended(TargetLang("fr")));
+    auto shared = std::make_shared<FakeExtraRecognizer>();
+    rig.speech.autoRecognizer = [&](const TargetLang&) { return shared; };
+    QSignalSpy hints(&rig.hub, &SubtitleHub::hintChanged);
+
+    const int spoken = 30;
+    for (int i = 0; i < spoken; ++i) {
+        rig.flow.process(finalOf("", "", 0, float(i)), kMain, "fr", std::nullopt);
+        rig.flow.process(finalOf("", "", 0, float(100 + i)), kSide, "fr", QStringLiteral("Rui"));
+    }
+    EXPECT_EQ(hints.count(), 1);
+    EXPECT_EQ(rig.hub.hint(), Localized::text("语音识别跟不上说话的速度，已跳过部分较早的句子"));
+
+    // The recogniser answers one sentence at a time, as slowly as it likes.
+    int answered = 0;
+    while (TestSupport::waitUntil([&] { return answered < shared->calls.size(); }, 500)) {
+        const int marker = int(shared->calls[answered].samples.front());
+        shared->answer(answered++, QStringLiteral("Phrase %1.").arg(marker));
+    }
+    const int bound = SerialRecognizer::Limits{}.maxWaiting;
+    QStringList expected{QStringLiteral("fr:Phrase 0."), QStringLiteral("fr:Phrase 100.")};
+    for (int i = spoken - bound; i < spoken; ++i)
+        expected << QStringLiteral("fr:Phrase %1.").arg(i) << QStringLiteral("fr:Phrase %1.").arg(100 + i);
+    EXPECT_EQ(rig.originals(), expected);
+    EXPECT_EQ(hints.count(), 1);
+}
+
 TEST(SentenceFlow, ExtendedSentencesWithoutRecogniserOrTextEnterNothing)
 {
     FlowRig rig;

@@ -178,6 +178,59 @@ TEST(HttpClient, RedirectsKeepTheTokenOnlyWithinItsOrigin)
     EXPECT_EQ(l.send(get(loop.url("/"))).wait().failure, HttpFailure::network);
 }
 
+// Once a request has been https, no later hop is plain http, even when a
+// plain hop to loopback comes in between. TLS peers on loopback play the
+// https hosts; the plain host elsewhere is never reached.
+TEST(HttpClient, AfterAnHttpsHopEveryLaterHopIsHttps)
+{
+    FakeHttpServer::trustTestCertificate();
+    const QUrl elsewhere(QStringLiteral("http://elsewhere.invalid/file"));
+    FakeHttpServer plain([&](const FakeHttpRequest& request) {
+        if (request.path == QLatin1String("/to-elsewhere"))
+            return FakeHttpReply::redirect(elsewhere);
+        return FakeHttpReply::json(R"("plain")");
+    });
+    FakeHttpServer secureEnd([](const FakeHttpRequest&) { return FakeHttpReply::json(R"("secure")"); },
+                             FakeHttpServer::Transport::tls);
+    FakeHttpServer secure(
+        [&](const FakeHttpRequest& request) {
+            if (request.path == QLatin1String("/to-secure"))
+                return FakeHttpReply::redirect(secureEnd.url("/end"));
+            if (request.path == QLatin1String("/to-plain"))
+                return FakeHttpReply::redirect(plain.url("/to-elsewhere"));
+            if (request.path == QLatin1String("/to-plain-end"))
+                return FakeHttpReply::redirect(plain.url("/end"));
+            return FakeHttpReply::json(R"("secure")");
+        },
+        FakeHttpServer::Transport::tls);
+    FakeHttpServer start([&](const FakeHttpRequest&) { return FakeHttpReply::redirect(secure.url("/to-plain")); });
+
+    struct Case {
+        const char* what;
+        QUrl url;
+        HttpFailure failure;
+    };
+    const Case cases[] = {
+        {"https → https", secure.url("/to-secure"), HttpFailure::none},
+        {"https → loopback http → http elsewhere", secure.url("/to-plain"), HttpFailure::unsafeAddress},
+        {"https → loopback http", secure.url("/to-plain-end"), HttpFailure::unsafeAddress},
+        {"loopback http → https → loopback http → http elsewhere", start.url("/"), HttpFailure::unsafeAddress},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exchange e(client);
+        const HttpResponse r = e.send(get(c.url)).wait(20'000);
+        EXPECT_EQ(r.failure, c.failure) << r.failureText().toStdString();
+        EXPECT_NE(r.finalUrl, elsewhere);
+        if (c.failure == HttpFailure::none) {
+            EXPECT_EQ(r.body, QByteArray(R"("secure")"));
+            EXPECT_EQ(r.finalUrl, secureEnd.url("/end"));
+        }
+    }
+    EXPECT_GE(secure.requests().size(), 3); // the TLS peer was reached
+}
+
 TEST(HttpClient, BoundsTheBodyAndStreamsLargeOnesToAFile)
 {
     FakeHttpServer server([](const FakeHttpRequest& request) {

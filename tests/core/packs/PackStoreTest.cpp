@@ -2,7 +2,10 @@
 
 #include "base/Clock.h"
 #include "net/HttpClient.h"
+#include "cloud/AccountService.h"
 #include "packs/PackCodec.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
 
 #include "support/FakePackServer.h"
 #include "support/PackTestSupport.h"
@@ -10,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -454,3 +458,66 @@ TEST_F(PackStoreTest, AnEntryAddressThatIsNotSecureIsInvalidAndNothingIsSent)
 }
 
 } // namespace
+
+// The stored file of a pack that is a link to a file elsewhere is replaced as
+// a link: the file it points to is never written.
+TEST_F(PackStoreTest, ALinkInAPacksPlaceIsReplacedNotWrittenThrough)
+{
+    const QString outside = temp.filePath(QStringLiteral("outside.txt"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+    }
+    QDir().mkpath(folder());
+    const QString stored = QDir(folder()).filePath(QStringLiteral("law.ktpack"));
+    ASSERT_TRUE(QFile::link(outside, stored));
+    PackStore store(config(), http);
+    const QByteArray file = packFile(QStringLiteral("law"), QStringLiteral("Law"));
+    ASSERT_TRUE(store.install(file).ok());
+    EXPECT_EQ(TestSupport::readFile(outside), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo(stored).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(stored), file);
+
+    ASSERT_TRUE(QFile::remove(stored));
+    ASSERT_TRUE(QFile::link(outside, stored));
+    store.remove(QStringLiteral("law"));
+    EXPECT_FALSE(QFileInfo(stored).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(outside), QByteArray("mine"));
+}
+
+// The store takes the account service's base address as the account origin,
+// as the application wires it, and follows it when the operator's gateway
+// moves it: a pack served there gets the token, a pack of the old address no
+// longer does.
+TEST_F(PackStoreTest, APackServedByTheAccountServiceGetsTheTokenAndTheOriginFollowsTheService)
+{
+    FakePackServer account;
+    FakePackServer gateway;
+    account.addPack(QStringLiteral("acc.ktpack"), packFile(QStringLiteral("acc"), QStringLiteral("Acc")));
+    gateway.addPack(QStringLiteral("gw.ktpack"), packFile(QStringLiteral("gw"), QStringLiteral("Gw")));
+    MemorySecretStore secrets;
+    DefaultsStore defaults(temp.filePath(QStringLiteral("defaults.json")));
+    Brand brand;
+    brand.accountURL = account.server.url().toString();
+    AccountService service(http, secrets, defaults, brand);
+
+    PackStoreConfig plain = config();
+    ASSERT_TRUE(plain.accountURL.isEmpty());
+    PackStore store(plain, http);
+    store.followAccount(service);
+    const auto fetched = [&](FakePackServer& server, const QString& id) {
+        EXPECT_TRUE(
+            download(store, entry(id, server.packURL(id + QStringLiteral(".ktpack"))), QStringLiteral("secret")).ok());
+        return server.server.requests().last().header("authorization");
+    };
+    EXPECT_EQ(fetched(account, QStringLiteral("acc")), "Bearer secret");
+    EXPECT_EQ(fetched(gateway, QStringLiteral("gw")), "");
+
+    service.setOverrideBaseURL(gateway.server.url().toString());
+    EXPECT_EQ(fetched(gateway, QStringLiteral("gw")), "Bearer secret");
+    EXPECT_EQ(fetched(account, QStringLiteral("acc")), "");
+
+    service.setOverrideBaseURL(std::nullopt);
+    EXPECT_EQ(fetched(account, QStringLiteral("acc")), "Bearer secret");
+}

@@ -1,5 +1,6 @@
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
+#include "packs/PackFiles.h"
 
 #include "net/HttpClient.h"
 #include "support/FakeHttpServer.h"
@@ -492,4 +493,153 @@ TEST_F(SpeechPackStoreTest, NetworkChangesArePublished)
     EXPECT_EQ(store->meteredReasonValue(), SpeechPackStore::MeteredReason::cellular);
     store->applyNetworkPath({false, false, true, false, true, false});
     EXPECT_EQ(reasons.count(), 1);
+}
+
+// Links planted where the store stages, moves aside or replaces a pack are
+// taken away as links: the folders they point to keep their files, and the
+// installed pack is a folder of its own.
+TEST_F(SpeechPackStoreTest, LinksAtThePacksPathsAreRemovedAsLinksNeverFollowed)
+{
+    packs.publish(QStringLiteral("asia"), 1, asiaFiles);
+    const auto store = makeStore(packs.base());
+    const QStringList planted{QStringLiteral("asia-v1.partial"), QStringLiteral("asia-v1"),
+                              QStringLiteral("asia-v1.old"), QStringLiteral("asia-v0")};
+    for (const QString& name : planted) {
+        const QString victim = dir.filePath(QStringLiteral("elsewhere/") + name);
+        QDir().mkpath(victim);
+        QFile keep(victim + QStringLiteral("/keep.txt"));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("mine");
+        keep.close();
+        QFile marker(victim + QStringLiteral("/.complete"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        ASSERT_TRUE(QFile::link(victim, root() + QLatin1Char('/') + name)) << name.toStdString();
+    }
+    store->rescan();
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::notInstalled()); // a linked folder is no pack
+
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(1));
+    for (const QString& name : planted) {
+        SCOPED_TRACE(name.toStdString());
+        const QString victim = dir.filePath(QStringLiteral("elsewhere/") + name);
+        EXPECT_EQ(QDir(victim).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral(".complete"), QStringLiteral("keep.txt")}));
+        EXPECT_EQ(TestSupport::readFile(victim + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    }
+    const QFileInfo installed(root() + QStringLiteral("/asia-v1"));
+    EXPECT_FALSE(installed.isSymLink());
+    EXPECT_TRUE(installed.isDir());
+    EXPECT_EQ(TestSupport::readFile(installed.filePath() + QStringLiteral("/tokens.txt")), asiaFiles[1].bytes);
+    EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("asia-v1")});
+
+    // Deleting the pack with a link beside it leaves the linked folder alone.
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("elsewhere/asia-v0")), root() + QStringLiteral("/asia-v2.partial")));
+    store->remove(QStringLiteral("asia"));
+    EXPECT_TRUE(QDir(root()).isEmpty(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("elsewhere/asia-v0/keep.txt"))));
+}
+
+// A power cut right after the new version was moved into place must find it
+// whole on the disk and the earlier version still there: the files, the
+// marker, the staging folder and the speech pack folder are synced before the
+// move, and the speech pack folder again before any other version goes. The
+// injected sync records what has reached the disk; at the first sync after
+// the move the power "fails" and the test reads what would survive.
+TEST_F(SpeechPackStoreTest, APowerCutJustAfterTheMoveLeavesTheNewVersionWholeAndTheOldOneThere)
+{
+    packs.publish(QStringLiteral("asia"), 2, asiaFiles);
+    const auto store = makeStore(packs.base());
+    makeFolder(root(), QStringLiteral("asia-v1"), true);
+    const QString staging = root() + QStringLiteral("/asia-v2.partial");
+    const QString target = root() + QStringLiteral("/asia-v2");
+
+    QHash<QString, qint64> durable; // path → bytes synced (−1 for folders)
+    struct Crash {
+        bool happened = false;
+        QStringList lostFiles;
+        bool rootSyncedWithTheMove = false;
+        bool oldVersionThere = false;
+    } crash;
+    store->syncPath = [&](const QString& path) {
+        if (!crash.happened && QFileInfo::exists(target)) {
+            // The first sync after the move: what is not on the disk is lost.
+            crash.happened = true;
+            for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden)) {
+                const qint64 size = QFileInfo(target + QLatin1Char('/') + name).size();
+                if (durable.value(staging + QLatin1Char('/') + name, -2) != size)
+                    crash.lostFiles << name;
+            }
+            crash.rootSyncedWithTheMove = path == root();
+            crash.oldVersionThere = QFileInfo::exists(root() + QStringLiteral("/asia-v1/.complete"));
+            if (!durable.contains(staging) || !durable.contains(root()))
+                crash.lostFiles << QStringLiteral("(folder entries)");
+        }
+        const QFileInfo info(path);
+        durable.insert(path, info.isDir() ? -1 : info.size());
+        return PackFiles::sync(path);
+    };
+
+    store->download(SpeechPackCatalog::asia());
+    ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+    EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(2));
+    ASSERT_TRUE(crash.happened) << "nothing was synced after the move";
+    EXPECT_EQ(crash.lostFiles, QStringList());
+    EXPECT_TRUE(crash.rootSyncedWithTheMove);
+    EXPECT_TRUE(crash.oldVersionThere);
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/asia-v1"))); // gone once the move was durable
+}
+
+// A built-in pack whose digests this build does not carry is refused before
+// any transfer with its own text; the same gap in a fetched manifest is a
+// broken manifest.
+TEST_F(SpeechPackStoreTest, ABuiltInPackWithoutDigestsSaysThisBuildCannotVerifyIt)
+{
+    packs.publish(QStringLiteral("asia"), 1, asiaFiles);
+    SpeechPackManifest unpinned = *SpeechPackManifest::decode(packs.manifest);
+    for (SpeechPackManifest::File& file : unpinned.packs[0].files) {
+        file.url = packs.server.url(QStringLiteral("/packs/files/asia/") + file.name).toString();
+        file.sha256.clear();
+    }
+    struct Case {
+        const char* what;
+        bool fetched;
+        QString message;
+    };
+    const Case cases[] = {
+        {"built in", false, QStringLiteral("这个版本没有这个语言包经过验证的下载地址")},
+        {"fetched", true, QStringLiteral("语音包清单有误：model.int8.onnx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        if (c.fetched) {
+            packs.manifest.clear();
+            packs.publish(QStringLiteral("asia"), 1,
+                          {{QStringLiteral("model.int8.onnx"), asiaFiles[0].bytes, {}, -1, QStringLiteral(" ")}});
+            QJsonObject doc = QJsonDocument::fromJson(packs.manifest).object();
+            QJsonArray list = doc[QStringLiteral("packs")].toArray();
+            QJsonObject pack = list[0].toObject();
+            QJsonArray files = pack[QStringLiteral("files")].toArray();
+            QJsonObject file = files[0].toObject();
+            file[QStringLiteral("sha256")] = QString();
+            files[0] = file;
+            pack[QStringLiteral("files")] = files;
+            list[0] = pack;
+            doc[QStringLiteral("packs")] = list;
+            packs.manifest = QJsonDocument(doc).toJson(QJsonDocument::Compact);
+        }
+        const auto before = packs.server.requests().size();
+        const auto store = makeStore(c.fetched ? packs.base() : QString());
+        store->fallbackManifest = unpinned;
+        store->download(SpeechPackCatalog::asia());
+        ASSERT_TRUE(waitUntil([&] { return settled(*store, QStringLiteral("asia")); }));
+        EXPECT_EQ(store->state(QStringLiteral("asia")), State::failed(c.message));
+        for (qsizetype i = before; i < packs.server.requests().size(); ++i)
+            EXPECT_EQ(packs.server.requests()[i].path, QStringLiteral("/packs/manifest.json")); // no file transfer
+    }
 }

@@ -202,7 +202,8 @@ TEST(TranslationPackStore, UnpinnedUnknownAndUnsafePacksNeverReachTheNetwork)
     TranslationPackStore& store = f.open();
 
     EXPECT_TRUE(store.download(QStringLiteral("unpinned")));
-    EXPECT_EQ(store.state(QStringLiteral("unpinned")), State::failed(TranslationPackStore::unavailableText()));
+    EXPECT_EQ(store.state(QStringLiteral("unpinned")),
+              State::failed(QStringLiteral("这个版本没有这个语言包经过验证的下载地址")));
     // An id outside the rules is not in the store's table at all.
     EXPECT_EQ(store.packs().size(), 1);
     EXPECT_FALSE(store.download(QStringLiteral("../outside")));

@@ -67,6 +67,33 @@ TEST(GlossaryEngine, CorrectAppliesLongestFirstWithAsciiBoundaries)
     }
 }
 
+// A correction whose `right` holds its own `wrong` leaves alone every place
+// that already reads `right`, so applying it again changes nothing.
+TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
+{
+    struct Case {
+        QList<Correction> corrections;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {corrections({{"你好", "你好吗"}}), "你好吗，朋友", "你好吗，朋友"},
+        {corrections({{"你好", "你好吗"}}), "你好，朋友", "你好吗，朋友"},
+        {corrections({{"你好", "你好吗"}}), "你好吗？你好！你好吗", "你好吗？你好吗！你好吗"},
+        {corrections({{"你好", "说你好"}}), "说你好，你好",
+         "说你好，说你好"}, // `wrong` inside `right`, not at its start
+        {corrections({{"好", "好好"}}), "好好学习", "好好学习"}, // `wrong` twice in `right`
+        {corrections({{"gpt", "chat gpt"}}), "chat gpt and gpt", "chat gpt and chat gpt"},
+        {corrections({{"ai", "AI"}}), "ai Ai AI", "AI AI AI"}, // case fixes still apply
+        {corrections({{"gpt", "ChatGPT"}}), "chat gpt", "chat ChatGPT"},
+    };
+    for (const Case& c : cases) {
+        const QString once = GlossaryEngine::correct(QString::fromUtf8(c.text), c.corrections);
+        EXPECT_EQ(once.toStdString(), c.expected) << "text: " << c.text;
+        EXPECT_EQ(GlossaryEngine::correct(once, c.corrections), once) << "again: " << c.text;
+    }
+}
+
 TEST(GlossaryEngine, CorrectSeesAChangedListAndLeavesInputsAlone)
 {
     QList<Correction> list = corrections({{"foo", "bar"}});

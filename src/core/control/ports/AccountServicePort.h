@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,8 @@ public:
     // The operator's custom gateway address, shared with the cloud corrector;
     // none or blank for the branded address.
     virtual void setOverrideBaseURL(const std::optional<QString>& url) = 0;
+    // The base address requests go to; none when there is no usable one.
+    virtual std::optional<QUrl> baseURL() const { return std::nullopt; }
 
     // Told after a sign-in by e-mail code and after a signed-in user was signed out.
     std::function<void()> onChange;
@@ -41,4 +44,6 @@ Q_SIGNALS:
     void userChanged();
     // The start-up restore has ended (signed in or not); follows its userChanged().
     void restored();
+    // After the base address changed.
+    void baseURLChanged();
 };
