@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 
 #include <QIcon>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThreadPool>
 
@@ -157,6 +158,8 @@ void GlossaryModel::follow(const Glossary& glossary)
         shown_ = glossary;
         return;
     }
+    Glossary replaced = shown_;
+    const auto release = qScopeGuard([&replaced] { releaseElsewhere(std::move(replaced)); });
     const qsizetype before = size(shown_);
     const qsizetype after = size(glossary);
     const qsizetype common = std::min(before, after);
