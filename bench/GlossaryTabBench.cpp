@@ -238,6 +238,7 @@ void ImportFile(benchmark::State& state)
     world.tab->panels.openOne = [&](QWidget*, const QString&) -> std::optional<QString> { return path; };
     std::vector<double> stalls;
     std::vector<double> totals;
+    double termsAfter = 0;
     for (auto _ : state) {
         busyApp()->resetLongest();
         QElapsedTimer timer;
@@ -254,6 +255,7 @@ void ImportFile(benchmark::State& state)
         QCoreApplication::processEvents();
         totals.push_back(double(timer.nsecsElapsed()) / 1e6);
         stalls.push_back(double(busyApp()->longestNs()) / 1e6);
+        termsAfter = double(world.settings->glossary().terms.size());
         state.PauseTiming();
         world.settings->setGlossary(bigGlossary(50000));
         QCoreApplication::processEvents();
@@ -263,7 +265,7 @@ void ImportFile(benchmark::State& state)
     std::sort(totals.begin(), totals.end());
     state.counters["longest_stall_ms"] = stalls.back();
     state.counters["total_ms"] = totals[totals.size() / 2];
-    state.counters["terms_after"] = double(world.settings->glossary().terms.size());
+    state.counters["terms_after"] = termsAfter;
 }
 BENCHMARK(ImportFile)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

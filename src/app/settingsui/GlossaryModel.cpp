@@ -4,9 +4,25 @@
 #include "settings/AppSettings.h"
 
 #include <QIcon>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Drops `glossary` on a worker thread, where it is freed when it was the
+// last holder of its lists (their counts are atomic).
+void releaseElsewhere(Glossary glossary)
+{
+    if (glossary.terms.size() + glossary.corrections.size() < 1000)
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(glossary)]() mutable { held = Glossary(); });
+}
+
+} // namespace
 
 GlossaryModel::GlossaryModel(AppSettings& settings, Kind kind, QObject* parent)
     : QAbstractTableModel(parent)
@@ -142,6 +158,8 @@ void GlossaryModel::follow(const Glossary& glossary)
         shown_ = glossary;
         return;
     }
+    Glossary replaced = shown_;
+    const auto release = qScopeGuard([&replaced] { releaseElsewhere(std::move(replaced)); });
     const qsizetype before = size(shown_);
     const qsizetype after = size(glossary);
     const qsizetype common = std::min(before, after);
@@ -328,8 +346,11 @@ bool GlossaryModel::setData(const QModelIndex& index, const QVariant& value, int
         field = text;
     }
     // Shown first, so the stored glossary reaches the table as its own edit.
-    shown_ = glossary;
+    // The glossary it replaces is let go on a worker thread: freeing a large
+    // one entry by entry would cost the keystroke as much as copying it.
+    Glossary replaced = std::exchange(shown_, glossary);
     settings_.setGlossary(glossary);
+    releaseElsewhere(std::move(replaced));
     if (repeated_.contains(id))
         Q_EMIT dataChanged(this->index(0, 0), this->index(rowCount() - 1, columnCount() - 1));
     else
@@ -339,8 +360,10 @@ bool GlossaryModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void GlossaryModel::store(const Glossary& glossary)
 {
+    Glossary replaced = shown_;
     follow(glossary);
     settings_.setGlossary(glossary);
+    releaseElsewhere(std::move(replaced));
 }
 
 int GlossaryModel::append()

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -277,8 +278,9 @@ void GlossaryTab::mergeNext()
             return;
         }
         const GlossaryImport::Merge merge = watcher->result();
-        imports_.removeFirst();
         context_.settings.setGlossary(merge.glossary);
+        // The imported glossary is let go on a worker thread.
+        QThreadPool::globalInstance()->start([held = imports_.takeFirst()]() mutable { held = Glossary(); });
         setMessage(Localized::text("导入完成：新增 %1 条，更新 %2 条", merge.added, merge.updated));
         if (!imports_.isEmpty())
             mergeNext();
