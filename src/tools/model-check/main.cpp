@@ -4,11 +4,11 @@
 //   tavrino-model-check silero-vad MODEL THRESHOLD MIN-SILENCE MIN-SPEECH MAX-SPEECH
 //   tavrino-model-check ctc-pack MODEL TOKENS THREADS
 //   tavrino-model-check transducer-pack ENCODER DECODER JOINER TOKENS THREADS
-//   tavrino-model-check translation-pack ENCODER DECODER DECODER-WITH-PAST
+//   tavrino-model-check translation-pack ENCODER DECODER [DECODER-WITH-PAST]
 //
 // Creates the recogniser or detector exactly as the application does, runs one
 // decode (a second of audio) or one window of silence through it, and exits 0 when all of that
-// worked. A translation pack's three models are opened in the translation runtime. A model the runtime refuses exits 1; a model that makes the runtime
+// worked. A translation pack's models (the encoder and the merged decoder, or the encoder and both decoders) are opened in the translation runtime. A model the runtime refuses exits 1; a model that makes the runtime
 // end or abort the process ends this process instead of the application.
 
 #include "platform/OnnxRuntime.h"
@@ -114,8 +114,8 @@ int checkTranslationPack(const std::vector<std::string>& models)
 
 int run(const std::vector<std::string>& args)
 {
-    if (args.size() == 4 && args[0] == translationPackKind)
-        return checkTranslationPack({args[1], args[2], args[3]});
+    if ((args.size() == 3 || args.size() == 4) && args[0] == translationPackKind)
+        return checkTranslationPack({args.begin() + 1, args.end()});
     if (const auto setup = ModelCheck::recognizerSetup(args))
         return checkRecognizer(*setup);
     if (const auto setup = ModelCheck::detectorSetup(args))

@@ -102,7 +102,8 @@ TEST(PinPacks, WritesTheExactSizeAndDigestOfEveryPackTheCheckerAccepts)
     const QString transducer = made.filePath(QStringLiteral("transducer"));
     ASSERT_TRUE(SpeechTest::makePackFolder(QStringLiteral("ctc"), ctc));
     ASSERT_TRUE(SpeechTest::makePackFolder(QStringLiteral("transducer"), transducer));
-    const QString marian = TranslationTestSupport::modelFolder(QStringLiteral("en"), QStringLiteral("zh"), true);
+    const QString marian = TranslationTestSupport::modelFolder(QStringLiteral("en"), QStringLiteral("zh"),
+                                                                TranslationTestSupport::Decoders::Merged);
     ASSERT_FALSE(marian.isEmpty());
 
     // The tables as they are in this tree, in a folder of their own.
@@ -132,12 +133,11 @@ TEST(PinPacks, WritesTheExactSizeAndDigestOfEveryPackTheCheckerAccepts)
     // pack's encoder is damaged.
     const QList<QPair<QString, QString>> marianFiles{
         {QStringLiteral("encoder_model.onnx"), QStringLiteral("onnx/encoder_model_quantized.onnx")},
-        {QStringLiteral("decoder_model.onnx"), QStringLiteral("onnx/decoder_model_quantized.onnx")},
+        {QStringLiteral("decoder_model_merged.onnx"), QStringLiteral("onnx/decoder_model_merged_quantized.onnx")},
         {QStringLiteral("source.spm"), QStringLiteral("source.spm")},
         {QStringLiteral("target.spm"), QStringLiteral("target.spm")},
         {QStringLiteral("vocab.json"), QStringLiteral("vocab.json")},
         {QStringLiteral("config.json"), QStringLiteral("config.json")},
-        {QStringLiteral("decoder_with_past_model.onnx"), QStringLiteral("onnx/decoder_with_past_model_quantized.onnx")},
     };
     QStringList models;
     const QRegularExpression row(
