@@ -189,10 +189,13 @@ void SettingsWindow::placeAtSavedFrame()
     // The whole window, title bar too, inside the screen's free area (a
     // small screen, or a frame saved on a larger one).
     const QRect frame = geometry();
+    // Before the window is first shown its title bar is not known yet: room
+    // is kept for a usual one.
     const QRect outer = frameGeometry();
-    const QRect inside = WindowFrames::fitted(frame, WindowFrames::availableArea(frame), minimumSize(),
-                                              QMargins(frame.left() - outer.left(), frame.top() - outer.top(),
-                                                       outer.right() - frame.right(), outer.bottom() - frame.bottom()));
+    const QMargins decoration = outer == frame ? QMargins(0, titleBarRoom, 0, 0)
+                                               : QMargins(frame.left() - outer.left(), frame.top() - outer.top(),
+                                                          outer.right() - frame.right(), outer.bottom() - frame.bottom());
+    const QRect inside = WindowFrames::fitted(frame, WindowFrames::availableArea(frame), minimumSize(), decoration);
     if (inside != frame)
         setGeometry(inside);
 }

@@ -24,6 +24,8 @@ public:
     static constexpr int smallestHeight = 680;
     static constexpr int startWidth = 760;
     static constexpr int startHeight = 720;
+    // Room kept above the window for the title bar while its size is unknown.
+    static constexpr int titleBarRoom = 40;
 
     explicit SettingsWindow(SettingsContext context, QWidget* parent = nullptr);
     ~SettingsWindow() override;

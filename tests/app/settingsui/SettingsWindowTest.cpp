@@ -95,8 +95,10 @@ TEST_F(SettingsWindowShell, ASavedFrameThatDoesNotFitTheScreenIsBroughtInside)
     auto window = open();
     window->placeAtSavedFrame();
     const QRect frame = window->geometry();
-    // Its top-left corner (the title bar) on the screen, and as much of it as fits.
+    // Its top-left corner on the screen with room for the title bar above it,
+    // and as much of it as fits.
     EXPECT_TRUE(area.contains(frame.topLeft()));
+    EXPECT_GE(frame.top(), area.top() + SettingsWindow::titleBarRoom);
     EXPECT_LE(frame.right(), std::max(area.right(), frame.left() + window->minimumWidth() - 1));
     EXPECT_LE(frame.bottom(), std::max(area.bottom(), frame.top() + window->minimumHeight() - 1));
 }

@@ -159,7 +159,8 @@ TEST(DesktopShell, TheMainMenusKeysWorkInEveryWindow)
     ASSERT_TRUE(rig.start(true));
     // Ctrl+K in the settings window: the control panel.
     ShellRig::press(rig.app->settingsWindow(), QKeySequence(Qt::CTRL | Qt::Key_K));
-    QWidget* panel = rig.app->controlPanel().window();
+    QWidget* panel = rig.app->controlPanel().window();   // none until it is shown
+    ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
 
     // Ctrl+, in the control panel with the settings window closed: it opens again.
