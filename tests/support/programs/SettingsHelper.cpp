@@ -196,6 +196,10 @@ int accountRun(const QString& folder)
     ManualClock clock;
     DefaultsStore store(folder + QStringLiteral("/defaults.json"), nullptr, clock);
     KeychainSecretStore secrets(kService, nullptr, clock);
+    // The manual clock runs a hundred times faster than the real one: a minute
+    // of it gives the keychain 0.6 s of real time, so a busy machine's slow
+    // answer is not taken for none.
+    secrets.setReadTimeout(60'000);
     AppSettings settings(&store, &secrets);
     HttpClient http(clock);
     AccountService account(http, secrets, store, unreachableService(), clock);
