@@ -7,6 +7,7 @@
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
+#include "settings/StorageTrouble.h"
 #include "settingsui/LevelBar.h"
 #include "system/StatusPalette.h"
 
