@@ -76,10 +76,7 @@ void RecognitionControl::pause()
 {
     hub_.setRunning(false);
     hub_.setStatus(Localized::text("已暂停"));
-    if (mic_) {
-        mic_->stop();
-        mic_.reset();
-    }
+    stopCapture();
     if (hooks.stopExtraTracks)
         hooks.stopExtraTracks();
     engine_.flush();
@@ -95,6 +92,14 @@ void RecognitionControl::pause()
         if (hooks.endTranscript)
             hooks.endTranscript();
     });
+}
+
+void RecognitionControl::stopCapture()
+{
+    if (mic_) {
+        mic_->stop();
+        mic_.reset();
+    }
 }
 
 void RecognitionControl::loadEngineIfNeeded(bool force)

@@ -50,6 +50,10 @@ public:
 
     void start();
     void pause();
+    // Stops the main capture only (at quit): the hub's state, the extra tracks
+    // and the engine are left to their own steps.
+    void stopCapture();
+    bool capturing() const { return mic_ != nullptr; }
     void loadEngineIfNeeded(bool force);
     void startCapture();
     void captureInterrupted();
