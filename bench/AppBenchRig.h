@@ -13,7 +13,9 @@
 
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 struct AppBenchRig {
     QTemporaryDir dir;
@@ -51,6 +53,36 @@ struct AppBenchRig {
         settings.setObsPort(port);
         return true;
     }
+
+    // A viewer's reports that it is still there, as the page sends them (every
+    // 8 s on http, each on a connection of its own); without them the server
+    // lets the viewer's stream go after 25 s.
+    class ViewerAlive {
+    public:
+        ViewerAlive(quint16 port, const char* vid)
+            : request_(QByteArray("GET /alive?vid=") + vid
+                       + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"),
+              port_(port)
+        {
+            QObject::connect(&timer_, &QTimer::timeout, [this] { report(); });
+            timer_.start(8000);
+            report();
+        }
+
+    private:
+        void report()
+        {
+            auto* socket = new QTcpSocket(&timer_);
+            QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] { socket->write(request_); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+            socket->connectToHost(QHostAddress::LocalHost, port_);
+        }
+
+        QByteArray request_;
+        quint16 port_;
+        QTimer timer_;
+    };
 
     // VmRSS of this process in KiB; -1 when it cannot be read.
     static long residentKiB()

@@ -161,6 +161,7 @@ int main(int argc, char** argv)
         return viewer.waitForConnected(200);
     }, 10'000);
     viewer.write("GET /events?vid=benchmark1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    AppBenchRig::ViewerAlive alive(port, "benchmark1");
     qint64 streamBytes = 0;
 
     // Entries as the hub hands them on (the hub itself keeps only the last few).

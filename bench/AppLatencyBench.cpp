@@ -75,6 +75,7 @@ int main(int argc, char** argv)
         return events.waitForConnected(200);
     }, 10'000);
     events.write("GET /events?vid=benchmark1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    AppBenchRig::ViewerAlive alive(port, "benchmark1");
 
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
@@ -142,7 +143,8 @@ int main(int argc, char** argv)
     }
     const long after = AppBenchRig::residentKiB();
 
-    std::printf("sentences played: %d, hub entries: %lld\n", sentences, qlonglong(c.hub().entries().size()));
+    std::printf("sentences played: %d, hub entries: %lld, frames matched to their sentence: %zu\n", sentences,
+                qlonglong(c.hub().entries().size()), toFrame.size());
     report("end of audio -> hub entry", toEntry);
     report("end of audio -> SSE frame", toFrame);
     report("end of audio -> transcript", toLine);

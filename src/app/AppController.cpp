@@ -191,7 +191,7 @@ void AppController::wireCallbacks()
             tunnel_->halt();
         },
         [this] { s_.displays.setQuitting(true); },
-        [this] { recognition_->pause(); },
+        [this] { recognition_->stopCapture(); },
         [this] { tracks_->stopExtraTracks(); },
         [this] { s_.engine.unload(); },
         [this] { s_.server.stop(); },
@@ -224,6 +224,7 @@ void AppController::pause() { recognition_->pause(); }
 void AppController::startCapture() { recognition_->startCapture(); }
 void AppController::engineSettingsChanged() { recognition_->engineSettingsChanged(); }
 float AppController::level() const { return recognition_->level(); }
+bool AppController::capturing() const { return recognition_->capturing(); }
 float AppController::trackLevel(const QUuid& track) const { return tracks_->trackLevel(track); }
 
 bool AppController::transcriptActive() const { return transcripts_->transcriptActive(); }

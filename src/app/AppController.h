@@ -114,6 +114,8 @@ public:
     void startCapture();
     void engineSettingsChanged();
     float level() const;
+    // Whether the main capture runs.
+    bool capturing() const;
     float trackLevel(const QUuid& track) const;
 
     // Transcripts, glossary, audience.

@@ -185,6 +185,11 @@ public:
         if (onError)
             onError(*this, message);
     }
+    void drained()
+    {
+        if (const auto call = onDrained)
+            call(*this);
+    }
 
     QList<SpeechOptions> starts;
     QStringList startPaths;

@@ -16,6 +16,8 @@
 // A scripted translation backend: pair availability comes from a table and
 // every text waits until the test answers it (or answers at once through
 // `autoReply`), so timing, hangs and failures are under the test's control.
+// Texts answered through `autoReply` are counted, not kept, so that a long
+// run holds no more than a short one.
 class FakeTranslationBackend final : public TranslationBackend {
 public:
     struct Request {
@@ -30,7 +32,8 @@ public:
     // Pair key ("en>es") → status; pairs not listed are unsupported.
     QMap<QString, TranslationAvailability> pairs;
     QList<QString> availabilityQueries;   // pair keys asked, in order
-    QList<Request> requests;              // every text sent, in order
+    QList<Request> requests;              // every text sent while no `autoReply` was set, in order
+    int autoAnswered = 0;                 // texts answered through `autoReply`
     int sessionsMade = 0;
     // When set, every text is answered with this (from the event loop).
     std::function<TranslationOutcome(const QString& text, const QString& target)> autoReply;
@@ -80,15 +83,15 @@ private:
         }
         void translate(const QString& text, std::function<void(TranslationOutcome)> done) override
         {
-            owner_->requests.append(Request{number_, text, source_, target_, std::move(done), false});
             if (owner_->autoReply) {
-                const int index = int(owner_->requests.size()) - 1;
-                FakeTranslationBackend* owner = owner_;
-                const TranslationOutcome outcome = owner->autoReply(text, target_.value_or(QString()));
+                ++owner_->autoAnswered;
+                const TranslationOutcome outcome = owner_->autoReply(text, target_.value_or(QString()));
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [owner, index, outcome] { owner->finish(index, outcome); },
+                    QCoreApplication::instance(), [done = std::move(done), outcome] { done(outcome); },
                     Qt::QueuedConnection);
+                return;
             }
+            owner_->requests.append(Request{number_, text, source_, target_, std::move(done), false});
         }
 
     private:

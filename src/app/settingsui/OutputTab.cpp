@@ -687,8 +687,9 @@ void OutputTab::chooseFolder()
         context_.settings.setTranscriptFolder(folder);
         context_.actions.transcriptSettingChanged(true);
     });
+    // A guarded pointer, not a handler of the panel's end: the panel is also
+    // destroyed as a child of this tab, after the tab's own parts are gone.
     folderPanel_ = panel;
-    connect(panel, &QObject::destroyed, this, [this] { folderPanel_ = nullptr; });
     panel->open();
 }
 

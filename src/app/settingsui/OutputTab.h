@@ -3,6 +3,8 @@
 #include "brand/Brand.h"
 #include "settings/PublicMode.h"
 
+#include <QFileDialog>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,7 +12,6 @@
 
 struct SettingsContext;
 class QCheckBox;
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -154,5 +155,5 @@ private:
     QLabel* folder_ = nullptr;
     QWidget* writingRow_ = nullptr;
     QLabel* writing_ = nullptr;
-    QFileDialog* folderPanel_ = nullptr;
+    QPointer<QFileDialog> folderPanel_;
 };

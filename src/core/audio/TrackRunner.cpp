@@ -2,7 +2,6 @@
 
 #include "base/Localized.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 TrackRunner::TrackRunner(InputTrack track, Recognition recognition, std::unique_ptr<SpeechEngine> engine,
@@ -96,13 +95,18 @@ void TrackRunner::stop()
         capture_.reset();
     }
     engine_->flush();
-    // The runner's last owner while its engine finishes the last segment.
-    auto keep = shared_from_this();
-    clock_.schedule(this, drainMs, [keep] {
-        keep->stopped_ = true;
-        keep->engine_->unload();
-        // Let go from the event loop, not from inside the timer's own call.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [keep] {}, Qt::QueuedConnection);
+    const QPointer<TrackRunner> self(this);
+    clock_.schedule(this, drainMs, [self] {
+        self->stopped_ = true;
+        self->engine_->unload();
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                // A copy: the owner may free the runner in this call.
+                if (const auto drained = self ? self->onDrained : nullptr)
+                    drained(*self);
+            },
+            Qt::QueuedConnection);
     });
 }
 

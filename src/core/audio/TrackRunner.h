@@ -12,9 +12,8 @@
 
 // One extra input track at work: its own speech engine and its own capture,
 // restarted after the input's configuration changes, and drained on stop.
-// Main thread only. Always held by a shared_ptr: after stop() the runner keeps
-// itself alive until its engine has drained.
-class TrackRunner final : public QObject, public TrackRunnerPort, public std::enable_shared_from_this<TrackRunner> {
+// Main thread only. After stop() its owner keeps it until onDrained.
+class TrackRunner final : public QObject, public TrackRunnerPort {
     Q_OBJECT
 public:
     // Makes each new capture of the track.

@@ -55,23 +55,37 @@ QHash<Clock::TimerId, std::shared_ptr<TimerState>>& registry()
 }
 std::atomic<Clock::TimerId> nextTimerId{1};
 
-// One armed timerfd, watched on the context's thread.
+// One armed timerfd, watched on the context's thread. A child of the context:
+// a timer still pending when its context goes (at the latest when the
+// application ends) goes with it, descriptor and call included.
 class BootTimer : public QObject {
 public:
-    BootTimer(int fd, QObject* context, std::function<void()> fn, Clock::TimerId id)
-        : id_(id), fd_(fd), context_(context), fn_(std::move(fn))
+    BootTimer(int fd, QObject* context, std::function<void()> fn, Clock::TimerId id,
+              std::shared_ptr<TimerState> state)
+        : QObject(context), id_(id), fd_(fd), state_(std::move(state)), fn_(std::move(fn))
     {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
         QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { fire(); });
     }
-    ~BootTimer() override { ::close(fd_); }
+    ~BootTimer() override
+    {
+        {
+            QMutexLocker locker(&registryLock);
+            if (state_->timer == this)
+                state_->timer = nullptr;
+            const auto found = registry().constFind(id_);
+            if (found != registry().constEnd() && *found == state_)
+                registry().erase(found);
+        }
+        ::close(fd_);
+    }
 
     void fire();
 
 private:
     Clock::TimerId id_;
     int fd_;
-    QPointer<QObject> context_;
+    std::shared_ptr<TimerState> state_;
     std::function<void()> fn_;
     QSocketNotifier* notifier_;
 };
@@ -86,9 +100,10 @@ void BootTimer::fire()
             cancelled = state->cancelled;
     }
     auto fn = std::move(fn_);
-    const bool alive = !context_.isNull();
+    // The call may destroy the context, and this timer with it: nothing of the
+    // timer is touched after it.
     deleteLater();
-    if (!cancelled && alive && fn)
+    if (!cancelled && fn)
         fn();
 }
 
@@ -135,7 +150,7 @@ Clock::TimerId SystemClock::schedule(QObject* context, qint64 delayMs, std::func
             ::close(fd);
             return;
         }
-        state->timer = new BootTimer(fd, context, std::move(fn), id);
+        state->timer = new BootTimer(fd, context, std::move(fn), id, state);
     };
     if (context->thread() == QThread::currentThread()) {
         make();
@@ -153,8 +168,16 @@ void SystemClock::cancel(TimerId id)
     if (!state)
         return;
     state->cancelled = true;
-    if (BootTimer* timer = state->timer) {
-        // Freed on its own thread; until then a wake-up finds it cancelled.
+    BootTimer* timer = std::exchange(state->timer, nullptr);
+    if (!timer)
+        return;
+    if (timer->thread() == QThread::currentThread()) {
+        // Only this thread frees the timer, so it is still there after unlocking.
+        locker.unlock();
+        delete timer;
+    } else {
+        // Freed on its own thread, or with its context if that thread no longer
+        // runs events; until then a wake-up finds it cancelled.
         QMetaObject::invokeMethod(timer, [timer] { delete timer; }, Qt::QueuedConnection);
     }
 }

@@ -238,15 +238,18 @@ void AccountService::request(const QString& path, const std::optional<Json::Valu
             done({std::nullopt, doc->object()});
             return;
         }
-        std::optional<QString> code, message;
+        std::optional<QString> code;
+        QString message;
         if (auto object = Json::parseObject(response.body)) {
             Json::Reader in(*object);
             code = in.optString(u"error");
-            message = in.optString(u"message");
-            if (!in.ok())
-                code = message = std::nullopt;
+            message = in.optString(u"message").value_or(QString());
+            if (!in.ok()) {
+                code.reset();
+                message.clear();
+            }
         }
-        QString text = AccountError::textForCode(code).value_or(message.value_or(QString()));
+        QString text = AccountError::textForCode(code).value_or(message);
         const bool refused = response.status == 401 || response.status == 403;
         done({refused ? AccountError::unauthorized(text) : AccountError::server(text), {}});
     });

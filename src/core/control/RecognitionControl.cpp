@@ -99,10 +99,7 @@ void RecognitionControl::pause()
 {
     hub_.setRunning(false);
     hub_.setStatus(Localized::text("已暂停"));
-    if (mic_) {
-        mic_->stop();
-        mic_.reset();
-    }
+    stopCapture();
     if (hooks.stopExtraTracks)
         hooks.stopExtraTracks();
     engine_.flush();
@@ -118,6 +115,14 @@ void RecognitionControl::pause()
         if (hooks.endTranscript)
             hooks.endTranscript();
     });
+}
+
+void RecognitionControl::stopCapture()
+{
+    if (mic_) {
+        mic_->stop();
+        mic_.reset();
+    }
 }
 
 void RecognitionControl::loadEngineIfNeeded(bool force)

@@ -53,6 +53,10 @@ public:
     // Shows the missing-model hint when a built-in model file is missing
     // (at launch and at every start); true when one is missing.
     bool showMissingModel();
+    // Stops the main capture only (at quit): the hub's state, the extra tracks
+    // and the engine are left to their own steps.
+    void stopCapture();
+    bool capturing() const { return mic_ != nullptr; }
     void loadEngineIfNeeded(bool force);
     void startCapture();
     void captureInterrupted();

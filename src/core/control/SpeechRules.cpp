@@ -50,18 +50,6 @@ QString trackSpeaker(const InputTrack& track, int position)
     return name.isEmpty() ? Localized::text("输入 %1", position + 2) : name;
 }
 
-QString extraTrackKey(const QList<InputTrack>& tracks)
-{
-    QStringList parts;
-    for (const InputTrack& track : tracks) {
-        parts.append(QStringList{track.id.toString(QUuid::WithoutBraces).toUpper(), track.deviceUID.value_or(QString()),
-                                 QString::number(track.channel), track.language,
-                                 track.enabled ? QStringLiteral("true") : QStringLiteral("false")}
-                         .join(u'|'));
-    }
-    return parts.join(u',');
-}
-
 QStringList likelySources(const QString& mainLanguage, const QStringList& primaryLangs,
                           const QStringList& extraTrackLanguages)
 {

@@ -34,11 +34,6 @@ std::optional<QString> mainSpeaker(const AppSettings& settings);
 // "输入 " followed by position + 2.
 QString trackSpeaker(const InputTrack& track, int position);
 
-// The key that changes exactly when a restart of the extra tracks is due:
-// id, device, channel, language and enabled flag of each track (the speaker
-// name is not part of it).
-QString extraTrackKey(const QList<InputTrack>& tracks);
-
 // The languages that speech is likely to come in: the main speaking
 // language then the extra tracks' languages, "auto" expanded to the
 // automatic mode's primary languages (else zh, en, ja, ko), mapped to

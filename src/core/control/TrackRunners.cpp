@@ -75,8 +75,15 @@ void TrackRunners::startExtraTracks()
 void TrackRunners::stopExtraTracks()
 {
     const auto runners = std::exchange(runners_, {});
-    for (const auto& runner : runners)
+    QPointer<TrackRunners> self(this);
+    for (const auto& runner : runners) {
+        runner->onDrained = [self](TrackRunnerPort& drained) {
+            if (self)
+                std::erase_if(self->draining_, [&](const auto& r) { return r.get() == &drained; });
+        };
+        draining_.push_back(runner);
         runner->stop();
+    }
     hub_.setTrackStatus({});
 }
 
@@ -111,11 +118,4 @@ void TrackRunners::updateExtraSources()
             sources.append(*lang);
     }
     translator_.extraSources = sources;
-}
-
-void TrackRunners::extraTracksChanged()
-{
-    updateExtraSources();
-    if (hub_.running())
-        startExtraTracks();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppSettings;
 class SpeechLanguagesPort;
@@ -50,9 +51,6 @@ public:
     // The translator's extra source languages: the non-built-in speaking
     // languages of the main input and the active extra tracks.
     void updateExtraSources();
-    // After the track list or the speaking language changed: the extra
-    // sources again, and a restart of the tracks while recognition runs.
-    void extraTracksChanged();
 
     bool isRunning(const QUuid& track) const { return runners_.contains(track); }
 
@@ -66,4 +64,6 @@ private:
     QString modelsFolder_;
     TrackRunnerFactory makeRunner_;
     QHash<QUuid, std::shared_ptr<TrackRunnerPort>> runners_;
+    // Stopped runners whose engines are still draining.
+    std::vector<std::shared_ptr<TrackRunnerPort>> draining_;
 };

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 struct TwoScreens : ::testing::Test {
@@ -78,7 +80,8 @@ namespace {
 
 QPalette palette(bool dark)
 {
-    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p = fusion->standardPalette();
     if (!dark)
         return p;
     p.setColor(QPalette::Window, QColor(45, 45, 48));

@@ -299,6 +299,33 @@ TEST(EndToEnd, AViewerRequestSwitchesALanguageOnUntilTheViewerHasGone)
     EXPECT_TRUE(rig.hub().activeLangs().isEmpty());
 }
 
+// The launch and quit steps as the controller wires them. Launch asks for the
+// translation pairs and starts the server; at quit each step lets go of what it
+// holds, and stopping the capture is not a pause (the hub is not paused).
+TEST(EndToEnd, LaunchAndQuitReachTheRealServices)
+{
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(rig.run([&] { return rig.backend.availabilityQueries.contains(QStringLiteral("en>es")); }, 10'000));
+    rig.listen();
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] {
+        return rig.hub().running() && rig.app->engine().isLoaded() && rig.app->controller().capturing()
+            && rig.hub().transcriptFile().has_value();
+    }, 30'000)) << rig.hub().status().toStdString();
+
+    rig.app->controller().shutdown();
+    EXPECT_FALSE(rig.app->controller().capturing());
+    EXPECT_TRUE(rig.hub().running());
+    EXPECT_TRUE(rig.run([&] { return !rig.app->engine().isLoaded(); }, 10'000));
+    EXPECT_FALSE(rig.hub().transcriptFile().has_value());
+    EXPECT_TRUE(rig.run([&] { return rig.events.state() == QAbstractSocket::UnconnectedState; }, 10'000));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, rig.port);
+    EXPECT_FALSE(late.waitForConnected(1000));
+}
+
 TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)
 {
     Rig rig;

@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "app/share/QrReader.h"
 
 #include "base/Localized.h"
 #include "panel/AudienceSection.h"
@@ -275,6 +276,8 @@ TEST(ControlPanel, TemplateSectionOnlyWithTemplatesAndAppliesTheChosenOne)
 
 TEST(ControlPanel, QrSectionPrefersThePublicAddress)
 {
+    if (!QrReader::available())
+        GTEST_SKIP() << "zbarimg is not installed";
     PanelRig rig;
     rig.actions.lanURL = QStringLiteral("http://192.168.1.20:8765/watch");
     rig.actions.publicURL = QStringLiteral("https://example.trycloudflare.com/watch?k=abc");
@@ -285,6 +288,7 @@ TEST(ControlPanel, QrSectionPrefersThePublicAddress)
     EXPECT_EQ(qr->captionLabel()->text(), Localized::text("公网二维码，任何网络都能打开。"));
     ASSERT_FALSE(qr->code()->pixmap().isNull());
     EXPECT_LE(qr->code()->pixmap().width(), QrSection::codePoints);
+    EXPECT_EQ(QrReader::decodeImage(qr->code()->grab().toImage()), QStringList{*rig.actions.publicURL});
     qr->copyButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), *rig.actions.publicURL);
     qr->printButton()->click();
@@ -295,6 +299,7 @@ TEST(ControlPanel, QrSectionPrefersThePublicAddress)
     Q_EMIT rig.tunnel.stateChanged();
     EXPECT_EQ(qr->captionLabel()->text(), Localized::text("同一 Wi-Fi 下用手机相机扫码。"));
     EXPECT_EQ(qr->addressLabel()->text(), *rig.actions.lanURL);
+    EXPECT_EQ(QrReader::decodeImage(qr->code()->grab().toImage()), QStringList{*rig.actions.lanURL});
 
     // No address: the hint and the button that opens the local network.
     rig.actions.lanURL.reset();

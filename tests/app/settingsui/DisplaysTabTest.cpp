@@ -315,12 +315,13 @@ TEST_F(DisplaysTabTest, FullScreenListsTheConnectedMonitorsByName)
         const QString name = DisplayRow::screenName(screens[i], i);
         expected << name;
         EXPECT_FALSE(name.isEmpty());
-        if (!screens[i]->model().isEmpty())
+        if (!screens[i]->model().isEmpty()) {
             EXPECT_TRUE(name.contains(screens[i]->model()));
-        else if (screens[i]->manufacturer().isEmpty() && !screens[i]->name().isEmpty())
+        } else if (screens[i]->manufacturer().isEmpty() && !screens[i]->name().isEmpty()) {
             EXPECT_EQ(name, screens[i]->name());
-        else if (screens[i]->name().isEmpty())
+        } else if (screens[i]->name().isEmpty()) {
             EXPECT_EQ(name, QStringLiteral("显示器 %1").arg(i + 1));
+        }
     }
     EXPECT_EQ(items(r->fullScreenMenu()), expected);
 }

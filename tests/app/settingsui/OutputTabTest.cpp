@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -345,6 +346,15 @@ TEST_F(OutputTabTest, StreamingAddressesFollowScreensTargetsAndPort)
     ASSERT_EQ(copies.size(), 2);
     QTest::mouseClick(copies.last(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://127.0.0.1:9001/view"));
+}
+
+TEST_F(OutputTabTest, ATabClosedWithItsFolderChooserOpenTakesTheChooserAlong)
+{
+    tab->chooseFolder();
+    const QPointer<QFileDialog> panel = tab->folderPanel();
+    ASSERT_FALSE(panel.isNull());
+    tab.reset();
+    EXPECT_TRUE(panel.isNull());
 }
 
 TEST_F(OutputTabTest, TranscriptOptionsTellTheControllerAndShowTheFileBeingWritten)

@@ -52,7 +52,7 @@ CloudRoom sampleRoom(const QString& id, const QString& name, int startHours, int
 
 TEST(SettingsScreenshots, AccountRoomsAndPublicAccessSheetsInLightAndDark)
 {
-    for (const QString appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         {
             AccountWorld w;

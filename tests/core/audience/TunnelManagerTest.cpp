@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using TestSupport::waitUntil;
 using Status = TunnelManager::Status;
 
@@ -149,6 +151,98 @@ TEST(TunnelManager, RestartsOnTheRealClock)
     rig.start(PublicMode::named, "tok", "live.example.org");
     ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed; }));
     EXPECT_TRUE(waitUntil([&] { return rig.launches() == 2; }, 10'000));
+}
+
+TEST(TunnelManager, OutputIsKeptToItsLast8000Characters)
+{
+    ManualClock clock;
+    TunnelRig rig("flood", clock);
+    rig.start(PublicMode::named, "tok", "live.example.org");
+    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::connected; }));
+    EXPECT_EQ(rig.tunnel.buffer().size(), TunnelManager::kBufferChars);
+    EXPECT_TRUE(rig.tunnel.buffer().endsWith("Registered tunnel connection connIndex=0\n"));
+    EXPECT_FALSE(rig.tunnel.buffer().contains(QString(99, u'0')));   // the first line is gone
+}
+
+namespace {
+
+// The state letter of a process in /proc ('Z' for a zombie); none once it
+// has been reaped.
+std::optional<char> processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || end + 2 >= line.size() ? std::nullopt : std::optional<char>(line[end + 2]);
+}
+
+} // namespace
+
+TEST(TunnelManager, AProgramThatIgnoresTerminateIsKilledFiveSecondsLaterAndReaped)
+{
+    ManualClock clock;
+    TunnelRig rig("stubborn", clock);
+    rig.start(PublicMode::named, "tok", "live.example.org");
+    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.buffer().contains("Starting tunnel"); }));
+    const qint64 pid = rig.tunnel.processId();
+    ASSERT_GT(pid, 0);
+    rig.tunnel.halt();
+    QTest::qWait(300);
+    clock.advance(4'999);
+    QTest::qWait(300);
+    const std::optional<char> before = processState(pid);
+    ASSERT_TRUE(before.has_value());
+    EXPECT_NE(*before, 'Z') << "still running just before 5 s have passed";
+    clock.advance(1);
+    EXPECT_TRUE(waitUntil([&] { return !processState(pid).has_value(); }))
+        << "killed and reaped: state " << processState(pid).value_or('-');
+}
+
+TEST(TunnelManager, AConnectionResetsTheBackOffToFiveSeconds)
+{
+    ManualClock clock;
+    TunnelRig rig("exit", clock);
+    rig.start(PublicMode::named, "tok", "live.example.org");
+    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed; }));
+    clock.advance(5'000);
+    ASSERT_TRUE(waitUntil([&] {
+        return rig.tunnel.state().message == QStringLiteral("连接中断，10 秒后自动重连（第 2 次）");
+    })) << rig.tunnel.state().message.toStdString();
+
+    // The next run connects, then drops.
+    qputenv("FAKE_TUNNEL_MODE", "blip");
+    qputenv("FAKE_TUNNEL_EXIT_AFTER", "0.3");
+    clock.advance(10'000);
+    ASSERT_TRUE(waitUntil([&] { return rig.launches() == 3 && rig.tunnel.state().status == Status::failed; }));
+    EXPECT_EQ(rig.tunnel.state().message, QStringLiteral("连接中断，5 秒后自动重连（第 1 次）"));
+    EXPECT_EQ(rig.tunnel.retries, 1);
+}
+
+TEST(TunnelManager, AProgramThatCannotRunFailsWithTheSystemsReasonAndIsNotRestarted)
+{
+    ManualClock clock;
+    TunnelRig rig("connect", clock);
+    const QString program = rig.dir.filePath("cloudflared");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/nonexistent/interpreter\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    rig.tunnel.candidates = {program};
+
+    rig.start(PublicMode::named, "tok", "live.example.org");
+    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed; }));
+    const QString message = rig.tunnel.state().message;
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.startsWith(QStringLiteral("连接中断"))) << message.toStdString();
+    EXPECT_FALSE(rig.tunnel.isRunning());
+    const quint64 generation = rig.tunnel.generation();
+    clock.advance(600'000);
+    QTest::qWait(100);
+    EXPECT_EQ(rig.tunnel.generation(), generation);
+    EXPECT_EQ(rig.tunnel.state(), (TunnelManager::State{Status::failed, message}));
 }
 
 TEST(TunnelManager, MissingProgramOrSettingsFailWithoutStarting)

@@ -495,12 +495,16 @@ TEST_F(CaptureServer, TwoTrackRunnersCaptureTwoSourcesAndOnlyTheUnpluggedOneRest
     EXPECT_EQ(errors, QStringList{"tavrino_second"});
     EXPECT_EQ(started.size(), 2);
 
+    // Stopped, both drain on the real clock and tell their owner, who lets go.
     std::weak_ptr<TrackRunner> weak = first;
+    int drained = 0;
+    first->onDrained = other->onDrained = [&](TrackRunnerPort&) { ++drained; };
     first->stop();
     other->stop();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return drained == 2; }, 10000));
     first.reset();
     other.reset();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return weak.expired(); }, 10000)) << "the drained runner is released";
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesAndCaptures)

@@ -489,8 +489,9 @@ TEST(MicCapture, StopOrDropDuringASlowStartReturnsAtOnceAndLeavesNothingRunning)
         // A buffer arriving before the start has ended is not delivered.
         s->tap(constantFrames({0.5f, 0.5f}));
         EXPECT_EQ(deliveries, 0);
-        if (capture)
+        if (capture) {
             EXPECT_EQ(capture->level(), 0.0f);
+        }
         EXPECT_EQ(AudioLevel::value.load(), 0.0f);
 
         gate->release();

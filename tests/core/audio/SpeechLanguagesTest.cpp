@@ -72,8 +72,9 @@ protected:
     {
         const QString folder = root() + QLatin1Char('/') + id + QStringLiteral("-v1");
         EXPECT_TRUE(QDir().mkpath(folder));
-        if (!kind.isEmpty())
+        if (!kind.isEmpty()) {
             EXPECT_TRUE(SpeechTest::makePackFolder(kind, folder));
+        }
         QFile marker(folder + QStringLiteral("/.complete"));
         EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
         return folder;
@@ -183,8 +184,9 @@ TEST_F(SpeechLanguagesTest, EverySpeakingModeHasARoute)
                     EXPECT_TRUE(installed) << name;
                     EXPECT_EQ(langs->downloadMB(route.lang()), std::nullopt) << name;
                 }
-                if (memory == tinyGB)
+                if (memory == tinyGB) {
                     EXPECT_TRUE(route.isBuiltIn() || route.kind() == Recognition::Kind::cloud) << name;
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 #include "audio/TrackRunner.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,21 +99,38 @@ TEST_F(TrackRunnerTest, AnInterruptionRestartsOnlyThatRunnerOnceAfterTheDelay)
 TEST_F(TrackRunnerTest, AStoppingRunnerStartsNoCaptureFromALateRestartAndDrains)
 {
     startBoth();
+    int drained = 0;
+    a->onDrained = [&](TrackRunnerPort& r) {
+        EXPECT_EQ(&r, a.get());
+        ++drained;
+    };
     scriptsA.used.last()->interrupt();
-    std::weak_ptr<TrackRunner> weak = a;
     a->stop();
-    a.reset();   // the owner lets go right after stop()
-    ASSERT_FALSE(weak.expired());
     EXPECT_FALSE(scriptsA.used.last()->started);
 
     clock.advance(TrackRunner::restartDelayMs);
-    EXPECT_EQ(weak.lock()->captureStarts(), 1);
-    EXPECT_FALSE(weak.lock()->isStopped());   // still draining
+    EXPECT_EQ(a->captureStarts(), 1);
+    EXPECT_FALSE(a->isStopped());   // still draining
     // An interruption reported while draining changes nothing either.
     scriptsA.used.last()->interrupt();
-    clock.advance(TrackRunner::drainMs);
+    clock.advance(TrackRunner::drainMs - TrackRunner::restartDelayMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drained, 0);
+    clock.advance(1);
+    EXPECT_TRUE(a->isStopped());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return drained == 1; }));
     EXPECT_EQ(scriptsA.used.size(), 1);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return weak.expired(); }));
+    EXPECT_TRUE(scriptsB.used.last()->started);
+}
+
+TEST_F(TrackRunnerTest, ARunnerLetGoWhileDrainingIsFreedAtOnce)
+{
+    startBoth();
+    std::weak_ptr<TrackRunner> weak = a;
+    a->stop();
+    a.reset();
+    EXPECT_TRUE(weak.expired());
+    clock.advance(TrackRunner::drainMs);
     EXPECT_TRUE(scriptsB.used.last()->started);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QThread>
 
 #include <atomic>
@@ -51,6 +52,49 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return fired; }, 5000));
     EXPECT_GE(clock.nowMs() - start, 30);
     EXPECT_FALSE(cancelledFired);
+}
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+// Timers still pending when their context goes are freed with it, with their
+// descriptors and calls: also one on a thread that has ended, whose
+// cancellation can no longer be carried out there.
+TEST(SystemClock, APendingTimerGoesWithItsContext)
+{
+    Clock& clock = Clock::system();
+    const int descriptors = openDescriptors();
+    auto owner = std::make_unique<QObject>();
+    auto mainCall = std::make_shared<int>(0);
+    const std::weak_ptr<int> mainHeld = mainCall;
+    clock.schedule(owner.get(), 60'000, [mainCall] {});
+
+    QThread thread;
+    auto* worker = new QObject;
+    worker->moveToThread(&thread);
+    thread.start();
+    auto workerCall = std::make_shared<int>(0);
+    const std::weak_ptr<int> workerHeld = workerCall;
+    const Clock::TimerId id = clock.schedule(worker, 60'000, [workerCall] {});
+    QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);   // the timer is made
+    thread.quit();
+    thread.wait();
+    clock.cancel(id);
+
+    mainCall.reset();
+    workerCall.reset();
+    EXPECT_FALSE(mainHeld.expired());
+    owner.reset();
+    delete worker;
+    EXPECT_TRUE(mainHeld.expired());
+    EXPECT_TRUE(workerHeld.expired());
+    EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 namespace {

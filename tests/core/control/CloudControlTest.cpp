@@ -15,8 +15,11 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 using namespace ControlTest;
 using namespace FlowTest;
@@ -577,10 +580,19 @@ TEST(CloudControl, ARefreshAskedWhileTheAccountIsRestoringRunsWhenTheRestoreEnds
 
 TEST(CloudControl, TheRealEncoderHandsItsResultBackOnTheMainThread)
 {
-    CloudRig rig(CloudControl::backgroundEncoder());
+    // The thread the result comes back on.
+    auto handedBackOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    const CloudControl::Encoder real = CloudControl::backgroundEncoder();
+    CloudRig rig([=](std::vector<float> samples, std::function<void(std::optional<AudioEncoder::Encoded>)> done) {
+        real(std::move(samples), [=](std::optional<AudioEncoder::Encoded> encoded) {
+            handedBackOn->store(QThread::currentThread());
+            done(std::move(encoded));
+        });
+    });
     rig.cloud.sendAudio = true;
     rig.control->cloudOnlySentence(tone(16000), 1.0, "de", std::nullopt);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.cloud.calls.isEmpty(); }, 20000));
+    EXPECT_EQ(handedBackOn->load(), QThread::currentThread());
     const CloudCorrectRequest& r = rig.cloud.calls[0].request;
     ASSERT_TRUE(r.audio);
     EXPECT_TRUE(r.audio->format == "m4a" || r.audio->format == "wav") << r.audio->format.toStdString();

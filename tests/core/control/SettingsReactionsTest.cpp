@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -208,6 +209,24 @@ TEST(SettingsReactions, ExtraTrackKeyLeavesOutTheName)
               QStringLiteral("1f0c2b7a-5d3e-4c8b-9a61-2e7f4d0b9c13||3|en|true,"
                              "a0b1c2d3-e4f5-4a6b-8c7d-9e0f1a2b3c4d|usb-1|3|en|false"));
     EXPECT_EQ(SettingsReactions::extraTrackKey({}), QString());
+
+    const QString key = SettingsReactions::extraTrackKey({b});
+    InputTrack renamed = b;
+    renamed.name = QStringLiteral("乙");
+    EXPECT_EQ(SettingsReactions::extraTrackKey({renamed}), key);
+    const QList<std::function<void(InputTrack&)>> changes = {
+        [](InputTrack& t) { t.deviceUID.reset(); },
+        [](InputTrack& t) { t.channel = 0; },
+        [](InputTrack& t) { t.language = QStringLiteral("de"); },
+        [](InputTrack& t) { t.enabled = true; },
+        [](InputTrack& t) { t.id = QUuid::createUuid(); },
+    };
+    for (const auto& change : changes) {
+        InputTrack changed = b;
+        change(changed);
+        EXPECT_NE(SettingsReactions::extraTrackKey({changed}), key);
+    }
+    EXPECT_NE(SettingsReactions::extraTrackKey({b, b}), key);
 }
 
 TEST(SettingsReactions, KeepAwakeFollowsSettingRecognitionAndWindows)

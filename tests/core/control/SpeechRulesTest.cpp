@@ -84,35 +84,6 @@ TEST(SpeechRules, SpeakerLabels)
     EXPECT_EQ(SpeechRules::trimSpeaker(QStringLiteral(" 甲\n")), QStringLiteral("甲\n"));
 }
 
-TEST(SpeechRules, ExtraTrackKeyIgnoresOnlyTheSpeakerName)
-{
-    InputTrack base = track(QStringLiteral("甲"), QStringLiteral("fr"));
-    base.id = QUuid(QStringLiteral("{6ba7b810-9dad-11d1-80b4-00c04fd430c8}"));
-    base.deviceUID = QStringLiteral("usb");
-    base.channel = 2;
-    EXPECT_EQ(SpeechRules::extraTrackKey({base}), QStringLiteral("6BA7B810-9DAD-11D1-80B4-00C04FD430C8|usb|2|fr|true"));
-
-    const QString key = SpeechRules::extraTrackKey({base});
-    InputTrack renamed = base;
-    renamed.name = QStringLiteral("乙");
-    EXPECT_EQ(SpeechRules::extraTrackKey({renamed}), key);
-
-    const QList<std::function<void(InputTrack&)>> changes = {
-        [](InputTrack& t) { t.deviceUID.reset(); },
-        [](InputTrack& t) { t.channel = 0; },
-        [](InputTrack& t) { t.language = QStringLiteral("de"); },
-        [](InputTrack& t) { t.enabled = false; },
-        [](InputTrack& t) { t.id = QUuid::createUuid(); },
-    };
-    for (const auto& change : changes) {
-        InputTrack changed = base;
-        change(changed);
-        EXPECT_NE(SpeechRules::extraTrackKey({changed}), key);
-    }
-    EXPECT_NE(SpeechRules::extraTrackKey({base, base}), key);
-    EXPECT_EQ(SpeechRules::extraTrackKey({}), QString());
-}
-
 TEST(SpeechRules, LikelySources)
 {
     struct Case {

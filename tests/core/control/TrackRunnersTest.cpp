@@ -156,13 +156,31 @@ TEST(TrackRunners, RestartReplacesRunnersAndPausedStartOnlyStops)
     rig.tracks.startExtraTracks();
     EXPECT_EQ(rig.runners.made.size(), 2);
     EXPECT_EQ(rig.runners.made[1]->stops, 1);
+}
 
-    // A change of the tracks while paused only updates the sources.
-    rig.tracks.extraTracksChanged();
-    EXPECT_EQ(rig.runners.made.size(), 2);
-    rig.hub.setRunning(true);
-    rig.tracks.extraTracksChanged();
-    EXPECT_EQ(rig.runners.made.size(), 3);
+TEST(TrackRunners, AStoppedRunnerIsKeptUntilItHasDrainedOrTheOwnerGoes)
+{
+    std::weak_ptr<FakeTrackRunner> draining;
+    {
+        Rig rig;
+        rig.s.settings.setExtraTracks({track(QString(), QStringLiteral("en")), track(QString(), QStringLiteral("fr"))});
+        rig.hub.setRunning(true);
+        rig.tracks.startExtraTracks();
+        ASSERT_EQ(rig.runners.made.size(), 2);
+        std::weak_ptr<FakeTrackRunner> first = rig.runners.made[0];
+        draining = rig.runners.made[1];
+        rig.runners.made.clear();
+        rig.tracks.stopExtraTracks();
+        ASSERT_FALSE(first.expired());
+        ASSERT_FALSE(draining.expired());
+        // Its last events still count.
+        first.lock()->event(SpeechEvent::partial(QString(), QStringLiteral("last words")));
+        EXPECT_EQ(rig.processed.size(), 1);
+        first.lock()->drained();
+        EXPECT_TRUE(first.expired());
+        EXPECT_FALSE(draining.expired());
+    }
+    EXPECT_TRUE(draining.expired());
 }
 
 TEST(TrackRunners, ExtraSourcesAreTheNonBuiltInSpeakingLanguages)

@@ -108,7 +108,7 @@ TEST_F(SettingsTest, FreshStoreYieldsEveryDefault)
     EXPECT_FALSE(s.cloudASR());
     EXPECT_EQ(s.style(), SubtitleStyle());
     ASSERT_EQ(s.displays().size(), 1);
-    const DisplayConfig& display = s.displays().first();
+    const DisplayConfig display = s.displays().first();
     EXPECT_EQ(display.name, Localized::text("聚合屏幕"));
     EXPECT_EQ(display.langs, (QList<TargetLang>{TargetLang::zhHans, TargetLang::en}));
     EXPECT_EQ(display.originalPosition, OriginalPosition::top);

@@ -13,9 +13,9 @@
 #include <optional>
 
 // One running extra input track: its own speech engine and capture. Made for
-// one track and its route, started once, stopped once; the owner drops it
-// right after stop() and the runner keeps itself alive while its engine
-// drains (a few seconds), passing on the last events. Main thread only.
+// one track and its route, started once, stopped once; after stop() its engine
+// drains (a few seconds), passing on the last events, and the owner keeps the
+// runner until onDrained. Main thread only.
 class TrackRunnerPort {
 public:
     virtual ~TrackRunnerPort() = default;
@@ -27,6 +27,9 @@ public:
     std::function<void(TrackRunnerPort&, const QString&)> onStarted;
     // The engine failed to load or a capture failed to start.
     std::function<void(TrackRunnerPort&, const QString&)> onError;
+    // After stop(), once the engine has drained: the owner may let the runner go
+    // (called from the event loop, never from inside another call of the runner).
+    std::function<void(TrackRunnerPort&)> onDrained;
 
     virtual const InputTrack& track() const = 0;
     // How the track's language is recognised, decided when it was made.
