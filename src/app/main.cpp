@@ -23,6 +23,7 @@
 #include "system/InterfaceLanguage.h"
 #include "system/ProcessWait.h"
 #include "system/SingleInstance.h"
+#include "system/WheelGuard.h"
 #include "translation/CombinedTranslationBackend.h"
 
 #include <QApplication>
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(Brand::current().appName);
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnSignals(&app);
+    // The wheel scrolls forms; only a focused control takes it.
+    WheelGuard::install();
 
     DefaultsStore store(DefaultsStore::defaultFilePath());
     KeychainSecretStore secrets(QStringLiteral("Tavrino.settings"));

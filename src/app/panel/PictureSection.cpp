@@ -2,9 +2,10 @@
 
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
+#include "panel/FlowLayout.h"
 #include "panel/HintButton.h"
+#include "system/OutsideText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -29,18 +30,17 @@ PictureSection::PictureSection(PanelContext& context, QWidget* parent)
     , c_(context)
 {
     auto* column = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
+    auto* row = new FlowLayout(6);
     clear_ = new HintButton(Localized::text("清屏"), QKeySequence(Qt::CTRL | Qt::Key_L), this);
     freeze_ = new HintButton(Localized::text("冻结"), QKeySequence(Qt::CTRL | Qt::Key_F), this);
     blackout_ = new HintButton(Localized::text("黑屏"), QKeySequence(Qt::CTRL | Qt::Key_B), this);
     clear_->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     for (HintButton* b : {clear_, freeze_, blackout_})
         row->addWidget(b);
-    row->addStretch(1);
     column->addLayout(row);
-    caption_ = new QLabel(this);
+    caption_ = OutsideText::label(QString(), this);
     QPalette orange = caption_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
+    orange.setColor(QPalette::WindowText, QColor(0xC8, 0x6E, 0x00));
     caption_->setPalette(orange);
     column->addWidget(caption_);
 

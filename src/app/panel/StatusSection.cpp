@@ -7,6 +7,7 @@
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ namespace {
 
 QLabel* caption(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = OutsideText::label(QString(), parent);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     label->setFont(f);
@@ -38,8 +39,9 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
 
     auto* statusRow = new QHBoxLayout;
-    status_ = new QLabel(this);
+    status_ = OutsideText::label(QString(), this);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_->setWordWrap(true);
     start_ = new HintButton(Localized::text("开始"), QKeySequence(Qt::Key_Space), this);
     start_->setObjectName(QStringLiteral("startPause"));
     statusRow->addWidget(status_, 1);
@@ -80,7 +82,7 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     hint_ = caption(hintRow_);
     hint_->setWordWrap(true);
     QPalette orange = hint_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
+    orange.setColor(QPalette::WindowText, QColor(0xC8, 0x6E, 0x00));
     hint_->setPalette(orange);
     hint_->setForegroundRole(QPalette::WindowText);
     download_ = new QPushButton(Localized::text("去下载"), hintRow_);
@@ -184,7 +186,7 @@ void StatusSection::updateCloud()
     const bool online = c_.settings.onlineMode();
     QPalette p = cloudMark_->palette();
     if (online)
-        p.setColor(QPalette::WindowText, cloud.healthy ? QColor(0x2E, 0xA0, 0x43) : QColor(0xF0, 0x8A, 0x00));
+        p.setColor(QPalette::WindowText, cloud.healthy ? QColor(0x26, 0x89, 0x3A) : QColor(0xC8, 0x6E, 0x00));
     else
         p.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
     cloudMark_->setPalette(p);

@@ -1,4 +1,5 @@
 #include "settingsui/FormParts.h"
+#include "system/OutsideText.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -15,7 +16,10 @@
 
 namespace FormParts {
 
-QColor green() { return QColor(0x2e, 0xa0, 0x43); }
+QColor green()
+{
+    return QColor(0x26, 0x89, 0x3a);
+}
 QColor red() { return QColor(0xd7, 0x3a, 0x31); }
 QColor orange() { return QColor(0xe0, 0x7b, 0x00); }
 
@@ -35,7 +39,7 @@ void makeSecondary(QWidget* widget)
 
 QLabel* note(const QString& text, bool caption)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setWordWrap(true);
     makeSecondary(label);
     if (caption) {
@@ -56,7 +60,7 @@ void setColor(QLabel* label, const QColor& color)
 
 QLabel* selectable(const QString& text, bool caption)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (caption)

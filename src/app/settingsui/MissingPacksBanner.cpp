@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "settingsui/LanguagePackManager.h"
 #include "settingsui/SettingsForm.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 MissingPacksBanner::MissingPacksBanner(LanguagePackManager& packs)
     : packs_(packs),
-      title_(new QLabel),
+      title_(OutsideText::label()),
       button_(new QPushButton)
 {
     setFrameShape(QFrame::StyledPanel);

@@ -3,11 +3,48 @@
 #include "settings/AppSettings.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
+
+// Fusion with check boxes and radio buttons whose boxes stand out from the
+// window by at least 3:1 also when unticked (Fusion's own edge is faint).
+class ClearBoxesStyle final : public QProxyStyle {
+public:
+    ClearBoxesStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) || !(option->state & State_Enabled))
+            return;
+        // Three fifths of the way from the window's colour to its text's.
+        const QColor text = option->palette.color(QPalette::WindowText);
+        const QColor window = option->palette.color(QPalette::Window);
+        const QColor edge = QColor::fromRgbF(window.redF() + (text.redF() - window.redF()) * 0.6f,
+                                             window.greenF() + (text.greenF() - window.greenF()) * 0.6f,
+                                             window.blueF() + (text.blueF() - window.blueF()) * 0.6f);
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(edge, 1));
+        if (element == PE_IndicatorRadioButton) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->drawEllipse(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        } else {
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+};
 
 QPalette darkPalette()
 {
@@ -49,7 +86,7 @@ bool systemPrefersDark()
 
 void Appearance::apply(const QString& appearance)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ClearBoxesStyle);
     const AppAppearance::Mode mode = AppAppearance::mode(appearance);
     const bool dark = mode == AppAppearance::Mode::dark ||
                       (mode == AppAppearance::Mode::system && systemPrefersDark());
