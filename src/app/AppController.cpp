@@ -262,12 +262,15 @@ void AppController::exportTemplate(const ProTemplate& templ)
         displayOps_->exportTemplate(templ, *path);
 }
 
-void AppController::importTemplate()
+std::optional<QString> AppController::importTemplate()
 {
     if (!shell_.chooseImportFile)
-        return;
-    if (const auto path = shell_.chooseImportFile())
-        displayOps_->importTemplate(*path);
+        return std::nullopt;
+    const auto path = shell_.chooseImportFile();
+    if (!path)
+        return std::nullopt;
+    QString refusal;
+    return displayOps_->importTemplate(*path, &refusal) ? QString() : refusal;
 }
 
 void AppController::restartTunnel() { publishing_->restartTunnel(); }

@@ -137,7 +137,7 @@ public:
     void saveTemplate(const QString& name);
     // Asks for the file, then writes or reads it; failures go to the hint line.
     void exportTemplate(const ProTemplate& templ);
-    void importTemplate();
+    std::optional<QString> importTemplate();
 
     // Cloud.
     void configureCloud();

@@ -24,6 +24,7 @@
 #include "system/InterfaceLanguage.h"
 #include "system/ProcessWait.h"
 #include "system/SingleInstance.h"
+#include "system/WheelGuard.h"
 #include "translation/CombinedTranslationBackend.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(DesktopEntry::id());
     quitOnSignals(&app);
+    // The wheel scrolls forms; only a focused control takes it.
+    WheelGuard::install();
 
     DefaultsStore store(DefaultsStore::defaultFilePath());
     // The interface language before the settings: they name their defaults in it.

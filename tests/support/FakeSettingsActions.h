@@ -57,7 +57,16 @@ public:
             displayOps->applyTemplate(templ);
     }
     void exportTemplate(const ProTemplate& templ) override { calls << QStringLiteral("exportTemplate:") + templ.name; }
-    void importTemplate() override { calls << QStringLiteral("importTemplate"); }
+    // Imports `importPath` through `displayOps` when both are given; else as cancelled.
+    std::optional<QString> importTemplate() override
+    {
+        calls << QStringLiteral("importTemplate");
+        if (!displayOps || importPath.isEmpty())
+            return std::nullopt;
+        QString refusal;
+        return displayOps->importTemplate(importPath, &refusal) ? QString() : refusal;
+    }
+    QString importPath;
     void restartServer() override { calls << QStringLiteral("restartServer"); }
     void restartTunnel() override { calls << QStringLiteral("restartTunnel"); }
     PublicMode effectivePublicMode() const override { return effectiveMode; }

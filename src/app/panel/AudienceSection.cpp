@@ -4,6 +4,7 @@
 #include "flow/SubtitleHub.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ QList<std::pair<TargetLang, int>> byCountDescending(const QMap<TargetLang, int>&
 
 QLabel* secondary(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = OutsideText::label(QString(), parent);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }

@@ -6,8 +6,8 @@
 #include "panel/GrowingTextEdit.h"
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
+#include "system/OutsideText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QTextCursor>
@@ -25,7 +25,7 @@ CorrectionEditor::CorrectionEditor(PanelContext& context, QWidget* parent)
     field_->setPlaceholderText(Localized::text("修改后的原文"));
     column->addWidget(field_);
 
-    caption_ = new QLabel(this);
+    caption_ = OutsideText::label(QString(), this);
     caption_->setWordWrap(true);
     caption_->setForegroundRole(QPalette::PlaceholderText);
     QFont small = caption_->font();
@@ -39,13 +39,12 @@ CorrectionEditor::CorrectionEditor(PanelContext& context, QWidget* parent)
     replaceAll_->setObjectName(QStringLiteral("replaceAll"));
     column->addWidget(replaceAll_, 0, Qt::AlignLeft);
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new FlowLayout(6);
     save_ = new HintButton(Localized::text("保存并重新翻译"), QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     save_->setDefault(true);
     cancel_ = new HintButton(Localized::text("取消"), QKeySequence(Qt::Key_Escape), this);
     buttons->addWidget(save_);
     buttons->addWidget(cancel_);
-    buttons->addStretch(1);
     column->addLayout(buttons);
 
     connect(save_, &QPushButton::clicked, this, &CorrectionEditor::saveRequested);
@@ -130,6 +129,7 @@ void CorrectionEditor::rebuildChips()
         const QuickPicks::QuickItem item = picks_.items[i];
         auto* chip = new HintButton(item.label(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), chipBox_);
         chip->setObjectName(item.id());
+        chip->setElidable(true);
         if (item.fix)
             chip->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
         connect(chip, &QPushButton::clicked, this, [this, item] { use(item); });

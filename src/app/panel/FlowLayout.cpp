@@ -97,10 +97,14 @@ QSize FlowLayout::sizeHint() const
 
 QSize FlowLayout::minimumSize() const
 {
-    // Narrow enough for the widest item alone; the height follows the width.
+    // Narrow enough for the widest item at its smallest (an item that can
+    // shorten its text, such as a long term's chip, asks for less than its
+    // full width); the height follows the width.
     QSize size;
-    for (const QSizeF& s : itemSizes())
-        size = size.expandedTo(QSize(int(std::ceil(s.width())), int(std::ceil(s.height()))));
+    for (QLayoutItem* item : items_) {
+        if (!item->isEmpty())
+            size = size.expandedTo(QSize(item->minimumSize().width(), item->sizeHint().height()));
+    }
     return size.grownBy(contentsMargins());
 }
 
@@ -116,6 +120,11 @@ void FlowLayout::setGeometry(const QRect& rect)
     const QList<QSizeF> sizes = itemSizes();
     // Edges at whole pixels: an item ending exactly on the right edge still fits.
     const QList<QPointF> corners = place(sizes, QRectF(inner.x(), inner.y(), inner.width(), inner.height()), spacing_);
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        shown[i]->setGeometry(QRect(corners[i].toPoint(), sizes[i].toSize()));
+    // An item wider than the whole line gets the line (down to its minimum).
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QSize size = sizes[i].toSize();
+        size.setWidth(std::max(std::min(size.width(), inner.right() + 1 - corners[i].toPoint().x()),
+                               shown[i]->minimumSize().width()));
+        shown[i]->setGeometry(QRect(corners[i].toPoint(), size));
+    }
 }

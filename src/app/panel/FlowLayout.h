@@ -11,6 +11,9 @@
 // A layout that places its items left to right at their ideal sizes and
 // wraps onto a new line when the next one would pass the right edge. The same
 // spacing separates neighbours and lines. Its height depends on its width.
+// An item wider than a whole line is given the line's width (never less than
+// its own minimum), and the layout is never narrower than its widest item's
+// minimum.
 class FlowLayout final : public QLayout {
 public:
     explicit FlowLayout(qreal spacing, QWidget* parent = nullptr);

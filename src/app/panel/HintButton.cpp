@@ -1,25 +1,28 @@
 #include "panel/HintButton.h"
 
 #include "panel/KeyHint.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 
 HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidget* parent, const QString& keys)
     : QPushButton(parent)
     , sequence_(shortcut)
+    , title_(title)
     , icon_(new QLabel(this))
-    , title_(new QLabel(title, this))
+    , titleLabel_(OutsideText::label(title, this))
     , hint_(new KeyHint(keys.isEmpty() ? KeyHint::keysOf(shortcut) : keys, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 3, 10, 3);
     row->setSpacing(6);
     row->addWidget(icon_);
-    row->addWidget(title_);
+    row->addWidget(titleLabel_);
     row->addWidget(hint_);
     icon_->hide();
-    for (QLabel* label : {icon_, title_})
+    for (QLabel* label : {icon_, titleLabel_})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setShortcut(shortcut);
     // The text is drawn by the label; the accessible name still says what the button does.
@@ -28,14 +31,22 @@ HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidg
 
 void HintButton::setTitle(const QString& title)
 {
-    title_->setText(title);
+    title_ = title;
+    titleLabel_->setText(title);
     setAccessibleName(title);
+    fitTitle();
     updateGeometry();
 }
 
-QString HintButton::title() const
+void HintButton::setElidable(bool elidable)
 {
-    return title_->text();
+    elidable_ = elidable;
+    // The label then asks for no width of its own; the button measures the title.
+    titleLabel_->setSizePolicy(elidable ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // And the button may be given less than its full width.
+    setSizePolicy(elidable ? QSizePolicy::Preferred : QSizePolicy::Minimum, sizePolicy().verticalPolicy());
+    fitTitle();
+    updateGeometry();
 }
 
 void HintButton::setIcon(const QIcon& icon)
@@ -51,7 +62,41 @@ void HintButton::setShortcutActive(bool active)
 
 QSize HintButton::sizeHint() const
 {
-    const QSize inner = layout()->sizeHint();
+    QSize inner = layout()->sizeHint();
+    if (elidable_)
+        inner.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(title_);
     const QSize plain = QPushButton::sizeHint();
     return {std::max(inner.width(), plain.width()), std::max(inner.height(), plain.height())};
+}
+
+QSize HintButton::minimumSizeHint() const
+{
+    if (!elidable_)
+        return sizeHint();
+    // Room for a few characters and "…" besides the icon and the badge.
+    QSize least = layout()->minimumSize();
+    least.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(QStringLiteral("MMM…"));
+    return {std::min(least.width(), sizeHint().width()), sizeHint().height()};
+}
+
+void HintButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fitTitle();
+}
+
+void HintButton::fitTitle()
+{
+    if (!elidable_) {
+        if (titleLabel_->text() != title_)
+            titleLabel_->setText(title_);
+        return;
+    }
+    // The width the layout leaves the title: the button's less the rest of its row.
+    const int rest = layout()->minimumSize().width();
+    const int room = std::max(0, width() - rest);
+    const QString shown = titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, room);
+    if (titleLabel_->text() != shown)
+        titleLabel_->setText(shown);
+    setToolTip(shown != title_ ? OutsideText::toolTip(title_) : QString());
 }

@@ -17,17 +17,27 @@ public:
                const QString& keys = {});
 
     void setTitle(const QString& title);
-    QString title() const;
+    QString title() const { return title_; }
+    // The title may be shortened with "…" when the button is given less than
+    // its full width; the full title is then its tool tip (chips of long terms).
+    void setElidable(bool elidable);
     void setIcon(const QIcon& icon);
     // Bound or not (the start button loses Space while a text field has focus).
     void setShortcutActive(bool active);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitTitle();
+
     QKeySequence sequence_;
+    QString title_;
+    bool elidable_ = false;
     QLabel* icon_;
-    QLabel* title_;
+    QLabel* titleLabel_;
     KeyHint* hint_;
 };

@@ -3,11 +3,12 @@
 #include "base/Localized.h"
 #include "base/Text.h"
 #include "flow/SubtitleHub.h"
+#include "panel/FlowLayout.h"
 #include "panel/GrowingTextEdit.h"
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
+#include "system/OutsideText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,14 +22,14 @@ NoticeSection::NoticeSection(PanelContext& context, QWidget* parent)
     field_->setPlaceholderText(Localized::text("例如：会议将在 5 分钟后继续"));
     column->addWidget(field_);
 
-    auto* row = new QHBoxLayout;
+    // The buttons wrap rather than widen the panel (long shortcut badges, longer languages).
+    auto* row = new FlowLayout(6);
     show_ = new HintButton(Localized::text("显示到所有屏幕"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), this);
     remove_ = new HintButton(Localized::text("撤下"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace), this);
     row->addWidget(show_);
     row->addWidget(remove_);
-    row->addStretch(1);
     column->addLayout(row);
-    showing_ = new QLabel(this);
+    showing_ = OutsideText::label(QString(), this);
     showing_->setForegroundRole(QPalette::PlaceholderText);
     showing_->setWordWrap(true);
     column->addWidget(showing_);

@@ -2,10 +2,11 @@
 
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
+#include "panel/FlowLayout.h"
 #include "panel/HintButton.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -15,16 +16,15 @@ PictureSection::PictureSection(PanelContext& context, QWidget* parent)
     , c_(context)
 {
     auto* column = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
+    auto* row = new FlowLayout(6);
     clear_ = new HintButton(Localized::text("清屏"), QKeySequence(Qt::CTRL | Qt::Key_L), this);
     freeze_ = new HintButton(Localized::text("冻结"), QKeySequence(Qt::CTRL | Qt::Key_F), this);
     blackout_ = new HintButton(Localized::text("黑屏"), QKeySequence(Qt::CTRL | Qt::Key_B), this);
     clear_->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     for (HintButton* b : {clear_, freeze_, blackout_})
         row->addWidget(b);
-    row->addStretch(1);
     column->addLayout(row);
-    caption_ = new QLabel(this);
+    caption_ = OutsideText::label(QString(), this);
     StatusPalette::show(caption_, StatusPalette::orange);
     column->addWidget(caption_);
 

@@ -6,6 +6,7 @@
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
 #include "share/QrCode.h"
+#include "system/OutsideText.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -31,9 +32,9 @@ QrSection::QrSection(PanelContext& context, QWidget* parent)
     row->addWidget(code_, 0, Qt::AlignTop);
     auto* details = new QVBoxLayout;
     details->setSpacing(6);
-    caption_ = new QLabel(withCode_);
+    caption_ = OutsideText::label(QString(), withCode_);
     caption_->setWordWrap(true);
-    addressLabel_ = new QLabel(withCode_);
+    addressLabel_ = OutsideText::label(QString(), withCode_);
     addressLabel_->setWordWrap(true);
     addressLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);

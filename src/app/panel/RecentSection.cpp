@@ -7,6 +7,7 @@
 #include "panel/GrowingTextEdit.h"
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ RecentSection::RecentSection(PanelContext& context, QWidget* parent)
     column->addLayout(rows_);
     editor_ = new CorrectionEditor(c_, this);
     editor_->hide();
-    result_ = new QLabel(this);
+    result_ = OutsideText::label(QString(), this);
     result_->setWordWrap(true);
     result_->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(result_);
@@ -116,7 +117,8 @@ void RecentSection::rebuild()
         auto* row = new QWidget(this);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* text = new QLabel(QStringLiteral("[") + sourceLabel(entry.lang) + QStringLiteral("] ") + entry.original, row);
+        QLabel* text = OutsideText::label(
+            QStringLiteral("[") + sourceLabel(entry.lang) + QStringLiteral("] ") + entry.original, row);
         text->setWordWrap(true);
         text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);

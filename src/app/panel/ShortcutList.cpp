@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "panel/KeyHint.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ ShortcutList::ShortcutList(QWidget* parent)
     list->setContentsMargins(12, 0, 0, 0);
     for (const Row& r : shortcuts()) {
         auto* line = new QHBoxLayout;
-        auto* label = new QLabel(r.label, rows_);
+        QLabel* label = OutsideText::label(r.label, rows_);
         label->setWordWrap(true);
         line->addWidget(label, 1);
         line->addWidget(new KeyHint(r.keys, rows_));

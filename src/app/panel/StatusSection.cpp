@@ -10,6 +10,7 @@
 #include "settings/StorageTrouble.h"
 #include "settingsui/LevelBar.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ namespace {
 
 QLabel* caption(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = OutsideText::label(QString(), parent);
     QFont f = label->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     label->setFont(f);
@@ -40,8 +41,9 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
 
     auto* statusRow = new QHBoxLayout;
-    status_ = new QLabel(this);
+    status_ = OutsideText::label(QString(), this);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_->setWordWrap(true);
     start_ = new HintButton(Localized::text("开始"), QKeySequence(Qt::Key_Space), this);
     start_->setObjectName(QStringLiteral("startPause"));
     statusRow->addWidget(status_, 1);

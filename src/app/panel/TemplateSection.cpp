@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
+#include "system/OutsideText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,12 +18,17 @@ TemplateSection::TemplateSection(PanelContext& context, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->addWidget(new QLabel(Localized::text("模板"), this));
     picker_ = new QComboBox(this);
+    // A long template name does not widen the panel; the open list shows it whole.
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker_->setMinimumContentsLength(6);
     row->addWidget(picker_, 1);
     apply_ = new QPushButton(Localized::text("应用"), this);
     row->addWidget(apply_);
 
-    connect(picker_, &QComboBox::currentIndexChanged, this,
-            [this] { apply_->setEnabled(!picker_->currentData().toUuid().isNull()); });
+    connect(picker_, &QComboBox::currentIndexChanged, this, [this] {
+        apply_->setEnabled(!picker_->currentData().toUuid().isNull());
+        showWholeName();
+    });
     connect(apply_, &QPushButton::clicked, this, [this] {
         const QUuid id = picker_->currentData().toUuid();
         // A template deleted meanwhile is not applied.
@@ -53,4 +59,12 @@ void TemplateSection::refresh()
     }
     picker_->setCurrentIndex(std::max(0, index));
     apply_->setEnabled(!picker_->currentData().toUuid().isNull());
+    showWholeName();
+}
+
+void TemplateSection::showWholeName()
+{
+    // A long name is cut short in the narrow panel; the tool tip has it whole.
+    picker_->setToolTip(picker_->currentData().toUuid().isNull() ? QString()
+                                                                 : OutsideText::toolTip(picker_->currentText()));
 }

@@ -19,6 +19,7 @@ public:
 
 private:
     void refresh();
+    void showWholeName();
 
     PanelContext& c_;
     QComboBox* picker_;

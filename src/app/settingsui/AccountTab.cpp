@@ -1,6 +1,7 @@
 #include "settingsui/AccountTab.h"
 
 #include "base/Localized.h"
+#include "base/TextSpace.h"
 #include "base/Text.h"
 #include "brand/Brand.h"
 #include "cloud/AccountService.h"
@@ -12,6 +13,7 @@
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,11 +42,11 @@ AccountTab::AccountTab(SettingsContext& context)
     {
         auto* page = new QWidget;
         auto* form = new QFormLayout(page);
-        emailValue_ = new QLabel;
+        emailValue_ = OutsideText::label();
         emailValue_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(Localized::text("邮箱"), emailValue_);
         balanceLabel_ = new QLabel(Localized::text("在线时长余额"));
-        balanceValue_ = new QLabel;
+        balanceValue_ = OutsideText::label();
         form->addRow(balanceLabel_, balanceValue_);
         auto* buttons = new QHBoxLayout;
         auto* refresh = new QPushButton(Localized::text("刷新"));
@@ -76,7 +78,7 @@ AccountTab::AccountTab(SettingsContext& context)
         auto* column = new QVBoxLayout(page);
         column->setSpacing(8);
         column->setContentsMargins(0, 4, 0, 4);
-        heading_ = new QLabel;
+        heading_ = OutsideText::label();
         QFont hf = heading_->font();
         hf.setBold(true);
         heading_->setFont(hf);
@@ -91,7 +93,7 @@ AccountTab::AccountTab(SettingsContext& context)
         email_->setMaximumWidth(420);
         column->addWidget(email_);
 
-        sentTo_ = new QLabel;
+        sentTo_ = OutsideText::label();
         sentTo_->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(sentTo_);
         code_ = new QLineEdit;
@@ -124,9 +126,8 @@ AccountTab::AccountTab(SettingsContext& context)
         gatewayRow_ = new QWidget;
         auto* gw = new QHBoxLayout(gatewayRow_);
         gw->setContentsMargins(0, 0, 0, 0);
-        gatewayText_ = new QLabel;
+        gatewayText_ = OutsideText::label();
         StatusPalette::show(gatewayText_, StatusPalette::orange);
-        gatewayText_->setTextFormat(Qt::PlainText);
         gw->addWidget(gatewayText_, 1);
         useOfficial_ = new QPushButton(Localized::text("改用正式服务器"));
         gw->addWidget(useOfficial_);
@@ -214,7 +215,7 @@ void AccountTab::showEvent(QShowEvent* event)
 void AccountTab::redraw()
 {
     AccountService* account = context_.account;
-    const QString trimmed = Text::trimSpaces(email_->text());
+    const QString trimmed = TextSpace::trimHorizontal(email_->text());
     if (account && account->user()) {
         states_->setCurrentIndex(0);
         const std::optional<QString>& mail = account->user()->email;
@@ -282,7 +283,7 @@ void AccountTab::sendCode()
     AccountService* account = context_.account;
     if (!account)
         return;
-    const QString address = Text::trimSpaces(email_->text());
+    const QString address = TextSpace::trimHorizontal(email_->text());
     errorText_.reset();
     message_.reset();
     setBusy(true);
@@ -307,7 +308,7 @@ void AccountTab::verify()
     const std::optional<QString> digits = codeDigits(code_->text());
     if (!account || busy_ || !digits || digits->size() != 6)
         return;
-    const QString address = Text::trimSpaces(email_->text());
+    const QString address = TextSpace::trimHorizontal(email_->text());
     errorText_.reset();
     setBusy(true);
     QPointer<AccountTab> self(this);

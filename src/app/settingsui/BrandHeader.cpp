@@ -7,6 +7,7 @@
 #include "settingsui/FormParts.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
+#include "system/OutsideText.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -61,12 +62,12 @@ BrandHeader::BrandHeader(SettingsContext& context)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    name_ = new QLabel;
+    name_ = OutsideText::label();
     QFont title = name_->font();
     title.setPointSizeF(title.pointSizeF() * 1.45);
     title.setWeight(QFont::DemiBold);
     name_->setFont(title);
-    tagline_ = new QLabel;
+    tagline_ = OutsideText::label();
     FormParts::makeSecondary(tagline_);
     column->addWidget(name_);
     column->addWidget(tagline_);
@@ -159,7 +160,9 @@ std::optional<QUrl> BrandHeader::link(const ViewerBrand& own, const Brand& packa
 
 QStringList BrandHeader::preferredLanguages()
 {
-    QStringList list = QLocale::system().uiLanguages();
+    // The interface language first, the system's languages after it.
+    QStringList list{Localized::language()};
+    list += QLocale::system().uiLanguages();
     for (QString& code : list)
         code.replace(u'_', u'-');
     return list;

@@ -40,7 +40,7 @@ public:
     QLabel* taglineLabel() const { return tagline_; }
     QLabel* logoLabel() const { return logo_; }
 
-    // The user's preferred languages (the system's list, else English).
+    // The languages the header reads the tagline in: the interface language, then the system's.
     static QStringList preferredLanguages();
 
 private:

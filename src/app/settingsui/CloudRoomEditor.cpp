@@ -1,9 +1,11 @@
 #include "settingsui/CloudRoomEditor.h"
 
 #include "base/Localized.h"
+#include "base/TextSpace.h"
 #include "base/Text.h"
 #include "settingsui/SectionParts.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,7 +72,7 @@ CloudRoomEditor::CloudRoomEditor(CloudRoomDraft draft, QList<ProTemplate> templa
     stepper_->setSuffix(custom.section(QChar(0x1f), 1));
     stepper_->setValue(draft_.hours);
     f2->addRow(QString(), stepper_);
-    ends_ = new QLabel;
+    ends_ = OutsideText::label();
     f2->addRow(Localized::text("结束时间"), ends_);
     QLabel* footer = SectionParts::captionLabel(Localized::text(
         "到了结束时间，这个直播间的地址会自动删除，印出去的二维码随之失效；结束前可以随时回来延长。提前打印海报时，"
@@ -148,7 +150,7 @@ QList<int> CloudRoomEditor::options() const
 
 bool CloudRoomEditor::canSave() const
 {
-    return !saving_ && !Text::trimSpaces(draft_.name).isEmpty() && draft_.endsAt() > now();
+    return !saving_ && !TextSpace::trimHorizontal(draft_.name).isEmpty() && draft_.endsAt() > now();
 }
 
 void CloudRoomEditor::redraw()

@@ -5,10 +5,13 @@
 #include "cloud/AccountService.h"
 #include "control/RoomRules.h"
 #include "settings/AppSettings.h"
+#include "panel/FlowLayout.h"
 #include "settingsui/SettingsActions.h"
+#include "settingsui/SettingsBinding.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,8 +38,10 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     rows_ = new QVBoxLayout;
     rows_->setSpacing(0);
     outer->addLayout(rows_);
+    rowList_ = std::make_unique<SettingsBinding::RowList>(rows_);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
     auto* add = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), Localized::text("新建直播间…"));
     stopUsing_ = new QPushButton(Localized::text("不使用直播间"));
     auto* refresh = new QPushButton(Localized::text("刷新"));
@@ -84,6 +89,8 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     redraw();
 }
 
+CloudRoomsSection::~CloudRoomsSection() = default;
+
 QString CloudRoomsSection::span(double seconds)
 {
     const qint64 minutes = qint64(std::trunc(seconds / 60));
@@ -121,10 +128,7 @@ CloudRoomDraft CloudRoomsSection::draftFor(const CloudRoom& room, const std::opt
 
 QWidget* CloudRoomsSection::row(const QString& id) const
 {
-    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("cloudRoomRow")))
-        if (w->property("roomID").toString() == id)
-            return w;
-    return nullptr;
+    return rowList_->row(id);
 }
 
 void CloudRoomsSection::openEditor(const CloudRoomDraft& draft)
@@ -247,62 +251,64 @@ void CloudRoomsSection::test()
                                      });
 }
 
-QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
+std::optional<CloudRoom> CloudRoomsSection::room(const QString& id) const
 {
-    const QDateTime moment = now();
-    const bool current = context_.settings.activeCloudRoomID() == room.id;
+    for (const CloudRoom& r : context_.settings.cloudRooms())
+        if (r.id == id)
+            return r;
+    return std::nullopt;
+}
+
+QWidget* CloudRoomsSection::makeRow(const QString& id)
+{
     auto* w = new QWidget(this);
     w->setObjectName(QStringLiteral("cloudRoomRow"));
-    w->setProperty("roomID", room.id);
+    w->setProperty("roomID", id);
     auto* column = new QVBoxLayout(w);
     column->setSpacing(6);
     column->setContentsMargins(0, 4, 0, 4);
 
     auto* title = new QHBoxLayout;
-    auto* name = new QLabel(room.name);
-    name->setTextFormat(Qt::PlainText);
+    QLabel* name = OutsideText::label();
+    name->setObjectName(QStringLiteral("name"));
+    name->setWordWrap(true);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    title->addWidget(name);
-    if (current) {
-        auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
-        marker->setFont(SectionParts::caption(marker->font()));
-        StatusPalette::show(marker, StatusPalette::green);
-        title->addWidget(marker);
-    } else if (room.starts() > moment) {
-        title->addWidget(SectionParts::captionLabel(Localized::text("未开始")));
-    }
-    title->addStretch(1);
-    if (!current) {
-        auto* activate = new QPushButton(Localized::text("设为当前"));
-        activate->setToolTip(Localized::text("观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕"));
-        const QString id = room.id;
-        connect(activate, &QPushButton::clicked, this, [this, id] { context_.actions.activateCloudRoom(id); });
-        title->addWidget(activate);
-    }
+    title->addWidget(name, 1);
+    auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
+    marker->setObjectName(QStringLiteral("current"));
+    marker->setFont(SectionParts::caption(marker->font()));
+    StatusPalette::show(marker, StatusPalette::green);
+    title->addWidget(marker);
+    QLabel* notStarted = SectionParts::captionLabel(Localized::text("未开始"));
+    notStarted->setObjectName(QStringLiteral("notStarted"));
+    notStarted->setWordWrap(false);
+    title->addWidget(notStarted);
+    auto* activate = new QPushButton(Localized::text("设为当前"));
+    activate->setObjectName(QStringLiteral("activate"));
+    activate->setToolTip(Localized::text("观众口令换成这个直播间的；其他直播间的二维码暂时看不到字幕"));
+    connect(activate, &QPushButton::clicked, this, [this, id] { context_.actions.activateCloudRoom(id); });
+    title->addWidget(activate);
     column->addLayout(title);
 
-    if (!room.note.isEmpty())
-        column->addWidget(SectionParts::captionLabel(room.note));
+    QLabel* note = SectionParts::captionLabel();
+    note->setObjectName(QStringLiteral("note"));
+    column->addWidget(note);
 
-    auto* validity = new QLabel(
-        Localized::text("有效期：%1（%2）", RoomRules::roomPeriod(room, Localized::language()), remaining(room, moment)));
+    QLabel* validity = OutsideText::label();
     validity->setObjectName(QStringLiteral("validity"));
-    validity->setTextFormat(Qt::PlainText);
+    validity->setWordWrap(true);
     validity->setFont(SectionParts::caption(validity->font()));
-    if (double(moment.msecsTo(room.expires())) / 1000.0 < 3600)
-        StatusPalette::show(validity, StatusPalette::orange);
-    else
-        validity->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(validity);
 
     QLabel* url = SectionParts::addressLabel(true);
-    url->setText(room.url);
+    url->setObjectName(QStringLiteral("address"));
+    url->setWordWrap(true);
     url->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(url);
 
-    auto* controls = new QHBoxLayout;
+    auto* controls = new FlowLayout(6);
     auto* print = new QPushButton(Localized::text("打印二维码…"));
     auto* save = new QPushButton(Localized::text("保存为图片 / PDF…"));
     auto* copy = new QPushButton(Localized::text("复制地址"));
@@ -319,45 +325,85 @@ QWidget* CloudRoomsSection::makeRow(const CloudRoom& room)
     for (QWidget* b : {static_cast<QWidget*>(print), static_cast<QWidget*>(save), static_cast<QWidget*>(copy),
                        static_cast<QWidget*>(edit), static_cast<QWidget*>(more)})
         controls->addWidget(b);
-    controls->addStretch(1);
     column->addLayout(controls);
 
-    connect(print, &QPushButton::clicked, this, [this, room] { context_.actions.printCloudRoom(room, false); });
-    connect(save, &QPushButton::clicked, this, [this, room] { context_.actions.printCloudRoom(room, true); });
-    connect(copy, &QPushButton::clicked, this, [room] {
-        QClipboard* clipboard = QApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(room.url);
+    // Each action reads the room as it is when clicked.
+    connect(print, &QPushButton::clicked, this, [this, id] {
+        if (const std::optional<CloudRoom> r = room(id))
+            context_.actions.printCloudRoom(*r, false);
     });
-    connect(edit, &QPushButton::clicked, this, [this, room] {
+    connect(save, &QPushButton::clicked, this, [this, id] {
+        if (const std::optional<CloudRoom> r = room(id))
+            context_.actions.printCloudRoom(*r, true);
+    });
+    connect(copy, &QPushButton::clicked, this, [this, id] {
+        if (const std::optional<CloudRoom> r = room(id)) {
+            QClipboard* clipboard = QApplication::clipboard();
+            clipboard->clear();
+            clipboard->setText(r->url);
+        }
+    });
+    connect(edit, &QPushButton::clicked, this, [this, id] {
+        const std::optional<CloudRoom> r = room(id);
+        if (!r)
+            return;
         const QMap<QString, QUuid> links = context_.settings.cloudRoomTemplates();
-        const auto link = links.constFind(room.id);
-        openEditor(draftFor(room, link != links.constEnd() ? std::optional<QUuid>(*link) : std::nullopt));
+        const auto link = links.constFind(id);
+        openEditor(draftFor(*r, link != links.constEnd() ? std::optional<QUuid>(*link) : std::nullopt));
     });
-    const QString id = room.id;
     connect(rekey, &QAction::triggered, this,
             [this, id] { run([this, id](auto done) { context_.actions.regenerateCloudRoomKey(id, std::move(done)); }); });
-    connect(remove, &QAction::triggered, this, [this, room] { confirmDelete(room); });
+    connect(remove, &QAction::triggered, this, [this, id] {
+        if (const std::optional<CloudRoom> r = room(id))
+            confirmDelete(*r);
+    });
     return w;
+}
+
+void CloudRoomsSection::updateRow(QWidget* row, const QString& id)
+{
+    const std::optional<CloudRoom> r = room(id);
+    if (!r)
+        return;
+    const QDateTime moment = now();
+    const bool current = context_.settings.activeCloudRoomID() == id;
+    auto set = [row](const char* name, const QString& text) {
+        auto* label = row->findChild<QLabel*>(QLatin1String(name));
+        if (label->text() != text)
+            label->setText(text);
+        return label;
+    };
+    set("name", r->name);
+    row->findChild<QLabel*>(QStringLiteral("current"))->setVisible(current);
+    row->findChild<QLabel*>(QStringLiteral("notStarted"))->setVisible(!current && r->starts() > moment);
+    row->findChild<QPushButton*>(QStringLiteral("activate"))->setVisible(!current);
+    set("note", r->note)->setVisible(!r->note.isEmpty());
+    QLabel* validity = set(
+        "validity",
+        Localized::text("有效期：%1（%2）", RoomRules::roomPeriod(*r, Localized::language()), remaining(*r, moment)));
+    const bool endingSoon = double(moment.msecsTo(r->expires())) / 1000.0 < 3600;
+    StatusPalette::show(validity, endingSoon ? StatusPalette::orange : StatusPalette::secondary);
+    set("address", r->url);
 }
 
 void CloudRoomsSection::redraw()
 {
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->setObjectName(QString());   // no longer found as a row
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
     const QList<CloudRoom> rooms = context_.settings.cloudRooms();
-    for (const CloudRoom& room : rooms) {
-        QWidget* w = makeRow(room);
-        rows_->addWidget(w);
-        if (isVisible())
-            w->show();   // at once, not after the next event loop pass
-    }
+    QStringList ids;
+    for (const CloudRoom& r : rooms)
+        ids << r.id;
+    // Rows are kept by room and updated in place: the focus, an open menu
+    // and a pressed button survive the minute tick and every change.
+    rowList_->reconcile(
+        ids,
+        [this](const QString& id) {
+            QWidget* row = makeRow(id);
+            updateRow(row, id);
+            if (isVisible())
+                row->show(); // at once, not after the next event loop pass
+            return row;
+        },
+        [this](QWidget* row, const QString& id) { updateRow(row, id); });
     empty_->setVisible(rooms.isEmpty());
     stopUsing_->setVisible(context_.settings.activeCloudRoomID().has_value());
     progress_->setVisible(busy_ > 0 || checking_);

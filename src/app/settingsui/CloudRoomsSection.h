@@ -10,15 +10,20 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QLabel;
 #include <QMessageBox>
+
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
 struct SettingsContext;
+namespace SettingsBinding {
+class RowList;
+}
 
 // The output tab's "官方字幕直播间": the signed-in account's official cloud
 // rooms, the current one marked, each with its period, remaining time,
@@ -28,6 +33,7 @@ class CloudRoomsSection : public QGroupBox {
     Q_OBJECT
 public:
     explicit CloudRoomsSection(SettingsContext& context, QWidget* parent = nullptr);
+    ~CloudRoomsSection() override;
 
     // An interval in seconds as minutes, hours or days.
     static QString span(double seconds);
@@ -54,7 +60,9 @@ public:
 private:
     using Operation = std::function<void(std::function<void(const std::optional<AccountError>&)>)>;
     void run(Operation operation);
-    QWidget* makeRow(const CloudRoom& room);
+    std::optional<CloudRoom> room(const QString& id) const;
+    QWidget* makeRow(const QString& id);
+    void updateRow(QWidget* row, const QString& id);
     void confirmDelete(const CloudRoom& room);
     void test();
 
@@ -67,6 +75,7 @@ private:
     std::optional<std::pair<bool, QString>> checkResult_;
 
     QVBoxLayout* rows_ = nullptr;
+    std::unique_ptr<SettingsBinding::RowList> rowList_;
     QLabel* empty_ = nullptr;
     QPushButton* stopUsing_ = nullptr;
     QProgressBar* progress_ = nullptr;

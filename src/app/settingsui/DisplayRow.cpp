@@ -7,6 +7,7 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
+#include "system/OutsideText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -331,7 +332,7 @@ void DisplayRow::refreshLanguages(const DisplayConfig& d)
         auto* line = new QWidget;
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* title = new QLabel(lang.title());
+        QLabel* title = OutsideText::label(lang.title());
         row->addWidget(title);
         if (!targets.contains(lang)) {
             FormParts::makeSecondary(title);

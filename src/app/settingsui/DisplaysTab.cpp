@@ -10,6 +10,8 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
+#include "system/OutsideText.h"
+#include "system/StatusPalette.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,7 +42,7 @@ public:
         row->setContentsMargins(0, 2, 0, 2);
         auto* column = new QVBoxLayout;
         column->setSpacing(1);
-        name_ = new QLabel;
+        name_ = OutsideText::label();
         summary_ = FormParts::note(QString());
         column->addWidget(name_);
         column->addWidget(summary_);
@@ -156,6 +158,13 @@ DisplaysTab::DisplaysTab(SettingsContext& context)
     saveRow->addWidget(save_);
     saveRow->addWidget(importButton);
     templates->addLayout(saveRow);
+    // Why the last file was refused, right under the button that chose it.
+    importError_ = FormParts::note(QString());
+    StatusPalette::show(importError_, StatusPalette::red);
+    importError_->setObjectName(QStringLiteral("importError"));
+    importError_->setAlignment(Qt::AlignRight);
+    importError_->hide();
+    templates->addWidget(importError_);
     auto* templateColumn = new QVBoxLayout;
     templateColumn->setSpacing(0);
     templates->addLayout(templateColumn);
@@ -174,7 +183,13 @@ DisplaysTab::DisplaysTab(SettingsContext& context)
         context_.actions.saveTemplate(name);
         templateName_->clear();
     });
-    connect(importButton, &QPushButton::clicked, this, [this] { context_.actions.importTemplate(); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        const std::optional<QString> refusal = context_.actions.importTemplate();
+        if (!refusal)
+            return; // cancelled: the last outcome stays
+        importError_->setText(*refusal);
+        importError_->setVisible(!refusal->isEmpty());
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

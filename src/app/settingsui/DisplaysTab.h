@@ -8,6 +8,7 @@
 
 struct SettingsContext;
 class DisplayRow;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +40,7 @@ private:
     SettingsContext& context_;
     QLineEdit* templateName_ = nullptr;
     QPushButton* save_ = nullptr;
+    QLabel* importError_ = nullptr;
     std::unique_ptr<SettingsBinding::RowList> displayRows_;
     std::unique_ptr<SettingsBinding::RowList> templateRows_;
 };

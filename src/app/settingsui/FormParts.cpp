@@ -1,4 +1,5 @@
 #include "settingsui/FormParts.h"
+#include "system/OutsideText.h"
 
 #include "system/StatusPalette.h"
 
@@ -33,7 +34,7 @@ void makeSecondary(QWidget* widget)
 
 QLabel* note(const QString& text, bool caption)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setWordWrap(true);
     makeSecondary(label);
     if (caption) {
@@ -46,7 +47,7 @@ QLabel* note(const QString& text, bool caption)
 
 QLabel* selectable(const QString& text, bool caption)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     if (caption)

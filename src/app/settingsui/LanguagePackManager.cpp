@@ -166,6 +166,12 @@ void LanguagePackManager::stopPolling()
     ++generation_;
 }
 
+void LanguagePackManager::resumePolling()
+{
+    if (!downloading_.isEmpty())
+        startPolling();
+}
+
 void LanguagePackManager::poll()
 {
     const quint64 generation = generation_;

@@ -42,6 +42,8 @@ public:
     void startPolling();
     // The tab was hidden: the poller stops.
     void stopPolling();
+    // The tab is shown again: the poller goes on while downloads are pending.
+    void resumePolling();
 
     bool isDownloading(const QString& id) const { return downloading_.contains(id); }
     std::optional<qint64> startedAtMs(const QString& id) const;

@@ -7,6 +7,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -88,12 +89,12 @@ void LanguagePacksSection::rebuild()
         r->line = new QHBoxLayout(r->widget);
         r->line->setContentsMargins(0, 0, 0, 0);
         r->line->setSpacing(6);
-        r->line->addWidget(new QLabel(pair.title));
+        r->line->addWidget(OutsideText::label(pair.title));
         r->line->addStretch();
         r->spinner = new QProgressBar;
         r->spinner->setRange(0, 0);
         r->spinner->setMaximumSize(40, 8);
-        r->text = new QLabel;
+        r->text = OutsideText::label();
         r->command = SettingsForm::footnote(QString());
         r->command->setTextInteractionFlags(Qt::TextSelectableByMouse);
         r->action = new PairDownloadRow([this, pair] { packs_.download(pair); });

@@ -1,4 +1,5 @@
 #include "settingsui/LineLimitedLabel.h"
+#include "system/OutsideText.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int maxLines, QWidget* p
     : QLabel(text, parent),
       maxLines_(std::max(1, maxLines))
 {
-    setTextFormat(Qt::PlainText);
+    OutsideText::makePlain(this);
     setWordWrap(true);
 }
 

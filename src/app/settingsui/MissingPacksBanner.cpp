@@ -4,6 +4,7 @@
 #include "settingsui/LanguagePackManager.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 MissingPacksBanner::MissingPacksBanner(LanguagePackManager& packs)
     : packs_(packs),
-      title_(new QLabel),
+      title_(OutsideText::label()),
       button_(new QPushButton)
 {
     setFrameShape(QFrame::StyledPanel);

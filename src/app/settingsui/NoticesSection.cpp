@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
+#include "system/OutsideText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -50,12 +51,10 @@ NoticesSection::NoticesSection(const QList<OpenSourceNotice>& notices)
         header->toggle = toggle;
         headerLayout->addWidget(toggle, 0, Qt::AlignTop);
         // Name and credit wrap, so a long author line never widens the page.
-        auto* name = new QLabel(notice.name);
-        name->setTextFormat(Qt::PlainText);
+        QLabel* name = OutsideText::label(notice.name);
         name->setWordWrap(true);
-        auto* credit = new QLabel(notice.author + QStringLiteral(" · ") + notice.license);
+        QLabel* credit = OutsideText::label(notice.author + QStringLiteral(" · ") + notice.license);
         credit->setObjectName(QStringLiteral("credit:") + notice.id);
-        credit->setTextFormat(Qt::PlainText);
         credit->setWordWrap(true);
         auto* column = new QVBoxLayout;
         column->setSpacing(0);

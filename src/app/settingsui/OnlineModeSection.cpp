@@ -12,6 +12,7 @@
 #include "settingsui/SettingsForm.h"
 #include "settingsui/WrappingCheckBox.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ OnlineModeSection::OnlineModeSection(SettingsContext& context)
       signInButton_(new QPushButton(Localized::text("去登录"))),
       block_(new QWidget),
       dot_(new QLabel(QStringLiteral("●"))),
-      status_(new QLabel),
+      status_(OutsideText::label()),
       balanceBar_(new QProgressBar),
       balance_(SettingsForm::footnote(QString())),
       asr_(new WrappingCheckBox(Localized::text("云端识别（上传音频）"))),
@@ -233,12 +234,14 @@ void OnlineModeSection::refresh()
     const QList<CloudRegion> regions = cloud ? cloud->regions() : QList<CloudRegion>();
     regionBox_->setVisible(!regions.isEmpty());
     {
-        const QSignalBlocker block(region_);
-        region_->clear();
-        region_->addItem(Localized::text("自动（选延迟最低的）"), QStringLiteral("auto"));
+        QList<SettingsBinding::Choice> choices{{Localized::text("自动（选延迟最低的）"), QStringLiteral("auto")}};
         for (const CloudRegion& r : regions)
-            region_->addItem(TranslationPieces::regionLabel(r, cloud->regionLatency()), r.id);
-        SettingsBinding::selectData(region_, s.cloudRegionID());
+            choices.append({TranslationPieces::regionLabel(r, cloud->regionLatency()), r.id});
+        const QSignalBlocker block(region_);
+        // In place: an open list stays as it is when a corrected sentence or a latency comes in.
+        SettingsBinding::fill(region_, choices);
+        if (region_->currentData().toString() != s.cloudRegionID())
+            SettingsBinding::selectData(region_, s.cloudRegionID());
     }
     const bool testing = cloud && cloud->testing();
     test_->setText(testing ? Localized::text("测速中…") : Localized::text("测速"));

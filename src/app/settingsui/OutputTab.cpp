@@ -17,6 +17,7 @@
 #include "settingsui/WrappingCheckBox.h"
 #include "share/QrCode.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -166,7 +167,7 @@ QWidget* OutputTab::buildServer()
                            &AppSettings::obsTransparentChanged);
     layout->addWidget(transparent_);
 
-    serverStatus_ = new QLabel;
+    serverStatus_ = OutsideText::label();
     serverStatus_->setWordWrap(true);
     layout->addWidget(serverStatus_);
     return box;
@@ -245,7 +246,7 @@ QWidget* OutputTab::buildPublic()
     publicDetails_ = row(details);
     layout->addWidget(publicDetails_);
     auto* form = new QFormLayout;
-    modeTitle_ = new QLabel;
+    modeTitle_ = OutsideText::label();
     FormParts::makeSecondary(modeTitle_);
     form->addRow(Localized::text("方式"), modeTitle_);
     details->addLayout(form);
@@ -256,7 +257,7 @@ QWidget* OutputTab::buildPublic()
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel(Localized::text("状态")));
     statusRow->addStretch(1);
-    linkStatus_ = new QLabel;
+    linkStatus_ = OutsideText::label();
     statusRow->addWidget(linkStatus_);
     linkLayout->addLayout(statusRow);
 
@@ -264,7 +265,7 @@ QWidget* OutputTab::buildPublic()
     currentRoomRow_ = row(roomRow);
     roomRow->addWidget(new QLabel(Localized::text("当前直播间")));
     roomRow->addStretch(1);
-    currentRoom_ = new QLabel;
+    currentRoom_ = OutsideText::label();
     roomRow->addWidget(currentRoom_);
     linkLayout->addWidget(currentRoomRow_);
     roomHint_ = FormParts::note(
@@ -335,6 +336,7 @@ void OutputTab::refreshPublic()
         public_->setChecked(stored != PublicMode::off);
     }
     publicDetails_->setVisible(stored != PublicMode::off);
+    advanced_->setVisible(stored != PublicMode::off);
     modeTitle_->setText(modeName(stored == PublicMode::named ? QStringLiteral("named") : QStringLiteral("official")));
 
     const PublicMode effective = context_.actions.effectivePublicMode();
@@ -396,7 +398,7 @@ QWidget* OutputTab::buildCodes()
     main->addWidget(mainCodeImage_, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
-    mainCodeKind_ = new QLabel;
+    mainCodeKind_ = OutsideText::label();
     mainCodeKind_->setWordWrap(true);
     column->addWidget(mainCodeKind_);
     auto* language = new QLabel(Localized::text("页面自动使用手机的系统语言，也可以手动切换、进入全屏字幕模式。"));
@@ -608,8 +610,9 @@ void OutputTab::refreshObs()
     FormParts::clearLater(obsRows_);
     for (const auto& [label, address] : std::as_const(rows)) {
         auto* line = new QHBoxLayout;
-        auto* name = new QLabel(label);
+        QLabel* name = OutsideText::label(label);
         name->setFixedWidth(140);
+        name->setWordWrap(true);
         line->addWidget(name);
         QLabel* text = FormParts::selectable(address, true);
         FormParts::makeSecondary(text);
@@ -639,7 +642,7 @@ QWidget* OutputTab::buildTranscripts()
 
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(new QLabel(Localized::text("保存位置")));
-    folder_ = new QLabel;
+    folder_ = OutsideText::label();
     FormParts::makeSecondary(folder_);
     folder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     folderRow->addWidget(folder_, 1);

@@ -5,6 +5,7 @@
 #include "settingsui/SettingsForm.h"
 #include "settingsui/TranslationPieces.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,7 @@ PairDownloadTimer::PairDownloadTimer(Clock& clock, qint64 startMs, std::function
     busy->setRange(0, 0);
     busy->setMaximumSize(40, 8);
     layout->addWidget(busy);
-    time_ = new QLabel(this);
+    time_ = OutsideText::label(QString(), this);
     time_->setFont(TranslationPieces::digitsFont(time_->font()));
     StatusPalette::show(time_, StatusPalette::secondary);
     layout->addWidget(time_);

@@ -9,6 +9,7 @@
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -72,8 +73,7 @@ PublicAccessAdvancedView::PublicAccessAdvancedView(SettingsContext& context, QWi
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel(Localized::text("状态")));
     statusRow->addStretch(1);
-    status_ = new QLabel;
-    status_->setTextFormat(Qt::PlainText);
+    status_ = OutsideText::label();
     statusRow->addWidget(status_);
     statusLayout->addLayout(statusRow);
     address_ = SectionParts::addressLabel(false);

@@ -6,6 +6,7 @@
 #include "settingsui/SettingsContext.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,10 +16,10 @@
 RecognitionStatusSection::RecognitionStatusSection(SettingsContext& context)
     : QGroupBox(Localized::text("状态")),
       context_(context),
-      status_(new QLabel),
+      status_(OutsideText::label()),
       run_(new QPushButton),
       hintRow_(new QWidget),
-      hint_(new QLabel),
+      hint_(OutsideText::label()),
       openTab_(new QPushButton(Localized::text("去下载"))),
       clear_(new QPushButton(Localized::text("清除")))
 {

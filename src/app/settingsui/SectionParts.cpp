@@ -1,4 +1,5 @@
 #include "settingsui/SectionParts.h"
+#include "system/OutsideText.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -13,9 +14,8 @@ QFont caption(QFont font)
 
 QLabel* captionLabel(const QString& text)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setFont(caption(label->font()));
     StatusPalette::show(label, StatusPalette::secondary);
     return label;
@@ -23,8 +23,7 @@ QLabel* captionLabel(const QString& text)
 
 QLabel* addressLabel(bool small)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = OutsideText::label();
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(small ? caption(label->font()).pointSizeF() : label->font().pointSizeF());
@@ -44,8 +43,7 @@ QProgressBar* spinner()
 
 QLabel* messageLabel(StatusPalette::Tone tone, bool small)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = OutsideText::label();
     label->setWordWrap(true);
     if (small)
         label->setFont(caption(label->font()));

@@ -57,7 +57,9 @@ public:
     virtual void applyTemplate(const ProTemplate& templ) = 0;
     // Ask for the file themselves; a cancelled panel does nothing.
     virtual void exportTemplate(const ProTemplate& templ) = 0;
-    virtual void importTemplate() = 0;
+    // None when the operator cancelled; else why the file was refused, empty
+    // when its template was added.
+    virtual std::optional<QString> importTemplate() = 0;
     virtual void restartServer() = 0;
     virtual void restartTunnel() = 0;
     virtual PublicMode effectivePublicMode() const = 0;

@@ -16,6 +16,28 @@ void selectData(QComboBox* combo, const QVariant& value)
     combo->setCurrentIndex(-1);
 }
 
+void fill(QComboBox* combo, const QList<Choice>& choices)
+{
+    bool same = combo->count() == choices.size();
+    for (int i = 0; same && i < choices.size(); ++i) {
+        const bool separator = combo->itemData(i, Qt::AccessibleDescriptionRole).toString() == u"separator";
+        same = separator == choices[i].separator && (separator || combo->itemData(i) == choices[i].data);
+    }
+    if (same) {
+        for (int i = 0; i < choices.size(); ++i)
+            if (!choices[i].separator && combo->itemText(i) != choices[i].title)
+                combo->setItemText(i, choices[i].title);
+        return;
+    }
+    combo->clear();
+    for (const Choice& c : choices) {
+        if (c.separator)
+            combo->insertSeparator(combo->count());
+        else
+            combo->addItem(c.title, c.data);
+    }
+}
+
 void setText(QLineEdit* edit, const QString& text)
 {
     if (edit->text() != text)

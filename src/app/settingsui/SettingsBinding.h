@@ -51,6 +51,17 @@ void selectData(QComboBox* combo, const QVariant& value);
 // Sets the text unless it is already shown, so the cursor stays in place.
 void setText(QLineEdit* edit, const QString& text);
 
+// One entry of a combo box: a title with its data, or a separator.
+struct Choice {
+    QString title;
+    QVariant data;
+    bool separator = false;
+};
+// Gives a combo box these entries. When the entries' data and separators are
+// the ones it already has, only changed titles are replaced in place, so an
+// open list and the item under the pointer stay as they are.
+void fill(QComboBox* combo, const QList<Choice>& choices);
+
 template <typename Get, typename Set, typename Signal>
 void check(QAbstractButton* box, AppSettings& settings, Get get, Set set, Signal changed)
 {

@@ -1,4 +1,5 @@
 #include "settingsui/SettingsForm.h"
+#include "system/OutsideText.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,7 +22,7 @@ QGroupBox* section(const QString& title, QVBoxLayout** layout)
 
 QLabel* caption(const QString& text, StatusPalette::Tone tone)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = OutsideText::label(text);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);

@@ -9,6 +9,7 @@
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,7 +26,7 @@ SpeechLanguagePicker::SpeechLanguagePicker(const QString& title, SpeechLanguages
       combo_(new QComboBox),
       statusRow_(new QWidget),
       progress_(new QProgressBar),
-      status_(new QLabel),
+      status_(OutsideText::label()),
       download_(new QPushButton(Localized::text("下载"))),
       error_(SettingsForm::caption(QString(), StatusPalette::red))
 {
@@ -113,22 +114,25 @@ void SpeechLanguagePicker::setCloudASR(bool on)
 
 void SpeechLanguagePicker::rebuild()
 {
-    const QSignalBlocker block(combo_);
-    combo_->clear();
+    QList<SettingsBinding::Choice> choices;
     for (const SourceMode& mode : SourceMode::localCases())
-        combo_->addItem(mode.title(), mode.rawValue());
+        choices.append({mode.title(), mode.rawValue()});
     const QList<TargetLang> extended = langs_.extendedChoices();
     if (!extended.isEmpty())
-        combo_->insertSeparator(combo_->count());
+        choices.append({QString(), QVariant(), true});
     for (const TargetLang& lang : extended)
-        combo_->addItem(label(lang), code(lang));
+        choices.append({label(lang), code(lang)});
     const QList<SourceMode> cloudOnly = langs_.cloudOnlyChoices();
     if (!cloudOnly.isEmpty()) {
-        combo_->insertSeparator(combo_->count());
+        choices.append({QString(), QVariant(), true});
         for (const SourceMode& mode : cloudOnly)
-            combo_->addItem(mode.title() + Localized::text("（云端识别）"), mode.rawValue());
+            choices.append({mode.title() + Localized::text("（云端识别）"), mode.rawValue()});
     }
-    SettingsBinding::selectData(combo_, selection_);
+    const QSignalBlocker block(combo_);
+    // In place: a download's progress must not close the list the operator has open.
+    SettingsBinding::fill(combo_, choices);
+    if (combo_->currentData() != QVariant(selection_))
+        SettingsBinding::selectData(combo_, selection_);
     refreshStatus();
 }
 

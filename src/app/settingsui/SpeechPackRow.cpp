@@ -6,6 +6,7 @@
 #include "settingsui/GlossaryRows.h"
 #include "settingsui/TranslationPieces.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -65,7 +66,7 @@ SpeechPackRow::SpeechPackRow(const SpeechPackInfo& pack, SpeechPackStore& store,
     column->setSpacing(3);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    auto* name = new QLabel(title(pack), this);
+    QLabel* name = OutsideText::label(title(pack), this);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);

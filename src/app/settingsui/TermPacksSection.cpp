@@ -8,6 +8,7 @@
 #include "settingsui/GlossaryRows.h"
 #include "settingsui/SettingsActions.h"
 #include "system/StatusPalette.h"
+#include "system/OutsideText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -133,8 +134,7 @@ QWidget* TermPacksSection::makePackRow(const TermPack& pack)
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new QLabel(Localized::text("%1  v%2", pack.name, pack.version), row);
-    name->setTextFormat(Qt::PlainText);
+    QLabel* name = OutsideText::label(Localized::text("%1  v%2", pack.name, pack.version), row);
     name->setBuddy(toggle);
     column->addWidget(name);
     QString details = pack.industry + QStringLiteral(" · ") + QString::number(pack.glossary.terms.size())
@@ -183,8 +183,7 @@ QWidget* TermPacksSection::makeCatalogRow(const CatalogEntry& entry)
     layout->setContentsMargins(0, 2, 0, 2);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new QLabel(Localized::text("%1  v%2", entry.name, entry.version), row);
-    name->setTextFormat(Qt::PlainText);
+    QLabel* name = OutsideText::label(Localized::text("%1  v%2", entry.name, entry.version), row);
     column->addWidget(name);
     column->addWidget(caption(Localized::text("%1 · %2 条术语 · %3", entry.industry, entry.terms, entry.description), row, 2));
     layout->addLayout(column, 1);

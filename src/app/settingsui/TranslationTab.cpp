@@ -12,6 +12,7 @@
 #include "settingsui/TargetLanguagesSection.h"
 #include "translation/TranslationManager.h"
 
+#include <QHideEvent>
 #include <QVBoxLayout>
 
 TranslationTab::TranslationTab(SettingsContext& context)
@@ -51,10 +52,14 @@ void TranslationTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     context_.translator->refreshStatus();
+    packs_->resumePolling();
 }
 
 void TranslationTab::hideEvent(QHideEvent* event)
 {
-    packs_->stopPolling();
+    // Only another tab stops the poller: a minimised window (a hide the
+    // window system sends) still sees its downloads finish.
+    if (!event->spontaneous())
+        packs_->stopPolling();
     QWidget::hideEvent(event);
 }

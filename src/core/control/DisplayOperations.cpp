@@ -127,12 +127,15 @@ bool DisplayOperations::exportTemplate(const ProTemplate& templ, const QString& 
     return true;
 }
 
-bool DisplayOperations::importTemplate(const QString& path)
+bool DisplayOperations::importTemplate(const QString& path, QString* refusal)
 {
     QString error;
     std::optional<ProTemplate> templ = readTemplateFile(path, &error);
     if (!templ) {
-        hub_.setHint(Localized::text(LOCALIZED_KEY("不是有效的模板文件：%1"), error));
+        const QString text = Localized::text(LOCALIZED_KEY("不是有效的模板文件：%1"), error);
+        hub_.setHint(text);
+        if (refusal)
+            *refusal = text;
         return false;
     }
     // Importing never replaces a template, not even one imported from the same file.

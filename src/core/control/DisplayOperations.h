@@ -45,8 +45,9 @@ public:
     void applyTemplate(const ProTemplate& templ);
     // Writes the template file, replacing `path` only once it is complete.
     bool exportTemplate(const ProTemplate& templ, const QString& path);
-    // Adds the template of a file, under a new id; a bad file changes nothing.
-    bool importTemplate(const QString& path);
+    // Adds the template of a file, under a new id; a bad file changes nothing
+    // and `refusal` receives the text the hint line shows.
+    bool importTemplate(const QString& path, QString* refusal = nullptr);
 
     // The file name offered when exporting: the name and the extension.
     static QString suggestedFileName(const ProTemplate& templ);

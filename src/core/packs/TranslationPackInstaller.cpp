@@ -41,6 +41,17 @@ void TranslationPackInstaller::install(const LangPair& pair, std::function<void(
     if (!packs_.install(pair.source, pair.target)) {
         outcome.kind = Outcome::Kind::failed;
         outcome.message = TranslationPackStore::unavailableText();
+    } else {
+        // A pack the store refuses to fetch fails at once: the request has
+        // failed, not started.
+        for (const TranslationPackInfo& info : packs_.packsFor(pair.source, pair.target)) {
+            const TranslationPackStore::State state = packs_.state(info.id);
+            if (state.kind() == TranslationPackStore::State::Kind::failed) {
+                outcome.kind = Outcome::Kind::failed;
+                outcome.message = state.message();
+                break;
+            }
+        }
     }
     // Never from inside this call.
     QTimer::singleShot(0, &packs_, [done = std::move(done), outcome] { done(outcome); });

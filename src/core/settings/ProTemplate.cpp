@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,10 @@ Json::Value dateJson(const QDateTime& date, ProTemplate::DateForm form)
 std::optional<QDateTime> dateFrom(const QJsonValue& v, ProTemplate::DateForm form)
 {
     if (form == ProTemplate::DateForm::Iso8601) {
-        if (!v.isString())
+        // Exactly the form files are written in: date and time to the whole
+        // second in UTC with "Z" (no fractions, no offsets, no bare dates).
+        static const QRegularExpression written(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
+        if (!v.isString() || !written.match(v.toString()).hasMatch())
             return std::nullopt;
         QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODate);
         if (!d.isValid())
@@ -146,5 +150,35 @@ std::optional<ProTemplate> ProTemplate::fromFileData(const QByteArray& data, QSt
             *reason = error.errorString();
         return std::nullopt;
     }
-    return fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), DateForm::Iso8601, reason);
+    std::optional<ProTemplate> read =
+        fromJson(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), DateForm::Iso8601, reason);
+    if (!read)
+        return std::nullopt;
+    // A file may come from elsewhere: choices this version does not know are
+    // refused rather than passed on to the screens and pages.
+    const QString unknown = unknownChoice(*read);
+    if (!unknown.isEmpty()) {
+        if (reason)
+            *reason = unknown;
+        return std::nullopt;
+    }
+    return read;
+}
+
+QString ProTemplate::unknownChoice(const ProTemplate& t)
+{
+    static const QStringList alignments{QStringLiteral("center"), QStringLiteral("leading")};
+    static const QStringList verticals{QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")};
+    if (!alignments.contains(t.style.alignment))
+        return QStringLiteral("style.alignment");
+    if (!verticals.contains(t.style.vertical))
+        return QStringLiteral("style.vertical");
+    for (qsizetype i = 0; i < t.displays.size(); ++i) {
+        const DisplayConfig& d = t.displays[i];
+        if (d.alignment && !alignments.contains(*d.alignment))
+            return QStringLiteral("displays[%1].alignment").arg(i);
+        if (d.vertical && !verticals.contains(*d.vertical))
+            return QStringLiteral("displays[%1].vertical").arg(i);
+    }
+    return {};
 }

@@ -45,7 +45,12 @@ struct ProTemplate {
     QByteArray fileData() const;
     // Reads a template file; on failure `reason` says what is wrong (the
     // syntax error, or the first key that is missing or bad).
+    // A file's dates must be exactly as written ("2026-03-01T10:00:00Z"), and
+    // its alignments and vertical positions ones this version knows.
     static std::optional<ProTemplate> fromFileData(const QByteArray& data, QString* reason = nullptr);
+    // The first alignment or vertical position this version does not know,
+    // named by its place ("style.alignment", "displays[1].vertical"); empty when none.
+    static QString unknownChoice(const ProTemplate& t);
 
     bool operator==(const ProTemplate&) const = default;
 };

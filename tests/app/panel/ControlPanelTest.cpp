@@ -47,7 +47,7 @@ TEST(ControlPanel, OneFloatingPanelThatStartsFreshAfterClosingAtTheRememberedFra
     QWidget* window = rig.window();
     EXPECT_EQ(window->windowTitle(), Localized::text("现场控制台"));
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(window->size(), ControlPanelController::initialSize);
+    EXPECT_EQ(window->size(), QSize(440, 680));
     EXPECT_EQ(window->geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     EXPECT_EQ(window->minimumSizeHint().expandedTo(view.minimumSize()), QSize(400, 520));
 

@@ -155,54 +155,55 @@ TEST(Xvfb, PanelScreenshots)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "needs a real X server";
-    Appearance::apply(QStringLiteral("light"));
-    {
-        PanelRig rig;
-        rig.settings.setTargets(FlowTest::langs({"en", "ja", "zh-Hant"}));
-        rig.hub.setActiveLangs(FlowTest::langSet({"en", "ja"}));
-        rig.hub.setViewerLangs({{TargetLang::ja, 5}, {TargetLang::en, 2}});
-        rig.hub.setRequests({{TargetLang(QStringLiteral("fr")), 1}, {TargetLang(QStringLiteral("de")), 3}});
-        rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
-        rig.hub.setRunning(true);
-        rig.hub.setLastCost(0.2456);
-        rig.hub.setWebClients(3);
-        rig.hub.showHint(QStringLiteral("翻译语言包未安装：日本語"), SettingsTab::translation);
-        rig.displays.openSet = {QUuid::createUuid()};
-        rig.settings.setOnlineMode(true);
-        rig.cloud = {true, QStringLiteral("云端纠错 · 东京"), 12};
-        rig.actions.levelValue = 0.12f;
-        rig.actions.publicURL = QStringLiteral("https://live.example.org/watch?k=3F9A");
-        rig.actions.setTerms({QStringLiteral("苹果"), QStringLiteral("深度学习"), QStringLiteral("张总")});
-        ProTemplate t;
-        t.name = QStringLiteral("周会");
-        rig.settings.setTemplates({t});
-        for (const char* s : {"各位早上好", "今天先看一下季度数字", "张总会介绍新产品", "我们的深度学习平台已经上线",
-                              "新的平果手机也支持了"})
-            rig.add(QString::fromUtf8(s), QStringLiteral("zh"));
-        rig.hub.setAnnouncement(QStringLiteral("会议将在 5 分钟后继续"));
-        rig.hub.toggleFreeze();
-
-        ControlPanelView& view = rig.open();
-        rig.window()->resize(460, 1000);
-        view.recent()->startEditing(rig.hub.entries().last());
-        view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
-        view.shortcuts()->toggle()->click();
-        for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+    struct RestoreLanguage {
+        QString code = Localized::language();
+        ~RestoreLanguage() { Localized::setLanguage(code); }
+    } restore;
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")})
+        for (const QString& language : Localized::languages()) {
             Appearance::apply(appearance);
-            for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
-                area->ensureVisible(0, 0);
+            ASSERT_TRUE(Localized::setLanguage(language));
+            const QString look = language + u'-' + appearance;
+            PanelRig rig;
+            rig.settings.setTargets(FlowTest::langs({"en", "ja", "zh-Hant"}));
+            rig.hub.setActiveLangs(FlowTest::langSet({"en", "ja"}));
+            rig.hub.setViewerLangs({{TargetLang::ja, 5}, {TargetLang::en, 2}});
+            rig.hub.setRequests({{TargetLang(QStringLiteral("fr")), 1}, {TargetLang(QStringLiteral("de")), 3}});
+            rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
+            rig.hub.setRunning(true);
+            rig.hub.setLastCost(0.2456);
+            rig.hub.setWebClients(3);
+            rig.hub.showHint(QStringLiteral("翻译语言包未安装：日本語"), SettingsTab::translation);
+            rig.displays.openSet = {QUuid::createUuid()};
+            rig.settings.setOnlineMode(true);
+            rig.cloud = {true, QStringLiteral("云端纠错 · 东京"), 12};
+            rig.actions.levelValue = 0.12f;
+            rig.actions.publicURL = QStringLiteral("https://live.example.org/watch?k=3F9A");
+            rig.actions.setTerms({QStringLiteral("苹果"), QStringLiteral("深度学习"), QStringLiteral("张总")});
+            ProTemplate t;
+            t.name = QStringLiteral("周会");
+            rig.settings.setTemplates({t});
+            for (const char* s : {"各位早上好", "今天先看一下季度数字", "张总会介绍新产品",
+                                  "我们的深度学习平台已经上线", "新的平果手机也支持了"})
+                rig.add(QString::fromUtf8(s), QStringLiteral("zh"));
+            rig.hub.setAnnouncement(QStringLiteral("会议将在 5 分钟后继续"));
+            rig.hub.toggleFreeze();
+
+            ControlPanelView& view = rig.open();
+            ASSERT_EQ(rig.window()->size(), QSize(440, 680)); // the pictures show the default size
+            view.recent()->startEditing(rig.hub.entries().last());
+            view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
+            view.shortcuts()->toggle()->click();
             settle();
             EXPECT_TRUE(
-                rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(appearance))));
+                rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(look))));
             // Scrolled to the end: the QR code and the shortcuts.
             for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
                 area->ensureWidgetVisible(view.shortcuts());
             settle();
-            EXPECT_TRUE(rig.window()->grab().save(
-                QDir(artefacts()).filePath(QStringLiteral("panel-end-%1.png").arg(appearance))));
+            EXPECT_TRUE(
+                rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-end-%1.png").arg(look))));
         }
-    }
-    Appearance::apply(QStringLiteral("light"));
 }
 
 // The application's own status-area menu, as it opens.

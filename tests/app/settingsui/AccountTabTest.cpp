@@ -353,3 +353,18 @@ TEST(GatewayField, SignedInAnotherAddressAsksBeforeSigningOut)
     EXPECT_TRUE(elsewhere.server.requests().isEmpty()) << "no token went to the new host";
     EXPECT_EQ(int(world.fake.server.requests().size()), requestsBefore) << "nothing was asked while typing";
 }
+
+// Spaces typed through an input method (ideographic, no-break, em) are
+// trimmed like ASCII ones before the address is sent and shown.
+TEST(AccountTab, TheAddressIsSentWithoutUnicodeSpacesAtItsEnds)
+{
+    for (const QString& space : {QStringLiteral("\u3000"), QStringLiteral("\u00A0"), QStringLiteral("\u2003")}) {
+        TabRig rig;
+        ASSERT_TRUE(rig.email->hasFocus());
+        SettingsTest::type(rig.email, space + QStringLiteral("op@example.org") + space + space);
+        QTest::keyClick(rig.email, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return rig.tab.codeSent() && !rig.tab.busy(); }));
+        EXPECT_EQ(rig.world.fake.mailbox, QStringList{QStringLiteral("op@example.org")}) << int(space.at(0).unicode());
+        EXPECT_TRUE(shownLabel(&rig.tab, QStringLiteral("验证码已发到 op@example.org")));
+    }
+}

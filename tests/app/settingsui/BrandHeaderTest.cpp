@@ -4,6 +4,8 @@
 
 #include "settingsui/BrandHeader.h"
 
+#include "base/Localized.h"
+
 #include "SettingsTestSupport.h"
 #include "system/AppIcon.h"
 
@@ -32,6 +34,23 @@ TEST(BrandHeaderRules, NameIsTheOperatorsUntrimmedElseThePackagedOne)
     EXPECT_EQ(BrandHeader::name(own, packaged()), QStringLiteral("Packaged"));
     own.name = QStringLiteral("   ");
     EXPECT_EQ(BrandHeader::name(own, packaged()), QStringLiteral("   "));
+}
+
+TEST(BrandHeaderRules, TheTaglineFollowsTheInterfaceLanguageBeforeTheSystems)
+{
+    struct RestoreLanguage {
+        QString code = Localized::language();
+        ~RestoreLanguage() { Localized::setLanguage(code); }
+    } restore;
+    const QMap<QString, QString> table{{QStringLiteral("en"), QStringLiteral("EN")},
+                                       {QStringLiteral("ja"), QStringLiteral("JA")},
+                                       {QStringLiteral("ko"), QStringLiteral("KO")}};
+    for (const char* code : {"ja", "ko", "en"}) {
+        ASSERT_TRUE(Localized::setLanguage(QString::fromLatin1(code)));
+        EXPECT_EQ(BrandHeader::tagline(ViewerBrand(), packaged(table), BrandHeader::preferredLanguages()),
+                  QString::fromLatin1(code).toUpper())
+            << code;
+    }
 }
 
 TEST(BrandHeaderRules, TaglineFallsBackThroughThePreferredLanguages)

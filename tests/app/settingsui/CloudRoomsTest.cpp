@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -278,7 +280,8 @@ TEST(CloudRooms, FailedRefreshShowsItsTextUntilTheNextOperationAndTheTestUsesThe
     rig.world.settings->setActiveCloudRoomID(expired.id);
     QPushButton* test = button<QPushButton>(&rig.section, Localized::text("测试公网连接"));
     EXPECT_FALSE(test->isVisible());
-    EXPECT_FALSE(rig.rowButton(expired.id, "设为当前"));
+    QPushButton* activate = rig.rowButton(expired.id, "设为当前");
+    EXPECT_TRUE(!activate || !activate->isVisible());
     auto* validity = rig.section.row(expired.id)->findChild<QLabel*>(QStringLiteral("validity"));
     EXPECT_TRUE(validity->text().contains(Localized::text("已到期")));
     EXPECT_EQ(validity->palette().color(QPalette::WindowText), StatusPalette::color(StatusPalette::orange));
@@ -302,4 +305,83 @@ TEST(CloudRooms, FailedRefreshShowsItsTextUntilTheNextOperationAndTheTestUsesThe
     for (QLabel* l : rig.section.findChildren<QLabel*>())
         shown = shown || (l->isVisible() && l->text().endsWith(QStringLiteral("连不上")));
     EXPECT_TRUE(shown);
+}
+
+// A name of nothing but spaces, also ideographic, no-break or em spaces typed
+// through an input method, does not enable "创建".
+TEST(CloudRooms, ANameOfOnlyUnicodeSpacesCannotBeCreated)
+{
+    SectionRig rig;
+    for (const QString& space :
+         {QStringLiteral("  "), QStringLiteral("\u3000"), QStringLiteral("\u00A0"), QStringLiteral("\u2003\u2003")}) {
+        CloudRoomEditor* editor = rig.openNew();
+        ASSERT_TRUE(editor);
+        QLineEdit* name = SectionRig::nameField(editor);
+        name->setFocus();
+        SettingsTest::type(name, space);
+        EXPECT_EQ(name->text(), space);
+        EXPECT_FALSE(SectionRig::saveButton(editor)->isEnabled()) << int(space.at(0).unicode());
+        SettingsTest::type(name, QStringLiteral("Gala"));
+        EXPECT_TRUE(SectionRig::saveButton(editor)->isEnabled());
+        button<QPushButton>(editor, Localized::text("取消"))->click();
+        SettingsTest::flushDeletes();
+        ASSERT_TRUE(waitUntil([&] { return !rig.section.editor(); }));
+    }
+}
+
+// The rows stay the same widgets through the minute tick, a tunnel change
+// and a change of the rooms themselves: the focus and an open "更多" menu
+// survive, and the texts follow.
+TEST(CloudRooms, RowsAreUpdatedInPlace)
+{
+    SectionRig rig;
+    auto make = [](const char* id, const QString& name) {
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        CloudRoom r;
+        r.id = QString::fromLatin1(id);
+        r.name = name;
+        r.hostname = r.id + QStringLiteral(".rooms.example");
+        r.key = QStringLiteral("key");
+        r.url = QStringLiteral("https://") + r.hostname + QStringLiteral("/watch?k=key");
+        r.startsAt = start.toString(Qt::ISODate);
+        r.expiresAt = start.addSecs(4 * 3600).toString(Qt::ISODate);
+        return r;
+    };
+    rig.world.settings->setCloudRooms({make("r1", QStringLiteral("Board")), make("r2", QStringLiteral("Gala"))});
+    QPointer<QWidget> row = rig.section.row(QStringLiteral("r1"));
+    ASSERT_TRUE(row);
+    QPointer<QPushButton> copy = rig.rowButton(QStringLiteral("r1"), "复制地址");
+    copy->setFocus();
+    ASSERT_TRUE(copy->hasFocus());
+    QPointer<QMenu> more = row->findChild<QToolButton*>()->menu();
+    more->popup(row->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(more));
+
+    for (QTimer* t : rig.section.findChildren<QTimer*>())
+        if (t->interval() == 60'000)
+            QMetaObject::invokeMethod(t, "timeout");
+    Q_EMIT rig.world.tunnel.stateChanged();
+    rig.world.settings->setCloudRooms({make("r1", QStringLiteral("Board 2")), make("r2", QStringLiteral("Gala"))});
+    rig.world.settings->setActiveCloudRoomID(QStringLiteral("r2"));
+    QCoreApplication::processEvents();
+    SettingsTest::flushDeletes();
+
+    ASSERT_TRUE(row);
+    EXPECT_EQ(rig.section.row(QStringLiteral("r1")), row.data());
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isVisible());
+    more->hide();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->hasFocus());
+    bool renamed = false;
+    for (QLabel* l : row->findChildren<QLabel*>())
+        renamed = renamed || (l->isVisible() && l->text() == QStringLiteral("Board 2"));
+    EXPECT_TRUE(renamed);
+
+    // A room gone takes its row with it; the others keep theirs.
+    QPointer<QWidget> gala = rig.section.row(QStringLiteral("r2"));
+    rig.world.settings->setCloudRooms({make("r2", QStringLiteral("Gala"))});
+    SettingsTest::flushDeletes();
+    EXPECT_FALSE(rig.section.row(QStringLiteral("r1")));
+    EXPECT_EQ(rig.section.row(QStringLiteral("r2")), gala.data());
 }

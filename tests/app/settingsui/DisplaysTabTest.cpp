@@ -10,6 +10,10 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -167,6 +171,44 @@ TEST_F(DisplaysTabTest, TheSaveButtonWaitsForANameThatIsNotOnlySpace)
     }
     tab->templateNameField()->setText(QStringLiteral(" x "));
     EXPECT_TRUE(tab->saveTemplateButton()->isEnabled());
+}
+
+// A refused file says why right under "导入…", until a file imports.
+TEST_F(DisplaysTabTest, ARefusedImportIsShownUnderTheButtonUntilTheNextSuccess)
+{
+    QTemporaryDir dir;
+    ProTemplate templ;
+    templ.name = QStringLiteral("Launch");
+    QJsonObject file = QJsonDocument::fromJson(templ.fileData()).object();
+    QJsonObject style = file.value(u"style").toObject();
+    style.insert(QStringLiteral("alignment"), QStringLiteral("justify"));
+    file.insert(QStringLiteral("style"), style);
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return out.fileName();
+    };
+    const QString bad = write(QStringLiteral("bad.kttemplate"), QJsonDocument(file).toJson());
+    const QString good = write(QStringLiteral("good.kttemplate"), templ.fileData());
+    auto* refusal = tab->findChild<QLabel*>(QStringLiteral("importError"));
+    ASSERT_TRUE(refusal);
+    EXPECT_FALSE(refusal->isVisible());
+
+    world.actions.importPath = bad;
+    click(QStringLiteral("导入…"));
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_TRUE(refusal->text().contains(QStringLiteral("style.alignment"))) << qPrintable(refusal->text());
+    EXPECT_TRUE(world.settings->templates().isEmpty());
+
+    world.actions.importPath.clear(); // the operator cancels the file panel
+    click(QStringLiteral("导入…"));
+    EXPECT_TRUE(refusal->isVisible());
+
+    world.actions.importPath = good;
+    click(QStringLiteral("导入…"));
+    EXPECT_FALSE(refusal->isVisible());
+    EXPECT_EQ(world.settings->templates().size(), 1);
 }
 
 TEST(TemplateSummary, SourceTargetsAndScreenCount)

@@ -411,10 +411,17 @@ TEST_F(OutputTabTest, TheRoomsOfTheModeInEffectAndTheAdvancedSheet)
         {PublicMode::off, PublicMode::off, false, false},
         {PublicMode::official, PublicMode::off, false, false},   // official while signed out
     };
+    QPushButton* advanced = nullptr;
+    for (QPushButton* button : tab->findChildren<QPushButton*>())
+        if (button->text() == Localized::text("高级设置…"))
+            advanced = button;
+    ASSERT_NE(advanced, nullptr);
     for (const auto& c : cases) {
         world.actions.effectiveMode = c.effective;
         world.settings->setPublicMode(c.stored);
         SettingsTest::flushDeletes();
+        // The technical options only with public access on.
+        EXPECT_EQ(advanced->isVisible(), c.stored != PublicMode::off) << int(c.stored);
         const auto cloud = tab->findChildren<CloudRoomsSection*>();
         const auto own = tab->findChildren<RoomsSection*>();
         EXPECT_EQ(cloud.size() == 1 && cloud[0]->isVisible(), c.cloudRooms) << int(c.stored) << int(c.effective);
@@ -424,11 +431,6 @@ TEST_F(OutputTabTest, TheRoomsOfTheModeInEffectAndTheAdvancedSheet)
 
     world.actions.effectiveMode = PublicMode::named;
     world.settings->setPublicMode(PublicMode::named);
-    QPushButton* advanced = nullptr;
-    for (QPushButton* button : tab->findChildren<QPushButton*>())
-        if (button->text() == Localized::text("高级设置…"))
-            advanced = button;
-    ASSERT_NE(advanced, nullptr);
     ASSERT_TRUE(advanced->isVisible());
     QTest::mouseClick(advanced, Qt::LeftButton);
     const auto sheets = tab->findChildren<PublicAccessAdvancedView*>();

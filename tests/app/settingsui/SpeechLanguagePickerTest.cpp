@@ -5,6 +5,7 @@
 
 #include "SettingsTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,3 +115,27 @@ TEST(PickerMemoryTest, WithoutRoomForAPackItsLanguagesAreOfferedForTheCloud)
 }
 
 } // namespace
+
+// A download reports its progress many times a second; the list the
+// operator has open meanwhile stays open on the entry under the pointer.
+TEST_F(PickerTest, DownloadProgressLeavesAnOpenListAlone)
+{
+    picker.resize(500, 120);
+    ASSERT_TRUE(SettingsTest::showActive(&picker));
+    QComboBox* combo = picker.combo();
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window()));
+    const QPersistentModelIndex hovered = combo->model()->index(entry(QStringLiteral("th")), 0);
+    ASSERT_TRUE(hovered.isValid());
+    combo->view()->setCurrentIndex(hovered);
+
+    for (int step = 0; step < 5; ++step) {
+        Q_EMIT speech.store.statesChanged();
+        QCoreApplication::processEvents();
+    }
+
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_TRUE(hovered.isValid());
+    EXPECT_EQ(combo->view()->currentIndex(), QModelIndex(hovered));
+    combo->hidePopup();
+}

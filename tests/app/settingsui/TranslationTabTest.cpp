@@ -14,15 +14,19 @@
 
 #include "SettingsTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,44 @@ TEST_F(TranslationTabTest, ThePollerSeesAnInstalledPackAndGivesUpAfterFifteenMin
     EXPECT_EQ(packs.error(french.id), QStringLiteral("下载时间较长，可以在软件管理器里查看进度"));
     EXPECT_GT(world.clock.nowMs(), LanguagePackManager::giveUpMs);
     EXPECT_FALSE(packs.polling());
+}
+
+// Minimising the window leaves the poller running; switching to another
+// tab stops it, and coming back picks it up again.
+TEST_F(TranslationTabTest, OnlyATabSwitchStopsThePoller)
+{
+    SettingsContext c = context();
+    SettingsWindow window(c);
+    window.setTab(SettingsTab::translation);
+    ASSERT_TRUE(SettingsTest::showActive(&window));
+    auto* tab = static_cast<TranslationTab*>(window.page(SettingsTab::translation));
+    LanguagePackManager& packs = tab->packs();
+    const LangPair spanish = packs.relevantPairs(es).first();
+    packs.download(spanish);
+    installer.answer(0, {});
+    settle();
+    ASSERT_TRUE(packs.isDownloading(spanish.id));
+    ASSERT_TRUE(packs.polling());
+
+    // What the window system sends to the shown tab when the window is minimised.
+    QHideEvent minimised;
+    QSpontaneKeyEvent::setSpontaneous(&minimised);
+    QCoreApplication::instance()->notify(tab, &minimised); // as delivered: spontaneous
+    EXPECT_TRUE(packs.polling());
+    world.backend.pairs.insert(spanish.id, TranslationAvailability::installed);
+    world.clock.advance(LanguagePackManager::pollMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.isDownloading(spanish.id); }, 2000))
+        << "the finished download is seen while minimised";
+
+    const LangPair french = packs.relevantPairs(fr).first();
+    packs.download(french);
+    installer.answer(1, {});
+    settle();
+    ASSERT_TRUE(packs.polling());
+    window.setTab(SettingsTab::glossary);
+    EXPECT_FALSE(packs.polling());
+    window.setTab(SettingsTab::translation);
+    EXPECT_TRUE(packs.polling());
 }
 
 TEST_F(TranslationTabTest, ElapsedTimeIsMinutesAndSeconds)
@@ -363,6 +405,34 @@ TEST_F(TranslationTabTest, OnlineModeNeedsASignInAndItsLastCaptionFollowsCloudRe
     EXPECT_EQ(s.cloudCustomURL(), QString()) << "taken when the editing ends";
     QTest::keyClick(mode->gatewayField(), Qt::Key_Return);
     EXPECT_EQ(s.cloudCustomURL(), QStringLiteral("https://gw"));
+}
+
+// A corrected sentence changes the cloud's counters, not its regions: an
+// open list of data centres stays open on the item under the pointer.
+TEST_F(TranslationTabTest, ACorrectedSentenceLeavesAnOpenRegionListAlone)
+{
+    s.setOnlineMode(true);
+    SettingsContext c = context();
+    SettingsWindow window(c);
+    window.setTab(SettingsTab::translation);
+    ASSERT_TRUE(SettingsTest::showActive(&window));
+    auto* tab = static_cast<TranslationTab*>(window.page(SettingsTab::translation));
+    QComboBox* regions = tab->modeSection()->regionPicker();
+    ASSERT_EQ(regions->count(), 3);
+    regions->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(regions->view()->window()));
+    const QPersistentModelIndex hovered = regions->model()->index(2, 0);
+    regions->view()->setCurrentIndex(hovered);
+
+    for (int sentence = 0; sentence < 3; ++sentence)
+        Q_EMIT world.cloud.changed();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(regions->view()->isVisible());
+    EXPECT_TRUE(hovered.isValid());
+    EXPECT_EQ(regions->view()->currentIndex(), QModelIndex(hovered));
+    EXPECT_EQ(regions->count(), 3);
+    regions->hidePopup();
 }
 
 TEST(OnlineModeTexts, CaptionsBalanceAndRegionLabels)

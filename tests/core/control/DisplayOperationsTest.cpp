@@ -383,6 +383,70 @@ TEST(DisplayOperations, BadTemplateFilesChangeNothing)
     EXPECT_EQ(rig.settings.templates(), before);
 }
 
+// Values this version does not know and dates outside the written form are
+// refused, and the hint names the field.
+TEST(DisplayOperations, UnknownChoicesAndOtherDateFormsAreRefusedByName)
+{
+    OperationsRig rig;
+    setUpShow(rig.settings);
+    rig.ops->saveTemplate(QStringLiteral("Kept"));
+    const QList<ProTemplate> before = rig.settings.templates();
+    const QJsonObject good = QJsonDocument::fromJson(before[0].fileData()).object();
+    ASSERT_FALSE(good.value(u"displays").toArray().isEmpty());
+    auto styled = [&](const char* key, const char* value) {
+        QJsonObject o = good;
+        QJsonObject style = o.value(u"style").toObject();
+        style.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+        o.insert(QStringLiteral("style"), style);
+        return o;
+    };
+    auto screen = [&](const char* key, const char* value) {
+        QJsonObject o = good;
+        QJsonArray displays = o.value(u"displays").toArray();
+        QJsonObject first = displays[0].toObject();
+        first.insert(QString::fromUtf8(key), QString::fromUtf8(value));
+        displays[0] = first;
+        o.insert(QStringLiteral("displays"), displays);
+        return o;
+    };
+    auto saved = [&](const char* value) {
+        QJsonObject o = good;
+        o.insert(QStringLiteral("savedAt"), QString::fromUtf8(value));
+        return o;
+    };
+    const struct {
+        QJsonObject file;
+        const char* field;
+    } cases[] = {
+        {styled("alignment", "justify"), "style.alignment"},
+        {styled("vertical", "middle"), "style.vertical"},
+        {screen("alignment", "right"), "displays[0].alignment"},
+        {screen("vertical", "Top"), "displays[0].vertical"},
+        {saved("2026-03-01T10:00:00"), "savedAt"},
+        {saved("2026-03-01T10:00:00.250Z"), "savedAt"},
+        {saved("2026-03-01T10:00:00+08:00"), "savedAt"},
+        {saved("2026-03-01"), "savedAt"},
+    };
+    for (const auto& c : cases) {
+        const QString path = rig.file(QStringLiteral("odd.kttemplate"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(c.file).toJson());
+        out.close();
+        rig.hub.setHint(std::nullopt);
+        EXPECT_FALSE(rig.ops->importTemplate(path)) << c.field;
+        EXPECT_EQ(rig.hub.hint(), Localized::text("不是有效的模板文件：%1", QString::fromUtf8(c.field)));
+        EXPECT_EQ(rig.settings.templates(), before) << c.field;
+    }
+    // The written form itself, with known choices, still imports.
+    const QString path = rig.file(QStringLiteral("good.kttemplate"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QJsonDocument(saved("2026-03-01T10:00:00Z")).toJson());
+    out.close();
+    EXPECT_TRUE(rig.ops->importTemplate(path));
+}
+
 TEST(DisplayOperations, FileWithoutLanguageAndTracksImportsAndApplyKeepsTheTracks)
 {
     OperationsRig rig;

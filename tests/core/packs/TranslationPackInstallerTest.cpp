@@ -60,15 +60,20 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     system.available = false;
     EXPECT_FALSE(installer.canInstall(pair("en", "es")));
 
-    // No package: the translation packs of the pair are fetched, accepted
-    // after the call returns.
+    // No package: the translation packs of the pair are asked for. The store
+    // refuses packs whose files are not pinned, and so does the request.
     EXPECT_TRUE(installer.canInstall(pair("zh", "en")));
     std::optional<LanguagePackInstaller::Outcome> outcome;
     installer.install(pair("zh", "en"), [&](LanguagePackInstaller::Outcome o) { outcome = o; });
     EXPECT_FALSE(outcome.has_value());
     QCoreApplication::processEvents();
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::accepted);
+    const auto& route = packs.packsFor(QStringLiteral("zh"), QStringLiteral("en"));
+    const bool refused = packs.state(route.first().id).kind() == TranslationPackStore::State::Kind::failed;
+    EXPECT_EQ(outcome->kind,
+              refused ? LanguagePackInstaller::Outcome::Kind::failed : LanguagePackInstaller::Outcome::Kind::accepted);
+    if (refused)
+        EXPECT_EQ(outcome->message, TranslationPackStore::unavailableText());
     EXPECT_EQ(system.installs.size(), 1);
 
     // Neither serves the pair.
@@ -79,6 +84,42 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::failed);
     EXPECT_FALSE(outcome->message.isEmpty());
+}
+
+// A pack with pinned files is fetched and the request accepted; the same
+// pack without them is refused, and the request fails with the refusal.
+TEST(TranslationPackInstaller, ARefusedPackFailsTheRequestAtOnce)
+{
+    for (const bool pinned : {true, false}) {
+        TranslationPackInfo info;
+        info.id = QStringLiteral("opus-mt-xx-en");
+        info.source = QStringLiteral("xx");
+        info.target = QStringLiteral("en");
+        info.pack.id = info.id;
+        info.pack.version = 1;
+        info.pack.files.append({TranslationPackTable::fileNames().first(), QStringLiteral("http://127.0.0.1:9/none"),
+                                pinned ? 10 : 0, pinned ? QString(64, u'a') : QString()});
+        TranslationPackTable table;
+        table.packs = {info};
+        QTemporaryDir dir;
+        HttpClient http;
+        TranslationPackStore packs(
+            http, [](const TranslationPackInfo&, const QString&) { return QString(); }, table, Clock::system(),
+            dir.path());
+        FakeSystemInstaller system;
+        TranslationPackInstaller installer(packs, system);
+        std::optional<LanguagePackInstaller::Outcome> outcome;
+        installer.install(pair("xx", "en"), [&](LanguagePackInstaller::Outcome o) { outcome = o; });
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(outcome.has_value());
+        if (pinned) {
+            EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::accepted);
+            packs.cancel(info.id);
+        } else {
+            EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::failed);
+            EXPECT_EQ(outcome->message, TranslationPackStore::unavailableText());
+        }
+    }
 }
 
 } // namespace

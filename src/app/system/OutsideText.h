@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Text that comes from outside the application (names of rooms, templates,
+// devices and sources, e-mail addresses, terms, messages of servers and of
+// the system) is shown as plain text: a name that looks like markup is shown
+// as typed and never asks for space or styling of its own.
+namespace OutsideText {
+
+// A label that shows its text as plain text.
+QLabel* label(const QString& text = {}, QWidget* parent = nullptr);
+// Makes an existing label show its text as plain text.
+void makePlain(QLabel* label);
+// A tool tip that shows `text` as typed (tool tips guess rich text otherwise).
+QString toolTip(const QString& text);
+
+} // namespace OutsideText

@@ -1,0 +1,117 @@
+// The control panel at its default size in every interface language and
+// both appearances, with every section in use and long real-world content:
+// nothing is cut off or scrolls sideways, the rows of buttons and chips
+// wrap, and a chip too wide for the panel is shortened with its whole term
+// as the tool tip.
+
+#include "PanelTestSupport.h"
+
+#include "base/Localized.h"
+#include "panel/CorrectionEditor.h"
+#include "panel/GrowingTextEdit.h"
+#include "panel/HintButton.h"
+#include "panel/NoticeSection.h"
+#include "panel/RecentSection.h"
+#include "panel/ShortcutList.h"
+#include "support/WidgetAudit.h"
+#include "system/Appearance.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTerm = QStringLiteral("Interdisciplinary Centre for Sustainable Urban Mobility Plan");
+
+struct RestoreLook {
+    QString language = Localized::language();
+    ~RestoreLook()
+    {
+        Localized::setLanguage(language);
+        Appearance::apply(QStringLiteral("system"));
+    }
+};
+
+// Every section in use, as during a long event.
+void busy(PanelRig& rig)
+{
+    rig.settings.setTargets(FlowTest::langs({"en", "ja", "zh-Hant", "fr"}));
+    rig.hub.setActiveLangs(FlowTest::langSet({"en", "ja"}));
+    rig.hub.setViewerLangs({{TargetLang::ja, 125}, {TargetLang::en, 2048}});
+    rig.hub.setRequests({{TargetLang(QStringLiteral("fr")), 1}, {TargetLang(QStringLiteral("de")), 3}});
+    rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
+    rig.hub.setRunning(true);
+    rig.hub.setLastCost(1.2456);
+    rig.hub.setWebClients(2048);
+    rig.hub.showHint(QStringLiteral("翻译语言包未安装：日本語"), SettingsTab::translation);
+    rig.displays.openSet = {QUuid::createUuid(), QUuid::createUuid()};
+    rig.settings.setOnlineMode(true);
+    rig.cloud = {true, QStringLiteral("云端纠错 · 东京"), 1234};
+    rig.actions.publicURL = QStringLiteral("https://annual-meeting.rooms.example.org/watch?k=k7Qm2xVd9LpR");
+    rig.actions.setTerms({kTerm, QStringLiteral("深度学习"), QStringLiteral("张总")});
+    ProTemplate t;
+    t.name = QStringLiteral("Annual Shareholders Meeting · Main Hall");
+    rig.settings.setTemplates({t});
+    for (const char* s :
+         {"各位早上好", "今天先看一下季度数字", "Interdisciplinary Centre 会介绍新产品", "我们的深度学习平台已经上线"})
+        rig.add(QString::fromUtf8(s), QStringLiteral("zh"));
+    rig.hub.setAnnouncement(QStringLiteral("会议将在 5 分钟后继续"));
+    rig.hub.toggleFreeze();
+}
+
+TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
+{
+    RestoreLook restore;
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        Appearance::apply(appearance);
+        for (const QString& language : Localized::languages()) {
+            ASSERT_TRUE(Localized::setLanguage(language));
+            PanelRig rig;
+            busy(rig);
+            ControlPanelView& view = rig.open();
+            ASSERT_EQ(rig.window()->size(), QSize(440, 680));
+            view.recent()->startEditing(rig.hub.entries().last());
+            view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
+            view.shortcuts()->toggle()->click();
+            QTest::qWait(30);
+            const QStringList found = WidgetAudit::findings(rig.window());
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(language) << '/' << qPrintable(appearance) << ":\n  "
+                                         << qPrintable(found.join(QStringLiteral("\n  ")));
+        }
+    }
+}
+
+TEST(PanelLayout, AChipWiderThanThePanelIsShortenedWithItsTermAsToolTip)
+{
+    PanelRig rig;
+    rig.actions.setTerms({kTerm + QStringLiteral(" and Regional Transport Authority"), QStringLiteral("张总")});
+    rig.add(QStringLiteral("张总 welcomes everyone"), QStringLiteral("en"));
+    ControlPanelView& view = rig.open();
+    view.recent()->startEditing(rig.hub.entries().last());
+    QTest::qWait(30);
+    QScrollArea* scroll = rig.window()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    HintButton* longChip = nullptr;
+    for (HintButton* chip : view.recent()->editor()->findChildren<HintButton*>())
+        if (chip->title().startsWith(kTerm))
+            longChip = chip;
+    ASSERT_TRUE(longChip);
+    ASSERT_TRUE(longChip->isVisible());
+    const int right = longChip->mapTo(scroll->viewport(), QPoint(longChip->width(), 0)).x();
+    EXPECT_LE(right, scroll->viewport()->width());
+    bool shortened = false;
+    for (QLabel* label : longChip->findChildren<QLabel*>())
+        shortened = shortened || label->text().endsWith(QChar(0x2026));
+    EXPECT_TRUE(shortened);
+    EXPECT_TRUE(longChip->toolTip().contains(kTerm));
+    // Clicking it still inserts the whole term.
+    QTest::mouseClick(longChip, Qt::LeftButton);
+    EXPECT_TRUE(view.recent()->editor()->text().contains(kTerm));
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+#include "support/WidgetAudit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace WidgetAudit {
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+// Blends a colour with some transparency over its background.
+QColor over(const QColor& top, const QColor& below)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
+                            float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+QString describe(const QWidget* w)
+{
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text().isEmpty() ? b->accessibleName() : b->text();
+    else if (auto* c = qobject_cast<const QComboBox*>(w))
+        text = c->currentText();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w))
+        text = g->title();
+    QString where;
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* g = qobject_cast<const QGroupBox*>(p)) {
+            where = QStringLiteral(" in \"") + g->title() + u'"';
+            break;
+        }
+    return QStringLiteral("%1 \"%2\"%3").arg(QString::fromLatin1(w->metaObject()->className()), text.left(60), where);
+}
+
+// Widgets that are parts of another widget, drawn and clipped by it.
+bool isPartOfAnother(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractItemView*>(p)
+            || qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p)
+            || qobject_cast<const QLineEdit*>(p))
+            return true;
+        // A button's own labels (a title and a key badge drawn inside it).
+        if (qobject_cast<const QAbstractButton*>(p))
+            return true;
+    }
+    return qobject_cast<const QScrollBar*>(w) != nullptr
+        || (w->parentWidget() && qobject_cast<const QAbstractScrollArea*>(w->parentWidget())
+            && !qobject_cast<const QScrollArea*>(w->parentWidget()));
+}
+
+// The part of the window where `w` can be seen, in window coordinates:
+// every parent cuts it, a scroll area's viewport only from the sides.
+QRect visibleArea(const QWidget* w, const QWidget* window)
+{
+    QRect area = window->rect();
+    bool scrolled = false; // above a viewport only the sides cut
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QRect r(p->mapTo(window, QPoint(0, 0)), p->size());
+        const QWidget* grand = p->parentWidget();
+        const bool viewport = grand && qobject_cast<const QAbstractScrollArea*>(grand)
+            && static_cast<const QAbstractScrollArea*>(grand)->viewport() == p;
+        scrolled = scrolled || viewport;
+        if (scrolled)
+            area = QRect(QPoint(std::max(area.left(), r.left()), area.top()),
+                         QPoint(std::min(area.right(), r.right()), area.bottom()));
+        else if (auto* scrolled = qobject_cast<const QScrollArea*>(grand); scrolled && scrolled->widget() == p)
+            continue; // the scrolled content is as tall as it needs
+        else
+            area = area.intersected(r);
+    }
+    return area;
+}
+
+QColor backgroundOf(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->autoFillBackground() || p->isWindow())
+            return p->palette().color(p->backgroundRole());
+        const QWidget* grand = p->parentWidget();
+        if (grand && qobject_cast<const QAbstractScrollArea*>(grand)
+            && static_cast<const QAbstractScrollArea*>(grand)->viewport() == p
+            && !qobject_cast<const QScrollArea*>(grand))
+            return p->palette().color(QPalette::Base);
+    }
+    return w->palette().color(QPalette::Window);
+}
+
+QString shownText(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+bool hasToolTip(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (!p->toolTip().isEmpty())
+            return true;
+        if (p == window || qobject_cast<const QAbstractButton*>(p))
+            break;
+    }
+    return false;
+}
+
+void checkText(const QWidget* w, const QWidget* window, const Options& options, QStringList& out)
+{
+    const QString text = shownText(w);
+    // Shortened texts: a label's, or the labels a button draws its title with
+    // (a button's own text ends in "…" when it opens a dialog).
+    QStringList drawn;
+    if (qobject_cast<const QLabel*>(w))
+        drawn << text;
+    else if (qobject_cast<const QAbstractButton*>(w))
+        for (const QLabel* part : w->findChildren<QLabel*>())
+            if (part->isVisibleTo(w))
+                drawn << part->text();
+    for (const QString& t : std::as_const(drawn))
+        if (t.endsWith(QChar(0x2026)) && !options.ownEllipses.contains(t) && !hasToolTip(w, window))
+            out << describe(w) + QStringLiteral(": \"%1\" shortened with … and no tool tip").arg(t);
+    if (text.isEmpty())
+        return;
+
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            return;
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height() + 1)
+                out << describe(w) + QStringLiteral(": wrapped text taller than its label");
+            return;
+        }
+        int needed = 0;
+        for (const QString& line : text.split(u'\n'))
+            needed = std::max(needed, label->fontMetrics().horizontalAdvance(line));
+        if (needed > room.width() + 1)
+            out << describe(w) + QStringLiteral(": text %1 px wide in %2 px").arg(needed).arg(room.width());
+        return;
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = text;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        int room = field.width();
+        if (!combo->itemIcon(combo->currentIndex()).isNull())
+            room -= combo->iconSize().width() + 4;
+        if (combo->fontMetrics().horizontalAdvance(text) > room + 1 && !hasToolTip(w, window))
+            out << describe(w) + QStringLiteral(": choice cut off without a tool tip");
+        return;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QSize least = button->minimumSizeHint();
+        if (button->width() + 1 < least.width())
+            out << describe(w) + QStringLiteral(": %1 px wide, needs %2").arg(button->width()).arg(least.width());
+    }
+}
+
+void checkContrast(const QWidget* w, QStringList& out)
+{
+    if (!w->isEnabled())
+        return;
+    const QString text = shownText(w);
+    QColor fg;
+    QColor bg = backgroundOf(w);
+    if (qobject_cast<const QLabel*>(w)) {
+        if (text.isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false)
+            return;
+        fg = w->palette().color(w->foregroundRole());
+    } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        if (text.isEmpty())
+            return;
+        fg = w->palette().color(QPalette::ButtonText);
+        if (!button->isFlat())
+            bg = w->palette().color(QPalette::Button);
+    } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        fg = w->palette().color(QPalette::WindowText);
+    } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
+        if (auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
+            fg = w->palette().color(QPalette::ButtonText);
+            bg = w->palette().color(QPalette::Button);
+        } else {
+            fg = w->palette().color(QPalette::Text);
+            bg = w->palette().color(QPalette::Base);
+        }
+    } else {
+        return;
+    }
+    const double ratio = contrast(over(fg, bg), bg);
+    if (ratio < 3.0)
+        out << describe(w)
+                + QStringLiteral(": text contrast %1:1 (%2 on %3)")
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(fg.name(QColor::HexArgb), bg.name());
+}
+
+// The box of an unticked check box or radio button, as drawn, against the
+// background around it.
+void checkIndicator(QAbstractButton* box, QStringList& out)
+{
+    if (!box->isEnabled() || box->isChecked())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const bool radio = qobject_cast<QRadioButton*>(box) != nullptr;
+    const QRect indicator = box->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, box);
+    if (indicator.isEmpty())
+        return;
+    const QImage image = box->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const QColor bg = backgroundOf(box);
+    double best = 1;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            const QPoint at(int(x * scale), int(y * scale));
+            if (image.rect().contains(at))
+                best = std::max(best, contrast(image.pixelColor(at), bg));
+        }
+    if (best < 3.0)
+        out << describe(box)
+                + QStringLiteral(": unticked box stands out %1:1 from its background").arg(best, 0, 'f', 2);
+}
+
+} // namespace
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QStringList findings(QWidget* window, const Options& options)
+{
+    QStringList out;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (area->isVisibleTo(window) && area->horizontalScrollBar()->maximum() > 0)
+            out << describe(area)
+                    + QStringLiteral(": scrolls sideways by %1 px").arg(area->horizontalScrollBar()->maximum());
+    }
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        for (int i = 0; i < bar->count(); ++i)
+            if (!bar->rect().contains(bar->tabRect(i)))
+                out << QStringLiteral("tab \"%1\": outside its bar").arg(bar->tabText(i));
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (isPartOfAnother(w, window))
+            continue;
+        const QRect own(w->mapTo(window, QPoint(0, 0)), w->size());
+        const QRect seen = visibleArea(w, window);
+        if (seen.width() <= 0)
+            continue;
+        // Cut off from the sides, or from above and below outside a scroll area.
+        if (own.left() < seen.left() - 1 || own.right() > seen.right() + 1)
+            out << describe(w)
+                    + QStringLiteral(": cut off at the side (%1…%2 px shown of %3…%4)")
+                          .arg(seen.left())
+                          .arg(seen.right())
+                          .arg(own.left())
+                          .arg(own.right());
+        else if (own.intersects(seen) && (own.top() < seen.top() - 1 || own.bottom() > seen.bottom() + 1)) {
+            bool scrolled = false;
+            for (const QWidget* p = w->parentWidget(); p && !scrolled; p = p->parentWidget())
+                scrolled = qobject_cast<const QScrollArea*>(p) != nullptr;
+            if (!scrolled)
+                out << describe(w) + QStringLiteral(": cut off above or below");
+        }
+        checkText(w, window, options, out);
+        checkContrast(w, out);
+        if (auto* box = qobject_cast<QAbstractButton*>(w);
+            box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
+            checkIndicator(box, out);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace WidgetAudit

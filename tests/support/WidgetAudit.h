@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+class QWidget;
+
+// Looks at a window as the operator sees it and lists what is wrong with it:
+// - a shown widget cut off by its window, by a parent or by the viewport of
+//   the scroll area around it (forms scroll only vertically: a scroll area
+//   that can scroll sideways is a fault too);
+// - a text that does not fit its label, button or combo box, and a tab bar
+//   that cannot show all its tabs;
+// - a text shortened with "…" without a tool tip that shows it whole;
+// - text whose contrast against its background is under 3:1, and an unticked
+//   check box or radio button whose box stands out from its background by
+//   less than 3:1.
+// Disabled widgets are held to no contrast. Each finding names the widget
+// class, its text and where it is.
+namespace WidgetAudit {
+
+struct Options {
+    // Texts of the application's own that end in "…" (a pending state such
+    // as "正在准备…"), which are not shortened texts.
+    QStringList ownEllipses;
+};
+
+QStringList findings(QWidget* window, const Options& options = {});
+
+// The contrast ratio of two colours (1 to 21) as the accessibility
+// guidelines define it.
+double contrast(const QColor& a, const QColor& b);
+
+} // namespace WidgetAudit
