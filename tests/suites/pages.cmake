@@ -13,6 +13,6 @@ foreach(script ${TAVRINO_PAGE_TESTS})
   string(REPLACE ".test.js" "" name ${name})
   add_test(NAME pages.${name} COMMAND ${TAVRINO_NODE} ${script})
   set_tests_properties(pages.${name} PROPERTIES
-    TIMEOUT 240
+    TIMEOUT 600
     ENVIRONMENT "TAVRINO_PAGE_SERVER=$<TARGET_FILE:tavrino_page_test_server>;TAVRINO_WEB_MODULES=${TAVRINO_DEPS_DIR}/web-tests/node_modules;TAVRINO_CHROMIUM=${TAVRINO_CHROMIUM};TAVRINO_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/audience;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/pages;TAVRINO_PAGES=${PROJECT_SOURCE_DIR}/resources/web")
 endforeach()

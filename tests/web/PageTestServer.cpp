@@ -1,5 +1,6 @@
-// The real audience server on a free loopback port, for the browser tests of
-// the audience pages. Prints "port <n>" once it listens, then takes one
+// The real audience server on a free loopback port (or the port given as the
+// only argument), for the browser tests of the audience pages. Prints
+// "port <n>" once it listens, then takes one
 // command per line on standard input and answers each with one line:
 //   publish <file>      publish the snapshot in <file>
 //   publish-json <json> publish the rest of the line
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     options.loopbackOnly = true;
     SubtitleServer server(options);
 
-    const quint16 port = freeLoopbackPort();
+    const quint16 port = argc > 1 ? quint16(QByteArray(argv[1]).toUShort()) : freeLoopbackPort();
     if (port == 0) {
         std::fprintf(stderr, "no free loopback port\n");
         return 1;

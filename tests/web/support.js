@@ -22,9 +22,11 @@ function fixture(name) {
   return JSON.parse(fs.readFileSync(path.join(FIXTURES, name), 'utf8'));
 }
 
-// The audience server program; `command` sends one line and resolves with the answer.
-async function startServer() {
-  const child = spawn(required('TAVRINO_PAGE_SERVER'), [], { stdio: ['pipe', 'pipe', 'inherit'] });
+// The audience server program (on a free port, or on `port`); `command` sends
+// one line and resolves with the answer; `signal` sends the process a signal.
+async function startServer({ port } = {}) {
+  const child = spawn(required('TAVRINO_PAGE_SERVER'), port ? [String(port)] : [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
   const lines = readline.createInterface({ input: child.stdout });
   const waiting = [];
   const early = [];
@@ -55,9 +57,16 @@ async function startServer() {
     async audience() {
       return JSON.parse(await server.command('audience'));
     },
+    signal(name) {
+      child.kill(name);
+    },
     async close() {
       child.stdin.end();
-      await new Promise((resolve) => child.once('exit', resolve));
+      await exited;
+    },
+    async kill() {
+      child.kill('SIGKILL');
+      await exited;
     },
   };
   return server;
@@ -109,6 +118,19 @@ async function until(page, fn, arg, timeout = 10000) {
   return handle.jsonValue();
 }
 
+// Polls `check` (run in Node, may be async) until it returns a truthy value or
+// the deadline passes; returns the last value, so that the caller asserts on
+// the settled state rather than on the first frame after a change.
+async function settle(check, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let value;
+  for (;;) {
+    value = await check();
+    if (value || Date.now() >= end) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 function clone(value) { return JSON.parse(JSON.stringify(value)); }
 
 function entry(id, original, tr, extra = {}) {
@@ -138,4 +160,4 @@ function pageSuite(snapshot, { reset = false } = {}) {
   return suite;
 }
 
-module.exports = { pageSuite, startServer, launchBrowser, openPage, screenshot, until, fixture, clone, entry, ARTEFACTS };
+module.exports = { pageSuite, startServer, launchBrowser, openPage, screenshot, until, settle, fixture, clone, entry, ARTEFACTS };

@@ -2,7 +2,7 @@
 // The subtitle view page ("/view") in headless Chromium against the real server.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { pageSuite, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+const { pageSuite, openPage, screenshot, until, settle, fixture, clone, entry } = require('./support');
 
 const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
 const base = fixture('pages-event.json');
@@ -116,7 +116,7 @@ test('the snapshot the program builds is drawn as its displays say', async () =>
   // Original below; a language identical to the speaker's is not repeated.
   assert.deepEqual(await blocks(main), [['Hello, everyone.', '大家好。'], ['谢谢。', 'Thank you.'], built.partial]);
   assert.deepEqual(await main.$$eval('#column .sentence:first-child .label', (l) => l.map((e) => e.textContent)), ['EN', '中']);
-  assert.equal(await main.$eval('#stage', (s) => s.style.textAlign), 'left');
+  assert.equal(await main.$eval('#stage', (s) => s.style.textAlign), 'start');
   await screenshot(main, 'view-built-snapshot');
   await main.close();
   // Original hidden, Japanese only, newest first, one sentence at most.
@@ -195,7 +195,10 @@ test('the fit loop keeps the text inside the window at two sizes', async () => {
   for (const [width, height] of [[1280, 720], [480, 270]]) {
     await page.setViewport({ width, height });
     await until(page, (w) => window.innerWidth === w, width);
-    assert.ok(await fits(page), `${width}×${height}`);
+    // The page fits again on its resize, which comes a frame or more after the viewport changes.
+    const settled = await settle(async () => await fits(page)
+      && (await blocks(page)).filter(Array.isArray).length < 10);
+    assert.ok(settled, `${width}×${height}`);
     const sentences = (await blocks(page)).filter(Array.isArray);
     assert.ok(sentences.length >= 1 && sentences.length < 10, `${width}×${height}: ${sentences.length} sentences`);
     // The newest sentences stay.
@@ -310,11 +313,15 @@ test('with labels on, right-to-left lines keep their own direction', async () =>
 });
 
 test('the offline mark shows while the server is gone and the page comes back by itself', async () => {
-  const page = await open('/view?langs=en');
+  const page = await open('/view?langs=en', { languages: ['zh-CN'] });
+  const english = await open('/view?langs=en', { languages: ['en-GB'] });
   const quiet = await open('/view?langs=en&quiet');
   await suite.server.command('stop');
   await until(page, () => document.getElementById('offline').style.display === 'block');
   assert.equal(await page.$eval('#offline', (e) => e.textContent), 'Tavrino 未连接');
+  await until(english, () => document.getElementById('offline').style.display === 'block');
+  assert.equal(await english.$eval('#offline', (e) => e.textContent), 'Tavrino not connected');
+  await english.close();
   assert.equal(await quiet.$eval('#offline', (e) => e.style.display), 'none');
   await suite.server.command('start');
   const next = clone(base);

@@ -24,6 +24,9 @@ async function phone(address, options = {}) {
   };
   await page.goto(suite.server.origin + address);
   await until(page, () => document.getElementById('dot').classList.contains('on'));
+  // The stream opens a moment before its first snapshot is drawn.
+  await until(page, () => document.querySelectorAll('#language option').length > 1
+    || document.querySelectorAll('#list .item').length > 0, undefined, 3000).catch(() => {});
   return page;
 }
 
@@ -68,6 +71,7 @@ test('the language is picked from the browser languages', async () => {
     await suite.server.publish(snapshot);
     const page = await phone('/watch', { languages: c.languages });
     const label = `${c.languages} → ${c.pick}`;
+    await until(page, (pick) => document.getElementById('language').value === pick, c.pick).catch(() => {});
     assert.equal(await page.$eval('#language', (s) => s.value), c.pick, label);
     const want = c.pick === 'orig' ? '' : c.pick;
     await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === want), `want=${want}`);
@@ -91,7 +95,7 @@ test('a requested language appears once the operator turns it on', async () => {
   snapshot.catalog = ['zh-Hans', 'en', 'fr'];
   await suite.server.publish(snapshot);
   const page = await phone('/watch', { languages: ['fr'] });
-  assert.ok((await items(page)).every((i) => i.pending));
+  await until(page, () => document.querySelectorAll('#list .item .main.pending').length === 3);
   const on = clone(snapshot);
   on.targets = ['zh-Hans', 'en', 'fr'];
   on.feed.forEach((e, i) => { e.tr.fr = `Phrase ${i}`; });
@@ -231,8 +235,9 @@ test('the page reconnects after the server restarts', async () => {
 test('subtitle mode embeds the view and reports its own languages', async () => {
   const page = await phone('/watch?lang=en');
   await page.click('#subButton');
-  // Without a stored choice it follows the first display.
-  await until(page, () => document.getElementById('frame').getAttribute('src').startsWith('/view?display='));
+  // Coming from the list it shows the viewer's language with the original, as the list does.
+  await until(page, () => document.getElementById('frame').getAttribute('src').startsWith('/view?langs=en&original=top&'));
+  assert.equal(await page.evaluate(() => localStorage.getItem('kt.content')), 'mineOrig');
   await page.select('#content', 'mine');
   const address = '/view?langs=en&original=0&transparent=0&quiet&fit=1&viewer=1&scale=1';
   await until(page, (a) => document.getElementById('frame').getAttribute('src') === a, address);
@@ -282,7 +287,7 @@ test('subtitle-mode toolbar: fades after the last tap, full-screen hint when ref
   assert.ok(!(await page.$eval('#toolbar', (t) => t.classList.contains('hidden'))));
   await until(page, () => document.getElementById('toolbar').classList.contains('hidden'), undefined, 6000);
   await page.mouse.click(200, 400);
-  assert.ok(!(await page.$eval('#toolbar', (t) => t.classList.contains('hidden'))));
+  await until(page, () => !document.getElementById('toolbar').classList.contains('hidden'));
   // A browser that refuses full screen gets the hint, in the page's language.
   await page.evaluate(() => {
     document.documentElement.requestFullscreen = () => Promise.reject(new Error('refused'));
@@ -299,11 +304,12 @@ test('list buttons: original line, text size', async () => {
   const page = await phone('/watch?lang=en');
   assert.equal((await items(page))[0].second, '简  大家好，欢迎来到今天的发布会。');
   await page.click('#origButton');
-  assert.equal((await items(page))[0].second, null);
+  await until(page, () => !document.querySelector('#list .item .orig'));
   assert.equal(await page.evaluate(() => localStorage.getItem('kt.orig')), '0');
   const sizes = [];
-  for (let i = 0; i < 5; i++) {
+  for (const expected of ['120%', '140%', '160%', '80%', '100%']) {
     await page.click('#sizeButton');
+    await until(page, (size) => document.getElementById('list').style.fontSize === size, expected, 2000).catch(() => {});
     sizes.push(await page.$eval('#list', (l) => l.style.fontSize));
   }
   assert.deepEqual(sizes, ['120%', '140%', '160%', '80%', '100%']);
