@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -212,6 +213,97 @@ TEST_F(CaptureServer, BadChoicesFailWithTheirTexts)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 10000));
         EXPECT_EQ(result->errorDescription(), c.message);
     }
+}
+
+// Voice processing on a noisy recording played into the server: two captures
+// of the same channel at once, one with it and one without; between the
+// words the processed one is much quieter.
+TEST_F(CaptureServer, VoiceProcessingQuietsTheNoiseBetweenWords)
+{
+    const QString dir = server->folder();
+    auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    };
+    const QString first = dir + "/vp-first.wav", second = dir + "/vp-second.wav", pause = dir + "/vp-pause.wav",
+                  words = dir + "/vp-words.wav", noise = dir + "/vp-noise.wav", noisy = dir + "/vp-noisy.wav";
+    ASSERT_TRUE(run("espeak-ng", {"-w", first, "Good evening everyone."}));
+    ASSERT_TRUE(run("espeak-ng", {"-w", second, "Welcome to the harbour museum."}));
+    ASSERT_TRUE(run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", pause, "trim", "0", "1.5"}));
+    ASSERT_TRUE(run("sox", {pause, first, pause, second, pause, words}));
+    ASSERT_TRUE(run("sox", {words, noise, "synth", "whitenoise", "vol", "0.1"}));
+    ASSERT_TRUE(run(
+        "sox",
+        {"-m", words, noise, "-r", "48000", "-e", "floating-point", "-b", "32", noisy, "remix", "1", "0", "0", "0"}));
+
+    // The loudness of every 10 ms of what each capture delivers while the recording plays.
+    struct Frames {
+        std::mutex mutex;
+        bool playing = false;
+        std::vector<float> pending;
+        std::vector<double> rms;
+        MicCapture::SamplesHandler handler()
+        {
+            return [this](std::vector<float> s) {
+                std::lock_guard lock(mutex);
+                if (!playing)
+                    return;
+                pending.insert(pending.end(), s.begin(), s.end());
+                while (pending.size() >= 160) {
+                    double sum = 0;
+                    for (int i = 0; i < 160; ++i)
+                        sum += double(pending[std::size_t(i)]) * pending[std::size_t(i)];
+                    rms.push_back(std::sqrt(sum / 160));
+                    pending.erase(pending.begin(), pending.begin() + 160);
+                }
+            };
+        }
+        // The quiet floor: the loudness below which a fifth of the frames lie.
+        double floor()
+        {
+            std::lock_guard lock(mutex);
+            std::vector<double> sorted = rms;
+            std::sort(sorted.begin(), sorted.end());
+            return sorted.empty() ? 0 : sorted[sorted.size() / 5];
+        }
+        double peak()
+        {
+            std::lock_guard lock(mutex);
+            return rms.empty() ? 0 : *std::max_element(rms.begin(), rms.end());
+        }
+    };
+    MicCapture plain(serverInput()), processed(serverInput());
+    plain.setPrimary(false);
+    processed.setPrimary(false);
+    Frames plainFrames, processedFrames;
+    plain.setOnSamples(plainFrames.handler());
+    processed.setOnSamples(processedFrames.handler());
+    ASSERT_TRUE(plain.startNow(QString(SoundServer::sourceName), 1, false).ok());
+    const CaptureStart started = processed.startNow(QString(SoundServer::sourceName), 1, true);
+    ASSERT_TRUE(started.ok()) << qPrintable(started.errorDescription());
+    runFor(400);
+
+    for (Frames* f : {&plainFrames, &processedFrames}) {
+        std::lock_guard lock(f->mutex);
+        f->playing = true;
+    }
+    QProcess player;
+    player.start(QStringLiteral("paplay"), SoundServer::playArguments(noisy));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    for (Frames* f : {&plainFrames, &processedFrames}) {
+        std::lock_guard lock(f->mutex);
+        f->playing = false;
+    }
+    plain.stop();
+    processed.stop();
+
+    const double plainFloor = plainFrames.floor(), processedFloor = processedFrames.floor();
+    EXPECT_GT(plainFloor, 0.005) << "the noise reaches the capture";
+    EXPECT_LT(processedFloor, plainFloor * 0.5) << "without " << plainFloor << ", with " << processedFloor;
+    // The words come through.
+    EXPECT_GT(processedFrames.peak(), 0.5 * plainFrames.peak());
 }
 
 TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
