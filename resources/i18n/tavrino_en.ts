@@ -2342,18 +2342,24 @@
     <message>
         <source>更换并退出登录</source>
         <translation>Change and Sign Out</translation>
+    </message>
+    <message>
         <source>%1 在睡眠前暂停识别</source>
         <translation>%1 pauses recognition before sleep</translation>
     </message>
     <message>
         <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
         <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also put model.int8.onnx and tokens.txt into %2 yourself</translation>
+    </message>
+    <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
         <translation>This desktop has no status area, so the icon of %1 cannot appear there. Open %1 from the applications list: its right-click menu starts or pauses recognition and opens the live control panel and the settings.</translation>
     </message>
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
+    </message>
+    <message>
         <source>正在读取文件…</source>
         <translation>Reading the file…</translation>
     </message>
@@ -2372,6 +2378,8 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>The quote on line %1 is not closed, so that line would be read wrongly: add the closing quote, then import</translation>
+    </message>
+    <message>
         <source>这个版本没有这个语言包经过验证的下载地址</source>
         <translation>This build has no verified download address for this language pack</translation>
     </message>

@@ -2342,18 +2342,24 @@
     <message>
         <source>更换并退出登录</source>
         <translation>変更してサインアウト</translation>
+    </message>
+    <message>
         <source>%1 在睡眠前暂停识别</source>
         <translation>%1 がスリープ前に認識を一時停止</translation>
     </message>
     <message>
         <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
         <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。model.int8.onnx と tokens.txt を手動で %2 に置くこともできます</translation>
+    </message>
+    <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
         <translation>このデスクトップにはステータス領域がないため、%1 のアイコンはそこに表示されません。アプリケーション一覧から %1 を開いてください。右クリックメニューから認識の開始・一時停止、ライブコントロールパネルと設定を開けます。</translation>
     </message>
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>システムトレイの %1 アイコンまたはライブコンソールで「開始」をクリック</translation>
+    </message>
+    <message>
         <source>正在读取文件…</source>
         <translation>ファイルを読み込んでいます…</translation>
     </message>
@@ -2372,6 +2378,8 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>%1 行目の引用符が閉じていないため、この行は正しく読み取れません：引用符を補ってから読み込んでください</translation>
+    </message>
+    <message>
         <source>这个版本没有这个语言包经过验证的下载地址</source>
         <translation>このバージョンには、この言語パックの検証済みダウンロードアドレスがありません</translation>
     </message>

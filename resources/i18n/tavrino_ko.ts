@@ -2342,18 +2342,24 @@
     <message>
         <source>更换并退出登录</source>
         <translation>변경하고 로그아웃</translation>
+    </message>
+    <message>
         <source>%1 在睡眠前暂停识别</source>
         <translation>%1에서 절전 전에 인식을 일시 정지</translation>
     </message>
     <message>
         <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
         <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. model.int8.onnx와 tokens.txt를 직접 %2에 넣을 수도 있습니다</translation>
+    </message>
+    <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
         <translation>이 데스크톱에는 상태 표시 영역이 없어 %1 아이콘이 그곳에 나타나지 않습니다. 응용 프로그램 목록에서 %1을(를) 여세요. 오른쪽 클릭 메뉴에서 인식을 시작하거나 일시 정지하고, 라이브 제어판과 설정을 열 수 있습니다.</translation>
     </message>
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 %1 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
+    </message>
+    <message>
         <source>正在读取文件…</source>
         <translation>파일을 읽는 중…</translation>
     </message>
@@ -2372,6 +2378,8 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>%1번째 줄의 따옴표가 닫히지 않아 이 줄을 잘못 읽게 됩니다. 따옴표를 닫은 뒤 가져오세요</translation>
+    </message>
+    <message>
         <source>这个版本没有这个语言包经过验证的下载地址</source>
         <translation>이 버전에는 이 언어 팩의 검증된 다운로드 주소가 없습니다</translation>
     </message>

@@ -2342,18 +2342,24 @@
     <message>
         <source>更换并退出登录</source>
         <translation>更換並登出</translation>
+    </message>
+    <message>
         <source>%1 在睡眠前暂停识别</source>
         <translation>%1 在睡眠前暫停辨識</translation>
     </message>
     <message>
         <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
         <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以手動把 model.int8.onnx 和 tokens.txt 放進 %2</translation>
+    </message>
+    <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
         <translation>這個桌面沒有狀態列，%1 的圖示不會出現在那裡。請從應用程式清單開啟 %1：它的右鍵選單可以開始或暫停辨識、開啟現場控制台和設定。</translation>
     </message>
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 %1 圖示或現場控制台點「開始」</translation>
+    </message>
+    <message>
         <source>正在读取文件…</source>
         <translation>正在讀取檔案…</translation>
     </message>
@@ -2372,6 +2378,8 @@
     <message>
         <source>第 %1 行的引号没有闭合，这一行会被读错：补上引号后再导入</source>
         <translation>第 %1 行的引號沒有閉合，這一行會被讀錯：補上引號後再匯入</translation>
+    </message>
+    <message>
         <source>这个版本没有这个语言包经过验证的下载地址</source>
         <translation>這個版本沒有這個語言包經過驗證的下載位址</translation>
     </message>

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -136,20 +135,7 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
         if (isVisible())
             actions.engineSettingsChanged();
     });
-    // The engine takes the sensitivity up once a change is over: at the end of
-    // a drag, or when keys, the wheel or clicks on the groove have paused.
-    auto* settle = new QTimer(this);
-    settle->setSingleShot(true);
-    settle->setInterval(sensitivitySettleMs);
-    connect(settle, &QTimer::timeout, this, [&actions] { actions.engineSettingsChanged(); });
-    connect(sensitivity_, &QSlider::valueChanged, this, [this, settle] {
-        if (!sensitivity_->isSliderDown())
-            settle->start();
-    });
-    connect(sensitivity_, &QSlider::sliderReleased, this, [settle, &actions] {
-        settle->stop();
-        actions.engineSettingsChanged();
-    });
+    connect(sensitivity_, &QSlider::sliderReleased, this, [&actions] { actions.engineSettingsChanged(); });
     connect(&s, &AppSettings::voiceProcessingChanged, this, [this, &actions] {
         if (isVisible() && context_.hub.running())
             actions.startCapture();

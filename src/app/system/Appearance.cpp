@@ -54,7 +54,12 @@ private:
         const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
         switch (shape) {
         case Shape::box: painter->drawRect(r); break;
-        case Shape::round: painter->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5)); break;
+        case Shape::round:
+            // A ring one pixel wide loses contrast to smoothing: drawn a
+            // little heavier so that its pixels still reach the outline's.
+            painter->setPen(QPen(StatusPalette::outline(option->palette), 1.5));
+            painter->drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+            break;
         case Shape::rounded: painter->drawRoundedRect(r, 2, 2); break;
         }
         painter->restore();

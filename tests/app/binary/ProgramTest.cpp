@@ -359,7 +359,8 @@ struct Rig {
     bool quit(const char* how)
     {
         if (std::strcmp(how, "menu") == 0) {
-            if (!click(QStringLiteral("退出 ") + Brand::current().appName))
+            // The item is registered a moment before its menu is exported.
+            if (!run([&] { return click(QStringLiteral("退出 ") + Brand::current().appName); }, 10'000))
                 return false;
         } else {
             const qint64 pid = programPid();
@@ -487,7 +488,7 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
 
     ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
     // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
-    ASSERT_TRUE(rig.openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+    ASSERT_TRUE(rig.run([&] { return rig.openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
         for (const MenuEntry& entry : entries)
             if (Rig::plain(entry) == QStringLiteral("输出屏幕"))
                 for (const MenuEntry& child : entry.children)
@@ -497,12 +498,14 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
                                    .type()
                             == QDBusMessage::ReplyMessage;
         return false;
-    })) << rig.output.toStdString();
+    }); }, 10'000)) << rig.output.toStdString();
     const QString hallWindow = rig.window(hall.name), streamWindow = rig.window(stream.name);
     ASSERT_FALSE(hallWindow.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(streamWindow.isEmpty());
-    ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(40, 60)));
-    ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(200, 420)));
+    // Places where the windows (as wide as the screen) fit whole: a frame
+    // that does not fit is brought inside the screen at the next start.
+    ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(0, 60)));
+    ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(0, 420)));
     TestSupport::waitUntil([] { return false; }, 1000); // the moves are stored once they stop
 
     ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
@@ -515,19 +518,19 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     const QString hallAgain = rig.window(hall.name), streamAgain = rig.window(stream.name);
     ASSERT_FALSE(hallAgain.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(streamAgain.isEmpty()) << rig.output.toStdString();
-    EXPECT_TRUE(rig.run([&] { return rig.position(hallAgain) == QPoint(40, 60); }, 10'000))
+    EXPECT_TRUE(rig.run([&] { return rig.position(hallAgain) == QPoint(0, 60); }, 10'000))
         << rig.xdotool({QStringLiteral("getwindowgeometry"), hallAgain}).toStdString();
-    EXPECT_TRUE(rig.run([&] { return rig.position(streamAgain) == QPoint(200, 420); }, 10'000))
+    EXPECT_TRUE(rig.run([&] { return rig.position(streamAgain) == QPoint(0, 420); }, 10'000))
         << rig.xdotool({QStringLiteral("getwindowgeometry"), streamAgain}).toStdString();
 
-    ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(300, 380)));
+    ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(0, 380)));
     TestSupport::waitUntil([] { return false; }, 1000);
     ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
     stored = rig.stored();
     EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));
     const auto frame = stored.frame(stream.id);
     ASSERT_TRUE(frame.has_value());
-    EXPECT_EQ(frame->toObject().value(QStringLiteral("x")).toInt(), 300);
+    EXPECT_EQ(frame->toObject().value(QStringLiteral("x")).toInt(), 0);
     EXPECT_EQ(frame->toObject().value(QStringLiteral("y")).toInt(), 380);
 }
 

@@ -364,14 +364,6 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
     EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 1);
     slider->setSliderDown(false);
     EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 2);
-    // Keys (as the wheel or a click on the groove) reach it too, once they pause.
-    slider->setFocus();
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(slider, Qt::Key_PageDown);
-    EXPECT_LT(s.vadSensitivity(), 0.9);
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 2);
-    QTest::qWait(RecognitionOptionsSection::sensitivitySettleMs + 150);
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
     for (const auto& [value, word] : {std::pair{0.66, "中"}, {0.34, "中"}, {0.2, "低"}, {0.67, "高"}})
         EXPECT_EQ(RecognitionOptionsSection::sensitivityWord(value), QString::fromUtf8(word)) << value;
 
@@ -384,7 +376,7 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
 
     options->lowPower()->click();
     EXPECT_TRUE(s.lowPower());
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 4);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
     options->cleanSpoken()->click();
     options->learnFromEdits()->click();
     tab->runSection()->keepAwake()->click();
@@ -393,7 +385,7 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
     EXPECT_FALSE(s.learnFromEdits());
     EXPECT_FALSE(s.keepAwake());
     EXPECT_FALSE(s.showInDock());
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 4);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
 }
 
 TEST_F(RecognitionTabTest, SpeechPacksAreListedWhenThisMachineWouldChooseThem)

@@ -4,6 +4,7 @@
 #include "packs/TranslationPackInstaller.h"
 
 #include "net/HttpClient.h"
+#include "packs/SpeechPackStore.h"
 #include "packs/TranslationPackStore.h"
 #include "translation/TranslationManager.h"
 
@@ -73,7 +74,7 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     EXPECT_EQ(outcome->kind,
               refused ? LanguagePackInstaller::Outcome::Kind::failed : LanguagePackInstaller::Outcome::Kind::accepted);
     if (refused)
-        EXPECT_EQ(outcome->message, TranslationPackStore::unavailableText());
+        EXPECT_EQ(outcome->message, SpeechPackStore::unverifiedText());
     EXPECT_EQ(system.installs.size(), 1);
 
     // Neither serves the pair.
@@ -117,7 +118,7 @@ TEST(TranslationPackInstaller, ARefusedPackFailsTheRequestAtOnce)
             packs.cancel(info.id);
         } else {
             EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::failed);
-            EXPECT_EQ(outcome->message, TranslationPackStore::unavailableText());
+            EXPECT_EQ(outcome->message, SpeechPackStore::unverifiedText());
         }
     }
 }
