@@ -73,11 +73,15 @@ TEST(Xvfb, PanelStorageLineScreenshots)
         QLabel* line = rig.line();
         readOnce(rig.secrets, false);
         ASSERT_TRUE(line->isVisible());
-        rig.storagePanel.window()->resize(460, 700);
+        QWidget* window = rig.storagePanel.window();
+        EXPECT_EQ(window->size(), QSize(440, 680)); // the picture shows the panel as it opens
         for (int i = 0; i < 30; ++i) {
             QApplication::processEvents();
             QTest::qWait(10);
         }
+        // The line fits the panel's width whole.
+        const QRect shown(line->mapTo(window, QPoint(0, 0)), line->size());
+        EXPECT_LE(shown.right(), window->width()) << shown.right();
         EXPECT_TRUE(rig.storagePanel.window()->grab().save(
             QDir(folder).filePath(QStringLiteral("panel-storage-%1.png").arg(appearance))));
     }
