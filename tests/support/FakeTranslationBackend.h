@@ -51,7 +51,7 @@ public:
         availabilityQueries.append(pair);
         const TranslationAvailability status = pairs.value(pair, TranslationAvailability::unsupported);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done = std::move(done), status] { done(status); }, Qt::QueuedConnection);
+            &replies_, [done = std::move(done), status] { done(status); }, Qt::QueuedConnection);
     }
 
     std::shared_ptr<TranslationSession> makeSession(const std::optional<QString>& source,
@@ -75,6 +75,10 @@ public:
     }
 
 private:
+    // The context of queued answers: an answer still queued when the backend
+    // goes is dropped with it instead of reaching a torn-down caller.
+    QObject replies_;
+
     class Session final : public TranslationSession {
     public:
         Session(FakeTranslationBackend* owner, int number, std::optional<QString> source, std::optional<QString> target)
@@ -87,8 +91,7 @@ private:
                 ++owner_->autoAnswered;
                 const TranslationOutcome outcome = owner_->autoReply(text, target_.value_or(QString()));
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [done = std::move(done), outcome] { done(outcome); },
-                    Qt::QueuedConnection);
+                    &owner_->replies_, [done = std::move(done), outcome] { done(outcome); }, Qt::QueuedConnection);
                 return;
             }
             owner_->requests.append(Request{number_, text, source_, target_, std::move(done), false});
