@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -317,6 +319,17 @@ QStringList findings(QWidget* window, const Options& options)
     }
     out.removeDuplicates();
     return out;
+}
+
+QStringList settledFindings(QWidget* window, const Options& options, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QStringList found = findings(window, options);
+    while (!found.isEmpty() && !deadline.hasExpired()) {
+        QTest::qWait(50);
+        found = findings(window, options);
+    }
+    return found;
 }
 
 } // namespace WidgetAudit

@@ -27,6 +27,12 @@ struct Options {
 
 QStringList findings(QWidget* window, const Options& options = {});
 
+// The findings once the window has settled: layouts finish in posted events
+// (a scroll bar that appears, a table that sizes its rows), so a busy machine
+// may show an unfinished layout for a moment. Looks again until nothing is
+// found or `timeoutMs` has passed, and returns what was found last.
+QStringList settledFindings(QWidget* window, const Options& options = {}, int timeoutMs = 3000);
+
 // The contrast ratio of two colours (1 to 21) as the accessibility
 // guidelines define it.
 double contrast(const QColor& a, const QColor& b);

@@ -77,8 +77,7 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
             view.recent()->startEditing(rig.hub.entries().last());
             view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
             view.shortcuts()->toggle()->click();
-            QTest::qWait(30);
-            const QStringList found = WidgetAudit::findings(rig.window());
+            const QStringList found = WidgetAudit::settledFindings(rig.window());
             EXPECT_TRUE(found.isEmpty()) << qPrintable(language) << '/' << qPrintable(appearance) << ":\n  "
                                          << qPrintable(found.join(QStringLiteral("\n  ")));
         }

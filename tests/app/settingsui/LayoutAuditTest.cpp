@@ -112,8 +112,7 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             for (int t = 0; t < window.tabs()->count(); ++t) {
                 window.setTab(SettingsTab(t));
-                QTest::qWait(30);
-                const QStringList found = WidgetAudit::findings(&window, own());
+                const QStringList found = WidgetAudit::settledFindings(&window, own());
                 EXPECT_TRUE(found.isEmpty())
                     << qPrintable(look(language, appearance)) << " tab " << qPrintable(window.tabs()->tabText(t))
                     << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
@@ -143,7 +142,7 @@ TEST(LayoutAudit, TheSheetsAtTheirDefaultSizes)
                 [](const CloudRoomDraft&, auto done) { done(std::nullopt); }, &owner);
             editor.open();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-            QStringList found = WidgetAudit::findings(&editor, own());
+            QStringList found = WidgetAudit::settledFindings(&editor, own());
             EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << " room editor:\n  "
                                          << qPrintable(found.join(QStringLiteral("\n  ")));
             editor.close();
@@ -151,7 +150,7 @@ TEST(LayoutAudit, TheSheetsAtTheirDefaultSizes)
             PublicAccessAdvancedView advanced(context, &owner);
             advanced.open();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&advanced));
-            found = WidgetAudit::findings(&advanced, own());
+            found = WidgetAudit::settledFindings(&advanced, own());
             EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << " public access:\n  "
                                          << qPrintable(found.join(QStringLiteral("\n  ")));
             advanced.close();
