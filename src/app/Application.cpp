@@ -227,11 +227,12 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         if (state == Qt::ApplicationActive)
             p_->controller->applicationActivated();
     });
-    // The session is ending: the desktop may close the windows before the
+    // The session may be ending: the desktop may close the windows before the
     // application is told to quit, and those closes must not change the saved
-    // set of open screens. (A quit through QCoreApplication::quit() tells the
-    // display manager by itself.)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { p_->displays.setQuitting(true); });
+    // set of open screens. A cancelled logout gives the closes back after a
+    // while. (The quit itself, also the session manager's, tells the display
+    // manager by itself.)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { p_->displays.sessionMayEnd(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (!std::exchange(shutDown_, true))
             p_->controller->shutdown();

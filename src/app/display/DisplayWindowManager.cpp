@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 DisplayWindowManager::DisplayWindowManager(SubtitleHub& hub, AppSettings& settings, Clock& clock, QObject* parent)
     : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock),
@@ -28,8 +29,29 @@ bool DisplayWindowManager::eventFilter(QObject* watched, QEvent* event)
     // Every normal quit (QCoreApplication::quit(), the session manager's end of
     // the session) reaches the application as this event before its windows close.
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
-        quitting_ = true;
+        quitting_ = quitSeen_ = true;
     return false;
+}
+
+void DisplayWindowManager::setQuitting(bool quitting)
+{
+    quitting_ = quitting;
+    clock_.cancel(std::exchange(sessionEnd_, 0));
+}
+
+void DisplayWindowManager::sessionMayEnd()
+{
+    if (quitSeen_)
+        return;
+    quitting_ = true;
+    clock_.cancel(sessionEnd_);
+    sessionEnd_ = clock_.schedule(this, kSessionEndMs, [this] {
+        sessionEnd_ = 0;
+        if (quitSeen_)
+            return;
+        quitting_ = false;
+        persist();
+    });
 }
 
 DisplayWindowManager::~DisplayWindowManager()

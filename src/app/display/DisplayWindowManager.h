@@ -37,6 +37,7 @@ public:
     static constexpr qint64 kSettleMs = 150;         // after a finished transition
     static constexpr qint64 kSafetyMs = 3000;        // latest end of a transition we started
     static constexpr qint64 kFrameSaveMs = 400;      // quiet time before a moved frame is stored
+    static constexpr qint64 kSessionEndMs = 60'000;  // longest wait for the quit after a logout's save
     // How often full screen is tried again when the window manager refuses to
     // enter or to leave it; then the window stays as it is.
     static constexpr int kFullScreenRetries = 3;
@@ -55,7 +56,13 @@ public:
     void closeAll() override;
     void openAll() override;
     void reopenSaved() override;
-    void setQuitting(bool quitting) override { quitting_ = quitting; }
+    void setQuitting(bool quitting) override;
+    // The session manager asked the application to save its data, as it does
+    // before ending the session (and at a mere checkpoint). Windows the desktop
+    // closes from now on keep their place in the saved open set. When no quit
+    // follows within kSessionEndMs (the logout was cancelled, or it was only a
+    // checkpoint), the set is saved as it then stands and closes count again.
+    void sessionMayEnd();
     // Sets every open window's title to its configuration's current name.
     void refreshTitles();
     // Opens the display's window and puts it into full screen on the screen
@@ -109,6 +116,8 @@ private:
     QHash<QUuid, Attempt> attempts_;
     quint64 nextToken_ = 0;
     bool quitting_ = false;
+    bool quitSeen_ = false;              // the application's quit request arrived
+    Clock::TimerId sessionEnd_ = 0;
     DisplayWindow::FullScreenRequest request_ = DisplayWindow::platformRequest();
     Debouncer* frameSaver_;
 };

@@ -13,6 +13,7 @@
 #include "settings/DisplayConfig.h"
 #include "settings/SecretStore.h"
 #include "language/TargetLang.h"
+#include "FakeSessionManager.h"
 #include "support/AppRunSupport.h"
 #include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
@@ -41,6 +42,8 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new SoundEnvironment);
@@ -115,6 +118,8 @@ struct Rig {
     QByteArray output;
     QTcpSocket events;
     QByteArray stream;
+    // The desktop session's manager, when the test runs one.
+    std::unique_ptr<FakeSessionManager> session;
 
     ~Rig()
     {
@@ -191,6 +196,10 @@ struct Rig {
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);   // no logind here
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (session)
+            env.insert(QStringLiteral("SESSION_MANAGER"), session->address());
+        else
+            env.remove(QStringLiteral("SESSION_MANAGER"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         // A display search of its own, apart from the screenshot tests' (tests/CMakeLists.txt).
@@ -263,6 +272,22 @@ struct Rig {
             }
             return false;
         });
+    }
+
+    // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
+    bool openAllScreens()
+    {
+        return run([&] { return openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+            for (const MenuEntry& entry : entries)
+                if (plain(entry) == QStringLiteral("输出屏幕"))
+                    for (const MenuEntry& child : entry.children)
+                        if (plain(child) == QStringLiteral("全部打开"))
+                            return menu.call(QStringLiteral("Event"), child.id, QStringLiteral("clicked"),
+                                             QVariant::fromValue(QDBusVariant(0)), 0u)
+                                       .type()
+                                == QDBusMessage::ReplyMessage;
+            return false;
+        }); }, 10'000);
     }
 
     // Whether the status-area menu has a top-level entry `label`.
@@ -348,6 +373,23 @@ struct Rig {
         return run([&] { return position(window) == to; }, 10'000);
     }
 
+    // Two subtitle screens in the settings, "大厅屏" and "直播屏", both closed.
+    std::pair<DisplayConfig, DisplayConfig> twoClosedScreens()
+    {
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        DisplayConfig hall, stream;
+        hall.name = QStringLiteral("大厅屏");
+        hall.langs = {TargetLang(QStringLiteral("es"))};
+        stream.name = QStringLiteral("直播屏");
+        stream.langs = {TargetLang(QStringLiteral("es"))};
+        settings.setDisplays({hall, stream});
+        settings.setOpenDisplays({});
+        store.flush();
+        return {hall, stream};
+    }
+
     // Starts the program and waits for its status-area item (a new one at every start).
     bool launchAndWait()
     {
@@ -362,6 +404,11 @@ struct Rig {
             // The item is registered a moment before its menu is exported.
             if (!run([&] { return click(QStringLiteral("退出 ") + Brand::current().appName); }, 10'000))
                 return false;
+        } else if (std::strcmp(how, "logout") == 0) {
+            // The desktop's logout: save for shutdown, then the end of the session.
+            if (!session || !run([&] { return session->clients() == 1; }, 10'000))
+                return false;
+            session->logout(FakeSessionManager::Finish::die);
         } else {
             const qint64 pid = programPid();
             if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
@@ -471,34 +518,12 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     Rig rig;
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepareSettings());
-    DisplayConfig hall, stream;
-    {
-        DefaultsStore store(rig.config + QStringLiteral("/Tavrino/defaults.json"));
-        MemorySecretStore secrets;
-        AppSettings settings(&store, &secrets);
-        hall.name = QStringLiteral("大厅屏");
-        hall.langs = {TargetLang(QStringLiteral("es"))};
-        stream.name = QStringLiteral("直播屏");
-        stream.langs = {TargetLang(QStringLiteral("es"))};
-        settings.setDisplays({hall, stream});
-        settings.setOpenDisplays({});
-        store.flush();
-    }
+    const auto [hall, stream] = rig.twoClosedScreens();
     ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
 
     ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
     // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
-    ASSERT_TRUE(rig.run([&] { return rig.openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
-        for (const MenuEntry& entry : entries)
-            if (Rig::plain(entry) == QStringLiteral("输出屏幕"))
-                for (const MenuEntry& child : entry.children)
-                    if (Rig::plain(child) == QStringLiteral("全部打开"))
-                        return menu.call(QStringLiteral("Event"), child.id, QStringLiteral("clicked"),
-                                         QVariant::fromValue(QDBusVariant(0)), 0u)
-                                   .type()
-                            == QDBusMessage::ReplyMessage;
-        return false;
-    }); }, 10'000)) << rig.output.toStdString();
+    ASSERT_TRUE(rig.openAllScreens()) << rig.output.toStdString();
     const QString hallWindow = rig.window(hall.name), streamWindow = rig.window(stream.name);
     ASSERT_FALSE(hallWindow.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(streamWindow.isEmpty());
@@ -532,6 +557,47 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->toObject().value(QStringLiteral("x")).toInt(), 0);
     EXPECT_EQ(frame->toObject().value(QStringLiteral("y")).toInt(), 380);
+}
+
+// The desktop session ends: its manager asks the program to save for shutdown
+// and then ends it, as a logout does. The open subtitle windows are kept for
+// the next start. A logout cancelled after the save leaves the program running.
+TEST(Program, ALogoutKeepsTheOpenSubtitleWindowsAndACancelledOneLeavesTheProgramRunning)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepareSettings());
+    const auto [hall, stream] = rig.twoClosedScreens();
+    ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
+    rig.session = std::make_unique<FakeSessionManager>();
+    ASSERT_FALSE(rig.session->address().isEmpty()) << rig.session->error().toStdString();
+
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.run([&] { return rig.session->clients() == 1; }, 10'000)) << rig.output.toStdString();
+    ASSERT_TRUE(rig.openAllScreens()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.window(hall.name).isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.window(stream.name).isEmpty());
+
+    // The user cancels the logout after the program has saved.
+    rig.session->logout(FakeSessionManager::Finish::cancel);
+    ASSERT_TRUE(rig.run([&] { return rig.session->saved() == 1; }, 10'000)) << rig.output.toStdString();
+    EXPECT_TRUE(rig.session->allSavedWell());
+    rig.run([] { return false; }, 1500);
+    ASSERT_EQ(rig.program.state(), QProcess::Running) << rig.output.toStdString();
+    EXPECT_TRUE(rig.offers(QStringLiteral("开始"))) << "the program still answers its menu";
+    EXPECT_FALSE(rig.window(stream.name).isEmpty());
+
+    // The next logout goes through.
+    ASSERT_TRUE(rig.quit("logout")) << rig.output.toStdString();
+    EXPECT_TRUE(rig.session->allSavedWell());
+    const Rig::Stored stored = rig.stored();
+    EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));
+
+    rig.session.reset();
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    EXPECT_FALSE(rig.window(hall.name).isEmpty()) << rig.output.toStdString();
+    EXPECT_FALSE(rig.window(stream.name).isEmpty()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
 }
 
 } // namespace

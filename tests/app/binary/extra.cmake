@@ -3,3 +3,5 @@
 add_dependencies(${TEST_TARGET} Tavrino)
 target_compile_definitions(${TEST_TARGET} PRIVATE TAVRINO_APP_BINARY="$<TARGET_FILE:Tavrino>")
 target_link_libraries(${TEST_TARGET} PRIVATE Qt6::DBus)
+# The session-logout test runs an X session manager of its own (libSM, libICE).
+target_link_libraries(${TEST_TARGET} PRIVATE SM ICE)

@@ -179,6 +179,40 @@ TEST_F(ManagerTest, OpenSetAndFramesSurviveQuitAndLaunch)
     EXPECT_EQ(manager->openIDs(), QSet<QUuid>{main.id});
 }
 
+// The session manager's save before a logout: windows the desktop closes
+// then keep their place. A logout that goes on to its quit leaves the set as
+// it was; a cancelled one (no quit within the wait) stores the set as it then
+// stands, and later closes count again.
+TEST_F(ManagerTest, ClosesAfterALogoutsSaveCountOnlyWhenTheLogoutIsCancelled)
+{
+    manager->open(main.id, true);
+    manager->open(side.id, true);
+    const QSet<QUuid> both{main.id, side.id};
+    ASSERT_EQ(storedOpen(), both);
+
+    manager->sessionMayEnd();
+    manager->window(side.id)->close();
+    EXPECT_EQ(storedOpen(), both) << "closed by the ending session";
+    world.clock.advance(DisplayWindowManager::kSessionEndMs - 1);
+    EXPECT_EQ(storedOpen(), both);
+    world.clock.advance(1);   // no quit came: the logout was cancelled
+    EXPECT_FALSE(manager->quitting());
+    EXPECT_EQ(storedOpen(), QSet<QUuid>{main.id});
+    manager->window(main.id)->close();
+    EXPECT_TRUE(storedOpen().isEmpty()) << "the operator's own close counts again";
+
+    // A logout that ends in the quit: the wait running out later changes nothing.
+    manager->open(main.id, true);
+    manager->open(side.id, true);
+    manager->sessionMayEnd();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(manager->openIDs().isEmpty());
+    world.clock.advance(DisplayWindowManager::kSessionEndMs);
+    EXPECT_TRUE(manager->quitting());
+    EXPECT_EQ(storedOpen(), both);
+}
+
 TEST_F(ManagerTest, EscapeLeavesFullScreenAndOtherKeysAreSwallowed)
 {
     manager->open(main.id, true);
