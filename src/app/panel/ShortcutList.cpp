@@ -9,11 +9,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QList<ShortcutList::Row>& ShortcutList::shortcuts()
+QList<ShortcutList::Row> ShortcutList::shortcuts()
 {
-    static const QList<Row> rows = [] {
-        auto keys = [](QKeyCombination k) { return KeyHint::keysOf(QKeySequence(k)); };
-        return QList<Row>{
+    // Made at each call: the labels are in the interface language of the moment.
+    auto keys = [](QKeyCombination k) { return KeyHint::keysOf(QKeySequence(k)); };
+    return QList<Row>{
             {keys(Qt::Key_Space), Localized::text("开始 / 暂停（不在输入框里时）")},
             {keys(Qt::CTRL | Qt::Key_E), Localized::text("修改最新一句")},
             {keys(Qt::CTRL | Qt::Key_1) + QStringLiteral("…") + keys(Qt::CTRL | Qt::Key_9),
@@ -25,9 +25,7 @@ const QList<ShortcutList::Row>& ShortcutList::shortcuts()
             {keys(Qt::CTRL | Qt::Key_B), Localized::text("黑屏 / 恢复")},
             {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), Localized::text("显示通知")},
             {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Backspace), Localized::text("撤下通知")},
-        };
-    }();
-    return rows;
+    };
 }
 
 ShortcutList::ShortcutList(QWidget* parent)

@@ -16,7 +16,7 @@ public:
         QString label;
     };
     // The ten rows, in the panel's order, labels in the interface language.
-    static const QList<Row>& shortcuts();
+    static QList<Row> shortcuts();
 
     explicit ShortcutList(QWidget* parent = nullptr);
 

@@ -318,7 +318,7 @@ TEST(ControlPanel, ShortcutListShowsAllTenRowsWhenExpanded)
 {
     PanelRig rig;
     ControlPanelView& view = rig.open();
-    const QList<ShortcutList::Row>& rows = ShortcutList::shortcuts();
+    const QList<ShortcutList::Row> rows = ShortcutList::shortcuts();
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[0].keys, QStringLiteral("Space"));
     EXPECT_EQ(rows[2].keys, QStringLiteral("Ctrl+1…Ctrl+9"));
@@ -327,6 +327,25 @@ TEST(ControlPanel, ShortcutListShowsAllTenRowsWhenExpanded)
     view.shortcuts()->toggle()->click();
     EXPECT_TRUE(view.shortcuts()->rows()->isVisible());
     EXPECT_EQ(view.shortcuts()->rows()->findChildren<KeyHint*>().size(), 10);
+}
+
+// A panel opened after the interface language changed lists its keys in that
+// language, not in the one of the first panel.
+TEST(ControlPanel, ShortcutListFollowsTheInterfaceLanguage)
+{
+    const QString before = Localized::language();
+    PanelRig first;
+    first.open();
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("ja")));
+    PanelRig rig;
+    ControlPanelView& view = rig.open();
+    const QString japanese = Localized::text("清屏");
+    Localized::setLanguage(before);
+    ASSERT_NE(japanese, QStringLiteral("清屏"));
+    QStringList labels;
+    for (const QLabel* label : view.shortcuts()->rows()->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(japanese)) << labels.join(u'|').toStdString();
 }
 
 } // namespace
