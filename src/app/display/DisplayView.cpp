@@ -121,15 +121,7 @@ void DisplayView::refresh()
     if (key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
         && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
         // Keep the picture as it was and fade it out over the new one.
-        const qreal dpr = devicePixelRatioF();
-        QImage last = cache_.takePicture(pulse());
-        if (last.isNull() || last.size() != size() * dpr || last.devicePixelRatio() != dpr) {
-            last = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            last.setDevicePixelRatio(dpr);
-            last.fill(Qt::transparent);
-            QPainter painter(&last);
-            SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
-        }
+        QImage last = cache_.takePicture(rect(), devicePixelRatioF(), shown_, pulse());
         if (!previous_.isNull())
             cache_.recycle(std::exchange(previous_, QImage()));
         previous_ = std::move(last);

@@ -2,44 +2,51 @@
 
 #include <QPainter>
 
-#include <cmath>
+#include <utility>
+
+bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse)
+{
+    const QSize pixels = (rect.size() * devicePixelRatio).toSize();
+    if (pixels.isEmpty())
+        return false;
+    if (!stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio)
+        return true;
+    if (image_.size() != pixels) {
+        image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        spare_ = QImage();
+    }
+    image_.setDevicePixelRatio(devicePixelRatio);
+    const QRectF area(QPointF(0, 0), rect.size());
+    pulsing_.reset();
+    if (scene.kind == SubtitlePainter::Scene::Kind::subtitles) {
+        lines_.paint(image_, rect.size(), scene.content);
+        if (scene.idle) {
+            QPainter into(&image_);
+            into.setRenderHint(QPainter::TextAntialiasing);
+            const QRectF icon = SubtitlePainter::paintIdleHintText(into, area, scene.running, scene.style);
+            if (scene.running) {
+                pulsing_ = icon;
+                pulsingScene_ = scene;
+            } else {
+                SubtitlePainter::paintIdleHintIcon(into, icon, scene.running, scene.style, pulse);
+            }
+        }
+    } else {
+        image_.fill(Qt::transparent);
+        QPainter into(&image_);
+        into.setRenderHint(QPainter::TextAntialiasing);
+        SubtitlePainter::paintScene(into, area, scene, pulse);
+    }
+    stale_ = false;
+    ++renders_;
+    return true;
+}
 
 void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio,
                       const SubtitlePainter::Scene& scene, double pulse)
 {
-    const QSize pixels = (rect.size() * devicePixelRatio).toSize();
-    if (pixels.isEmpty())
+    if (!render(rect, devicePixelRatio, scene, pulse))
         return;
-    if (stale_ || image_.size() != pixels || image_.devicePixelRatio() != devicePixelRatio) {
-        if (image_.size() != pixels) {
-            image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            spare_ = QImage();
-        }
-        image_.setDevicePixelRatio(devicePixelRatio);
-        const QRectF area(QPointF(0, 0), rect.size());
-        pulsing_.reset();
-        if (scene.kind == SubtitlePainter::Scene::Kind::subtitles) {
-            lines_.paint(image_, rect.size(), scene.content);
-            if (scene.idle) {
-                QPainter into(&image_);
-                into.setRenderHint(QPainter::TextAntialiasing);
-                const QRectF icon = SubtitlePainter::paintIdleHintText(into, area, scene.running, scene.style);
-                if (scene.running) {
-                    pulsing_ = icon;
-                    pulsingScene_ = scene;
-                } else {
-                    SubtitlePainter::paintIdleHintIcon(into, icon, scene.running, scene.style, pulse);
-                }
-            }
-        } else {
-            image_.fill(Qt::transparent);
-            QPainter into(&image_);
-            into.setRenderHint(QPainter::TextAntialiasing);
-            SubtitlePainter::paintScene(into, area, scene, pulse);
-        }
-        stale_ = false;
-        ++renders_;
-    }
     painter.drawImage(rect.topLeft(), image_);
     if (pulsing_) {
         painter.save();
@@ -49,12 +56,12 @@ void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRa
     }
 }
 
-QImage SceneCache::takePicture(double pulse)
+QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
+                               double pulse)
 {
-    if (stale_ || image_.isNull())
+    if (!render(rect, devicePixelRatio, scene, pulse))
         return QImage();
-    QImage taken = std::move(image_);
-    image_ = QImage();
+    QImage taken = std::exchange(image_, QImage());
     if (pulsing_) {
         QPainter into(&taken);
         SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);

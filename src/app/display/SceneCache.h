@@ -20,9 +20,9 @@ public:
               double pulse);
     // The scene changed: the next draw puts the picture together again.
     void invalidate() { stale_ = true; }
-    // The picture of the last scene drawn, its icon at `pulse`, handed over
-    // (the next draw makes a new one); a null image when it is stale.
-    QImage takePicture(double pulse);
+    // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
+    // over (the next draw makes a new one); drawn first when it is stale.
+    QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
     // An image handed over earlier and no longer needed: its memory serves
     // the next picture of the same size.
     void recycle(QImage image) { spare_ = std::move(image); }
@@ -36,6 +36,9 @@ public:
     const SubtitlePainter::LinePictures& lines() const { return lines_; }
 
 private:
+    // Brings the picture up to date; false when the area has no pixels.
+    bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
+
     QImage image_;
     QImage spare_;
     bool stale_ = true;

@@ -524,10 +524,6 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
         ++fits_;
     }
 
-    QPainter painter(&picture);
-    paintBackground(painter, rect, content.style.bgColor);
-    painter.end();
-
     // The lines with their places, in drawing order.
     std::vector<std::pair<std::shared_ptr<const LaidLine>, QPointF>> lines;
     for (const auto& block : column_.blocks)
@@ -593,11 +589,25 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
         into.end();
         ++lineRenders_;
     }
+    // The bands, top to bottom, and the background between them.
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&dot);
+    paintBackground(painter, QRectF(0, 0, 1, 1), background);
+    painter.end();
+    const QRgb fill = reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
+    const auto fillRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), fill);
+    };
+    int y = 0;
     for (const Picture& p : drawn) {
+        fillRows(y, p.top);
         const size_t bytes = size_t(std::min(p.image.bytesPerLine(), picture.bytesPerLine()));
-        for (int y = 0; y < p.image.height(); ++y)
-            std::memcpy(picture.scanLine(p.top + y), p.image.constScanLine(y), bytes);
+        for (int row = 0; row < p.image.height(); ++row)
+            std::memcpy(picture.scanLine(p.top + row), p.image.constScanLine(row), bytes);
+        y = p.top + p.image.height();
     }
+    fillRows(y, rows);
     pictures_ = std::move(drawn);
 }
 

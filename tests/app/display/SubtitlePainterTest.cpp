@@ -585,7 +585,10 @@ TEST(SceneCache, PulsingIdleHintRepaintsOnlyItsIcon)
     EXPECT_GT(changed, 0);
     EXPECT_EQ(outside, 0);
 
-    const QImage taken = cache.takePicture(0.3);
+    const QImage taken = cache.takePicture(rect, 1.0, scene, 0.3);
     EXPECT_EQ(taken, frames[1]);
     EXPECT_TRUE(cache.pulseArea().isEmpty());
+    // Handed over while stale: drawn first, the same picture.
+    cache.invalidate();
+    EXPECT_EQ(cache.takePicture(rect, 1.0, scene, 0.3), frames[1]);
 }
