@@ -137,7 +137,9 @@ void DisplayView::refresh()
 double DisplayView::pulse() const
 {
     const double t = double(since_.elapsed()) / 1000.0;
-    return 0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS);
+    // In steps of 1/32, finer than a frame's change, so that the icon of
+    // each step is drawn once and shown again on later turns.
+    return std::round((0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS)) * 32) / 32;
 }
 
 void DisplayView::paintEvent(QPaintEvent*)

@@ -18,6 +18,7 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     image_.setDevicePixelRatio(devicePixelRatio);
     const QRectF area(QPointF(0, 0), rect.size());
     pulsing_.reset();
+    icons_.clear();
     if (scene.kind == SubtitlePainter::Scene::Kind::subtitles) {
         lines_.paint(image_, rect.size(), scene.content);
         if (scene.idle) {
@@ -48,12 +49,41 @@ void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRa
     if (!render(rect, devicePixelRatio, scene, pulse))
         return;
     painter.drawImage(rect.topLeft(), image_);
-    if (pulsing_) {
-        painter.save();
-        painter.translate(rect.topLeft());
+    if (!pulsing_)
+        return;
+    painter.save();
+    painter.translate(rect.topLeft());
+    if (const QImage& icon = iconAt(pulse); !icon.isNull()) {
+        // The picture's own pixels with the icon over them, put in their place.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(pulseArea().topLeft(), icon);
+    } else {
         SubtitlePainter::paintIdleHintIcon(painter, *pulsing_, true, pulsingScene_.style, pulse);
-        painter.restore();
     }
+    painter.restore();
+}
+
+const QImage& SceneCache::iconAt(double pulse)
+{
+    const QRect area = pulseArea();
+    const qreal dpr = image_.devicePixelRatio();
+    const QRectF pixels(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
+    // Only where the area lies on whole device pixels inside the picture.
+    if (area.isEmpty() || pixels.toRect() != pixels || !image_.rect().contains(pixels.toRect()))
+        return none_;
+    for (const auto& [at, icon] : icons_)
+        if (at == pulse)
+            return icon;
+    if (icons_.size() >= maxIcons)
+        icons_.erase(icons_.begin());
+    QImage icon = image_.copy(pixels.toRect());
+    icon.setDevicePixelRatio(dpr);
+    QPainter into(&icon);
+    into.translate(-QPointF(area.topLeft()));
+    SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
+    into.end();
+    icons_.emplace_back(pulse, std::move(icon));
+    return icons_.back().second;
 }
 
 QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
@@ -68,6 +98,7 @@ QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const
     }
     stale_ = true;
     pulsing_.reset();
+    icons_.clear();
     return taken;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 // The picture of a display window's scene, drawn once and reused: a repaint
 // whose scene, size and pixel ratio have not changed since the last one is a
 // single image copy. A changed subtitle scene is put together from the
@@ -38,6 +40,11 @@ public:
 private:
     // Brings the picture up to date; false when the area has no pixels.
     bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
+    // The pulse area of the picture with the icon drawn at `pulse`, kept
+    // for the pulse's next turn; a null image where the area does not lie
+    // on whole device pixels.
+    const QImage& iconAt(double pulse);
+    static constexpr size_t maxIcons = 64;
 
     QImage image_;
     QImage spare_;
@@ -47,4 +54,6 @@ private:
     // The icon drawn over the picture: the hint's icon box while it pulses.
     std::optional<QRectF> pulsing_;
     SubtitlePainter::Scene pulsingScene_;
+    std::vector<std::pair<double, QImage>> icons_;
+    QImage none_;
 };

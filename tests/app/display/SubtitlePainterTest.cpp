@@ -566,7 +566,8 @@ TEST(SceneCache, PulsingIdleHintRepaintsOnlyItsIcon)
     const QRectF rect(QPointF(0, 0), size);
     SceneCache cache;
     std::vector<QImage> frames;
-    for (double pulse : {1.0, 0.3, 0.0}) {
+    // The last turn shows a step drawn before again.
+    for (double pulse : {1.0, 0.3, 0.0, 0.3}) {
         SCOPED_TRACE(pulse);
         frames.push_back(frame([&](QPainter& p) { cache.draw(p, rect, 1.0, scene, pulse); }));
         EXPECT_EQ(frames.back(), frame([&](QPainter& p) { paintScene(p, rect, scene, pulse); }));
