@@ -76,8 +76,10 @@ void PaintFullHDFrame(benchmark::State& state)
 BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A window's repaint with the outline: the scene cache draws into the
-// window's full-HD surface, after the scene changed (`changed` 1: laid out and
-// drawn anew, then copied) or not (0: the last picture copied).
+// window's full-HD surface, after being told the scene changed (`changed` 1:
+// the picture put together again; with the same content that is the line
+// pictures copied, no layout) or not (0: the last picture copied). What a
+// change of text costs is the live-line leg below.
 void PaintWindowFrame(benchmark::State& state)
 {
     SubtitlePainter::Scene scene;
