@@ -2,9 +2,11 @@
 // entries in three languages (mean and 99th percentile per frame; a 60 Hz
 // screen leaves about 16 ms), laid out and drawn by the painter directly and
 // through the window's scene cache as its repaints go (a frame whose scene
-// has not changed, and one whose scene has), and the fit ladder for a 200-character line that
-// has to shrink to fit a 1280 × 360 window (a Chinese original at a 64-point
-// style: seven wrapped lines at full size, so the ladder takes a second rung).
+// has not changed, one whose scene has, and one where only the live line
+// changed, as while someone speaks), and the fit ladder for a 200-character
+// line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
+// 64-point style: seven wrapped lines at full size, so the ladder takes a
+// second rung).
 #include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
 
@@ -74,8 +76,10 @@ void PaintFullHDFrame(benchmark::State& state)
 BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A window's repaint with the outline: the scene cache draws into the
-// window's full-HD surface, after the scene changed (`changed` 1: laid out and
-// drawn anew, then copied) or not (0: the last picture copied).
+// window's full-HD surface, after being told the scene changed (`changed` 1:
+// the picture put together again; with the same content that is the line
+// pictures copied, no layout) or not (0: the last picture copied). What a
+// change of text costs is the live-line leg below.
 void PaintWindowFrame(benchmark::State& state)
 {
     SubtitlePainter::Scene scene;
@@ -102,6 +106,42 @@ void PaintWindowFrame(benchmark::State& state)
     reportPercentiles(state, ms);
 }
 BENCHMARK(PaintWindowFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What a speaker's window costs while the live line grows: the three entries
+// stay, the live line takes the next of a cycle of texts at every frame (as
+// each partial result does), and the window repaints through its scene cache
+// with the outline.
+void PaintWindowLiveLineChanged(benchmark::State& state)
+{
+    SubtitlePainter::Scene scene;
+    scene.kind = SubtitlePainter::Scene::Kind::subtitles;
+    scene.content = threeByThree();
+    scene.style = scene.content.style;
+    const QString sentence = QStringLiteral("接下来我们有请本次发布会的主讲嘉宾上台为大家介绍新产品");
+    QStringList partials;
+    for (int n = 8; n <= int(sentence.size()); ++n)
+        partials.append(sentence.left(n));
+    QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    SceneCache cache;
+    std::vector<double> ms;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        scene.content.partial = partials[next++ % partials.size()];
+        cache.invalidate();
+        QElapsedTimer timer;
+        timer.start();
+        surface.fill(Qt::transparent);
+        QPainter painter(&surface);
+        cache.draw(painter, QRectF(0, 0, 1920, 1080), 1.0, scene, 1.0);
+        painter.end();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    state.counters["renders"] = cache.renders();
+    state.counters["lines_drawn_per_frame"] = double(cache.lines().lineRenders()) / double(cache.renders());
+    reportPercentiles(state, ms);
+}
+BENCHMARK(PaintWindowLiveLineChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void FitLadderLongLine(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 constexpr int kPulseFrameMs = 50;
@@ -33,7 +34,13 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     connect(&windows, &DisplayWindowManager::transitioningChanged, this, &DisplayView::refresh);
 
     pulseTimer_.setInterval(kPulseFrameMs);
-    connect(&pulseTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // A pulse repaints the icon alone; the rest of the picture stays.
+    connect(&pulseTimer_, &QTimer::timeout, this, [this] {
+        if (const QRect area = cache_.pulseArea(); !area.isEmpty())
+            update(area);
+        else
+            update();
+    });
     since_.start();
     fade_.setDuration(kFadeMs);
     fade_.setEasingCurve(QEasingCurve::OutCubic);
@@ -41,7 +48,7 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     fade_.setEndValue(1.0);
     connect(&fade_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
-        previous_ = QPixmap();
+        cache_.recycle(std::exchange(previous_, QImage()));
         update();
     });
     shown_ = scene();
@@ -84,6 +91,10 @@ SubtitlePainter::Scene DisplayView::scene() const
     content.originalPosition = config->originalPosition;
     content.entries = hub_.visibleEntries(content.langs, config->originalPosition != OriginalPosition::hidden,
                                           int(scene.style.maxEntries));
+    // Only what is drawn, so that what is not (a translation into another
+    // language, a target no longer awaited) leaves the scene as it was.
+    for (SubtitleEntry& entry : content.entries)
+        entry = SubtitlePainter::drawnPart(entry, content.langs);
     content.partial = hub_.screenPartial();
     content.newestOnTop = config->newestOnTop;
     content.style = scene.style;
@@ -96,40 +107,39 @@ SubtitlePainter::Scene DisplayView::scene() const
 
 void DisplayView::refresh()
 {
-    const SubtitlePainter::Scene now = scene();
-    const QList<QUuid> key = fadeKey(now);
-    if (key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
-        && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
-        // Keep the picture as it was and fade it out over the new one.
-        const qreal dpr = devicePixelRatioF();
-        if (const QImage& last = cache_.picture(); !last.isNull() && last.size() == size() * dpr) {
-            previous_ = QPixmap::fromImage(last);
-        } else {
-            previous_ = QPixmap(size() * dpr);
-            previous_.setDevicePixelRatio(dpr);
-            previous_.fill(Qt::transparent);
-            QPainter painter(&previous_);
-            SubtitlePainter::paintScene(painter, rect(), shown_, pulse());
-            painter.end();
-        }
-        fade_.stop();
-        fade_.start();
-    }
-    shown_ = now;
-    shownKey_ = key;
-    cache_.invalidate();
+    SubtitlePainter::Scene now = scene();
     const bool pulsing = now.idle && now.running;
     if (pulsing && !pulseTimer_.isActive())
         pulseTimer_.start();
     else if (!pulsing)
         pulseTimer_.stop();
+    // Most changes of the hub (a translation this screen does not show, an
+    // entry beyond the ones it shows) leave the picture as it is.
+    if (now == shown_)
+        return;
+    const QList<QUuid> key = fadeKey(now);
+    if (key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
+        && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
+        // Keep the picture as it was and fade it out over the new one.
+        QImage last = cache_.takePicture(rect(), devicePixelRatioF(), shown_, pulse());
+        if (!previous_.isNull())
+            cache_.recycle(std::exchange(previous_, QImage()));
+        previous_ = std::move(last);
+        fade_.stop();
+        fade_.start();
+    }
+    shown_ = std::move(now);
+    shownKey_ = key;
+    cache_.invalidate();
     update();
 }
 
 double DisplayView::pulse() const
 {
     const double t = double(since_.elapsed()) / 1000.0;
-    return 0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS);
+    // In steps of 1/32, finer than a frame's change, so that the icon of
+    // each step is drawn once and shown again on later turns.
+    return std::round((0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS)) * 32) / 32;
 }
 
 void DisplayView::paintEvent(QPaintEvent*)
@@ -140,6 +150,6 @@ void DisplayView::paintEvent(QPaintEvent*)
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
     if (fading() && !previous_.isNull()) {
         painter.setOpacity(1.0 - fade_.currentValue().toDouble());
-        painter.drawPixmap(0, 0, previous_);
+        painter.drawImage(0, 0, previous_);
     }
 }

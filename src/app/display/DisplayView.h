@@ -4,7 +4,7 @@
 #include "display/SubtitlePainter.h"
 
 #include <QElapsedTimer>
-#include <QPixmap>
+#include <QImage>
 #include <QVariantAnimation>
 #include <QPointer>
 #include <QTimer>
@@ -58,6 +58,6 @@ private:
     SubtitlePainter::Scene shown_;      // the scene of the last refresh
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
-    QPixmap previous_;
+    QImage previous_; // the picture fading out
     SceneCache cache_;
 };

@@ -2,28 +2,110 @@
 
 #include <QPainter>
 
-void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio,
-                      const SubtitlePainter::Scene& scene, double pulse)
+#include <utility>
+
+bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse)
 {
-    if (scene.idle && scene.running) {
-        SubtitlePainter::paintScene(painter, rect, scene, pulse);
-        stale_ = true;
-        return;
-    }
     const QSize pixels = (rect.size() * devicePixelRatio).toSize();
     if (pixels.isEmpty())
-        return;
-    if (stale_ || image_.size() != pixels || image_.devicePixelRatio() != devicePixelRatio) {
-        if (image_.size() != pixels)
-            image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image_.setDevicePixelRatio(devicePixelRatio);
+        return false;
+    if (!stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio)
+        return true;
+    if (image_.size() != pixels) {
+        image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        spare_ = QImage();
+    }
+    image_.setDevicePixelRatio(devicePixelRatio);
+    const QRectF area(QPointF(0, 0), rect.size());
+    pulsing_.reset();
+    icons_.clear();
+    if (scene.kind == SubtitlePainter::Scene::Kind::subtitles) {
+        lines_.paint(image_, rect.size(), scene.content);
+        if (scene.idle) {
+            QPainter into(&image_);
+            into.setRenderHint(QPainter::TextAntialiasing);
+            const QRectF icon = SubtitlePainter::paintIdleHintText(into, area, scene.running, scene.style);
+            if (scene.running) {
+                pulsing_ = icon;
+                pulsingScene_ = scene;
+            } else {
+                SubtitlePainter::paintIdleHintIcon(into, icon, scene.running, scene.style, pulse);
+            }
+        }
+    } else {
         image_.fill(Qt::transparent);
         QPainter into(&image_);
         into.setRenderHint(QPainter::TextAntialiasing);
-        SubtitlePainter::paintScene(into, QRectF(QPointF(0, 0), rect.size()), scene, pulse);
-        into.end();
-        stale_ = false;
-        ++renders_;
+        SubtitlePainter::paintScene(into, area, scene, pulse);
     }
+    stale_ = false;
+    ++renders_;
+    return true;
+}
+
+void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio,
+                      const SubtitlePainter::Scene& scene, double pulse)
+{
+    if (!render(rect, devicePixelRatio, scene, pulse))
+        return;
     painter.drawImage(rect.topLeft(), image_);
+    if (!pulsing_)
+        return;
+    painter.save();
+    painter.translate(rect.topLeft());
+    if (const QImage& icon = iconAt(pulse); !icon.isNull()) {
+        // The picture's own pixels with the icon over them, put in their place.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(pulseArea().topLeft(), icon);
+    } else {
+        SubtitlePainter::paintIdleHintIcon(painter, *pulsing_, true, pulsingScene_.style, pulse);
+    }
+    painter.restore();
+}
+
+const QImage& SceneCache::iconAt(double pulse)
+{
+    const QRect area = pulseArea();
+    const qreal dpr = image_.devicePixelRatio();
+    const QRectF pixels(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
+    // Only where the area lies on whole device pixels inside the picture.
+    if (area.isEmpty() || pixels.toRect() != pixels || !image_.rect().contains(pixels.toRect()))
+        return none_;
+    for (const auto& [at, icon] : icons_)
+        if (at == pulse)
+            return icon;
+    if (icons_.size() >= maxIcons)
+        icons_.erase(icons_.begin());
+    QImage icon = image_.copy(pixels.toRect());
+    icon.setDevicePixelRatio(dpr);
+    QPainter into(&icon);
+    into.translate(-QPointF(area.topLeft()));
+    SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
+    into.end();
+    icons_.emplace_back(pulse, std::move(icon));
+    return icons_.back().second;
+}
+
+QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
+                               double pulse)
+{
+    if (!render(rect, devicePixelRatio, scene, pulse))
+        return QImage();
+    QImage taken = std::exchange(image_, QImage());
+    if (pulsing_) {
+        QPainter into(&taken);
+        SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
+    }
+    stale_ = true;
+    pulsing_.reset();
+    icons_.clear();
+    return taken;
+}
+
+QRect SceneCache::pulseArea() const
+{
+    if (!pulsing_ || stale_)
+        return QRect();
+    // Whole pixels around the box, with room for the smoothing at its edges.
+    return pulsing_->toAlignedRect().adjusted(-2, -2, 2, 2);
 }

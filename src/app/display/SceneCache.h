@@ -4,28 +4,56 @@
 
 #include <QImage>
 
+#include <utility>
+
 // The picture of a display window's scene, drawn once and reused: a repaint
 // whose scene, size and pixel ratio have not changed since the last one is a
-// single image copy, and the layout (with its fit ladder, wrapping and
-// outline passes) runs again only after invalidate() or another size. The
-// idle hint's pulse is the one thing that changes every frame; that scene is
-// drawn directly each time (it is a few shapes).
+// single image copy. A changed subtitle scene is put together from the
+// pictures of its lines (SubtitlePainter::LinePictures), so that only the
+// lines that changed are laid out and drawn again; the fit ladder runs only
+// when the content or the size changed. The idle hint's icon is the one
+// thing that changes every frame while it pulses: it is drawn over the
+// picture (which holds everything else) at each repaint, and only its box
+// needs repainting.
 class SceneCache {
 public:
     // Draws `scene` over `rect` (the window's whole area) into `painter`.
     void draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
               double pulse);
-    // The scene changed: the next draw lays it out again.
+    // The scene changed: the next draw puts the picture together again.
     void invalidate() { stale_ = true; }
-    // The picture of the last scene drawn from the cache, or a null image
-    // when it is stale or the last scene was drawn directly.
-    const QImage& picture() const { return stale_ ? none_ : image_; }
-    // How often the scene was laid out and drawn into the cache.
+    // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
+    // over (the next draw makes a new one); drawn first when it is stale.
+    QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
+    // An image handed over earlier and no longer needed: its memory serves
+    // the next picture of the same size.
+    void recycle(QImage image) { spare_ = std::move(image); }
+    // The area a pulse of the idle hint repaints (window coordinates), or an
+    // empty rectangle when no pulsing hint is drawn.
+    QRect pulseArea() const;
+    // How often the picture was put together anew.
     int renders() const { return renders_; }
+    // The subtitle pictures' own counts: fit ladder runs, lines laid out and
+    // lines drawn into pictures of their own.
+    const SubtitlePainter::LinePictures& lines() const { return lines_; }
 
 private:
+    // Brings the picture up to date; false when the area has no pixels.
+    bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
+    // The pulse area of the picture with the icon drawn at `pulse`, kept
+    // for the pulse's next turn; a null image where the area does not lie
+    // on whole device pixels.
+    const QImage& iconAt(double pulse);
+    static constexpr size_t maxIcons = 64;
+
     QImage image_;
-    QImage none_;
+    QImage spare_;
     bool stale_ = true;
     int renders_ = 0;
+    SubtitlePainter::LinePictures lines_;
+    // The icon drawn over the picture: the hint's icon box while it pulses.
+    std::optional<QRectF> pulsing_;
+    SubtitlePainter::Scene pulsingScene_;
+    std::vector<std::pair<double, QImage>> icons_;
+    QImage none_;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace SubtitlePainter {
 
@@ -40,7 +41,9 @@ double clamp01(double v)
     return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
 }
 
-// One line laid out for a width; drawing reuses the layout of the measurement.
+} // namespace
+
+// Drawing reuses the layout of the measurement.
 struct LaidLine {
     Line line;
     std::unique_ptr<QTextLayout> layout;
@@ -52,6 +55,8 @@ struct LaidLine {
     QColor outlineColor;
     double outlineWidth = 1;
 };
+
+namespace {
 
 LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
 {
@@ -136,20 +141,39 @@ void drawLine(QPainter& painter, const LaidLine& laid, const QPointF& at)
     painter.restore();
 }
 
-double stackHeight(const std::vector<LaidLine>& lines, double spacing)
+const LaidLine& laid(const LaidLine& line)
+{
+    return line;
+}
+
+const LaidLine& laid(const std::shared_ptr<const LaidLine>& line)
+{
+    return *line;
+}
+
+template <typename Lines>
+double stackHeight(const Lines& lines, double spacing)
 {
     double h = 0;
     for (size_t i = 0; i < lines.size(); ++i)
-        h += lines[i].height + (i > 0 ? spacing : 0);
+        h += laid(lines[i]).height + (i > 0 ? spacing : 0);
     return h;
 }
 
-void drawStack(QPainter& painter, const std::vector<LaidLine>& lines, double spacing, QPointF at)
+// Calls `draw(line, at)` for each line of a stack starting at `at`.
+template <typename Lines, typename Draw>
+void forEachInStack(const Lines& lines, double spacing, QPointF at, Draw&& draw)
 {
-    for (const LaidLine& line : lines) {
-        drawLine(painter, line, at);
-        at.ry() += line.height + spacing;
+    for (const auto& line : lines) {
+        draw(laid(line), at);
+        at.ry() += laid(line).height + spacing;
     }
+}
+
+template <typename Lines>
+void drawStack(QPainter& painter, const Lines& lines, double spacing, QPointF at)
+{
+    forEachInStack(lines, spacing, at, [&](const LaidLine& line, const QPointF& p) { drawLine(painter, line, p); });
 }
 
 double alignedTop(Qt::Alignment alignment, const QRectF& area, double height)
@@ -201,10 +225,41 @@ void drawCaptionsBubble(QPainter& painter, const QRectF& box, const QColor& c)
 } // namespace
 
 struct LaidColumn::Block {
-    std::vector<LaidLine> lines;
+    std::vector<std::shared_ptr<const LaidLine>> lines;
     double spacing = 0;
     double height = 0;
 };
+
+struct LineLayouts::Kept {
+    Line line;
+    SubtitleStyle style;
+    double width = 0;
+    std::shared_ptr<const LaidLine> laid;
+};
+
+LineLayouts::LineLayouts() = default;
+LineLayouts::~LineLayouts() = default;
+
+std::shared_ptr<const LaidLine> LineLayouts::lay(const Line& line, const SubtitleStyle& style, double width)
+{
+    const auto same = [&](const Kept& k) { return k.width == width && k.line == line && k.style == style; };
+    if (const auto it = std::find_if(used_.begin(), used_.end(), same); it != used_.end())
+        return it->laid;
+    if (const auto it = std::find_if(kept_.begin(), kept_.end(), same); it != kept_.end()) {
+        used_.push_back(std::move(*it));
+        kept_.erase(it);
+        return used_.back().laid;
+    }
+    ++layouts_;
+    used_.push_back(Kept{line, style, width, std::make_shared<const LaidLine>(layLine(line, style, width))});
+    return used_.back().laid;
+}
+
+void LineLayouts::sweep()
+{
+    kept_ = std::move(used_);
+    used_.clear();
+}
 
 LaidColumn::LaidColumn() = default;
 LaidColumn::LaidColumn(LaidColumn&&) noexcept = default;
@@ -310,6 +365,19 @@ QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& lang
     return lines;
 }
 
+SubtitleEntry drawnPart(const SubtitleEntry& entry, const QList<TargetLang>& langs)
+{
+    SubtitleEntry drawn;
+    drawn.id = entry.id;
+    drawn.lang = entry.lang;
+    drawn.original = entry.original;
+    drawn.settled = entry.settled;
+    for (const TargetLang& lang : langs)
+        if (const auto it = entry.translations.constFind(lang.rawValue()); it != entry.translations.constEnd())
+            drawn.translations.insert(it.key(), it.value());
+    return drawn;
+}
+
 Line partialLine(const QString& text, const SubtitleStyle& scaled)
 {
     return Line{QString(), text, scaled.fontSize * scaled.originalScale,
@@ -348,7 +416,7 @@ QList<QList<Line>> column(const Content& content, const Rung& rung)
     return blocks;
 }
 
-LaidColumn layColumn(const Content& content, const Rung& rung, double width)
+LaidColumn layColumn(const Content& content, const Rung& rung, double width, LineLayouts* layouts)
 {
     const SubtitleStyle scaled = scaledStyle(content.style, rung.scale);
     LaidColumn laid;
@@ -362,7 +430,8 @@ LaidColumn layColumn(const Content& content, const Rung& rung, double width)
         // The partial line is a block of its own and keeps the column's spacing.
         block->spacing = blockSpacing(scaled.fontSize);
         for (const Line& line : lines)
-            block->lines.push_back(layLine(line, scaled, textWidth));
+            block->lines.push_back(layouts ? layouts->lay(line, scaled, textWidth)
+                                           : std::make_shared<const LaidLine>(layLine(line, scaled, textWidth)));
         block->height = stackHeight(block->lines, block->spacing);
         height += block->height + (laid.blocks.empty() ? 0 : laid.metrics.spacing);
         laid.blocks.push_back(std::move(block));
@@ -376,13 +445,13 @@ double offeredHeight(const Content& content, double height)
     return height - height * content.topMargin / 100 - height * content.bottomMargin / 100;
 }
 
-LaidColumn fit(const Content& content, const QSizeF& size)
+LaidColumn fit(const Content& content, const QSizeF& size, LineLayouts* layouts)
 {
     const QList<Rung> rungs = variants(int(content.entries.size()));
     const double available = offeredHeight(content, size.height());
     LaidColumn laid;
     for (const Rung& rung : rungs) {
-        laid = layColumn(content, rung, size.width());
+        laid = layColumn(content, rung, size.width(), layouts);
         if (laid.height <= available)
             break;
     }
@@ -402,21 +471,144 @@ void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& backgrou
     painter.restore();
 }
 
+namespace {
+
+// Calls `draw(line, at)` for each line of a fitted column in `rect`, in drawing order.
+template <typename Draw>
+void forEachLine(const LaidColumn& laid, const QRectF& rect, const Content& content, Draw&& draw)
+{
+    const QRectF area =
+        rect.adjusted(0, rect.height() * content.topMargin / 100, 0, -rect.height() * content.bottomMargin / 100);
+    QPointF at(rect.left() + laid.metrics.insetX,
+               alignedTop(content.style.boxAlignment(), area, laid.height) + laid.metrics.insetY);
+    for (const auto& block : laid.blocks) {
+        forEachInStack(block->lines, block->spacing, at, draw);
+        at.ry() += block->height + laid.metrics.spacing;
+    }
+}
+
+} // namespace
+
 void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
 {
     paintBackground(painter, rect, content.style.bgColor);
     const LaidColumn laid = fit(content, rect.size());
-    const QRectF area = rect.adjusted(0, rect.height() * content.topMargin / 100, 0,
-                                      -rect.height() * content.bottomMargin / 100);
     painter.save();
     painter.setClipRect(rect);
-    QPointF at(rect.left() + laid.metrics.insetX,
-               alignedTop(content.style.boxAlignment(), area, laid.height) + laid.metrics.insetY);
-    for (const auto& block : laid.blocks) {
-        drawStack(painter, block->lines, block->spacing, at);
-        at.ry() += block->height + laid.metrics.spacing;
-    }
+    forEachLine(laid, rect, content, [&](const LaidLine& line, const QPointF& at) { drawLine(painter, line, at); });
     painter.restore();
+}
+
+// One line's picture: the rows [top, top + image height) of the window at
+// full width, the background with the line drawn at `at` over it.
+struct LinePictures::Picture {
+    std::shared_ptr<const LaidLine> line; // kept alive, so that its address names it
+    QPointF at;
+    int top = 0;
+    RGBA background;
+    qreal devicePixelRatio = 1;
+    QImage image;
+};
+
+LinePictures::LinePictures() = default;
+LinePictures::~LinePictures() = default;
+
+void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& content)
+{
+    const QRectF rect(QPointF(0, 0), size);
+    if (!content_ || size != size_ || !(*content_ == content)) {
+        column_ = fit(content, size, &layouts_);
+        layouts_.sweep();
+        content_ = content;
+        size_ = size;
+        ++fits_;
+    }
+
+    // The lines with their places, in drawing order.
+    std::vector<std::pair<std::shared_ptr<const LaidLine>, QPointF>> lines;
+    for (const auto& block : column_.blocks)
+        for (const auto& line : block->lines)
+            lines.emplace_back(line, QPointF());
+    size_t n = 0;
+    forEachLine(column_, rect, content, [&](const LaidLine&, const QPointF& at) { lines[n++].second = at; });
+
+    const qreal dpr = picture.devicePixelRatio();
+    const int rows = picture.height();
+    const RGBA& background = content.style.bgColor;
+    std::vector<Picture> drawn;
+    std::vector<std::pair<size_t, QSize>> missing; // pictures drawn below, with their sizes
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [line, at] = lines[i];
+        // A band of rows around the line, reaching at most halfway to its
+        // neighbours, so that no two bands overlap and every pixel the line
+        // inks (outline included) lies inside its own band.
+        const double reach = line->line.size * 0.5;
+        double from = at.y() - reach;
+        double to = at.y() + line->height + reach;
+        if (i > 0)
+            from = std::max(from, (lines[i - 1].second.y() + lines[i - 1].first->height + at.y()) / 2);
+        if (i + 1 < lines.size())
+            to = std::min(to, (at.y() + line->height + lines[i + 1].second.y()) / 2);
+        const int top = std::clamp(int(std::lround(from * dpr)), 0, rows);
+        const int bottom = std::clamp(int(std::lround(to * dpr)), 0, rows);
+        if (bottom <= top)
+            continue;
+        const QSize band(picture.width(), bottom - top);
+        const auto found = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
+            return p.line == line && p.at == at && p.top == top && p.background == background
+                && p.devicePixelRatio == dpr && p.image.size() == band;
+        });
+        if (found != pictures_.end()) {
+            drawn.push_back(std::move(*found));
+            pictures_.erase(found);
+        } else {
+            drawn.push_back(Picture{line, at, top, background, dpr, QImage()});
+            missing.emplace_back(drawn.size() - 1, band);
+        }
+    }
+    for (const auto& [i, band] : missing) {
+        Picture& made = drawn[i];
+        // The memory of a picture no longer shown serves again when it has the size.
+        const auto spare =
+            std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.image.size() == band; });
+        if (spare != pictures_.end()) {
+            made.image = std::move(spare->image);
+            pictures_.erase(spare);
+        } else {
+            made.image = QImage(band, QImage::Format_ARGB32_Premultiplied);
+        }
+        QPainter into(&made.image);
+        into.setCompositionMode(QPainter::CompositionMode_Source);
+        into.fillRect(made.image.rect(), color(background));
+        into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        into.setRenderHint(QPainter::TextAntialiasing);
+        // The window's own transform moved up by whole device pixels, so
+        // that every glyph lands where it lands in the whole picture.
+        into.setTransform(QTransform(dpr, 0, 0, dpr, 0, -made.top));
+        drawLine(into, *made.line, made.at);
+        into.end();
+        ++lineRenders_;
+    }
+    // The bands, top to bottom, and the background between them.
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&dot);
+    paintBackground(painter, QRectF(0, 0, 1, 1), background);
+    painter.end();
+    const QRgb fill = reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
+    const auto fillRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), fill);
+    };
+    int y = 0;
+    for (const Picture& p : drawn) {
+        fillRows(y, p.top);
+        const size_t bytes = size_t(std::min(p.image.bytesPerLine(), picture.bytesPerLine()));
+        for (int row = 0; row < p.image.height(); ++row)
+            std::memcpy(picture.scanLine(p.top + row), p.image.constScanLine(row), bytes);
+        y = p.top + p.image.height();
+    }
+    fillRows(y, rows);
+    pictures_ = std::move(drawn);
 }
 
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style)
@@ -437,7 +629,7 @@ QString startHint()
     return Localized::text("在系统托盘的 %1 图标或现场控制台点「开始」", Brand::current().appName);
 }
 
-void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse)
+QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style)
 {
     const double f = style.fontSize;
     const QColor tint = color(style.textColor, running ? 0.35 : 0.55);
@@ -467,13 +659,27 @@ void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const Su
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF iconBox(rect.center().x() - icon / 2, y, icon, icon);
-    if (running)
-        drawWaveform(painter, iconBox, withOpacity(tint, 0.4 + 0.6 * clamp01(pulse)));
-    else
-        drawCaptionsBubble(painter, iconBox, tint);
     y += icon + spacing;
     drawStack(painter, texts, spacing, QPointF(rect.left() + f, y));
     painter.restore();
+    return iconBox;
+}
+
+void paintIdleHintIcon(QPainter& painter, const QRectF& box, bool running, const SubtitleStyle& style, double pulse)
+{
+    const QColor tint = color(style.textColor, running ? 0.35 : 0.55);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (running)
+        drawWaveform(painter, box, withOpacity(tint, 0.4 + 0.6 * clamp01(pulse)));
+    else
+        drawCaptionsBubble(painter, box, tint);
+    painter.restore();
+}
+
+void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse)
+{
+    paintIdleHintIcon(painter, paintIdleHintText(painter, rect, running, style), running, style, pulse);
 }
 
 void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse)

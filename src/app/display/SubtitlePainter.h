@@ -9,12 +9,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -77,6 +79,9 @@ struct Line {
 // language itself while the original is shown.
 QList<Line> entryLines(const SubtitleEntry& entry, const QList<TargetLang>& langs, OriginalPosition position,
                        const SubtitleStyle& style);
+// What of an entry a screen showing `langs` draws: its id, language,
+// original and translations into `langs`.
+SubtitleEntry drawnPart(const SubtitleEntry& entry, const QList<TargetLang>& langs);
 Line partialLine(const QString& text, const SubtitleStyle& scaled);
 
 // What the subtitle area of one screen holds.
@@ -89,11 +94,38 @@ struct Content {
     SubtitleStyle style;              // the effective style
     double topMargin = 0;             // percent of the height
     double bottomMargin = 0;
+    bool operator==(const Content&) const = default;
 };
 
 // The blocks of one rung in drawing order: each block is one entry's lines
 // or the partial line alone.
 QList<QList<Line>> column(const Content& content, const Rung& rung);
+
+// One line laid out for a width (its glyphs placed), ready to draw.
+struct LaidLine;
+
+// Lines laid out for one frame and kept for the next: a line whose text,
+// style and width are unchanged is not laid out again.
+class LineLayouts {
+public:
+    LineLayouts();
+    ~LineLayouts();
+    LineLayouts(const LineLayouts&) = delete;
+    LineLayouts& operator=(const LineLayouts&) = delete;
+
+    // The layout of `line` in `style` for `width`: the kept one when there is one.
+    std::shared_ptr<const LaidLine> lay(const Line& line, const SubtitleStyle& style, double width);
+    // Forgets the layouts not asked for since the last sweep.
+    void sweep();
+    // Lines laid out anew so far.
+    int layouts() const { return layouts_; }
+
+private:
+    struct Kept;
+    std::vector<Kept> kept_;
+    std::vector<Kept> used_;
+    int layouts_ = 0;
+};
 
 // A column laid out for a width, ready to draw.
 class LaidColumn {
@@ -111,11 +143,12 @@ public:
     ColumnMetrics metrics{};
 };
 
-LaidColumn layColumn(const Content& content, const Rung& rung, double width);
+// `layouts`, when given, lends the lines it has kept and keeps the new ones.
+LaidColumn layColumn(const Content& content, const Rung& rung, double width, LineLayouts* layouts = nullptr);
 // The height the margins leave for the subtitles in a window `height` tall.
 double offeredHeight(const Content& content, double height);
 // The first rung whose column fits the area, else the last one.
-LaidColumn fit(const Content& content, const QSizeF& size);
+LaidColumn fit(const Content& content, const QSizeF& size, LineLayouts* layouts = nullptr);
 // Natural height of one line laid out in `width` (wrapped, never cut).
 double lineHeight(const Line& line, const SubtitleStyle& style, double width);
 
@@ -128,16 +161,55 @@ struct Scene {
     Content content;
     bool idle = false;           // nothing to show: the idle hint over the subtitles' background
     bool running = false;
+    bool operator==(const Scene&) const = default;
 };
 
 void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& background);
 void paintContent(QPainter& painter, const QRectF& rect, const Content& content);
+
+// The subtitle area drawn from pictures of its lines. Each laid-out line
+// with its outline is drawn once into an image of its own, a band of the
+// window's width over the background, and copied into the window's picture
+// at every frame until its text, style, width or place changes; the column
+// is fitted again only when the content or the size changes. A frame is a
+// background fill and a few copies of rows, and its pixels are the ones
+// paintContent draws.
+class LinePictures {
+public:
+    LinePictures();
+    ~LinePictures();
+    LinePictures(const LinePictures&) = delete;
+    LinePictures& operator=(const LinePictures&) = delete;
+
+    // Draws `content` over `picture`, a window `size` large (device-independent
+    // pixels) at the picture's device pixel ratio.
+    void paint(QImage& picture, const QSizeF& size, const Content& content);
+
+    int fits() const { return fits_; } // fit ladder runs
+    int lineLayouts() const { return layouts_.layouts(); }
+    int lineRenders() const { return lineRenders_; } // lines drawn into pictures of their own
+
+private:
+    struct Picture;
+    LineLayouts layouts_;
+    std::optional<Content> content_;
+    QSizeF size_;
+    LaidColumn column_;
+    std::vector<Picture> pictures_;
+    int fits_ = 0;
+    int lineRenders_ = 0;
+};
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
 // The idle hint's second line while paused: where to start, naming the
 // application by the brand's name.
 QString startHint();
 // `pulse` from 0 to 1 fades the icon while running.
 void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse = 1.0);
+// The idle hint in two parts that do not overlap: the texts, giving the box
+// of the icon above them, and the icon, the one part that pulses.
+QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style);
+void paintIdleHintIcon(QPainter& painter, const QRectF& box, bool running, const SubtitleStyle& style,
+                       double pulse = 1.0);
 void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse = 1.0);
 
 } // namespace SubtitlePainter

@@ -107,9 +107,14 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
 
     world.hub.setBlackout(true);
     EXPECT_GT(settledPaints(), before);
+    // Behind the blackout an arriving entry changes nothing that is drawn;
+    // lifting it shows the entry.
     before = view.paintCount();
     world.feedFixtureEntries(1);
+    EXPECT_EQ(settledPaints(), before);
+    world.hub.setBlackout(false);
     EXPECT_GT(settledPaints(), before);
+    EXPECT_EQ(view.scene().content.entries.size(), 1);
 }
 
 // Entries arriving or leaving and the live line coming or going fade the old
@@ -163,16 +168,19 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
     EXPECT_EQ(view.renderCount(), rendered);
 
     // The picture matches the scene drawn directly, pixel for pixel.
-    const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
-    direct.setDevicePixelRatio(cached.devicePixelRatio());
-    direct.fill(Qt::transparent);
-    {
-        QPainter painter(&direct);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        SubtitlePainter::paintScene(painter, view.rect(), view.scene());
-    }
-    EXPECT_EQ(cached, direct);
+    const auto expectDirectPicture = [&] {
+        const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
+        direct.setDevicePixelRatio(cached.devicePixelRatio());
+        direct.fill(Qt::transparent);
+        {
+            QPainter painter(&direct);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            SubtitlePainter::paintScene(painter, view.rect(), view.scene());
+        }
+        EXPECT_EQ(cached, direct);
+    };
+    expectDirectPicture();
 
     // The live line changes: one new layout; another size: one more.
     world.hub.setPartial(QStringLiteral("接下来"));
@@ -184,4 +192,46 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
     view.repaint();
     view.repaint();
     EXPECT_EQ(view.renderCount(), rendered + 2);
+
+    // The live line grows while the entry above it stays: still the picture
+    // the painter draws directly.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+    for (const QString& partial : {QStringLiteral("接下来我们"), QStringLiteral("接下来我们有请")}) {
+        SCOPED_TRACE(partial.toStdString());
+        world.hub.setPartial(partial);
+        settle();
+        ASSERT_FALSE(view.fading());
+        expectDirectPicture();
+    }
+}
+
+// What changes in the hub without changing what the screen draws (a
+// translation into a language it does not show, a target given up) repaints
+// nothing; a translation it shows does.
+TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
+{
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const SubtitleEntry entry =
+        world.hub.addFinal(QStringLiteral("zh"), QStringLiteral("你好"), 1.0, DisplayWorld::targets(), std::nullopt);
+    world.clock.advance(2000); // settled, its translations still awaited
+    ASSERT_EQ(view.scene().content.entries.size(), 1);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+    const auto settledPaints = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return view.paintCount();
+    };
+    const int before = settledPaints();
+    const int rendered = view.renderCount();
+    world.hub.setTranslation(entry.id, TargetLang::ja, QStringLiteral("こんにちは"));
+    world.hub.setTranslation(entry.id, TargetLang(QStringLiteral("ar")), std::nullopt);
+    EXPECT_EQ(settledPaints(), before);
+    EXPECT_EQ(view.renderCount(), rendered);
+
+    world.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Hello"));
+    EXPECT_GT(settledPaints(), before);
+    EXPECT_EQ(view.renderCount(), rendered + 1);
+    EXPECT_EQ(view.scene().content.entries[0].translation(TargetLang::en), QStringLiteral("Hello"));
 }

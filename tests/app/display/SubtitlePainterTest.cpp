@@ -1,5 +1,7 @@
 #include "display/SubtitlePainter.h"
 
+#include "display/SceneCache.h"
+
 #include "base/Localized.h"
 #include "brand/Brand.h"
 
@@ -462,4 +464,132 @@ TEST(SubtitlePainter, RightToLeftLinesByLanguageWithIsolatedLabels)
             EXPECT_GE(found[1].strongest, 250) << "the label is not followed by the text";
         }
     }
+}
+
+// A window put together from the pictures of its lines is, pixel for pixel,
+// the picture the painter draws directly, while the live line changes (and
+// the column moves with it), at one, one and a half and two device pixels
+// per point. A live line that changes in place lays out and draws that one
+// line again; an unchanged frame fits nothing; another size fits again.
+TEST(SubtitlePainter, LinePicturesMatchDirectPainting)
+{
+    struct Case {
+        const char* name;
+        qreal pixelRatio;
+        bool outline;
+        bool newestOnTop;
+        const char* vertical;
+        RGBA background;
+    };
+    const Case cases[] = {
+        {"outline at the bottom", 1, true, false, "bottom", RGBA{0, 0, 0, 1}},
+        {"outline, two pixels per point", 2, true, false, "bottom", RGBA{0, 0, 0, 1}},
+        {"newest on top, half-transparent", 1.5, true, true, "top", RGBA{0, 0, 0.5, 0.6}},
+        {"no outline, transparent, centred", 1, false, false, "center", RGBA{0, 0, 0, 0}},
+    };
+    // Each step the live line grows; the last one wraps to a second line.
+    const QStringList partials = {QStringLiteral("接下来"), QStringLiteral("接下来我们有请"),
+                                  QStringLiteral("接下来我们有请主讲嘉宾"),
+                                  QStringLiteral("接下来我们有请主讲嘉宾上台为大家介绍今天的新产品和它的三项主要功能")};
+    const QSizeF size(720, 420);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SubtitleStyle style = transparentStyle();
+        style.outline = c.outline;
+        style.outlineColor = RGBA{0.8, 0, 0, 1};
+        style.showLabels = true;
+        style.bgColor = c.background;
+        style.vertical = QString::fromLatin1(c.vertical);
+        style.maxEntries = 3;
+        Content content = threeEntries(style);
+        content.newestOnTop = c.newestOnTop;
+        content.langs = {TargetLang::en, kAr};
+        content.entries.last().translations.insert(QStringLiteral("ar"), QStringLiteral("مرحبا بكم في مؤتمر اليوم"));
+
+        const auto blank = [&] {
+            QImage image((size * c.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.pixelRatio);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        const auto direct = [&] {
+            QImage image = blank();
+            QPainter painter(&image);
+            paintContent(painter, QRectF(QPointF(0, 0), size), content);
+            return image;
+        };
+        LinePictures pictures;
+        QImage picture = blank();
+        pictures.paint(picture, size, content);
+        EXPECT_EQ(picture, direct());
+        for (qsizetype i = 0; i < partials.size(); ++i) {
+            SCOPED_TRACE(partials[i].toStdString());
+            const int fits = pictures.fits(), layouts = pictures.lineLayouts(), renders = pictures.lineRenders();
+            content.partial = partials[i];
+            pictures.paint(picture, size, content);
+            EXPECT_EQ(picture, direct());
+            EXPECT_EQ(pictures.fits(), fits + 1);
+            if (i == 1 || i == 2) {
+                // The same place and height as before: the one line alone.
+                EXPECT_EQ(pictures.lineLayouts(), layouts + 1);
+                EXPECT_EQ(pictures.lineRenders(), renders + 1);
+            }
+        }
+        const int fits = pictures.fits(), renders = pictures.lineRenders();
+        pictures.paint(picture, size, content);
+        EXPECT_EQ(picture, direct());
+        EXPECT_EQ(pictures.fits(), fits);
+        EXPECT_EQ(pictures.lineRenders(), renders);
+    }
+}
+
+// While the idle hint pulses, the scene is drawn once and each frame draws
+// the icon over it: every frame is the scene drawn directly at that pulse,
+// pixel for pixel, and whatever the pulse changes lies inside the area a
+// pulse repaints. The picture handed over for a fade has the icon too.
+TEST(SceneCache, PulsingIdleHintRepaintsOnlyItsIcon)
+{
+    Scene scene;
+    scene.kind = Scene::Kind::subtitles;
+    scene.style.fontSize = 48;
+    scene.content.style = scene.style;
+    scene.idle = true;
+    scene.running = true;
+    const QSize size(960, 540);
+    const auto frame = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    const QRectF rect(QPointF(0, 0), size);
+    SceneCache cache;
+    std::vector<QImage> frames;
+    // The last turn shows a step drawn before again.
+    for (double pulse : {1.0, 0.3, 0.0, 0.3}) {
+        SCOPED_TRACE(pulse);
+        frames.push_back(frame([&](QPainter& p) { cache.draw(p, rect, 1.0, scene, pulse); }));
+        EXPECT_EQ(frames.back(), frame([&](QPainter& p) { paintScene(p, rect, scene, pulse); }));
+        EXPECT_EQ(cache.renders(), 1);
+    }
+    const QRect area = cache.pulseArea();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_LT(area.width() * area.height(), size.width() * size.height() / 20);
+    int changed = 0, outside = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (frames[0].pixel(x, y) != frames[2].pixel(x, y)) {
+                ++changed;
+                outside += area.contains(x, y) ? 0 : 1;
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(outside, 0);
+
+    const QImage taken = cache.takePicture(rect, 1.0, scene, 0.3);
+    EXPECT_EQ(taken, frames[1]);
+    EXPECT_TRUE(cache.pulseArea().isEmpty());
+    // Handed over while stale: drawn first, the same picture.
+    cache.invalidate();
+    EXPECT_EQ(cache.takePicture(rect, 1.0, scene, 0.3), frames[1]);
 }
