@@ -132,26 +132,28 @@ test('a hidden phone page holds no stream and comes back with an alive report', 
 
 test('twenty seconds of silence make the page connect again', async () => {
   const page = await recorded();
-  // No heartbeat reaches the page, and its clock can be moved on.
+  // No heartbeat reaches the page, and its clock stands still until the test
+  // moves it: the silence the page sees is exactly what the test sets, however
+  // long a busy machine takes between the page's checks.
   await page.evaluateOnNewDocument(() => {
     const add = EventSource.prototype.addEventListener;
     EventSource.prototype.addEventListener = function (type, ...rest) {
       if (type !== 'ping') add.call(this, type, ...rest);
     };
-    const now = Date.now;
+    const start = Date.now();
     window.__skip = 0;
-    Date.now = () => now() + window.__skip;
+    Date.now = () => start + window.__skip;
   });
   await page.goto(suite.server.origin + '/view?langs=en');
   await waitFor(() => page.events.length === 1, 'the event stream');
-  // 12 s on, plus the 5.5 s waited: still under 20 s of silence at every check.
-  const start = Date.now();
-  await page.evaluate(() => { window.__skip = 12000; });
+  // The stream has been heard (opened and the snapshot drawn) before the clock moves.
+  await until(page, () => document.getElementById('column').childElementCount > 0, undefined, 20000);
+  // 19.9 s of silence over one of the page's 5-second checks: no new stream.
+  await page.evaluate(() => { window.__skip = 19900; });
   await new Promise((resolve) => setTimeout(resolve, 5500));
   assert.equal(page.events.length, 1, 'no new stream before 20 s of silence');
-  assert.ok(Date.now() - start < 6000);
-  await page.evaluate(() => { window.__skip = 21000; });
-  // Within the next 5-second check (with room for a busy machine).
-  await waitFor(() => page.events.length === 2, 'a new stream within one check', 10500);
+  await page.evaluate(() => { window.__skip = 20100; });
+  // At the next check (with room for a busy machine).
+  await waitFor(() => page.events.length === 2, 'a new stream at the next check', 20000);
   await page.context.close();
 });
