@@ -97,6 +97,36 @@ test('the stream query carries the key, the page kind and the tablet hint', asyn
   await plain.context.close();
 });
 
+test('the same snapshot again is not parsed again', async () => {
+  const base = fixture('pages-event.json');
+  for (const address of ['/view?langs=en', '/watch?lang=en']) {
+    const page = await recorded();
+    await page.evaluateOnNewDocument(() => {
+      const parse = JSON.parse;
+      window.snapshotsParsed = 0;
+      JSON.parse = function (text, ...rest) {
+        if (typeof text === 'string' && text.includes('"feed"')) window.snapshotsParsed += 1;
+        return parse.call(this, text, ...rest);
+      };
+    });
+    await page.goto(suite.server.origin + address);
+    await until(page, () => window.snapshotsParsed === 1 && document.body.textContent.includes('Please set your phones to silent.'));
+    await suite.server.publish(base);
+    await suite.server.publish(base);
+    const next = JSON.parse(JSON.stringify(base));
+    const added = { id: 'E0000000-0000-0000-0000-000000000001', lang: 'zh-Hans', label: '简', original: '再说一次。',
+      tr: { en: 'Once more.' }, same: ['zh-Hans'] };
+    next.entries.push(added);
+    next.feed.push(added);
+    await suite.server.publish(next);
+    await until(page, () => document.body.textContent.includes('Once more.'));
+    // Messages arrive in order: the two copies came before the changed snapshot.
+    assert.equal(await page.evaluate(() => window.snapshotsParsed), 2, address);
+    await suite.server.publish(base);
+    await page.context.close();
+  }
+});
+
 // Hides or shows the page as the browser would for another app or tab.
 async function setHidden(page, hidden) {
   await page.evaluate((value) => {
