@@ -7,6 +7,15 @@
 //
 // With a folder, "/watch" is answered from its watch.html and connection.js
 // instead of the pages built into the server (to compare two versions).
+//
+// What is measured: every task of the page's main thread (message handling,
+// parsing, script, style, layout, paint and commit) from the DevTools
+// Performance metrics, less the page's idle work over the same time. Each case
+// is also run against a page that only takes the stream and parses each
+// snapshot ("the wire alone"): no page can do less with the snapshot the
+// server sends, so that line is the floor under the page's figure. Both are
+// wall-clock times of a throttled thread, so a busy machine inflates them:
+// give the load average with the figures.
 // Environment, each with a default: TAVRINO_PAGE_SERVER (build/tests/
 // tavrino_page_test_server), TAVRINO_WEB_MODULES (~/.cache/tavrino/web-tests/
 // node_modules), TAVRINO_CHROMIUM (/usr/bin/chromium).
@@ -23,6 +32,13 @@ process.env.TAVRINO_ARTEFACTS ||= path.join(os.tmpdir(), 'tavrino-bench');
 const { startServer, launchBrowser, openPage, until, fixture, clone, entry } = require(path.join(ROOT, 'tests', 'web', 'support.js'));
 
 const SNAPSHOTS = 20;
+// The least a page can do with each snapshot: take it from the stream, parse
+// it and show one line of it.
+const WIRE_ONLY = `<!doctype html><meta charset="utf-8"><body><span id="dot"></span><div id="partial"></div><script>
+const source = new EventSource('/events?page=watch&vid=wire-only-bench&want=en');
+source.onopen = () => document.getElementById('dot').classList.add('on');
+source.onmessage = (event) => { document.getElementById('partial').textContent = JSON.parse(event.data).livePartial; };
+</script>`;
 const SETTLE_MS = 1500;   // after each publish: ample for the slowed page
 
 function pageText(folder) {
@@ -58,18 +74,17 @@ async function taskSeconds(session) {
 }
 function minus(a, b) { return Object.fromEntries(PARTS.map((name) => [name, a[name] - b[name]])); }
 
-async function measure(browser, server, { length, folder }) {
+async function measure(browser, server, { length, text }) {
   const page = await openPage(browser, { width: 390, height: 844, languages: ['en'] });
-  if (folder) {
-    const text = pageText(folder);
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname === '/watch') {
-        request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: text });
-      } else {
-        request.continue();
-      }
+  if (text) {
+    // Through the Fetch domain for "/watch" alone: the Network domain stays off.
+    const body = Buffer.from(text).toString('base64');
+    const fetcher = await page.target().createCDPSession();
+    fetcher.on('Fetch.requestPaused', ({ requestId }) => {
+      fetcher.send('Fetch.fulfillRequest', { requestId, responseCode: 200, body,
+        responseHeaders: [{ name: 'Content-Type', value: 'text/html; charset=utf-8' }] }).catch(() => {});
     });
+    await fetcher.send('Fetch.enable', { patterns: [{ urlPattern: '*/watch?*', requestStage: 'Request' }] });
   }
   let count = 0;
   await server.publish(snapshotAfter(0, length));
@@ -100,6 +115,14 @@ async function measure(browser, server, { length, folder }) {
   const busy = minus(await taskSeconds(session), start);
   const shown = await page.evaluate(() => document.getElementById('partial').textContent);
   if (shown !== `接下来我们有请第${count}位嘉宾`) throw new Error('the page fell behind: ' + shown);
+  if (text !== WIRE_ONLY) {
+    // The case ran as claimed: a full scroll-back ending with the last sentence at its length.
+    const list = await page.evaluate(() => Array.from(document.querySelectorAll('#list .item .main'), (m) => m.textContent));
+    const last = list[list.length - 1] || '';
+    if (list.length !== 200 || !last.startsWith(`Sentence ${count - 1}:`) || last.length < Math.max(length, 1)) {
+      throw new Error(`the list is not what the case claims: ${list.length} items, last ${last.length} characters`);
+    }
+  }
   await page.close();
   const perSnapshot = (name) => ((busy[name] - idle[name]) / SNAPSHOTS) * 1000;
   return { ms: perSnapshot('TaskDuration'), parts: PARTS.slice(1).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
@@ -107,13 +130,20 @@ async function measure(browser, server, { length, folder }) {
 
 async function main() {
   const folder = process.argv[2] ? path.resolve(process.argv[2]) : null;
+  const text = folder ? pageText(folder) : null;
   const server = await startServer();
-  const browser = await launchBrowser();
+  // With the Network domain on, Chromium copies every event-stream message
+  // into the DevTools protocol on the page's main thread (about 0.6 s for a
+  // 1.6 MB snapshot with the CPU slowed 4×): work no phone does.
+  const browser = await launchBrowser({ networkEnabled: false });
   try {
     for (const [label, length] of [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]]) {
-      const { ms, parts } = await measure(browser, server, { length, folder });
+      const { ms, parts } = await measure(browser, server, { length, text });
       console.log(`${label}: ${ms.toFixed(2)} ms of main-thread time per snapshot (CPU slowed 4×; ${parts} ms)`);
+      const wire = await measure(browser, server, { length, text: WIRE_ONLY });
+      console.log(`  the wire alone: ${wire.ms.toFixed(2)} ms (${wire.parts} ms)`);
     }
+    console.log(`load average: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   } finally {
     await browser.close();
     await server.close();

@@ -61,7 +61,7 @@ function directionOf(code) {
 // SILENCE_MS without a message or ping (a stalled server keeps the connection
 // open but sends nothing); a deliberate reconnection does not change it.
 function makeLink(options) {
-  const link = { source: null, heard: 0, lastData: Date.now(), connected: null };
+  const link = { source: null, heard: 0, lastData: Date.now(), connected: null, lastText: null };
 
   function setConnected(on) {
     if (link.connected === on) return;
@@ -84,9 +84,13 @@ function makeLink(options) {
       if (link.source !== source) return;
       link.heard = link.lastData = Date.now();
       setConnected(true);
+      // The program publishes after changes that do not reach the pages as
+      // well: the same snapshot again is neither parsed nor drawn again.
+      if (event.data === link.lastText) return;
       let snapshot;
       try { snapshot = JSON.parse(event.data); } catch (e) { return; }
       if (!snapshot || typeof snapshot !== 'object' || Array.isArray(snapshot)) return;
+      link.lastText = event.data;
       options.onSnapshot(snapshot);
     };
     source.addEventListener('ping', function () {

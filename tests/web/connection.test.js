@@ -97,6 +97,36 @@ test('the stream query carries the key, the page kind and the tablet hint', asyn
   await plain.context.close();
 });
 
+test('the same snapshot again is not parsed again', async () => {
+  const base = fixture('pages-event.json');
+  for (const address of ['/view?langs=en', '/watch?lang=en']) {
+    const page = await recorded();
+    await page.evaluateOnNewDocument(() => {
+      const parse = JSON.parse;
+      window.snapshotsParsed = 0;
+      JSON.parse = function (text, ...rest) {
+        if (typeof text === 'string' && text.includes('"feed"')) window.snapshotsParsed += 1;
+        return parse.call(this, text, ...rest);
+      };
+    });
+    await page.goto(suite.server.origin + address);
+    await until(page, () => window.snapshotsParsed === 1 && document.body.textContent.includes('Please set your phones to silent.'));
+    await suite.server.publish(base);
+    await suite.server.publish(base);
+    const next = JSON.parse(JSON.stringify(base));
+    const added = { id: 'E0000000-0000-0000-0000-000000000001', lang: 'zh-Hans', label: '简', original: '再说一次。',
+      tr: { en: 'Once more.' }, same: ['zh-Hans'] };
+    next.entries.push(added);
+    next.feed.push(added);
+    await suite.server.publish(next);
+    await until(page, () => document.body.textContent.includes('Once more.'));
+    // Messages arrive in order: the two copies came before the changed snapshot.
+    assert.equal(await page.evaluate(() => window.snapshotsParsed), 2, address);
+    await suite.server.publish(base);
+    await page.context.close();
+  }
+});
+
 // Hides or shows the page as the browser would for another app or tab.
 async function setHidden(page, hidden) {
   await page.evaluate((value) => {
@@ -132,26 +162,28 @@ test('a hidden phone page holds no stream and comes back with an alive report', 
 
 test('twenty seconds of silence make the page connect again', async () => {
   const page = await recorded();
-  // No heartbeat reaches the page, and its clock can be moved on.
+  // No heartbeat reaches the page, and its clock stands still until the test
+  // moves it: the silence the page sees is exactly what the test sets, however
+  // long a busy machine takes between the page's checks.
   await page.evaluateOnNewDocument(() => {
     const add = EventSource.prototype.addEventListener;
     EventSource.prototype.addEventListener = function (type, ...rest) {
       if (type !== 'ping') add.call(this, type, ...rest);
     };
-    const now = Date.now;
+    const start = Date.now();
     window.__skip = 0;
-    Date.now = () => now() + window.__skip;
+    Date.now = () => start + window.__skip;
   });
   await page.goto(suite.server.origin + '/view?langs=en');
   await waitFor(() => page.events.length === 1, 'the event stream');
-  // 12 s on, plus the 5.5 s waited: still under 20 s of silence at every check.
-  const start = Date.now();
-  await page.evaluate(() => { window.__skip = 12000; });
+  // The stream has been heard (opened and the snapshot drawn) before the clock moves.
+  await until(page, () => document.getElementById('column').childElementCount > 0, undefined, 20000);
+  // 19.9 s of silence over one of the page's 5-second checks: no new stream.
+  await page.evaluate(() => { window.__skip = 19900; });
   await new Promise((resolve) => setTimeout(resolve, 5500));
   assert.equal(page.events.length, 1, 'no new stream before 20 s of silence');
-  assert.ok(Date.now() - start < 6000);
-  await page.evaluate(() => { window.__skip = 21000; });
-  // Within the next 5-second check (with room for a busy machine).
-  await waitFor(() => page.events.length === 2, 'a new stream within one check', 10500);
+  await page.evaluate(() => { window.__skip = 20100; });
+  // At the next check (with room for a busy machine).
+  await waitFor(() => page.events.length === 2, 'a new stream at the next check', 20000);
   await page.context.close();
 });

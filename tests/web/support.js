@@ -72,7 +72,8 @@ async function startServer({ port } = {}) {
   return server;
 }
 
-async function launchBrowser() {
+// `options` go to puppeteer's launch (e.g. `networkEnabled: false`).
+async function launchBrowser(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-pages-'));
   const browser = await puppeteer.launch({
     executablePath: required('TAVRINO_CHROMIUM'),
@@ -81,6 +82,7 @@ async function launchBrowser() {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--disable-dev-shm-usage'],
+    ...options,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

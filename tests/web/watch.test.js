@@ -15,6 +15,7 @@ const suite = pageSuite(base, { reset: true });
 async function phone(address, options = {}) {
   const context = await suite.browser.createBrowserContext();
   const page = await openPage(suite.browser, { width: 390, height: 844, ...options, context });
+  if (options.onNewDocument) await page.evaluateOnNewDocument(options.onNewDocument);
   const close = page.close.bind(page);
   page.close = async () => {
     // No script error on the way.
@@ -282,10 +283,25 @@ test('the home-screen address starts in subtitle mode following the first displa
 });
 
 test('subtitle-mode toolbar: fades after the last tap, full-screen hint when refused', async () => {
-  const page = await phone('/watch?mode=sub&lang=ja', { languages: ['ja'] });
+  // The toolbar's states from the page's start, however long the test takes to look.
+  const onNewDocument = () => {
+    window.toolbarStates = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const toolbar = document.getElementById('toolbar');
+      if (!toolbar) return;   // the embedded view
+      const note = () => window.toolbarStates.push({ at: performance.now(), hidden: toolbar.classList.contains('hidden') });
+      note();
+      new MutationObserver(note).observe(toolbar, { attributes: true, attributeFilter: ['class'] });
+    });
+  };
+  const page = await phone('/watch?mode=sub&lang=ja', { languages: ['ja'], onNewDocument });
   await until(page, () => !!document.getElementById('frame').getAttribute('src'));
-  assert.ok(!(await page.$eval('#toolbar', (t) => t.classList.contains('hidden'))));
-  await until(page, () => document.getElementById('toolbar').classList.contains('hidden'), undefined, 6000);
+  await until(page, () => document.getElementById('toolbar').classList.contains('hidden'), undefined, 15000);
+  // Shown at the start, and hidden 3.5 s later.
+  const states = await page.evaluate(() => window.toolbarStates);
+  assert.equal(states[0].hidden, false);
+  const hidden = states.find((state) => state.hidden);
+  assert.ok(hidden.at - states[0].at >= 3000, `hidden after ${hidden.at - states[0].at} ms`);
   await page.mouse.click(200, 400);
   await until(page, () => !document.getElementById('toolbar').classList.contains('hidden'));
   // A browser that refuses full screen gets the hint, in the page's language.
