@@ -27,8 +27,9 @@ constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
 // Listening sockets are keyed from here downwards; connections from 1 upwards.
 constexpr std::uint64_t firstListenerKey = wakeKey - 1;
 // Connections taken from one listening socket per wake before the heads
-// already taken get their turn (the socket stays ready and comes back).
-constexpr int acceptBatch = 64;
+// already taken get their turn (the socket stays ready and comes back). A
+// storm is taken out of the system's queue first and read after.
+constexpr int acceptBatch = 512;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
@@ -335,8 +336,6 @@ private:
         c.peer = peerText;
         c.headCounted = !local;
         addDeadline(key);
-        // The head is usually there already.
-        readable(key, c);
     }
 
     void addDeadline(std::uint64_t key)
