@@ -541,6 +541,7 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     Viewers clients(config.clientThreads, config.publishes);
 
     r.connectMs = clients.connectAll(port, viewers);
+    const long long overflowsConnected = listenOverflows();
     const Broadcaster::Stats connected = server.stats();
     const std::vector<double> firstFrames = clients.latencies(0);
     r.connectP50 = percentile(firstFrames, 0.5);
@@ -599,12 +600,18 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
 
     // Every viewer drops and comes back at once.
     clients.closeAll();
+    const long long overflowsBeforeStorm = listenOverflows();
     const double storm = clients.connectAll(port, viewers);
     r.stormMs = storm;
+    const long long overflowsAfterStorm = listenOverflows();
 
     clients.closeAll();
-    if (overflowsBefore >= 0)
+    if (overflowsBefore >= 0) {
         r.overflows = listenOverflows() - overflowsBefore;
+        std::fprintf(stderr, "  listen overflows: %lld while connecting, %lld in between, %lld in the storm\n",
+                     overflowsConnected - overflowsBefore, overflowsBeforeStorm - overflowsConnected,
+                     overflowsAfterStorm - overflowsBeforeStorm);
+    }
     server.waitStreams(0, 30'000);
     sleepMs(500);
     r.leftMb = (server.stats().rssKb - base.rssKb) / 1024.0;

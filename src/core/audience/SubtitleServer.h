@@ -19,17 +19,20 @@
 
 // The audience HTTP server: serves the audience pages, the newest snapshot and
 // the brand, and keeps "/events" streams open to push every published snapshot
-// and a ping every 8 s. All its state lives on its own thread
-// ("tavrino.http"); the public operations only queue work there and return at
-// once, in call order. Reports reach the owner on the thread that created the
+// and a ping every 8 s. Its state lives on its own thread ("tavrino.http");
+// the public operations only queue work there and return at once, in call
+// order (what plain requests are answered from is also handed to the readers
+// before they return). Reports reach the owner on the thread that created the
 // server (the main thread) through the callbacks below; while the owner has
 // not taken one report yet, later changes are gathered into the next.
 //
 // Its parts: the route table (AudienceRoutes, a pure function of the request
 // and what the server holds), the stream registry (StreamRegistry: viewers,
 // replacement, caps, liveness, the audience list) and the stream sockets
-// (StreamWriters: a few threads that write the frames). Plain requests are
-// read and answered on the server thread.
+// (StreamWriters: a few threads that write the frames) and the intake
+// (RequestIntake: a few threads that accept connections, read their heads and
+// answer plain requests). Heads that open a stream and "/alive" refreshes are
+// handed to the server thread, which alone holds the registry.
 class SubtitleServer final : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ public:
         int maxStreamsPerPeer = 32;            // open streams per other machine's address
         qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
         int writerThreads = 0;                 // threads writing the streams; 0: from the core count
+        int readerThreads = 0;                 // threads taking connections and reading heads; 0: likewise
         int listenBacklog = 4096;              // connections the system queues before they are taken
         // Which peers count as this machine (accepted while LAN access is off).
         std::function<bool(const QHostAddress&)> isLocalPeer;   // default: isLoopback

@@ -185,7 +185,7 @@ void SystemClock::cancel(TimerId id)
 Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::function<void()> fn)
 {
     const TimerId id = nextId_++;
-    timers_.emplace(std::make_pair(now_ + std::max<qint64>(delayMs, 0), id),
+    timers_.emplace(std::make_pair(nowMs() + std::max<qint64>(delayMs, 0), id),
                     Timer{QPointer<QObject>(context), context != nullptr, std::move(fn)});
     return id;
 }
@@ -202,10 +202,10 @@ void ManualClock::cancel(TimerId id)
 
 void ManualClock::advance(qint64 ms)
 {
-    const qint64 target = now_ + ms;
+    const qint64 target = nowMs() + ms;
     while (!timers_.empty() && timers_.begin()->first.first <= target) {
         auto node = timers_.extract(timers_.begin());
-        now_ = std::max(now_, node.key().first);
+        now_ = std::max(nowMs(), node.key().first);
         Timer& t = node.mapped();
         if (t.hasContext && t.context.isNull())
             continue;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,15 +47,15 @@ public:
 
 // A clock that moves only when told: advance() runs every timer that falls due,
 // in due order (timers with the same due time in the order they were made).
-// Use on one thread.
+// Use on one thread; only nowMs() and wallMs() may also be read from others.
 class ManualClock final : public Clock {
 public:
     // The wall clock starts at the real time of construction and moves only
     // with advance().
     explicit ManualClock(qint64 startMs = 1'000'000);
 
-    qint64 nowMs() const override { return now_; }
-    qint64 wallMs() const override { return wallStart_ + (now_ - start_); }
+    qint64 nowMs() const override { return now_.load(std::memory_order_relaxed); }
+    qint64 wallMs() const override { return wallStart_ + (nowMs() - start_); }
     TimerId schedule(QObject* context, qint64 delayMs, std::function<void()> fn) override;
     void cancel(TimerId id) override;
 
@@ -71,7 +72,7 @@ private:
         std::function<void()> fn;
     };
     qint64 start_;
-    qint64 now_;
+    std::atomic<qint64> now_;
     qint64 wallStart_;
     TimerId nextId_ = 1;
     std::map<std::pair<qint64, TimerId>, Timer> timers_;

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -683,6 +685,7 @@ TEST_F(SubtitleServerTest, UnfinishedHeadsFromOneMachineAreCapped)
     SubtitleServer::Options options;
     options.isLocalPeer = [](const QHostAddress& a) { return a == QHostAddress(QHostAddress::LocalHost); };
     options.loopbackOnly = true;
+    options.readerThreads = 4;   // the share is counted over all of them
     make(options);
     start(true);
 
@@ -820,4 +823,70 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     for (int probe : probes)
         ::close(probe);
     setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+// Connections are taken, read and answered by the server's readers: a hall
+// reconnecting at once is not held up while the server thread is busy (here:
+// held on purpose until every request has its answer).
+TEST_F(SubtitleServerTest, PlainRequestsAreAnsweredWhileTheServerThreadIsBusy)
+{
+    SubtitleServer::Options options;
+    options.readerThreads = 3;
+    make(options);
+    start();
+    server->publish("{\"n\":1}");
+    server->sync();
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        server->sync([&] {
+            held = true;
+            while (!release)
+                QThread::msleep(2);
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return held.load(); }, 5000));
+
+    struct Pending {
+        int fd;
+        QByteArray received;
+        bool closed = false;
+    };
+    std::vector<Pending> requests;
+    const QByteArray request = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    for (int i = 0; i < 500; ++i) {
+        const int fd = rawConnect(port, "127.0.0.1");
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+        requests.push_back({fd, {}});
+    }
+    QElapsedTimer waited;
+    waited.start();
+    auto answered = [&] {
+        return std::count_if(requests.begin(), requests.end(), [](const Pending& p) { return p.closed; });
+    };
+    while (answered() < qsizetype(requests.size()) && waited.elapsed() < 10'000) {
+        for (Pending& p : requests) {
+            char buffer[4096];
+            ssize_t n;
+            while (!p.closed && (n = ::recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT)) != 0) {
+                if (n < 0)
+                    break;
+                p.received.append(buffer, n);
+            }
+            p.closed = p.closed || n == 0;
+        }
+        QThread::msleep(5);
+    }
+    const qsizetype whileHeld = answered();
+    release = true;
+    holder.join();
+
+    EXPECT_EQ(whileHeld, qsizetype(requests.size()));
+    for (const Pending& p : requests) {
+        EXPECT_TRUE(p.received.startsWith("HTTP/1.1 200 OK\r\n")) << p.received.left(40).data();
+        EXPECT_TRUE(p.received.endsWith("\r\n\r\n{\"n\":1}"));
+        ::close(p.fd);
+    }
 }
