@@ -29,15 +29,16 @@ class TunnelManager;
 class Application : public QObject {
     Q_OBJECT
 public:
+    // Every member has an initialiser, so a designated initialiser may leave any out.
     struct Options {
-        QString modelsFolder;                 // the built-in model files
+        QString modelsFolder{}; // the built-in model files
         bool useSystemBus = true;             // logind; off: keep-awake and sleep watching do nothing
         // Starts the next instance, which waits for this one to end.
-        std::function<bool()> startNextInstance;
+        std::function<bool()> startNextInstance{};
         Clock* clock = nullptr;                        // default: the system's
         TranslationBackend* translationBackend = nullptr;   // required: the translation binding
         // Required: makes the audio-input binding of each new capture.
-        std::function<std::unique_ptr<AudioInputEngine>()> audioInput;
+        std::function<std::unique_ptr<AudioInputEngine>()> audioInput{};
         TranslationPackStore* translationPacks = nullptr;   // the downloadable translation packs, if any
         // Installs offline translation packs through the system; none: not offered.
         LanguagePackInstaller* packInstaller = nullptr;
@@ -45,10 +46,10 @@ public:
         const TextLanguage* textLanguage = nullptr;
         // The data folder whose desktop entry (and icon) the application keeps
         // in step with `showInDock`, pointing at `program`; empty: none kept.
-        QString desktopEntryFolder;
-        QString program;
+        QString desktopEntryFolder{};
+        QString program{};
         // Whether the desktop has a status area; none: taken as present.
-        std::function<bool()> statusAreaAvailable;
+        std::function<bool()> statusAreaAvailable{};
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);

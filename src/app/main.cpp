@@ -142,11 +142,20 @@ int main(int argc, char** argv)
             if (outcome == SingleInstance::Outcome::owner) {
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
-                Application::Options options{Paths::models(), true, &startNextInstance, nullptr, &translation,
-                                             audioInput, &translationPacks, packRouting.get(), &textLanguage};
-                options.desktopEntryFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-                options.program = QCoreApplication::applicationFilePath();
-                options.statusAreaAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+                Application::Options options{
+                    .modelsFolder = Paths::models(),
+                    .useSystemBus = true,
+                    .startNextInstance = &startNextInstance,
+                    .clock = nullptr,
+                    .translationBackend = &translation,
+                    .audioInput = audioInput,
+                    .translationPacks = &translationPacks,
+                    .packInstaller = packRouting.get(),
+                    .textLanguage = &textLanguage,
+                    .desktopEntryFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                    .program = QCoreApplication::applicationFilePath(),
+                    .statusAreaAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+                };
                 running = std::make_unique<Application>(settings, std::move(options));
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });

@@ -2,9 +2,10 @@
 # run a second time under a German locale, which writes a decimal comma: the
 # test main's application takes the locale from LC_ALL, for the C library and
 # for Qt alike. scripts/setup generates de_DE.UTF-8.
+tavrino_test_timeout(decimal_comma_timeout 600)
 foreach(folder base flow settings text audience)
   add_test(NAME decimal-comma.${folder} COMMAND test_core_${folder})
   set_tests_properties(decimal-comma.${folder} PROPERTIES
-    TIMEOUT 600
+    TIMEOUT ${decimal_comma_timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
 endforeach()

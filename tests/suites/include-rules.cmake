@@ -17,5 +17,7 @@ if(TAVRINO_PYTHON3)
       --root ${PROJECT_SOURCE_DIR} --qt-headers ${qt_module_dirs})
   add_test(NAME IncludeRules.CheckerFindsEachBreach
     COMMAND ${TAVRINO_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/suites/include_rules_test.py)
-  set_tests_properties(IncludeRules.TreeKeepsTheRules IncludeRules.CheckerFindsEachBreach PROPERTIES TIMEOUT 60)
+  tavrino_test_timeout(include_rules_timeout 60)
+  set_tests_properties(IncludeRules.TreeKeepsTheRules IncludeRules.CheckerFindsEachBreach PROPERTIES
+    TIMEOUT ${include_rules_timeout})
 endif()

@@ -5,5 +5,7 @@ if(TAVRINO_PYTHON3)
   add_test(NAME WordList.CommittedFileMatchesScript
     COMMAND ${TAVRINO_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/make-word-list.py --check
       --out ${PROJECT_SOURCE_DIR}/resources/wordlists/zh-common-words.bin)
-  set_tests_properties(WordList.CommittedFileMatchesScript PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  tavrino_test_timeout(word_list_timeout 120)
+  set_tests_properties(WordList.CommittedFileMatchesScript PROPERTIES SKIP_RETURN_CODE 77
+    TIMEOUT ${word_list_timeout})
 endif()

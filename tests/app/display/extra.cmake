@@ -1,9 +1,10 @@
 # The same program runs twice more: on Qt's offscreen platform with two screens
 # (Xvfb shows Qt one screen), and under Xvfb for real windows and screenshots.
 # In the plain run those tests skip themselves.
+tavrino_test_timeout(two_screens_timeout 120)
 add_test(NAME display.TwoScreens
   COMMAND ${TEST_TARGET} --gtest_filter=TwoScreens*)
-set_tests_properties(display.TwoScreens PROPERTIES TIMEOUT 120
+set_tests_properties(display.TwoScreens PROPERTIES TIMEOUT ${two_screens_timeout}
   ENVIRONMENT "TAVRINO_TEST_QPA=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/fixtures/display/two-screens.json")
 tavrino_xvfb_test(display.Xvfb 1920x1080x24 300
   "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/display"

@@ -64,8 +64,13 @@ struct Rig {
         settings.setObsEnabled(true);
         settings.setObsPort(port);
         settings.setObsAllowLAN(false);
-        app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend,
-            [] { return std::make_unique<QtAudioInputEngine>(); }});
+        app = std::make_unique<Application>(
+            settings,
+            Application::Options{.modelsFolder = models,
+                                 .useSystemBus = false,
+                                 .clock = &clock,
+                                 .translationBackend = &backend,
+                                 .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
         return true;
     }
 
@@ -167,10 +172,13 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
 {
     Rig rig;
     ASSERT_TRUE(rig.dir.isValid());
-    rig.app = std::make_unique<Application>(rig.settings,
-                                            Application::Options{rig.models, false, {}, &rig.clock, &rig.backend, [] {
-                                                                     return std::make_unique<QtAudioInputEngine>();
-                                                                 }});
+    rig.app = std::make_unique<Application>(
+        rig.settings,
+        Application::Options{.modelsFolder = rig.models,
+                             .useSystemBus = false,
+                             .clock = &rig.clock,
+                             .translationBackend = &rig.backend,
+                             .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
     const QString hint = rig.hub().hint().value_or(QString());
     EXPECT_TRUE(hint.contains(QStringLiteral("model.int8.onnx"))) << hint.toStdString();
     EXPECT_TRUE(hint.contains(QStringLiteral("tokens.txt"))) << hint.toStdString();

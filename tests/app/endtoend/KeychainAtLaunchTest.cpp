@@ -50,8 +50,13 @@ TEST(KeychainAtLaunch, ASlowKeychainInTheOfficialModeKeepsRoomsAndLink)
     ManualClock clock;
     FakeTranslationBackend backend;
     const QString models = dir.filePath(QStringLiteral("models"));
-    auto app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend,
-        [] { return std::make_unique<QtAudioInputEngine>(); }});
+    auto app = std::make_unique<Application>(
+        settings,
+        Application::Options{.modelsFolder = models,
+                             .useSystemBus = false,
+                             .clock = &clock,
+                             .translationBackend = &backend,
+                             .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
 
     // Two seconds of real time with the controller's clock keeping up; then the keychain answers.
     QElapsedTimer timer;

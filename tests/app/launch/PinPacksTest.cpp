@@ -203,8 +203,9 @@ TEST(PinPacks, WritesTheExactSizeAndDigestOfEveryPackTheCheckerAccepts)
         const QString line =
             capture(translationCpp, QStringLiteral("(pack\\(\"%1\",[^\\n]*)").arg(QRegularExpression::escape(model)));
         EXPECT_EQ(line.endsWith(QStringLiteral(", unpinned),")), model == damaged) << line.toStdString();
-        if (model != damaged)
+        if (model != damaged) {
             EXPECT_TRUE(line.endsWith(values + QStringLiteral("),"))) << line.toStdString();
+        }
     }
 
     // Once the damaged file is mended, a second run pins the rest and

@@ -58,8 +58,13 @@ struct AppRig {
         settings.setObsEnabled(false);
         settings.setLearnFromEdits(true);
         settings.setGlossary(Glossary({GlossaryTerm(QStringLiteral("eBook"))}));
-        app = std::make_unique<Application>(settings, Application::Options{models, false, {}, &clock, &backend,
-            [] { return std::unique_ptr<AudioInputEngine>(); }});
+        app = std::make_unique<Application>(
+            settings,
+            Application::Options{.modelsFolder = models,
+                                 .useSystemBus = false,
+                                 .clock = &clock,
+                                 .translationBackend = &backend,
+                                 .audioInput = [] { return std::unique_ptr<AudioInputEngine>(); }});
         return true;
     }
     SubtitleHub& hub() { return app->controller().hub(); }

@@ -109,8 +109,9 @@ TEST(BrandHeaderRules, OnlyWebAddressesMakeALink)
         b.website = c.website;
         const std::optional<QUrl> link = BrandHeader::link(own, b);
         EXPECT_EQ(link.has_value(), c.link.has_value()) << c.own.toStdString();
-        if (link && c.link)
+        if (link && c.link) {
             EXPECT_EQ(link->toString().toLower(), c.link->toLower());
+        }
     }
 }
 

@@ -94,8 +94,9 @@ struct GlossaryTabTest : ::testing::Test {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
         QLineEdit* edit = table->openEditor();
         EXPECT_NE(edit, nullptr) << row << "," << column;
-        if (edit)
+        if (edit) {
             EXPECT_TRUE(edit->hasFocus());
+        }
         return edit;
     }
     // Clicks the delete button of a row.

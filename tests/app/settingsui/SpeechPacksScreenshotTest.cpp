@@ -104,8 +104,9 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
             for (const SpeechPackRow* row : {asia, europe})
                 for (const QLabel* label : row->findChildren<QLabel*>())
-                    if (label->isVisible())
+                    if (label->isVisible()) {
                         EXPECT_TRUE(showsAll(label)) << label->text().toStdString();
+                    }
             return window.grab().toImage();
         };
 
@@ -129,8 +130,9 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         QTest::qWait(120);
-        if (width == SettingsWindow::startWidth)
+        if (width == SettingsWindow::startWidth) {
             EXPECT_TRUE(box->grab().toImage().save(QStringLiteral("%1/speech-pack-delete-%2.png").arg(folder, appearance)));
+        }
         SettingsTest::button<QPushButton>(box, QStringLiteral("删除"))->click();
         SettingsTest::flushDeletes();
         ASSERT_TRUE(waitUntil([&] { return asia->downloadButton()->isVisible(); }));

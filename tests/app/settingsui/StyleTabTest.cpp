@@ -111,8 +111,9 @@ TEST_F(StyleTabTest, EveryControlWritesTheStyleAndThePreviewFollows)
         EXPECT_EQ(saved(), expected) << step.what;
         EXPECT_EQ(tab->preview()->content().style, expected) << step.what;
         // The sample is one sentence, so its count and clearing do not show.
-        if (std::string(step.what) != "clear after" && std::string(step.what) != "entries")
+        if (std::string(step.what) != "clear after" && std::string(step.what) != "entries") {
             EXPECT_NE(previewImage(), before) << step.what;
+        }
     }
     const SubtitlePainter::Content shown = tab->preview()->content();
     EXPECT_EQ(shown.langs, (QList<TargetLang>{TargetLang::en, TargetLang::ja}));

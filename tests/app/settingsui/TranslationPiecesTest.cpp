@@ -46,8 +46,9 @@ TEST(TranslationPieces, SpeakingCodeKeepsOnlyASpeakingModePrefix)
     for (const auto& c : cases) {
         const QString expected = QString::fromLatin1(c.stored);
         // Only codes whose prefix is a speaking mode lose their region.
-        if (expected != QString::fromLatin1(c.code))
+        if (expected != QString::fromLatin1(c.code)) {
             ASSERT_TRUE(SourceMode::fromRawValue(expected).has_value()) << c.code;
+        }
         EXPECT_EQ(TranslationPieces::speakingCode(QString::fromLatin1(c.code)), expected) << c.code;
     }
 }

@@ -164,8 +164,9 @@ TEST(Poster, TheLongestTextsNeverOverlapAndTheCodeStillReads)
         // Lines break between words, never inside one.
         const QStringList words = c.title.split(u' ');
         for (const QString& line : byName.value("title").lines.mid(0, 1))
-            if (words.size() > 1)
+            if (words.size() > 1) {
                 EXPECT_TRUE(c.title.startsWith(line + u' ')) << line.toStdString();
+            }
     }
 }
 

@@ -46,13 +46,18 @@ struct ShellRig {
             return false;
         settings.setObsEnabled(false);
         // A scripted input: recognition can start without a sound server.
-        Application::Options options{models, false, {}, &clock, &backend, [script = input] {
-                                         return std::unique_ptr<AudioInputEngine>(
-                                             std::make_unique<ControlTest::ScriptedInput>(script));
-                                     }};
-        options.desktopEntryFolder = data;
-        options.program = QStringLiteral("/opt/tav/Tavrino");
-        options.statusAreaAvailable = [statusArea] { return statusArea; };
+        Application::Options options{.modelsFolder = models,
+                                     .useSystemBus = false,
+                                     .clock = &clock,
+                                     .translationBackend = &backend,
+                                     .audioInput =
+                                         [script = input] {
+                                             return std::unique_ptr<AudioInputEngine>(
+                                                 std::make_unique<ControlTest::ScriptedInput>(script));
+                                         },
+                                     .desktopEntryFolder = data,
+                                     .program = QStringLiteral("/opt/tav/Tavrino"),
+                                     .statusAreaAvailable = [statusArea] { return statusArea; }};
         app = std::make_unique<Application>(settings, std::move(options));
         QApplication::processEvents();
         return true;

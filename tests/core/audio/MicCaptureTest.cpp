@@ -363,8 +363,9 @@ TEST(MicCapture, VoiceProcessingShapesTheConvertedSamplesAndItsAbsenceStopsNothi
             s->tap(constantFrames({0.7f}));
         ASSERT_FALSE(delivered.empty());
         EXPECT_NEAR(delivered[delivered.size() / 2], c.expectedSample, 1e-3);
-        if (c.processors > 0)
+        if (c.processors > 0) {
             EXPECT_EQ(delivered.size() % VoiceProcessor::frameSamples, 0u) << "whole 10 ms frames";
+        }
     }
 }
 

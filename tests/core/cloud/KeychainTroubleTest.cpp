@@ -223,8 +223,9 @@ TEST(KeychainTrouble, SlowLockedOrLostKeychainKeepsSignInRoomsAndIds)
         // The keychain comes back: the line goes, the secrets arrive.
         rig.secrets.setAvailable(true);
         QCoreApplication::processEvents();
-        if (trouble != Trouble::answersLate)
+        if (trouble != Trouble::answersLate) {
             EXPECT_TRUE(waitUntil([&] { return run->trouble.text().isEmpty(); }));
+        }
         EXPECT_EQ(run->kept(rig.secrets, rig.store), rig.before);
 
         // And after a restart.

@@ -140,8 +140,9 @@ TEST(AudienceDemand, LanguagesOfAnInterest)
     for (const Case& c : cases) {
         const auto got = rig.demand.langs(c.interest);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.interest.keys().join(',').toStdString();
-        if (got)
+        if (got) {
             EXPECT_EQ(codes(*got), *c.expected) << c.interest.values().join('|').toStdString();
+        }
     }
 }
 

@@ -175,8 +175,9 @@ TEST(Publishing, RestartTunnelFollowsTheModeInEffect)
             EXPECT_EQ(rig.tunnel.lastArgs->hostname, "live.example.org") << c.name;
         }
         EXPECT_EQ(rig.rooms.tunnels.size(), c.fetches) << c.name;
-        if (c.fetches)
+        if (c.fetches) {
             EXPECT_EQ(rig.rooms.tunnels.first().first, 65535) << c.name;
+        }
     }
 }
 

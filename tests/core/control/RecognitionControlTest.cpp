@@ -345,11 +345,13 @@ TEST(RecognitionControl, PrepareRecognitionByRoute)
         rig.hub.setHintTab(SettingsTab::recognition);
         rig.control.prepareRecognition(c.code);
         EXPECT_EQ(rig.hub.hint(), c.hint) << c.name;
-        if (c.hint)
+        if (c.hint) {
             EXPECT_EQ(rig.hub.hintTab(), std::nullopt) << c.name;
+        }
         ASSERT_EQ(rig.langs.recognizerRequests.size(), c.recognizerRequests) << c.name;
-        if (c.recognizerRequests)
+        if (c.recognizerRequests) {
             EXPECT_EQ(rig.langs.recognizerRequests[0].lang, TargetLang(QStringLiteral("fr")));
+        }
     }
 }
 
@@ -434,8 +436,9 @@ TEST(RecognitionControl, MissingTranslationPacksAreNoticedOnce)
         rig.control.checkTranslationPacks();
         settle(50);
         EXPECT_EQ(rig.hub.hint(), c.shown);
-        if (c.shown && !c.otherHint)
+        if (c.shown && !c.otherHint) {
             EXPECT_EQ(rig.hub.hintTab(), SettingsTab::translation);
+        }
         EXPECT_EQ(rig.backend.availabilityQueries.isEmpty(), c.online);
     }
 

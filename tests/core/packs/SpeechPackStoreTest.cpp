@@ -31,9 +31,9 @@ namespace {
 struct PackFile {
     QString name;
     QByteArray bytes;
-    QString url;  // empty: "files/<pack id>/<name>", relative to the base address
+    QString url{};  // empty: "files/<pack id>/<name>", relative to the base address
     qint64 size = -1;
-    QString sha256;
+    QString sha256{};
 };
 
 QString digest(const QByteArray& bytes)
@@ -182,8 +182,9 @@ TEST_F(SpeechPackStoreTest, DownloadsVerifiesInstallsAndIsFoundAgainAfterARestar
     EXPECT_EQ(store->state(QStringLiteral("asia")), State::installed(1));
     EXPECT_EQ(installed, QStringList{QStringLiteral("asia")});
     for (const State& s : seen)
-        if (s.kind() == State::Kind::downloading)
+        if (s.kind() == State::Kind::downloading) {
             EXPECT_LE(s.fraction(), 0.999);
+        }
     const QString folder = store->directory(QStringLiteral("asia"));
     EXPECT_EQ(folder, root() + QStringLiteral("/asia-v1"));
     EXPECT_EQ(TestSupport::readFile(folder + QStringLiteral("/tokens.txt")), asiaFiles[1].bytes);

@@ -73,8 +73,9 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     const bool refused = packs.state(route.first().id).kind() == TranslationPackStore::State::Kind::failed;
     EXPECT_EQ(outcome->kind,
               refused ? LanguagePackInstaller::Outcome::Kind::failed : LanguagePackInstaller::Outcome::Kind::accepted);
-    if (refused)
+    if (refused) {
         EXPECT_EQ(outcome->message, SpeechPackStore::unverifiedText());
+    }
     EXPECT_EQ(system.installs.size(), 1);
 
     // Neither serves the pair.

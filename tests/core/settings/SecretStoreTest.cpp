@@ -1,3 +1,4 @@
+#include "support/SanitizerEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ QStringList runKeychainRoundTrip(bool withKeyring)
     env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
     env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    TestSupport::keepSanitizerOptions(env);
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
@@ -110,6 +112,7 @@ QStringList runOnOwnSessionBus(const QString& script)
     env.insert("XDG_CURRENT_DESKTOP", "GNOME");
     env.insert("HELPER", TAVRINO_SETTINGS_HELPER);
     env.insert("DIR", dir.filePath("settings"));
+    TestSupport::keepSanitizerOptions(env);
     const QString prelude = QStringLiteral(
         "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null; }\n"
         "keyring_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"

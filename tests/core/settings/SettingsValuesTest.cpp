@@ -356,8 +356,9 @@ TEST(ProTemplate, EveryDateWrittenReadsBack)
         const auto stored = ProTemplate::fromJson(encoded(t->toJson()), ProTemplate::DateForm::SecondsSince2001, &reason);
         ASSERT_TRUE(stored) << c.what << ": " << qPrintable(reason);
         EXPECT_TRUE(stored->savedAt.isValid()) << c.what;
-        if (c.savedAt.isValid() && std::abs(c.savedAt.date().year()) < 90000)
+        if (c.savedAt.isValid() && std::abs(c.savedAt.date().year()) < 90000) {
             EXPECT_EQ(stored->savedAt, c.savedAt) << c.what << ": the stored form keeps every date it can hold";
+        }
     }
 }
 
