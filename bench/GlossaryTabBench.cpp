@@ -273,6 +273,7 @@ void AddTerm(benchmark::State& state)
     GlossaryTable* table = world.tab->termTable();
     std::vector<double> ms;
     double stall = 0;
+    QByteArray stallKind;
     for (auto _ : state) {
         busyApp()->resetLongest();
         QElapsedTimer timer;
@@ -281,7 +282,10 @@ void AddTerm(benchmark::State& state)
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         world.settle();
-        stall = std::max(stall, double(busyApp()->longestNs()) / 1e6);
+        if (double(busyApp()->longestNs()) / 1e6 > stall) {
+            stall = double(busyApp()->longestNs()) / 1e6;
+            stallKind = busyApp()->longestKind();
+        }
         state.PauseTiming();
         clickCell(table, table->model()->rowCount() - 1, world.tab->terms().deleteColumn());
         QCoreApplication::processEvents();
@@ -290,6 +294,7 @@ void AddTerm(benchmark::State& state)
     }
     report(state, ms);
     state.counters["stall_ms"] = stall;
+    state.SetLabel(("longest: " + stallKind).toStdString());
 }
 BENCHMARK(AddTerm)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -310,6 +315,7 @@ void ImportFile(benchmark::State& state)
     std::vector<double> stalls;
     std::vector<double> totals;
     double termsAfter = 0;
+    QByteArray longestKind;
     for (auto _ : state) {
         busyApp()->resetLongest();
         QElapsedTimer timer;
@@ -326,6 +332,8 @@ void ImportFile(benchmark::State& state)
         world.settle();
         totals.push_back(double(timer.nsecsElapsed()) / 1e6);
         stalls.push_back(double(busyApp()->longestNs()) / 1e6);
+        if (stalls.back() >= *std::max_element(stalls.begin(), stalls.end()))
+            longestKind = busyApp()->longestKind();
         termsAfter = double(world.settings->glossary().terms.size());
         state.PauseTiming();
         world.settings->setGlossary(bigGlossary(50000));
@@ -337,6 +345,7 @@ void ImportFile(benchmark::State& state)
     state.counters["longest_stall_ms"] = stalls.back();
     state.counters["total_ms"] = totals[totals.size() / 2];
     state.counters["terms_after"] = termsAfter;
+    state.SetLabel(("longest: " + longestKind).toStdString());
 }
 BENCHMARK(ImportFile)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
