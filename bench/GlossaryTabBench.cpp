@@ -1,11 +1,17 @@
 // The glossary tab with a large private glossary, driven as the operator
 // drives it (mouse clicks and key events into the visible tab) on the main
-// thread. Targets with 50,000 terms: opening the tab under 100 ms, adding a
-// term under 5 ms, a keystroke in a cell under 2 ms, importing a file of
-// 50,000 terms with no main-thread stall of 50 ms or more, a keystroke in the
-// paste sheet holding 50,000 lines under 16 ms, quitting under 1 s.
+// thread, with the glossary control behind it rebuilding the glossary in
+// effect after each change as the running application does. Targets with
+// 50,000 terms: opening the tab under 100 ms, adding a term under 5 ms, a
+// keystroke in a cell under 2 ms, importing a file of 50,000 terms with no
+// main-thread stall of 50 ms or more, a keystroke in the paste sheet holding
+// 50,000 lines under 16 ms, quitting under 1 s. Where an action leaves work
+// for later (the rebuild after a change), "stall_ms" is the longest single
+// main-thread dispatch from the action until that work is taken up.
 #include "MainThreadBusy.h"
 
+#include "control/GlossaryControl.h"
+#include "control/SettingsReactions.h"
 #include "flow/SubtitleHub.h"
 #include "platform/Cld2TextLanguage.h"
 #include "settings/AppSettings.h"
@@ -17,7 +23,10 @@
 #include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
+#include "support/ControlFakes.h"
 #include "support/FakeSettingsActions.h"
+#include "support/FakeTranslationBackend.h"
+#include "translation/TranslationManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +78,8 @@ QString importText(int terms)
     return text;
 }
 
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000);
+
 struct World {
     QTemporaryDir dir;
     std::unique_ptr<DefaultsStore> store = std::make_unique<DefaultsStore>(dir.filePath(QStringLiteral("defaults.json")));
@@ -79,6 +90,15 @@ struct World {
     FakeSettingsActions actions;
     Cld2TextLanguage language;
     SettingsContext context{*settings, hub, actions};
+    // The controller's side: the glossary in effect, rebuilt 50 ms after a
+    // change of the stored glossary.
+    FakeTranslationBackend backend;
+    TranslationManager translator{backend, clock};
+    FakePackStore packs;
+    FakeDisplayWindows windows;
+    std::unique_ptr<GlossaryControl> control;
+    std::unique_ptr<SettingsReactions> reactions;
+    int rebuilds = 0;
     std::unique_ptr<GlossaryTab> tab;
 
     explicit World(int terms, int targets = 2)
@@ -87,6 +107,26 @@ struct World {
         settings->setGlossary(bigGlossary(terms));
         store->flush();
         context.textLanguage = &language;
+        control = std::make_unique<GlossaryControl>(*settings, packs, translator, windows, SetupEffects{}, [] {});
+        QObject::connect(control.get(), &GlossaryControl::changed, [this] { ++rebuilds; });
+        SettingsReactions::Reactions r;
+        r.updateGlossary = [this] { control->updateGlossaryElsewhere(); };
+        reactions = std::make_unique<SettingsReactions>(*settings, hub, r, SettingsReactions::Current{});
+        settle();
+    }
+
+    // Waits until the rebuild the last change asked for is taken up.
+    void settle();
+
+    // Ends as the program ends: the window, the controller, the settings and
+    // the store (which writes the glossary before it ends).
+    void quit()
+    {
+        tab.reset();
+        reactions.reset();
+        control.reset();
+        settings.reset();
+        store.reset();
     }
 
     void open()
@@ -98,6 +138,14 @@ struct World {
         QCoreApplication::processEvents();
     }
 };
+
+void World::settle()
+{
+    const int before = rebuilds;
+    // The rebuild starts 50 ms after the change and runs on a worker.
+    waitFor([&] { return rebuilds > before && !control->rebuilding(); });
+    QCoreApplication::processEvents();
+}
 
 // A key as the keyboard sends it, to the focused widget.
 void key(QWidget* target, const QString& text, Qt::Key code = Qt::Key_unknown)
@@ -126,7 +174,7 @@ void report(benchmark::State& state, std::vector<double>& ms)
     state.counters["max_ms"] = ms.back();
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -160,7 +208,9 @@ void OpenTab(benchmark::State& state)
 BENCHMARK(OpenTab)->ArgName("terms")->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One character typed into the focused editor of a cell in the middle of the
-// terms (every 20th key erases what was typed), with what it posts.
+// terms (every 20th key erases what was typed), with what it posts. Then
+// typing as an operator types (20 keys 30 ms apart) until the rebuild it
+// leaves is taken up: "stall_ms" is the longest dispatch of that.
 void KeystrokeInCell(benchmark::State& state)
 {
     World world(int(state.range(0)), int(state.range(1)));
@@ -188,6 +238,18 @@ void KeystrokeInCell(benchmark::State& state)
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     report(state, ms);
+
+    world.settle();
+    busyApp()->resetLongest();
+    for (int i = 0; i < 20; ++i) {
+        key(edit, QStringLiteral("x"));
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 30)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    world.settle();
+    state.counters["stall_ms"] = double(busyApp()->longestNs()) / 1e6;
 }
 BENCHMARK(KeystrokeInCell)
     ->ArgNames({"terms", "targets", "column"})
@@ -196,10 +258,13 @@ BENCHMARK(KeystrokeInCell)
     ->Args({50000, 8, 0})
     ->Args({5000, 2, 0})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(300);
+    ->Iterations(300)
+    ->UseRealTime();
 
 // "添加术语" clicked, with the new row shown and its editor opened; the term is
-// deleted again with its delete button outside the timing.
+// deleted again with its delete button outside the timing. The figure is the
+// click with what it posts; "stall_ms" is the longest dispatch from the click
+// until the rebuild it leaves is taken up.
 void AddTerm(benchmark::State& state)
 {
     World world(int(state.range(0)));
@@ -207,18 +272,29 @@ void AddTerm(benchmark::State& state)
     QPushButton* add = world.tab->button(QStringLiteral("添加术语"));
     GlossaryTable* table = world.tab->termTable();
     std::vector<double> ms;
+    double stall = 0;
+    QByteArray stallKind;
     for (auto _ : state) {
+        busyApp()->resetLongest();
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(add, Qt::LeftButton);
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        world.settle();
+        if (double(busyApp()->longestNs()) / 1e6 > stall) {
+            stall = double(busyApp()->longestNs()) / 1e6;
+            stallKind = busyApp()->longestKind();
+        }
         state.PauseTiming();
         clickCell(table, table->model()->rowCount() - 1, world.tab->terms().deleteColumn());
         QCoreApplication::processEvents();
+        world.settle();
         state.ResumeTiming();
     }
     report(state, ms);
+    state.counters["stall_ms"] = stall;
+    state.SetLabel(("longest: " + stallKind).toStdString());
 }
 BENCHMARK(AddTerm)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -239,6 +315,7 @@ void ImportFile(benchmark::State& state)
     std::vector<double> stalls;
     std::vector<double> totals;
     double termsAfter = 0;
+    QByteArray longestKind;
     for (auto _ : state) {
         busyApp()->resetLongest();
         QElapsedTimer timer;
@@ -252,13 +329,15 @@ void ImportFile(benchmark::State& state)
         });
         QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
         waitFor([&] { return !world.tab->busy() && world.tab->findChildren<GlossaryPasteSheet*>().isEmpty(); });
-        QCoreApplication::processEvents();
+        world.settle();
         totals.push_back(double(timer.nsecsElapsed()) / 1e6);
         stalls.push_back(double(busyApp()->longestNs()) / 1e6);
+        if (stalls.back() >= *std::max_element(stalls.begin(), stalls.end()))
+            longestKind = busyApp()->longestKind();
         termsAfter = double(world.settings->glossary().terms.size());
         state.PauseTiming();
         world.settings->setGlossary(bigGlossary(50000));
-        QCoreApplication::processEvents();
+        world.settle();
         state.ResumeTiming();
     }
     std::sort(stalls.begin(), stalls.end());
@@ -266,6 +345,7 @@ void ImportFile(benchmark::State& state)
     state.counters["longest_stall_ms"] = stalls.back();
     state.counters["total_ms"] = totals[totals.size() / 2];
     state.counters["terms_after"] = termsAfter;
+    state.SetLabel(("longest: " + longestKind).toStdString());
 }
 BENCHMARK(ImportFile)->ArgName("terms")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -328,12 +408,11 @@ void Quit(benchmark::State& state)
         if (QLineEdit* edit = table->openEditor())
             key(edit, QStringLiteral("字"));
         QCoreApplication::processEvents();
+        world->settle();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        world->tab.reset();
-        world->settings.reset();
-        world->store.reset();
+        world->quit();
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         state.PauseTiming();

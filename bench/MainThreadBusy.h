@@ -34,7 +34,10 @@ public:
             const qint64 ns = dispatch_.nsecsElapsed();
             busyNs_ += ns;
             byKind_[kind] += ns;
-            longestNs_ = std::max(longestNs_, ns);
+            if (ns > longestNs_) {
+                longestNs_ = ns;
+                longestKind_ = kind;
+            }
         }
         return result;
     }
@@ -57,7 +60,13 @@ public:
     qint64 busyNs() const { return busyNs_; }
     // The longest single event dispatch on the main thread since the last reset.
     qint64 longestNs() const { return longestNs_; }
-    void resetLongest() { longestNs_ = 0; }
+    // What the longest dispatch was ("receiver class, event type").
+    QByteArray longestKind() const { return longestKind_; }
+    void resetLongest()
+    {
+        longestNs_ = 0;
+        longestKind_.clear();
+    }
 
     // CPU time of the calling thread in nanoseconds (a cross-check that
     // includes the benchmark's own polling).
@@ -72,6 +81,7 @@ private:
     int depth_ = 0;
     qint64 busyNs_ = 0;
     qint64 longestNs_ = 0;
+    QByteArray longestKind_;
     QElapsedTimer dispatch_;
     QHash<QByteArray, qint64> byKind_;
 };

@@ -92,7 +92,7 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     SettingsReactions::Reactions r;
     r.publishSnapshot = [this] { publishSnapshot(); };
     r.setKeepAwake = [this](bool on) { setKeepAwake(on); };
-    r.updateGlossary = [this] { updateGlossary(); };
+    r.updateGlossary = [this] { glossary_->updateGlossaryElsewhere(); };
     r.recomputeActive = [this] { recomputeActive(); };
     r.configureCloud = [this] { configureCloud(); };
     r.refreshAccount = [this] { refreshAccount(); };

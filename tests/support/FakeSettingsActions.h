@@ -18,7 +18,14 @@ public:
     void start() override { calls << QStringLiteral("start"); }
     void pause() override { calls << QStringLiteral("pause"); }
     void startCapture() override { calls << QStringLiteral("startCapture"); }
-    void engineSettingsChanged() override { calls << QStringLiteral("engineSettingsChanged"); }
+    void engineSettingsChanged() override
+    {
+        calls << QStringLiteral("engineSettingsChanged");
+        if (onEngineSettingsChanged)
+            onEngineSettingsChanged();
+    }
+    // Called at each engineSettingsChanged(), to read what the engine would take up.
+    std::function<void()> onEngineSettingsChanged;
     float level() const override { return levelValue; }
     float trackLevel(const QUuid& track) const override { return trackLevels.value(track); }
     // Switches the target in the settings, as the controller does.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// More changed rows than this reach the view as one change of their span.
+constexpr qsizetype kRowChangesShownOneByOne = 64;
+
 // Drops `glossary` on a worker thread, where it is freed when it was the
 // last holder of its lists (their counts are atomic).
 void releaseElsewhere(Glossary glossary)
@@ -87,9 +90,28 @@ QUuid GlossaryModel::idAt(const Glossary& g, qsizetype i) const
     return kind_ == Kind::terms ? g.terms[i].id : g.corrections[i].id;
 }
 
+namespace {
+
+// Equal texts, without reading them when both share one copy (as entries an
+// edit did not touch do).
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+
+} // namespace
+
 bool GlossaryModel::sameEntry(const Glossary& a, qsizetype i, const Glossary& b, qsizetype j) const
 {
-    return kind_ == Kind::terms ? a.terms[i] == b.terms[j] : a.corrections[i] == b.corrections[j];
+    if (kind_ == Kind::corrections) {
+        const Correction& x = a.corrections.at(i);
+        const Correction& y = b.corrections.at(j);
+        return x.id == y.id && sameText(x.wrong, y.wrong) && sameText(x.right, y.right);
+    }
+    const GlossaryTerm& x = a.terms.at(i);
+    const GlossaryTerm& y = b.terms.at(j);
+    return x.id == y.id && sameText(x.source, y.source)
+        && (x.translations.isSharedWith(y.translations) || x.translations == y.translations);
 }
 
 bool GlossaryModel::shares(const Glossary& a, const Glossary& b) const
@@ -206,8 +228,15 @@ void GlossaryModel::follow(const Glossary& glossary)
     } else {
         shown_ = glossary;
     }
-    if (!repeated_.isEmpty() && !changed.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (changed.isEmpty())
+        return;
+    // Many changed rows (an import that updated entries in place) are one
+    // change of their span: the view repaints what it shows either way.
+    if (!repeated_.isEmpty() || changed.size() > kRowChangesShownOneByOne) {
+        const auto [low, high] = std::minmax_element(changed.cbegin(), changed.cend());
+        const int first = repeated_.isEmpty() ? int(*low) : 0;
+        const int last = repeated_.isEmpty() ? int(*high) : rowCount() - 1;
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
         return;
     }
     for (qsizetype i : changed)

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -135,7 +136,22 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
         if (isVisible())
             actions.engineSettingsChanged();
     });
-    connect(sensitivity_, &QSlider::sliderReleased, this, [&actions] { actions.engineSettingsChanged(); });
+    // The engine takes the sensitivity up once the operator's change is over:
+    // at the end of a drag, or when keys, the wheel or clicks on the groove
+    // have paused. A value set from the settings (changed elsewhere) is not
+    // the operator's action here and restarts nothing.
+    auto* settle = new QTimer(this);
+    settle->setSingleShot(true);
+    settle->setInterval(sensitivitySettleMs);
+    connect(settle, &QTimer::timeout, this, [&actions] { actions.engineSettingsChanged(); });
+    connect(sensitivity_, &QAbstractSlider::actionTriggered, this, [this, settle] {
+        if (!sensitivity_->isSliderDown())
+            settle->start();
+    });
+    connect(sensitivity_, &QSlider::sliderReleased, this, [settle, &actions] {
+        settle->stop();
+        actions.engineSettingsChanged();
+    });
     connect(&s, &AppSettings::voiceProcessingChanged, this, [this, &actions] {
         if (isVisible() && context_.hub.running())
             actions.startCapture();

@@ -15,6 +15,9 @@ struct SettingsContext;
 class RecognitionOptionsSection : public QGroupBox {
     Q_OBJECT
 public:
+    // How long the sensitivity rests after keys, the wheel or a click before the engine takes it up.
+    static constexpr int sensitivitySettleMs = 300;
+
     explicit RecognitionOptionsSection(SettingsContext& context);
 
     // "高" above 0.66, "低" below 0.34, else "中".

@@ -7,6 +7,12 @@
 #include "settings/OriginalPosition.h"
 #include "translation/TranslationManager.h"
 
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
 GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, TranslationManager& translator,
                                  DisplayWindowsPort& displays, SetupEffects effects, std::function<void()> preload,
                                  QObject* parent)
@@ -16,7 +22,7 @@ GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, Tr
     updateGlossary();
 }
 
-Glossary GlossaryControl::effectiveGlossary() const
+QList<Glossary> GlossaryControl::sources() const
 {
     QList<Glossary> list{settings_.glossary()};
     const QList<TermPack> installed = packs_.packs();
@@ -28,14 +34,17 @@ Glossary GlossaryControl::effectiveGlossary() const
             }
         }
     }
-    return Glossary::merged(list);
+    return list;
 }
 
-void GlossaryControl::updateGlossary()
+Glossary GlossaryControl::effectiveGlossary() const
 {
-    const Glossary glossary = effectiveGlossary();
-    translator_.terms = glossary.terms;
+    return Glossary::merged(sources());
+}
 
+std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sources)
+{
+    const Glossary glossary = Glossary::merged(sources);
     QStringList spellings;
     for (const GlossaryTerm& term : glossary.terms)
         spellings.append(term.forms());
@@ -48,8 +57,40 @@ void GlossaryControl::updateGlossary()
     state->corrections = glossary.corrections;
     state->termIndex = GlossaryIndex(glossary.terms);
     state->phonetic = PhoneticCorrector(spellings, protectedWords);
+    return state;
+}
+
+void GlossaryControl::updateGlossary()
+{
+    ++generation_;
+    apply(build(sources()));
+}
+
+void GlossaryControl::updateGlossaryElsewhere()
+{
+    const quint64 generation = ++generation_;
+    ++running_;
+    auto* watcher = new QFutureWatcher<std::shared_ptr<GlossaryState>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        --running_;
+        std::shared_ptr<GlossaryState> state = watcher->result();
+        if (generation == generation_)
+            apply(std::move(state));
+        else
+            QThreadPool::globalInstance()->start([dropped = std::move(state)]() mutable { dropped.reset(); });
+    });
+    watcher->setFuture(QtConcurrent::run([list = sources()] { return build(list); }));
+}
+
+void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
+{
+    translator_.terms = state->terms;
     const bool loadWords = !state->phonetic.isEmpty();
-    state_ = std::move(state);
+    std::shared_ptr<const GlossaryState> previous = std::exchange(state_, std::move(state));
+    // A large state takes a while to free, entry by entry: that happens on a
+    // worker thread unless someone still holds it.
+    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
     if (loadWords && preload_)
         preload_();
     Q_EMIT changed();

@@ -36,6 +36,15 @@ public:
     // Rebuilds the derived state from one computation of the effective
     // glossary: the translator's terms, then the published state.
     void updateGlossary();
+    // The same rebuild computed on a worker thread from the glossaries as
+    // they are now, and taken up on this object's thread when it is done. A
+    // result overtaken by a later rebuild (of either kind) is dropped. With
+    // a large glossary the merge and the corrector take far longer than a
+    // frame, so this is what follows changes.
+    void updateGlossaryElsewhere();
+    // Whether a rebuild started by updateGlossaryElsewhere() has not been
+    // taken up yet.
+    bool rebuilding() const { return running_ > 0; }
 
     // Switches a term pack on (appended to the enabled ids unless already
     // there) or off (every occurrence removed; saved even when absent).
@@ -54,6 +63,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The glossaries the effective one is merged from, earlier ones first.
+    QList<Glossary> sources() const;
+    static std::shared_ptr<GlossaryState> build(const QList<Glossary>& sources);
+    void apply(std::shared_ptr<GlossaryState> state);
+
     AppSettings& settings_;
     PackStorePort& packs_;
     TranslationManager& translator_;
@@ -61,4 +75,6 @@ private:
     SetupEffects effects_;
     std::function<void()> preload_;
     std::shared_ptr<const GlossaryState> state_;
+    quint64 generation_ = 0;   // the latest rebuild started
+    int running_ = 0;          // worker rebuilds not taken up yet
 };

@@ -4,8 +4,10 @@
 // lacks its tool tip and every text stands out from its background.
 
 #include "base/Localized.h"
+#include "platform/Cld2TextLanguage.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
+#include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/WidgetAudit.h"
@@ -125,6 +127,7 @@ TEST(LayoutAudit, TheSheetsAtTheirDefaultSizes)
 {
     RestoreLook restore;
     InstalledDevices devices;
+    Cld2TextLanguage textLanguage;
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         for (const QString& language : Localized::languages()) {
@@ -154,6 +157,27 @@ TEST(LayoutAudit, TheSheetsAtTheirDefaultSizes)
             EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << " public access:\n  "
                                          << qPrintable(found.join(QStringLiteral("\n  ")));
             advanced.close();
+
+            // The paste sheet with its preview of a long term, its
+            // translations and a correction.
+            GlossaryPasteSheet paste(kTerm + QStringLiteral(", ") + kTerm.toUpper()
+                                         + QStringLiteral(", 持続可能な都市モビリティ計画のための学際センター\n倒车入库\n!到车入库, 倒车入库"),
+                                     textLanguage, [](const Glossary&) {}, &owner);
+            paste.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&paste));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !paste.parsing(); }));
+            EXPECT_TRUE(paste.importButton()->isEnabled());   // the preview is shown
+            found = WidgetAudit::settledFindings(&paste, own());
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << " paste sheet:\n  "
+                                         << qPrintable(found.join(QStringLiteral("\n  ")));
+            // Still readable when the appearance switches while it is open.
+            const QString other = appearance == QStringLiteral("light") ? QStringLiteral("dark") : QStringLiteral("light");
+            Appearance::apply(other);
+            found = WidgetAudit::settledFindings(&paste, own());
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, other)) << " paste sheet after the switch:\n  "
+                                         << qPrintable(found.join(QStringLiteral("\n  ")));
+            Appearance::apply(appearance);
+            paste.close();
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "settingsui/SettingsWindow.h"
 #include "settingsui/SpeechLanguagePicker.h"
 #include "settingsui/SpeechPacksSection.h"
+#include "system/WheelGuard.h"
 
 #include "audio/AudioLevel.h"
 #include "packs/SpeechPackCatalog.h"
@@ -27,13 +28,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -364,6 +369,15 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
     EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 1);
     slider->setSliderDown(false);
     EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 2);
+    // Keys (as the wheel or a click on the groove) reach it too, once they
+    // pause (see SensitivityReachesTheEngineFromKeysWheelAndGrooveOnceTheyPause).
+    slider->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider, Qt::Key_PageDown);
+    EXPECT_LT(s.vadSensitivity(), 0.9);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 2);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return world.actions.count(QStringLiteral("engineSettingsChanged")) == 3; }));
     for (const auto& [value, word] : {std::pair{0.66, "中"}, {0.34, "中"}, {0.2, "低"}, {0.67, "高"}})
         EXPECT_EQ(RecognitionOptionsSection::sensitivityWord(value), QString::fromUtf8(word)) << value;
 
@@ -376,7 +390,7 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
 
     options->lowPower()->click();
     EXPECT_TRUE(s.lowPower());
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 4);
     options->cleanSpoken()->click();
     options->learnFromEdits()->click();
     tab->runSection()->keepAwake()->click();
@@ -385,7 +399,75 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
     EXPECT_FALSE(s.learnFromEdits());
     EXPECT_FALSE(s.keepAwake());
     EXPECT_FALSE(s.showInDock());
-    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 4);
+}
+
+// The sensitivity under real input: keys and the wheel sent to the focused
+// slider (with the application's wheel rule in place, as the program runs)
+// and clicks on its groove each reach the engine once they pause, carrying the
+// value they left. A value changed elsewhere does not call the engine.
+TEST_F(RecognitionTabTest, SensitivityReachesTheEngineFromKeysWheelAndGrooveOnceTheyPause)
+{
+    WheelGuard::install();
+    s.setVadSensitivity(0.5);
+    open();
+    QSlider* slider = tab->optionsSection()->sensitivity();
+    const auto engineCalls = [&] { return world.actions.count(QStringLiteral("engineSettingsChanged")); };
+    QList<double> taken;   // the sensitivity at each call of the engine
+    world.actions.onEngineSettingsChanged = [&] { taken.append(s.vadSensitivity()); };
+
+    const auto wheel = [slider](int notches) {
+        const QPointF at = QRectF(slider->rect()).center();
+        QWheelEvent event(at, slider->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &event);
+    };
+    const auto groove = [slider](bool right) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle
+            = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const QPoint at(right ? (handle.right() + slider->width()) / 2 : handle.left() / 2, slider->height() / 2);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+    };
+    struct Case {
+        const char* input;
+        std::function<void()> act;
+    };
+    const QList<Case> cases = {
+        {"keys", [&] { QTest::keyClick(slider, Qt::Key_PageUp); }},
+        {"arrow keys", [&] { QTest::keyClick(slider, Qt::Key_Left); QTest::keyClick(slider, Qt::Key_Left); }},
+        {"wheel", [&] { wheel(-2); }},
+        {"wheel back", [&] { wheel(3); }},
+        {"groove left", [&] { groove(false); }},
+        {"groove right", [&] { groove(true); }},
+    };
+    for (const Case& c : cases) {
+        slider->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(slider->hasFocus()) << c.input;
+        const int calls = engineCalls();
+        const double before = s.vadSensitivity();
+        c.act();
+        EXPECT_NE(s.vadSensitivity(), before) << c.input;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return engineCalls() == calls + 1; })) << c.input;
+        EXPECT_DOUBLE_EQ(taken.last(), s.vadSensitivity()) << c.input;
+        EXPECT_DOUBLE_EQ(s.vadSensitivity(), double(slider->value() - slider->minimum())
+                                                 / (slider->maximum() - slider->minimum())) << c.input;
+        // Once per pause.
+        QTest::qWait(RecognitionOptionsSection::sensitivitySettleMs + 100);
+        EXPECT_EQ(engineCalls(), calls + 1) << c.input;
+    }
+
+    const int calls = engineCalls();
+    s.setVadSensitivity(0.2);   // elsewhere
+    EXPECT_EQ(slider->value(), slider->minimum() + int(std::lround(0.2 * (slider->maximum() - slider->minimum()))));
+    QTest::qWait(RecognitionOptionsSection::sensitivitySettleMs + 100);
+    EXPECT_EQ(engineCalls(), calls);
 }
 
 TEST_F(RecognitionTabTest, SpeechPacksAreListedWhenThisMachineWouldChooseThem)

@@ -7,11 +7,13 @@
 #include "support/ControlTestSupport.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace ControlTest;
 using namespace FlowTest;
@@ -131,6 +133,43 @@ TEST(GlossaryControl, RebuildReplacesTheDerivedStateWhole)
     EXPECT_EQ(before->terms.size(), 1);
     // The sound-alike corrector knows the new spelling.
     EXPECT_EQ(after->phonetic.correct(QStringLiteral("we run kubernetis"), false), "we run Kubernetes");
+}
+
+TEST(GlossaryControl, ARebuildOnAWorkerIsTakenUpOnTheMainThreadUnlessALaterOneOvertookIt)
+{
+    GlossaryRig rig;
+    rig.settings.setGlossary(Glossary({term("苹果手机", "iPhone")}));
+    rig.make();
+    const auto first = rig.control->state();
+    QSignalSpy changed(rig.control.get(), &GlossaryControl::changed);
+    QThread* taken = nullptr;
+    QObject::connect(rig.control.get(), &GlossaryControl::changed, [&] { taken = QThread::currentThread(); });
+
+    // Two changes in a row: only the second result counts.
+    rig.settings.setGlossary(Glossary({term("苹果手机", "iPhone"), term("Kubernetes", "k8s")}));
+    rig.control->updateGlossaryElsewhere();
+    rig.settings.setGlossary(Glossary({term("Terraform", "tf")}));
+    rig.control->updateGlossaryElsewhere();
+    EXPECT_EQ(rig.control->state(), first);   // nothing taken up before the worker is done
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.control->rebuilding(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(taken, QCoreApplication::instance()->thread());
+    EXPECT_EQ(sources(rig.control->activeTerms()), QStringList{"Terraform=tf"});
+    EXPECT_EQ(sources(rig.translator.terms), QStringList{"Terraform=tf"});
+    EXPECT_EQ(rig.control->termIndex().count(), 1);
+    EXPECT_FALSE(rig.control->state()->phonetic.isEmpty());
+
+    // A rebuild on the spot overtakes one still running.
+    rig.settings.setGlossary(Glossary({term("Helm", "helm")}));
+    rig.control->updateGlossaryElsewhere();
+    rig.settings.setGlossary(Glossary({term("Istio", "istio")}));
+    rig.control->updateGlossary();
+    EXPECT_EQ(changed.count(), 2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.control->rebuilding(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(sources(rig.control->activeTerms()), QStringList{"Istio=istio"});
 }
 
 TEST(GlossaryControl, NothingTheCorrectorCanIndexLeavesTheWordListUnloaded)
