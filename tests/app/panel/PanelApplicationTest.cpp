@@ -124,8 +124,11 @@ TEST(PanelApplication, AnEditFixedWithItsChipIsSavedAndLearntForTheNextSentence)
         [&] { return rig.hub().entry(id)->translations.value("es") == QStringLiteral("ES I read an eBook"); }, 5000));
     ASSERT_EQ(rig.settings.glossary().corrections.size(), 1);
 
-    // The next sentence comes out corrected.
+    // The next sentence comes out corrected, once the glossary in effect has
+    // been rebuilt with the learnt correction (on a worker thread).
+    const std::shared_ptr<const GlossaryState> before = rig.app->controller().glossary();
     rig.pass(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.app->controller().glossary() != before; }, 10'000));
     rig.hear(QStringLiteral("my e book is here"));
     ASSERT_EQ(rig.hub().entries().size(), 2);
     EXPECT_EQ(rig.hub().entries()[1].original, QStringLiteral("my eBook is here"));

@@ -779,15 +779,27 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     }
     ASSERT_GT(flood.size(), 100u);
 
-    // Taken and closed at once, while the flood still holds every descriptor.
+    // Not left waiting in the listen queue while the flood still holds every
+    // descriptor: taken and closed at once, or (when a reader freed a
+    // descriptor that moment) taken as any other and answered.
+    const QByteArray request = "GET /state.json HTTP/1.1\r\n\r\n";
     ASSERT_EQ(::connect(probes[0], reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(::send(probes[0], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
     QElapsedTimer waited;
     waited.start();
-    while (!closedByServer(probes[0]) && waited.elapsed() < 3000) {
+    bool closed = false;
+    QByteArray first;
+    while (!closed && !first.endsWith("\r\n\r\n{}") && waited.elapsed() < 3000) {
+        char buffer[4096];
+        const ssize_t n = ::recv(probes[0], buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            first.append(buffer, n);
+        else
+            closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         QThread::msleep(20);
         advance(20);
     }
-    EXPECT_TRUE(closedByServer(probes[0])) << "a connection at the limit was left waiting";
+    EXPECT_TRUE(closed || first.endsWith("\r\n\r\n{}")) << "a connection at the limit was left waiting";
 
     // No spinning while the flood stays (this thread only sleeps meanwhile).
     const qint64 cpuBefore = processCpuMs();
@@ -805,7 +817,6 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
         ::close(fd);
     QElapsedTimer after;
     after.start();
-    const QByteArray request = "GET /state.json HTTP/1.1\r\n\r\n";
     ASSERT_EQ(::connect(probes[1], reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_EQ(::send(probes[1], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
     QByteArray answer;
