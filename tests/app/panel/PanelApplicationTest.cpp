@@ -86,7 +86,7 @@ struct AppRig {
         QApplication::processEvents();
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : app->controlPanel().window();
         QTest::keyClick(target, Qt::Key(key), modifiers);
-        QTest::qWait(PanelRig::animateClickMs);
+        PanelRig::awaitAnimatedClicks(app->controlPanel().window());
     }
 };
 

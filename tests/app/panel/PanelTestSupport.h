@@ -11,10 +11,13 @@
 #include "support/ControlTestSupport.h"
 #include "support/FlowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The controller's side of the panel, recorded.
 class FakePanelActions final : public PanelActions {
@@ -62,6 +65,20 @@ public:
 struct PanelRig : ControlTest::SettingsRig {
     static constexpr int animateClickMs = 150;
 
+    // A shortcut clicks its button the way a mouse would: pressed, shown, and
+    // released (clicked) by a timer. Waits until no button is held down any
+    // more, however late a busy machine fires that timer.
+    static void awaitAnimatedClicks(QWidget* window)
+    {
+        QTest::qWait(animateClickMs);
+        QTest::qWaitFor(
+            [&] {
+                const auto buttons = window->findChildren<QAbstractButton*>();
+                return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+            },
+            5000);
+    }
+
     ManualClock clock;
     SubtitleHub hub{clock, FlowTest::anchor()};
     FakeDisplayWindows displays;
@@ -95,7 +112,6 @@ struct PanelRig : ControlTest::SettingsRig {
         QApplication::processEvents();   // widgets just added to a layout show on the next round
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window();
         QTest::keyClick(target, Qt::Key(key), modifiers);
-        // A shortcut clicks its button the way a mouse would, after the press is shown.
-        QTest::qWait(animateClickMs);
+        awaitAnimatedClicks(window());
     }
 };
