@@ -13,6 +13,7 @@
 #include "panel/NoticeSection.h"
 #include "panel/RecentSection.h"
 #include "panel/ShortcutList.h"
+#include "support/RestoreLook.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
 
@@ -26,15 +27,6 @@
 namespace {
 
 const QString kTerm = QStringLiteral("Interdisciplinary Centre for Sustainable Urban Mobility Plan");
-
-struct RestoreLook {
-    QString language = Localized::language();
-    ~RestoreLook()
-    {
-        Localized::setLanguage(language);
-        Appearance::apply(QStringLiteral("system"));
-    }
-};
 
 // Every section in use, as during a long event.
 void busy(PanelRig& rig)

@@ -71,12 +71,13 @@ struct PanelRig : ControlTest::SettingsRig {
     static void awaitAnimatedClicks(QWidget* window)
     {
         QTest::qWait(animateClickMs);
-        QTest::qWaitFor(
+        // A click still held after that shows in the test's own checks.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 const auto buttons = window->findChildren<QAbstractButton*>();
                 return std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
             },
-            5000);
+            5000));
     }
 
     ManualClock clock;

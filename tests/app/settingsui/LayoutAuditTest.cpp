@@ -10,6 +10,7 @@
 #include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/SettingsWindow.h"
+#include "support/RestoreLook.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
 
@@ -30,15 +31,6 @@ namespace {
 const QString kTerm = QStringLiteral("Interdisciplinary Centre for Sustainable Urban Mobility Plan");
 const QString kRoom = QStringLiteral("Annual Shareholders Meeting · Main Hall");
 const QString kDevice = QStringLiteral("Focusrite Scarlett 18i20 USB 3");
-
-struct RestoreLook {
-    QString language = Localized::language();
-    ~RestoreLook()
-    {
-        Localized::setLanguage(language);
-        Appearance::apply(QStringLiteral("system"));
-    }
-};
 
 CloudRoom longRoom(const char* id, int startHours)
 {
