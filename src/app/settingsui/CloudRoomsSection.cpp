@@ -276,10 +276,7 @@ QWidget* CloudRoomsSection::makeRow(const QString& id)
     bold.setBold(true);
     name->setFont(bold);
     title->addWidget(name, 1);
-    auto* marker = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
-    marker->setObjectName(QStringLiteral("current"));
-    marker->setFont(SectionParts::caption(marker->font()));
-    StatusPalette::show(marker, StatusPalette::green);
+    QLabel* marker = SectionParts::currentMark();
     title->addWidget(marker);
     QLabel* notStarted = SectionParts::captionLabel(Localized::text("未开始"));
     notStarted->setObjectName(QStringLiteral("notStarted"));

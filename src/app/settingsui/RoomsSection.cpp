@@ -175,10 +175,7 @@ QWidget* RoomsSection::makeRow(const QString& idText)
     semibold.setWeight(QFont::DemiBold);
     name->setFont(semibold);
     first->addWidget(name, 1);
-    auto* current = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
-    current->setObjectName(QStringLiteral("current"));
-    current->setFont(SectionParts::caption(current->font()));
-    StatusPalette::show(current, StatusPalette::green);
+    QLabel* current = SectionParts::currentMark();
     first->addWidget(current);
     auto* activate = new QPushButton(Localized::text("设为当前"));
     activate->setObjectName(QStringLiteral("activate"));

@@ -1,4 +1,6 @@
 #include "settingsui/SectionParts.h"
+
+#include "base/Localized.h"
 #include "system/OutsideText.h"
 
 #include <QLabel>
@@ -19,6 +21,15 @@ QLabel* captionLabel(const QString& text)
     label->setFont(caption(label->font()));
     StatusPalette::show(label, StatusPalette::secondary);
     return label;
+}
+
+QLabel* currentMark()
+{
+    auto* mark = new QLabel(QStringLiteral("◉ ") + Localized::text("当前"));
+    mark->setObjectName(QStringLiteral("current"));
+    mark->setFont(caption(mark->font()));
+    StatusPalette::show(mark, StatusPalette::green);
+    return mark;
 }
 
 QLabel* addressLabel(bool small)

@@ -19,6 +19,8 @@ namespace SectionParts {
 QFont caption(QFont font);
 // Plain, wrapped text in caption size and the secondary colour.
 QLabel* captionLabel(const QString& text = {});
+// The green "◉ 当前" mark of the room in use, named "current".
+QLabel* currentMark();
 // Plain text in a monospaced face, selectable for copying.
 QLabel* addressLabel(bool small);
 // A small indicator of work under way.
