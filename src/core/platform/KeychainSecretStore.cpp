@@ -82,6 +82,10 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
     auto wait = std::make_shared<Wait>();
     Clock* clock = &clock_;
     QPointer<KeychainSecretStore> self(this);
+    // An item in a locked collection reads as missing: a "missing" from a read
+    // begun while the collection was locked says nothing, even if the
+    // collection has been unlocked by the time the answer comes.
+    const bool lockedAtStart = defaultCollectionLocked();
     auto answer = [self, done](const ReadResult& r) {
         if (self)
             self->noteAvailable(r.status != ReadResult::Status::Failed);
@@ -92,7 +96,8 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
             return;
         answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
     });
-    QObject::connect(job, &QKeychain::Job::finished, context, [wait, answer, clock](QKeychain::Job* finished) {
+    QObject::connect(job, &QKeychain::Job::finished, context,
+                     [wait, answer, clock, self, key, context, done, lockedAtStart](QKeychain::Job* finished) {
         if (std::exchange(wait->answered, true))
             return;
         clock->cancel(wait->timer);
@@ -102,6 +107,10 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
         else if (reader->error() != QKeychain::EntryNotFound)
             answer({ReadResult::Status::Failed, {}, reader->errorString()});
         else if (defaultCollectionLocked())
+            answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
+        else if (lockedAtStart && self)
+            self->read(key, context, done);   // unlocked meanwhile: ask again
+        else if (lockedAtStart)
             answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
         else
             answer({ReadResult::Status::NotFound, {}, {}});
