@@ -1,6 +1,7 @@
 #include "audience/StreamWriters.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,8 @@ namespace {
 constexpr qsizetype drainPiece = 1024;        // a page's bytes are read this much at a time
 constexpr int drainPiecesPerWake = 16;        // … and at most this many per wake, so no page hogs a thread
 constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
+// Frames a stream that fell behind is sent per call once it can take more.
+constexpr int maxPartsPerSend = 64;
 
 } // namespace
 
@@ -143,8 +147,8 @@ private:
             epoll_event ev{};
             ev.events = EPOLLIN | EPOLLRDHUP;
             ev.data.u64 = c.id;
-            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !send(it->second, c.bytes)
-                || !send(it->second, c.more))
+            // The head and the first frame leave in one call, as one piece on the wire.
+            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !sendFirst(it->second, {&c.bytes, &c.more}))
                 drop(it, true);
             return false;
         }
@@ -178,48 +182,97 @@ private:
     {
         if (bytes.isEmpty())
             return true;
-        if (!s.queue.empty()) {
-            // A viewer that stops reading is not allowed to pile up frames:
-            // once what it has not taken yet passes the bound, it is dropped.
-            if (s.unsent > maxUnsent_)
-                return false;
-            s.queue.push_back(bytes);
-            s.unsent += bytes.size();
-            return true;
-        }
-        const ssize_t n = ::send(s.fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        if (s.queue.empty())
+            return sendFirst(s, {&bytes});
+        // A viewer that stops reading is not allowed to pile up frames:
+        // once what it has not taken yet passes the bound, it is dropped.
+        if (s.unsent > maxUnsent_)
             return false;
-        const qsizetype sent = n > 0 ? qsizetype(n) : 0;
-        if (sent == bytes.size())
-            return true;
         s.queue.push_back(bytes);
-        s.offset = sent;
-        s.unsent = bytes.size() - sent;
-        return watchOut(s, true);
+        s.unsent += bytes.size();
+        return true;
     }
 
-    // Sends what waits; false on a send error.
+    // Sends `pieces` on a stream with nothing waiting, as far as the socket
+    // takes them; the rest waits (sharing the bytes). False on a send error.
+    bool sendFirst(Stream& s, std::initializer_list<const QByteArray*> pieces)
+    {
+        iovec parts[2];
+        int count = 0;
+        for (const QByteArray* piece : pieces)
+            if (!piece->isEmpty() && count < 2)
+                parts[count++] = {const_cast<char*>(piece->constData()), std::size_t(piece->size())};
+        if (count == 0)
+            return true;
+        ssize_t n = sendParts(s.fd, parts, count);
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return false;
+            n = 0;
+        }
+        bool waiting = false;
+        for (const QByteArray* piece : pieces) {
+            if (piece->isEmpty())
+                continue;
+            if (n >= piece->size()) {
+                n -= piece->size();
+                continue;
+            }
+            if (!waiting)
+                s.offset = qsizetype(n);
+            s.unsent += piece->size() - qsizetype(n);
+            n = 0;
+            s.queue.push_back(*piece);
+            waiting = true;
+        }
+        return !waiting || watchOut(s, true);
+    }
+
+    // Sends what waits, many frames per call; false on a send error.
     bool flush(Stream& s)
     {
         while (!s.queue.empty()) {
-            const QByteArray& front = s.queue.front();
-            const ssize_t n = ::send(s.fd, front.constData() + s.offset, std::size_t(front.size() - s.offset),
-                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            iovec parts[maxPartsPerSend];
+            int count = 0;
+            std::size_t asked = 0;
+            for (const QByteArray& piece : s.queue) {
+                if (count == maxPartsPerSend)
+                    break;
+                const qsizetype skip = count == 0 ? s.offset : 0;
+                parts[count++] = {const_cast<char*>(piece.constData()) + skip, std::size_t(piece.size() - skip)};
+                asked += parts[count - 1].iov_len;
+            }
+            const ssize_t n = sendParts(s.fd, parts, count);
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                     return true;
                 return false;
             }
-            s.offset += n;
             s.unsent -= n;
-            if (s.offset < front.size())
-                return true;
-            s.queue.erase(s.queue.begin());
-            s.offset = 0;
+            qsizetype left = n;
+            std::size_t done = 0;
+            while (done < s.queue.size() && left >= s.queue[done].size() - s.offset) {
+                left -= s.queue[done].size() - s.offset;
+                s.offset = 0;
+                ++done;
+            }
+            s.offset += left;
+            s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(done));
+            if (std::size_t(n) < asked)
+                return true; // the socket is full: on with the next wake
         }
         s.queue.shrink_to_fit();
         return watchOut(s, false);
+    }
+
+    static ssize_t sendParts(int fd, iovec* parts, int count)
+    {
+        if (count == 1)
+            return ::send(fd, parts[0].iov_base, parts[0].iov_len, MSG_NOSIGNAL | MSG_DONTWAIT);
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = std::size_t(count);
+        return ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
 
     bool watchOut(Stream& s, bool on)

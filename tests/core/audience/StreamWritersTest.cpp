@@ -113,6 +113,42 @@ TEST(StreamWriters, EveryStreamGetsItsHeadThenEveryFrameInOrder)
     EXPECT_TRUE(log.snapshot().empty());
 }
 
+TEST(StreamWriters, WhatDoesNotFitAtOnceFollowsInOrderWhereverTheSocketCutIt)
+{
+    // Bytes that differ from place to place, so that a piece sent twice,
+    // skipped or out of order shows.
+    const auto pattern = [](qsizetype size, int seed) {
+        QByteArray out(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char('a' + (i * 7 + seed) % 26);
+        return out;
+    };
+    struct Case {
+        qsizetype head;
+        qsizetype first; // the frame sent with the head
+        qsizetype later; // each of the frames broadcast after it
+    };
+    // On small socket buffers the cut falls in the head, in the first frame,
+    // or in a later frame, and frames pile up behind it.
+    for (const Case c : {Case{10, 0, 70'000}, Case{10, 300'000, 10}, Case{300'000, 10, 5}, Case{200'000, 200'000, 3000},
+                         Case{100, 100, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.head << " " << c.first << " " << c.later);
+        ClosedLog log;
+        StreamWriters writers(1, 64 << 20, log.callback());
+        Peer reader(4096);
+        QByteArray expected = pattern(c.head, 1) + pattern(c.first, 2);
+        writers.open(1, reader.streamEnd, pattern(c.head, 1), pattern(c.first, 2));
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray frame = pattern(c.later, 3 + i);
+            writers.broadcast(frame);
+            expected += frame;
+        }
+        // The reader reads only once everything has been handed over.
+        EXPECT_EQ(reader.read(expected.size()), expected);
+        EXPECT_TRUE(log.snapshot().empty());
+    }
+}
+
 TEST(StreamWriters, AReaderThatFallsBehindGetsEveryByteOrIsDropped)
 {
     // Frames far bigger than the socket buffers: every send is partial.
