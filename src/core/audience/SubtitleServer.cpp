@@ -28,8 +28,12 @@ constexpr qint64 heartbeatMs = 8000;
 constexpr qint64 retryMs = 1000;
 // Descriptors kept free for everything else the application opens.
 constexpr rlim_t descriptorReserve = 256;
-// Once this many streams have gone since the registry was largest, its memory is given back.
+// Once this many streams have gone since the registry was largest, its memory is given back…
 constexpr std::size_t giveBackAfter = 1024;
+// … when no stream has opened or closed for this long: a hall reconnecting at
+// once is not slowed by it, and the memory is not given back only to be taken
+// again at once.
+constexpr qint64 giveBackQuietMs = 200;
 
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
 
@@ -132,6 +136,8 @@ private:
     void drop(const std::vector<StreamRegistry::Id>& ids);
     void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
     void giveBackMemory();
+    void giveBackWhenQuiet(qint64 delayMs);
+    void giveBackNow();
     void startHeartbeat();
     void tick(quint64 generation);
     void reportClients();
@@ -162,6 +168,8 @@ private:
     std::unique_ptr<StreamWriters> writers_;   // made with the first stream
     StreamRegistry::Id nextStream_ = 1;
     std::size_t largest_ = 0;                  // the registry's size at its largest since memory was given back
+    qint64 lastChange_ = 0; // when a stream last opened or closed
+    Clock::TimerId giveBackTimer_ = 0;
 };
 
 // --- listener ----------------------------------------------------------------
@@ -239,7 +247,8 @@ void SubtitleServer::Worker::stopOnQueue()
     registry_.clear();
     if (writers_)
         writers_->closeAll();
-    giveBackMemory();
+    if (largest_ >= registry_.size() + giveBackAfter)
+        giveBackNow();
     ++heartbeatGeneration_;
     if (heartbeatTimer_) {
         clock_.cancel(heartbeatTimer_);
@@ -302,6 +311,7 @@ void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const Audi
     const StreamRegistry::Id id = nextStream_++;
     registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
     largest_ = std::max(largest_, registry_.size());
+    lastChange_ = clock_.nowMs();
     if (latestFrame_.isEmpty())
         latestFrame_ = SubtitleServer::frame(state_.latest);
     writers().open(id, fd, AudienceRoutes::streamPrelude(request.extraHeaders, request.tunnel), latestFrame_);
@@ -352,8 +362,32 @@ void SubtitleServer::Worker::giveBackMemory()
 {
     // After a hall has left, the registry's tables and the freed heap go back
     // to the system rather than staying at their largest.
-    if (largest_ < registry_.size() + giveBackAfter)
+    lastChange_ = clock_.nowMs();
+    if (largest_ < registry_.size() + giveBackAfter || giveBackTimer_)
         return;
+    giveBackWhenQuiet(giveBackQuietMs);
+}
+
+void SubtitleServer::Worker::giveBackWhenQuiet(qint64 delayMs)
+{
+    giveBackTimer_ = clock_.schedule(this, delayMs, [this] {
+        giveBackTimer_ = 0;
+        const qint64 quietFor = clock_.nowMs() - lastChange_;
+        if (quietFor < giveBackQuietMs) {
+            giveBackWhenQuiet(giveBackQuietMs - quietFor);
+            return;
+        }
+        if (largest_ >= registry_.size() + giveBackAfter)
+            giveBackNow();
+    });
+}
+
+void SubtitleServer::Worker::giveBackNow()
+{
+    if (giveBackTimer_) {
+        clock_.cancel(giveBackTimer_);
+        giveBackTimer_ = 0;
+    }
     registry_.compact();
     malloc_trim(0);
     largest_ = registry_.size();
