@@ -146,6 +146,8 @@ private:
         // read the reply. For a head refused while the peer is still sending it.
         bool closeGently = false;
         bool lingering = false;
+        bool awaitingHandOver = false; // an "/alive" reply, sent once the refresh has been handed over
+        std::uint32_t watched = 0; // the events watched in the epoll set; 0: not in it
     };
     struct Deadline {
         qint64 at;
@@ -205,13 +207,6 @@ private:
         case Command::Tick: tick(c.now); return false;
         case Command::Answer: {
             const std::uint64_t key = nextConnection_++;
-            epoll_event ev{};
-            ev.events = EPOLLOUT | EPOLLRDHUP;
-            ev.data.u64 = key;
-            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0) {
-                ::close(c.fd);
-                return false;
-            }
             Connection& connection = connections_[key];
             connection.fd = c.fd;
             connection.replying = true;
@@ -240,6 +235,27 @@ private:
     }
 
     void acceptReady(int listenFd)
+    {
+        takeFrom(listenFd);
+        // A page usually sends its head as soon as it has connected, so by
+        // now the heads of those just taken are mostly in: they are read at
+        // once, and only a connection that has to wait for its head is watched.
+        for (const std::uint64_t key : taken_) {
+            if (const auto it = connections_.find(key); it != connections_.end())
+                readable(key, it->second);
+            const auto it = connections_.find(key);
+            if (it == connections_.end() || it->second.replying || it->second.awaitingHandOver)
+                continue; // handed over, closed, or being answered
+            if (!watch(key, it->second, EPOLLIN | EPOLLRDHUP)) {
+                close(key);
+                continue;
+            }
+            addDeadline(key);
+        }
+        taken_.clear();
+    }
+
+    void takeFrom(int listenFd)
     {
         for (int i = 0; i < acceptBatch && !resting_; ++i) {
             sockaddr_storage address{};
@@ -322,20 +338,26 @@ private:
             return;
         }
         const std::uint64_t key = nextConnection_++;
-        epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLRDHUP;
-        ev.data.u64 = key;
-        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev) != 0) {
-            if (!local)
-                shared_->headDone(peerText);
-            ::close(fd);
-            return;
-        }
         Connection& c = connections_[key];
         c.fd = fd;
         c.peer = peerText;
         c.headCounted = !local;
-        addDeadline(key);
+        taken_.push_back(key);
+    }
+
+    // Watches the connection's socket for `events` (0: not at all); false when it cannot be watched.
+    bool watch(std::uint64_t key, Connection& c, std::uint32_t events)
+    {
+        if (c.watched == events)
+            return true;
+        epoll_event ev{};
+        ev.events = events;
+        ev.data.u64 = key;
+        const int op = events == 0 ? EPOLL_CTL_DEL : c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+        if (epoll_ctl(epoll_, op, c.fd, events == 0 ? nullptr : &ev) != 0)
+            return false;
+        c.watched = events;
+        return true;
     }
 
     void addDeadline(std::uint64_t key)
@@ -447,7 +469,7 @@ private:
         AudienceRoutes::Reply reply = AudienceRoutes::route(RequestHead::parse(c.head.head()), *state_);
         if (reply.kind == AudienceRoutes::Reply::Kind::Stream) {
             // The socket goes to the server, which opens the stream or refuses it.
-            epoll_ctl(epoll_, EPOLL_CTL_DEL, c.fd, nullptr);
+            watch(key, c, 0);
             outgoing_.push_back({c.fd, c.peer, std::move(reply)});
             connections_.erase(key);
             return;
@@ -458,6 +480,7 @@ private:
             refresh.reply.alive = reply.alive;
             outgoing_.push_back(std::move(refresh));
             c.reply = std::move(reply.bytes);
+            c.awaitingHandOver = true;
             answerAfterHandOver_.push_back(key);
             return;
         }
@@ -479,8 +502,10 @@ private:
         }
         for (const std::uint64_t key : answerAfterHandOver_) {
             const auto it = connections_.find(key);
-            if (it != connections_.end())
+            if (it != connections_.end()) {
+                it->second.awaitingHandOver = false;
                 respond(key, it->second, QByteArray(it->second.reply));
+            }
         }
         answerAfterHandOver_.clear();
         if (connections_.empty())
@@ -494,10 +519,6 @@ private:
         c.replying = true;
         c.reply = reply;
         c.sent = 0;
-        epoll_event ev{};
-        ev.events = EPOLLOUT | EPOLLRDHUP;
-        ev.data.u64 = key;
-        epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
         writable(key, c);
     }
 
@@ -509,8 +530,11 @@ private:
         while (c.sent < c.reply.size()) {
             const ssize_t n =
                 ::send(c.fd, c.reply.constData() + c.sent, std::size_t(c.reply.size() - c.sent), MSG_NOSIGNAL);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                if (!watch(key, c, EPOLLOUT | EPOLLRDHUP))
+                    close(key);
                 return;
+            }
             if (n <= 0)
                 break; // a send error is ignored: the connection closes either way
             c.sent += n;
@@ -519,10 +543,10 @@ private:
             ::shutdown(c.fd, SHUT_WR);
             c.lingering = true;
             c.reply = QByteArray();
-            epoll_event ev{};
-            ev.events = EPOLLIN | EPOLLRDHUP;
-            ev.data.u64 = key;
-            epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+            if (!watch(key, c, EPOLLIN | EPOLLRDHUP)) {
+                close(key);
+                return;
+            }
             addDeadline(key);
             linger(key, c);
             return;
@@ -579,6 +603,7 @@ private:
     std::shared_ptr<const AudienceRoutes::State> state_; // for the turn being handled
     std::vector<Request> outgoing_;
     std::vector<std::uint64_t> answerAfterHandOver_;
+    std::vector<std::uint64_t> taken_; // connections just taken, their heads not looked for yet
 };
 
 RequestIntake::RequestIntake(Options options)
