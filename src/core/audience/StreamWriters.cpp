@@ -7,7 +7,6 @@
 #include <thread>
 #include <unordered_map>
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -103,16 +102,18 @@ private:
                     }
                     for (Command& c : batch)
                         stopping = apply(c) || stopping;
-                    batch.clear();
-                    if (batch.capacity() > 1024)
+                    // Kept at its size while a hall comes in, given back after.
+                    if (batch.capacity() > 1024 && batch.size() < 64)
                         batch.shrink_to_fit();
+                    batch.clear();
                     continue;
                 }
                 const auto it = streams_.find(key);
                 if (it == streams_.end())
                     continue;
                 const std::uint32_t what = events[i].events;
-                if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) && !drain(it->second)) {
+                // Reset or closed both ways: nothing more can be sent.
+                if ((what & (EPOLLHUP | EPOLLERR)) || ((what & (EPOLLIN | EPOLLRDHUP)) && !drain(it->second))) {
                     drop(it, true);
                     continue;
                 }
@@ -135,7 +136,8 @@ private:
     {
         switch (c.kind) {
         case Command::Open: {
-            fcntl(c.fd, F_SETFL, fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+            // Every send and read here is asked not to wait, so the socket's
+            // own mode is left as it is.
             Stream s;
             s.id = c.id;
             s.fd = c.fd;

@@ -32,6 +32,7 @@ public:
 
     // Takes over the connected socket `fd` (it is closed here in the end)
     // and sends `head`, then `frame`, on it before anything broadcast later.
+    // Frames are sent as they come: a TCP socket should have TCP_NODELAY.
     // `frame` is typically shared with other streams and not copied.
     void open(Id id, int fd, QByteArray head, QByteArray frame);
     // Closes a stream's socket; nothing is reported for it.

@@ -49,6 +49,14 @@ protected:
     void incomingConnection(qintptr descriptor) override { ::close(int(descriptor)); }
 };
 
+// Every connection taken from a listening socket inherits this: an event
+// stream's frames leave as they come instead of waiting to fill a packet.
+void noDelay(int listeningSocket)
+{
+    const int one = 1;
+    setsockopt(listeningSocket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
 // The stream cap the descriptor limit allows: the soft limit is raised toward
 // the hard one when `wanted` streams would not fit.
 int streamCapFor(int wanted)
@@ -214,6 +222,7 @@ void SubtitleServer::Worker::listen()
     }
     listener_ = listener;
     listener->pauseAccepting();
+    noDelay(int(listener->socketDescriptor()));
     std::vector<int> descriptors{int(listener->socketDescriptor())};
     if (!lan) {
         // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
@@ -222,6 +231,7 @@ void SubtitleServer::Worker::listen()
         if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_)) {
             listener6_ = listener6;
             listener6->pauseAccepting();
+            noDelay(int(listener6->socketDescriptor()));
             descriptors.push_back(int(listener6->socketDescriptor()));
         } else {
             delete listener6;
@@ -305,9 +315,6 @@ void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const Audi
 
     // The socket goes to a writer thread, which reads nothing of it but the
     // page closing it.
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-
     const StreamRegistry::Id id = nextStream_++;
     registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
     largest_ = std::max(largest_, registry_.size());

@@ -22,6 +22,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -324,6 +325,62 @@ TEST_F(SubtitleServerTest, BothLoopbackAddressesWithoutLanAccess)
             probe.connectToHost(address, port);
             EXPECT_FALSE(probe.waitForConnected(1000)) << qPrintable(address.toString()) << " after stop";
         }
+    }
+}
+
+namespace {
+
+// The port of a socket address, or 0.
+quint16 portOf(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return 0;
+}
+
+// The server's end of a loopback connection made in this process: the socket
+// on `serverPort` whose peer is on `clientPort`; -1 when there is none.
+int serverEndOf(quint16 serverPort, quint16 clientPort)
+{
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const int fd = name.toInt();
+        sockaddr_storage local{};
+        sockaddr_storage peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0
+            && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 && portOf(local) == serverPort
+            && portOf(peer) == clientPort)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(SubtitleServerTest, EventStreamsSendEachFrameWithoutWaitingToFillAPacket)
+{
+    // Frames are small and far apart: a stream socket that held one back
+    // until the previous was acknowledged would show it late.
+    const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    for (const bool lan : {false, true}) {
+        start(lan);
+        for (const QHostAddress& address : loopbacks) {
+            SCOPED_TRACE(qPrintable(address.toString() + (lan ? " lan" : "")));
+            Client c(port, address);
+            c.send("GET /events?vid=nodelay-viewer&page=watch HTTP/1.1\r\nHost: localhost\r\n\r\n");
+            ASSERT_TRUE(c.waitFor("retry: 2000\n\n"));
+            const int fd = serverEndOf(port, c.socket.localPort());
+            ASSERT_GE(fd, 0);
+            int noDelay = 0;
+            socklen_t length = sizeof noDelay;
+            ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+            EXPECT_EQ(noDelay, 1);
+        }
+        server->stop();
+        server->sync();
     }
 }
 
