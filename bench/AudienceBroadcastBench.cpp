@@ -13,7 +13,8 @@
 // at once; and the memory left once every viewer has gone. Connections the
 // system dropped because a listen queue was full are counted from the
 // kernel's TcpExt ListenOverflows over each row. Both servers listen with the
-// same backlog. With 4 cores or more the server runs on half of them and the
+// same backlog per listening socket (ours has one socket per reader thread,
+// node one in all). With 4 cores or more the server runs on half of them and the
 // viewers on the other half (--no-pin shares every core), so that neither
 // server is slowed by the clients more than the other; the last lines give
 // the ratios of node's figures to ours.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <malloc.h>
@@ -55,6 +56,84 @@ void noDelay(int listeningSocket)
 {
     const int one = 1;
     setsockopt(listeningSocket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+// Listening sockets that share `address`:`port`, `count` of them, each with a
+// queue of `backlog` of its own: the system spreads new connections over them,
+// so a hall reconnecting at once finds that many queues instead of one. Empty
+// when the port is taken (also by sockets that share it, such as those of
+// another copy of this program) or cannot be shared; the caller then listens
+// with one socket and reports what went wrong.
+std::vector<int> sharedListeners(const QHostAddress& address, quint16 port, int count, int backlog)
+{
+    if (count < 2)
+        return {};
+    sockaddr_storage where{};
+    socklen_t length = 0;
+    int v6only = 1;
+    const auto v6 = [&](const Q_IPV6ADDR& ip) {
+        auto& a = reinterpret_cast<sockaddr_in6&>(where);
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(port);
+        std::memcpy(&a.sin6_addr, &ip, sizeof ip);
+        length = sizeof a;
+    };
+    const auto v4 = [&](quint32 ip) {
+        auto& a = reinterpret_cast<sockaddr_in&>(where);
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(ip);
+        length = sizeof a;
+    };
+    switch (address.protocol()) {
+    case QAbstractSocket::AnyIPProtocol: {
+        // IPv6 and IPv4 on one socket; IPv4 alone where the machine has no IPv6.
+        const int probe = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (probe >= 0) {
+            ::close(probe);
+            v6(QHostAddress(QHostAddress::AnyIPv6).toIPv6Address());
+            v6only = 0;
+        } else {
+            v4(INADDR_ANY);
+        }
+        break;
+    }
+    case QAbstractSocket::IPv4Protocol: v4(address.toIPv4Address()); break;
+    case QAbstractSocket::IPv6Protocol: v6(address.toIPv6Address()); break;
+    default: return {};
+    }
+    const auto bound = [&](bool shared) {
+        const int fd = ::socket(where.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return -1;
+        const int one = 1;
+        if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+            || (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0)
+            || (where.ss_family == AF_INET6 && setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only) != 0)
+            || ::bind(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    // A socket that does not share cannot be bound where anyone listens,
+    // sharing or not: the port is free.
+    const int probe = bound(false);
+    if (probe < 0)
+        return {};
+    ::close(probe);
+    std::vector<int> group;
+    for (int i = 0; i < count; ++i) {
+        const int fd = bound(true);
+        if (fd >= 0 && ::listen(fd, backlog) == 0) {
+            group.push_back(fd);
+            continue;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        break;
+    }
+    return group;
 }
 
 // The stream cap the descriptor limit allows: the soft limit is raised toward
@@ -135,6 +214,7 @@ public:
 
 private:
     void listen();
+    std::vector<int> listenOn(QTcpServer* listener, const QHostAddress& address);
     void closeListeners();
     void report(const std::optional<QString>& status);
     void requestsIn(const std::vector<RequestIntake::Request>& requests);
@@ -157,6 +237,7 @@ private:
 
     QTcpServer* listener_ = nullptr;
     QTcpServer* listener6_ = nullptr; // ::1 beside 127.0.0.1 when LAN access is off
+    std::vector<int> moreListeners_; // the other sockets sharing the listeners' addresses
     quint16 port_ = 0;
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
@@ -204,7 +285,8 @@ void SubtitleServer::Worker::listen()
     // addresses are listened on ("localhost" may resolve to either), and no other.
     const bool lan = allowLAN_ && !opt_.loopbackOnly;
     const QHostAddress address = lan ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
-    if (!listener->listen(address, port_)) {
+    std::vector<int> descriptors = listenOn(listener, address);
+    if (descriptors.empty()) {
         const auto error = listener->serverError();
         const QString description = listener->errorString();
         delete listener;
@@ -221,18 +303,14 @@ void SubtitleServer::Worker::listen()
         return;
     }
     listener_ = listener;
-    listener->pauseAccepting();
-    noDelay(int(listener->socketDescriptor()));
-    std::vector<int> descriptors{int(listener->socketDescriptor())};
     if (!lan) {
         // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
         auto* listener6 = new Listener(this);
         listener6->setListenBacklogSize(opt_.listenBacklog);
-        if (listener6->listen(QHostAddress(QHostAddress::LocalHostIPv6), port_)) {
+        const std::vector<int> more = listenOn(listener6, QHostAddress(QHostAddress::LocalHostIPv6));
+        if (!more.empty()) {
             listener6_ = listener6;
-            listener6->pauseAccepting();
-            noDelay(int(listener6->socketDescriptor()));
-            descriptors.push_back(int(listener6->socketDescriptor()));
+            descriptors.insert(descriptors.end(), more.begin(), more.end());
         } else {
             delete listener6;
         }
@@ -240,6 +318,30 @@ void SubtitleServer::Worker::listen()
     intake_->listen(descriptors, allowLAN_);
     report(std::nullopt);
     startHeartbeat();
+}
+
+// Listens on `address` with one socket per reader where the port can be
+// shared (the listener holds the first), else with the listener's own socket.
+// Every descriptor listening; none when listening failed (the listener says why).
+std::vector<int> SubtitleServer::Worker::listenOn(QTcpServer* listener, const QHostAddress& address)
+{
+    std::vector<int> descriptors = sharedListeners(address, port_, intake_->threads(), opt_.listenBacklog);
+    if (!descriptors.empty() && !listener->setSocketDescriptor(descriptors.front())) {
+        for (int fd : descriptors)
+            ::close(fd);
+        descriptors.clear();
+    }
+    if (descriptors.empty()) {
+        if (!listener->listen(address, port_))
+            return {};
+        descriptors.push_back(int(listener->socketDescriptor()));
+    }
+    // The readers take the connections: the listener only holds its socket.
+    listener->pauseAccepting();
+    moreListeners_.insert(moreListeners_.end(), descriptors.begin() + 1, descriptors.end());
+    for (int fd : descriptors)
+        noDelay(fd);
+    return descriptors;
 }
 
 void SubtitleServer::Worker::stopOnQueue()
@@ -254,6 +356,9 @@ void SubtitleServer::Worker::stopOnQueue()
             *listener = nullptr;
         }
     }
+    for (int fd : moreListeners_)
+        ::close(fd);
+    moreListeners_.clear();
     registry_.clear();
     if (writers_)
         writers_->closeAll();

@@ -48,7 +48,9 @@ public:
         qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
         int writerThreads = 0;                 // threads writing the streams; 0: from the core count
         int readerThreads = 0;                 // threads taking connections and reading heads; 0: likewise
-        int listenBacklog = 4096;              // connections the system queues before they are taken
+        // Connections the system queues before they are taken, per listening
+        // socket (one per reader thread and address where the port can be shared).
+        int listenBacklog = 4096;
         // Which peers count as this machine (accepted while LAN access is off).
         std::function<bool(const QHostAddress&)> isLocalPeer;   // default: isLoopback
         // Listen on the loopback address even with LAN access allowed.

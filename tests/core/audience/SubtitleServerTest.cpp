@@ -384,6 +384,77 @@ TEST_F(SubtitleServerTest, EventStreamsSendEachFrameWithoutWaitingToFillAPacket)
     }
 }
 
+TEST_F(SubtitleServerTest, EveryReaderHasAListenQueueOfItsOwn)
+{
+    // A hall reconnecting at once is queued by the system until a reader
+    // takes it: one queue per reader and address holds that many times more.
+    // Both loopback addresses without LAN access, one socket for both with it.
+    const auto listening = [this](int family) {
+        int count = 0;
+        for (const QString& name :
+             QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            const int fd = name.toInt();
+            sockaddr_storage local{};
+            socklen_t length = sizeof local;
+            int accepting = 0;
+            socklen_t flagLength = sizeof accepting;
+            if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 && local.ss_family == family
+                && portOf(local) == port && getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &flagLength) == 0
+                && accepting)
+                ++count;
+        }
+        return count;
+    };
+    SubtitleServer::Options options;
+    options.readerThreads = 3;
+    make(options);
+    for (const bool lan : {false, true}) {
+        SCOPED_TRACE(lan ? "lan" : "loopback");
+        start(lan);
+        EXPECT_EQ(listening(AF_INET), lan ? 0 : 3);
+        EXPECT_EQ(listening(AF_INET6), 3);
+        // Each of them answers.
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(get("/state.json").endsWith("\r\n\r\n{}")) << i;
+        server->stop();
+        server->sync();
+        EXPECT_EQ(listening(AF_INET) + listening(AF_INET6), 0);
+    }
+}
+
+TEST_F(SubtitleServerTest, ASecondServerOnTheSamePortFindsItTaken)
+{
+    // Another copy of this program sharing the port would take part of the
+    // viewers unseen: it is told the port is in use, as by any other program.
+    for (const bool lan : {false, true}) {
+        SCOPED_TRACE(lan ? "lan" : "loopback");
+        start(lan);
+        SubtitleServer::Options options;
+        options.clock = &clock;
+        options.brandJSON = "{}";
+        options.logo = std::nullopt;
+        SubtitleServer second(options);
+        std::optional<QString> secondStatus;
+        int secondReports = 0;
+        second.onStatus = [&](const std::optional<QString>& status) {
+            secondStatus = status;
+            ++secondReports;
+        };
+        for (const bool secondLan : {false, true}) {
+            second.start(port, secondLan);
+            ASSERT_TRUE(waitUntil([&] { return secondReports > 0; }));
+            ASSERT_TRUE(secondStatus.has_value()) << secondLan;
+            EXPECT_TRUE(secondStatus->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
+                << secondStatus->toStdString();
+            second.stop();
+            second.sync();
+            secondReports = 0;
+        }
+        server->stop();
+        server->sync();
+    }
+}
+
 TEST_F(SubtitleServerTest, TunnelGateAndProof)
 {
     start();
