@@ -33,6 +33,12 @@ constexpr int acceptBatch = 512;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
+// A connection waiting for its head is reported once and then left in the
+// epoll set unarmed (`unarmed`) until asked again: a head that came whole
+// hands its socket over without taking it out of the set (closing it later
+// does that).
+constexpr std::uint32_t headEvents = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+constexpr std::uint32_t unarmed = EPOLLONESHOT;
 
 int openSpareDescriptor()
 {
@@ -246,7 +252,7 @@ private:
             const auto it = connections_.find(key);
             if (it == connections_.end() || it->second.replying || it->second.awaitingHandOver)
                 continue; // handed over, closed, or being answered
-            if (!watch(key, it->second, EPOLLIN | EPOLLRDHUP)) {
+            if (!watch(key, it->second, headEvents)) {
                 close(key);
                 continue;
             }
@@ -354,8 +360,12 @@ private:
         ev.events = events;
         ev.data.u64 = key;
         const int op = events == 0 ? EPOLL_CTL_DEL : c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
-        if (epoll_ctl(epoll_, op, c.fd, events == 0 ? nullptr : &ev) != 0)
-            return false;
+        if (epoll_ctl(epoll_, op, c.fd, events == 0 ? nullptr : &ev) != 0) {
+            // A socket handed back to be answered may still be in the set,
+            // unarmed, from when its head was read here.
+            if (op != EPOLL_CTL_ADD || errno != EEXIST || epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev) != 0)
+                return false;
+        }
         c.watched = events;
         return true;
     }
@@ -416,6 +426,8 @@ private:
         if (it == connections_.end())
             return;
         Connection& c = it->second;
+        if (c.watched & EPOLLONESHOT)
+            c.watched = unarmed;
         if (c.lingering)
             linger(key, c);
         else if (c.replying)
@@ -437,8 +449,11 @@ private:
         char piece[RequestHead::readPiece];
         while (true) {
             const ssize_t n = ::recv(c.fd, piece, sizeof piece, 0);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                if (c.watched == unarmed && !watch(key, c, headEvents))
+                    close(key);
                 return;
+            }
             if (n <= 0) {
                 close(key); // closed early or failed: no reply
                 return;
@@ -469,7 +484,8 @@ private:
         AudienceRoutes::Reply reply = AudienceRoutes::route(RequestHead::parse(c.head.head()), *state_);
         if (reply.kind == AudienceRoutes::Reply::Kind::Stream) {
             // The socket goes to the server, which opens the stream or refuses it.
-            watch(key, c, 0);
+            if (c.watched != unarmed)
+                watch(key, c, 0);
             outgoing_.push_back({c.fd, c.peer, std::move(reply)});
             connections_.erase(key);
             return;
