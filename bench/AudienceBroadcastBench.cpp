@@ -282,6 +282,13 @@ public:
     {
         for (int waited = 0; seq > 0 && waited < 10'000 && received_[seq] < count_; ++waited)
             sleepMs(1);
+        // A frame is counted when it is read, and its time joins the lists
+        // once its client thread has handled the rest of what it read with it:
+        // the times of every frame counted are awaited too, so that the
+        // latest are not left out.
+        const int counted = seq > 0 ? received_[seq].load() : firstFrames_.load();
+        for (int waited = 0; waited < 1000 && timed(seq) < counted; ++waited)
+            sleepMs(1);
         std::vector<double> out;
         for (auto& t : threads_) {
             std::lock_guard lock(t->mutex);
@@ -292,6 +299,16 @@ public:
     }
 
 private:
+    int timed(int seq)
+    {
+        int count = 0;
+        for (auto& t : threads_) {
+            std::lock_guard lock(t->mutex);
+            count += int(t->arrivals[std::size_t(seq)].size());
+        }
+        return count;
+    }
+
     struct Conn {
         int fd = -1;
         int index = 0;
