@@ -66,7 +66,8 @@ void noDelay(int listeningSocket)
 // with one socket and reports what went wrong.
 std::vector<int> sharedListeners(const QHostAddress& address, quint16 port, int count, int backlog)
 {
-    if (count < 2)
+    // Port 0 would give each socket a port of its own.
+    if (count < 2 || port == 0)
         return {};
     sockaddr_storage where{};
     socklen_t length = 0;
