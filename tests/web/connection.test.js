@@ -128,6 +128,40 @@ test('the same snapshot again is not parsed again', async () => {
   }
 });
 
+test('without a worker, or with one that cannot open the stream, the pages take the stream themselves', async () => {
+  const base = fixture('pages-event.json');
+  const cases = [
+    { name: 'no worker', hook: (page) => page.evaluateOnNewDocument(() => { window.Worker = undefined; }) },
+    { name: 'a worker without an event source',
+      hook: (page) => hookPageAndWorkers(page, () => { if (typeof window === 'undefined') self.EventSource = undefined; }) },
+  ];
+  for (const c of cases) {
+    for (const address of ['/view?langs=en', '/watch?lang=en']) {
+      const page = await recorded();
+      await c.hook(page);
+      await page.goto(suite.server.origin + address);
+      await until(page, () => document.body.textContent.includes('Please set your phones to silent.'));
+      // A corrected sentence and a new one: the entries that did not change are kept.
+      const next = JSON.parse(JSON.stringify(base));
+      next.entries[2].tr.en = 'Please switch your phones to silent.';
+      next.feed[2].tr.en = 'Please switch your phones to silent.';
+      const added = { id: 'E0000000-0000-0000-0000-000000000002', lang: 'zh-Hans', label: '简', original: '谢谢。',
+        tr: { en: 'Thank you.' }, same: ['zh-Hans'] };
+      next.entries.push(added);
+      next.feed.push(added);
+      await suite.server.publish(next);
+      await until(page, () => document.body.textContent.includes('Thank you.')
+        && document.body.textContent.includes('Please switch your phones to silent.'));
+      assert.ok(!(await page.evaluate(() => document.body.textContent.includes('Please set your phones'))), `${c.name} on ${address}`);
+      assert.ok(await page.evaluate(() => document.body.textContent.includes('First we introduce the new product line.')),
+        `${c.name} on ${address}`);
+      assert.deepEqual(page.problems, [], `${c.name} on ${address}`);
+      await suite.server.publish(base);
+      await page.context.close();
+    }
+  }
+});
+
 // Hides or shows the page as the browser would for another app or tab.
 async function setHidden(page, hidden) {
   await page.evaluate((value) => {
