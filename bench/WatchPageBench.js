@@ -10,12 +10,13 @@
 //
 // What is measured: every task of the page's main thread (message handling,
 // parsing, script, style, layout, paint and commit) from the DevTools
-// Performance metrics, less the page's idle work over the same time. Each case
-// is also run against a page that only takes the stream and parses each
-// snapshot ("the wire alone"): no page can do less with the snapshot the
-// server sends, so that line is the floor under the page's figure. Both are
-// wall-clock times of a throttled thread, so a busy machine inflates them:
-// give the load average with the figures.
+// Performance metrics, less the page's idle work over the same time. The page
+// takes its stream and parses it in a worker, whose own time is off the main
+// thread and not counted. Each case is also run against a page that only
+// takes the stream and parses each snapshot on its main thread ("the wire
+// alone"): what a page that does the same on its main thread could not go
+// under. Both are wall-clock times of a throttled thread, so a busy machine
+// inflates them: give the load average with the figures.
 // Environment, each with a default: TAVRINO_PAGE_SERVER (build/tests/
 // tavrino_page_test_server), TAVRINO_WEB_MODULES (~/.cache/tavrino/web-tests/
 // node_modules), TAVRINO_CHROMIUM (/usr/bin/chromium).

@@ -53,6 +53,166 @@ function directionOf(code) {
   return RTL_LANGUAGES.includes(c) || RTL_LANGUAGES.includes(base) ? 'rtl' : 'ltr';
 }
 
+// The stream itself: opens "/events", parses each snapshot and reports what
+// changed since the previous one. It runs in a worker of its own, made from
+// this very function's text, so that neither the stream's bytes nor their
+// parsing take the page's thread; where no worker can be had, the page runs
+// it itself. It uses nothing from outside its own body.
+//   post(report) receives its reports; the returned function takes commands:
+//   { open: address, token } and { close: true }.
+// Reports carry the token of the stream they come from: { token, kind } with
+// kind "open", "error" (and the stream's readyState), "ping", "message" (a
+// message that draws nothing: the same snapshot again, or not a snapshot) and
+// "snapshot" with the snapshot's own fields apart from its entry lists, and
+// per list the entry ids in order plus the entries that are new or changed
+// (by id and content) since the previous snapshot; the others are the page's
+// objects of the previous snapshot. A worker without an event source reports
+// { kind: "unsupported" }.
+function streamCore(post) {
+  const LISTS = ['feed', 'entries'];
+  const hasOwn = Object.prototype.hasOwnProperty;
+  let source = null;
+  let lastText = null;
+  // The previous snapshot's entries per list: id -> entry.
+  let previous = {};
+
+  function same(a, b) {
+    if (a === b) return true;
+    if (!a || !b || typeof a !== 'object' || typeof b !== 'object' || Array.isArray(a) !== Array.isArray(b)) return false;
+    const keys = Object.keys(a);
+    if (keys.length !== Object.keys(b).length) return false;
+    for (const key of keys) {
+      if (!hasOwn.call(b, key) || !same(a[key], b[key])) return false;
+    }
+    return true;
+  }
+
+  function isEntry(value) {
+    return !!value && typeof value === 'object' && !Array.isArray(value) && typeof value.id === 'string';
+  }
+
+  // The report of one snapshot against the previous one.
+  function changes(snapshot) {
+    const state = {};
+    const lists = {};
+    const next = {};
+    for (const key of Object.keys(snapshot)) {
+      const value = snapshot[key];
+      if (key === '__proto__') continue;
+      if (LISTS.indexOf(key) < 0 || !Array.isArray(value)) {
+        state[key] = value;
+        continue;
+      }
+      const before = hasOwn.call(previous, key) ? previous[key] : new Map();
+      const ids = [];
+      const changed = [];
+      const byId = new Map();
+      value.forEach(function (item, index) {
+        // An entry the page has, unchanged, goes by its id alone.
+        if (isEntry(item) && before.has(item.id) && same(before.get(item.id), item)) {
+          ids.push(item.id);
+        } else {
+          ids.push(null);
+          changed.push([index, item]);
+        }
+        if (isEntry(item)) byId.set(item.id, item);
+      });
+      lists[key] = { ids: ids, changed: changed };
+      next[key] = byId;
+    }
+    previous = next;
+    return { state: state, lists: lists };
+  }
+
+  function close() {
+    if (source) {
+      source.close();
+      source = null;
+    }
+  }
+
+  function open(address, token) {
+    close();
+    if (typeof EventSource !== 'function') {
+      post({ token: token, kind: 'unsupported' });
+      return;
+    }
+    const stream = new EventSource(address);
+    source = stream;
+    stream.onmessage = function (event) {
+      if (source !== stream) return;
+      // The program publishes after changes that do not reach the pages as
+      // well: the same snapshot again is neither parsed nor drawn again.
+      if (event.data === lastText) {
+        post({ token: token, kind: 'message' });
+        return;
+      }
+      let snapshot;
+      try { snapshot = JSON.parse(event.data); } catch (e) { snapshot = null; }
+      if (!snapshot || typeof snapshot !== 'object' || Array.isArray(snapshot)) {
+        post({ token: token, kind: 'message' });
+        return;
+      }
+      lastText = event.data;
+      const report = changes(snapshot);
+      post({ token: token, kind: 'snapshot', state: report.state, lists: report.lists });
+    };
+    stream.addEventListener('ping', function () {
+      if (source === stream) post({ token: token, kind: 'ping' });
+    });
+    stream.onopen = function () {
+      if (source === stream) post({ token: token, kind: 'open' });
+    };
+    stream.onerror = function () {
+      if (source === stream) post({ token: token, kind: 'error', readyState: stream.readyState });
+    };
+  }
+
+  return function (command) {
+    if (!command || typeof command !== 'object') return;
+    if (command.close) close();
+    if (typeof command.open === 'string') open(command.open, command.token);
+  };
+}
+
+// Runs the stream in a worker, or on the page where that fails; `receive`
+// gets the reports. Returns the function that takes commands.
+function startStream(receive) {
+  let local = null;
+  let worker = null;
+  let lastOpen = null;
+  function runHere() {
+    if (local) return;
+    if (worker) {
+      worker.terminate();
+      worker = null;
+    }
+    local = streamCore(receive);
+    if (lastOpen) local(lastOpen);
+  }
+  try {
+    const code = '\'use strict\';\nconst command = (' + streamCore.toString() + ')(function (report) { self.postMessage(report); });\n'
+      + 'self.onmessage = function (event) { command(event.data); };\n';
+    // The worker's text comes from the page itself; its address stays valid
+    // for the page's life (one worker per page).
+    worker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    worker.onmessage = function (event) {
+      if (event.data && event.data.kind === 'unsupported') runHere(); else receive(event.data);
+    };
+    worker.onerror = function (event) {
+      if (event && event.preventDefault) event.preventDefault();
+      runHere();
+    };
+  } catch (e) {
+    runHere();
+  }
+  return function (command) {
+    if (typeof command.open === 'string') lastOpen = command;
+    else if (command.close) lastOpen = null;
+    if (local) local(command); else worker.postMessage(command);
+  };
+}
+
 // Keeps one "/events" stream open and reports "/alive".
 //   page: "view" or "watch"; interest(params): adds the page's own keys;
 //   holdsWhileHidden: whether the stream stays open while the page is hidden;
@@ -60,14 +220,52 @@ function directionOf(code) {
 // The page counts as connected from the stream's opening until an error or
 // SILENCE_MS without a message or ping (a stalled server keeps the connection
 // open but sends nothing); a deliberate reconnection does not change it.
+// Entries that did not change since the previous snapshot are the same
+// objects as in it, so that a page can skip them by identity.
 function makeLink(options) {
-  const link = { source: null, heard: 0, lastData: Date.now(), connected: null, lastText: null };
+  const link = { token: 0, readyState: 2, heard: 0, lastData: Date.now(), connected: null, lists: {} };
 
   function setConnected(on) {
     if (link.connected === on) return;
     link.connected = on;
     options.onConnected(on);
   }
+
+  // The full snapshot from a report: the previous snapshot's entries where
+  // they did not change.
+  function rebuild(report) {
+    const snapshot = report.state;
+    const lists = {};
+    Object.keys(report.lists).forEach(function (key) {
+      const part = report.lists[key];
+      const before = link.lists[key] || new Map();
+      const items = part.ids.map(function (id) { return id === null ? null : before.get(id); });
+      part.changed.forEach(function (pair) { items[pair[0]] = pair[1]; });
+      const byId = new Map();
+      items.forEach(function (item) {
+        if (item && typeof item === 'object' && typeof item.id === 'string') byId.set(item.id, item);
+      });
+      lists[key] = byId;
+      snapshot[key] = items;
+    });
+    link.lists = lists;
+    return snapshot;
+  }
+
+  function receive(report) {
+    if (!report || report.token !== link.token) return;
+    if (report.kind === 'error') {
+      link.readyState = report.readyState;
+      setConnected(false);
+      return;
+    }
+    link.readyState = 1;
+    link.heard = link.lastData = Date.now();
+    setConnected(true);
+    if (report.kind === 'snapshot') options.onSnapshot(rebuild(report));
+  }
+
+  const stream = startStream(receive);
 
   link.connect = function () {
     link.close();
@@ -77,46 +275,22 @@ function makeLink(options) {
     params.set('vid', VID);
     if (DEVICE) params.set('dev', DEVICE);
     options.interest(params);
-    const source = new EventSource('/events?' + params.toString());
-    link.source = source;
+    link.token += 1;
+    link.readyState = 0;
     link.heard = Date.now();
-    source.onmessage = function (event) {
-      if (link.source !== source) return;
-      link.heard = link.lastData = Date.now();
-      setConnected(true);
-      // The program publishes after changes that do not reach the pages as
-      // well: the same snapshot again is neither parsed nor drawn again.
-      if (event.data === link.lastText) return;
-      let snapshot;
-      try { snapshot = JSON.parse(event.data); } catch (e) { return; }
-      if (!snapshot || typeof snapshot !== 'object' || Array.isArray(snapshot)) return;
-      link.lastText = event.data;
-      options.onSnapshot(snapshot);
-    };
-    source.addEventListener('ping', function () {
-      if (link.source !== source) return;
-      link.heard = link.lastData = Date.now();
-      setConnected(true);
-    });
-    source.onopen = function () {
-      if (link.source !== source) return;
-      link.heard = link.lastData = Date.now();
-      setConnected(true);
-    };
-    source.onerror = function () {
-      if (link.source === source) setConnected(false);
-    };
+    stream({ open: new URL('/events?' + params.toString(), location.href).href, token: link.token });
   };
 
   link.close = function () {
-    if (link.source) {
-      link.source.close();
-      link.source = null;
+    if (link.readyState !== 2) {
+      link.readyState = 2;
+      link.token += 1;
+      stream({ close: true });
     }
   };
 
   link.isOpen = function () {
-    return !!link.source && link.source.readyState !== EventSource.CLOSED;
+    return link.readyState !== 2;
   };
 
   link.check = function () {

@@ -5,7 +5,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { pageSuite, openPage, until, fixture } = require('./support');
+const { pageSuite, openPage, hookPageAndWorkers, sumPageAndWorkers, until, fixture } = require('./support');
 
 const suite = pageSuite(fixture('pages-event.json'));
 
@@ -101,16 +101,17 @@ test('the same snapshot again is not parsed again', async () => {
   const base = fixture('pages-event.json');
   for (const address of ['/view?langs=en', '/watch?lang=en']) {
     const page = await recorded();
-    await page.evaluateOnNewDocument(() => {
+    await hookPageAndWorkers(page, () => {
       const parse = JSON.parse;
-      window.snapshotsParsed = 0;
+      globalThis.snapshotsParsed = 0;
       JSON.parse = function (text, ...rest) {
-        if (typeof text === 'string' && text.includes('"feed"')) window.snapshotsParsed += 1;
+        if (typeof text === 'string' && text.includes('"feed"')) globalThis.snapshotsParsed += 1;
         return parse.call(this, text, ...rest);
       };
     });
     await page.goto(suite.server.origin + address);
-    await until(page, () => window.snapshotsParsed === 1 && document.body.textContent.includes('Please set your phones to silent.'));
+    await until(page, () => document.body.textContent.includes('Please set your phones to silent.'));
+    assert.equal(await sumPageAndWorkers(page, 'snapshotsParsed'), 1, address);
     await suite.server.publish(base);
     await suite.server.publish(base);
     const next = JSON.parse(JSON.stringify(base));
@@ -121,9 +122,43 @@ test('the same snapshot again is not parsed again', async () => {
     await suite.server.publish(next);
     await until(page, () => document.body.textContent.includes('Once more.'));
     // Messages arrive in order: the two copies came before the changed snapshot.
-    assert.equal(await page.evaluate(() => window.snapshotsParsed), 2, address);
+    assert.equal(await sumPageAndWorkers(page, 'snapshotsParsed'), 2, address);
     await suite.server.publish(base);
     await page.context.close();
+  }
+});
+
+test('without a worker, or with one that cannot open the stream, the pages take the stream themselves', async () => {
+  const base = fixture('pages-event.json');
+  const cases = [
+    { name: 'no worker', hook: (page) => page.evaluateOnNewDocument(() => { window.Worker = undefined; }) },
+    { name: 'a worker without an event source',
+      hook: (page) => hookPageAndWorkers(page, () => { if (typeof window === 'undefined') self.EventSource = undefined; }) },
+  ];
+  for (const c of cases) {
+    for (const address of ['/view?langs=en', '/watch?lang=en']) {
+      const page = await recorded();
+      await c.hook(page);
+      await page.goto(suite.server.origin + address);
+      await until(page, () => document.body.textContent.includes('Please set your phones to silent.'));
+      // A corrected sentence and a new one: the entries that did not change are kept.
+      const next = JSON.parse(JSON.stringify(base));
+      next.entries[2].tr.en = 'Please switch your phones to silent.';
+      next.feed[2].tr.en = 'Please switch your phones to silent.';
+      const added = { id: 'E0000000-0000-0000-0000-000000000002', lang: 'zh-Hans', label: '简', original: '谢谢。',
+        tr: { en: 'Thank you.' }, same: ['zh-Hans'] };
+      next.entries.push(added);
+      next.feed.push(added);
+      await suite.server.publish(next);
+      await until(page, () => document.body.textContent.includes('Thank you.')
+        && document.body.textContent.includes('Please switch your phones to silent.'));
+      assert.ok(!(await page.evaluate(() => document.body.textContent.includes('Please set your phones'))), `${c.name} on ${address}`);
+      assert.ok(await page.evaluate(() => document.body.textContent.includes('First we introduce the new product line.')),
+        `${c.name} on ${address}`);
+      assert.deepEqual(page.problems, [], `${c.name} on ${address}`);
+      await suite.server.publish(base);
+      await page.context.close();
+    }
   }
 });
 
@@ -165,11 +200,13 @@ test('twenty seconds of silence make the page connect again', async () => {
   // No heartbeat reaches the page, and its clock stands still until the test
   // moves it: the silence the page sees is exactly what the test sets, however
   // long a busy machine takes between the page's checks.
-  await page.evaluateOnNewDocument(() => {
+  await hookPageAndWorkers(page, () => {
     const add = EventSource.prototype.addEventListener;
     EventSource.prototype.addEventListener = function (type, ...rest) {
       if (type !== 'ping') add.call(this, type, ...rest);
     };
+  });
+  await page.evaluateOnNewDocument(() => {
     const start = Date.now();
     window.__skip = 0;
     Date.now = () => start + window.__skip;

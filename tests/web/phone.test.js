@@ -184,6 +184,72 @@ test('the list changes in place: a selection and a scrolled-back position surviv
   await closePhone(page);
 });
 
+test('an update brings the page only the sentences that changed, and redraws only their items', async () => {
+  const sentence = (i, note = '') => entry(`D1000000-0000-0000-0000-${String(i).padStart(12, '0')}`,
+    `原文${i}${note}：` + '今天我们讨论实时字幕。'.repeat(150),
+    { en: `Sentence ${i}${note}: ` + 'we discuss live subtitles at large events. '.repeat(40) });
+  const page = await phone('/watch?lang=en');
+  // What the page's thread receives: the data of every message it reads.
+  await page.evaluate(() => {
+    const data = Object.getOwnPropertyDescriptor(MessageEvent.prototype, 'data').get;
+    const seen = new WeakSet();
+    window.__received = [];
+    Object.defineProperty(MessageEvent.prototype, 'data', {
+      configurable: true,
+      get() {
+        const value = data.call(this);
+        if (!seen.has(this)) {
+          seen.add(this);
+          window.__received.push(typeof value === 'string' ? value : JSON.stringify(value));
+        }
+        return value;
+      },
+    });
+  });
+  const first = clone(base);
+  first.feed = Array.from({ length: 30 }, (_, i) => sentence(i));
+  first.livePartial = 'first';
+  await suite.server.publish(first);
+  await until(page, () => document.getElementById('partial').textContent === 'first');
+
+  // The next snapshot: the oldest sentence leaves the feed, one is corrected, one is new.
+  await page.evaluate(() => {
+    window.__received = [];
+    window.__touched = new Set();
+    new MutationObserver((records) => {
+      for (const record of records) {
+        const nodes = [record.target, ...record.addedNodes, ...record.removedNodes];
+        for (const node of nodes) {
+          const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+          const item = element && (element.matches('.item') ? element : element.closest('.item'));
+          if (item) window.__touched.add(item.querySelector('.main').textContent.split(':')[0]);
+        }
+      }
+    }).observe(document.getElementById('list'), { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+  const second = clone(first);
+  second.feed = first.feed.slice(1);
+  second.feed[9] = sentence(10, ' (corrected)');
+  second.feed.push(sentence(30));
+  second.livePartial = 'second';
+  await suite.server.publish(second);
+  await until(page, () => document.getElementById('partial').textContent === 'second');
+
+  const received = (await page.evaluate(() => window.__received)).join('\n');
+  const changed = [second.feed[9], second.feed[29]];
+  for (const sent of changed) assert.ok(received.includes(sent.tr.en), `${sent.tr.en.slice(0, 24)} reached the page`);
+  const unchanged = second.feed.filter((sent) => !changed.includes(sent));
+  const repeated = unchanged.filter((sent) => received.includes(sent.tr.en) || received.includes(sent.original));
+  assert.deepEqual(repeated.map((sent) => sent.tr.en.split(':')[0]), [], 'unchanged sentences sent to the page again');
+  assert.ok(received.length < 4 * JSON.stringify(changed).length,
+    `${received.length} characters for ${JSON.stringify(changed).length} characters of changes`);
+  // The scroll-back keeps the sentence that left the feed; only the two items changed.
+  assert.deepEqual((await page.evaluate(() => Array.from(window.__touched))).sort(),
+    ['Sentence 10 (corrected)', 'Sentence 30']);
+  assert.equal(await page.evaluate(() => document.querySelectorAll('#list .item').length), 3 + 31);
+  await closePhone(page);
+});
+
 test('a long brand name breaks in the header, and the document takes the chosen language', async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-brand-'));
   const file = path.join(folder, 'brand.json');

@@ -109,6 +109,31 @@ async function openPage(browser, { languages, width = 1280, height = 720, contex
   return page;
 }
 
+// Runs `hook(arg)` at the start of every document of the page and of every
+// worker it starts, before their own code: the pages take their event stream
+// in a worker, so a hook on the stream or on parsing must reach there too.
+async function hookPageAndWorkers(page, hook, arg) {
+  const call = `(${hook})(${JSON.stringify(arg === undefined ? null : arg)});`;
+  await page.evaluateOnNewDocument(`${call}
+    (function (prelude) {
+      const Original = window.Worker;
+      if (!Original) return;
+      window.Worker = function (address, options) {
+        const script = new URL(address, location.href).href;
+        const text = prelude + ';\\nimportScripts(' + JSON.stringify(script) + ');';
+        return new Original(URL.createObjectURL(new Blob([text], { type: 'text/javascript' })), options);
+      };
+      window.Worker.prototype = Original.prototype;
+    })(${JSON.stringify(call)});`);
+}
+
+// The sum of a global number over the page's main thread and its workers.
+async function sumPageAndWorkers(page, name) {
+  let total = await page.evaluate((key) => globalThis[key] || 0, name);
+  for (const worker of page.workers()) total += await worker.evaluate((key) => globalThis[key] || 0, name);
+  return total;
+}
+
 async function screenshot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, name + '.png') });
@@ -162,4 +187,4 @@ function pageSuite(snapshot, { reset = false } = {}) {
   return suite;
 }
 
-module.exports = { pageSuite, startServer, launchBrowser, openPage, screenshot, until, settle, fixture, clone, entry, ARTEFACTS };
+module.exports = { pageSuite, startServer, launchBrowser, openPage, hookPageAndWorkers, sumPageAndWorkers, screenshot, until, settle, fixture, clone, entry, ARTEFACTS };
