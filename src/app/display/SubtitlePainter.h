@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -184,6 +185,15 @@ public:
     // Draws `content` over `picture`, a window `size` large (device-independent
     // pixels) at the picture's device pixel ratio.
     void paint(QImage& picture, const QSizeF& size, const Content& content);
+    // The same in two steps, for a picture that still holds what the last
+    // compose() wrote: prepare() lays out `content` for a picture of
+    // `pixels` at `devicePixelRatio` and draws the lines that have no
+    // picture yet, and gives the rows (device pixels, the picture's whole
+    // width) that differ from the last composition: all of them the first
+    // time and after a change of size, pixel ratio or background. compose()
+    // then writes those rows; the others already hold the same pixels.
+    QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content);
+    void compose(QImage& picture, const QRegion& rows);
 
     int fits() const { return fits_; } // fit ladder runs
     int lineLayouts() const { return layouts_.layouts(); }
@@ -195,7 +205,13 @@ private:
     std::optional<Content> content_;
     QSizeF size_;
     LaidColumn column_;
-    std::vector<Picture> pictures_;
+    std::vector<Picture> pictures_; // of the last composition, top to bottom
+    std::vector<Picture> next_; // prepared, not yet composed
+    std::vector<Picture> spares_; // no longer shown: memory for the next pictures
+    QSize composedPixels_; // the picture the last composition was for
+    qreal composedRatio_ = 0;
+    RGBA composedBackground_;
+    bool composed_ = false;
     int fits_ = 0;
     int lineRenders_ = 0;
 };
