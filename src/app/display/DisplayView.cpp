@@ -130,9 +130,8 @@ void DisplayView::refresh()
         update();
         return;
     }
-    // The picture is brought up to date now, so that only the area that
-    // changed is repainted; with a fade, what that area showed until now
-    // fades out over it.
+    // Only the area that changed is repainted; with a fade, what that area
+    // showed until now fades out over it.
     QImage before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
     QRegion dirty(changed);

@@ -21,7 +21,10 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     // map to whole window pixels only at a whole pixel ratio.
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
-        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content);
+        // Asked for the changed area alone (update()), the lines are only
+        // laid out; the picture is put together at the next draw.
+        const bool now = !changed;
+        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
         const QRect device = rows.boundingRect();
         if (!device.isEmpty()) {
             // Whole window rows, the picture's whole width.
@@ -36,6 +39,8 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
                 before->setDevicePixelRatio(devicePixelRatio);
             }
         }
+        if (!now)
+            return true;
         lines_.compose(image_, rows);
         stale_ = false;
         ++renders_;

@@ -22,12 +22,13 @@ public:
               double pulse);
     // The scene changed: the next draw puts the picture together again.
     void invalidate() { stale_ = true; }
-    // Brings the picture up to date with `scene` now (after invalidate()),
-    // and gives the area whose pixels changed (window coordinates): the rows
-    // of the subtitle lines that changed where the picture could be updated
-    // in place, else the whole window. With `before`, the pixels that area
-    // held until now, the idle hint's icon drawn in, as a picture of the
-    // area's size.
+    // The area whose pixels `scene` changes (window coordinates; after
+    // invalidate()): the rows of the subtitle lines that changed where the
+    // picture can be updated in place (it is, at the next draw, so that
+    // several changes between two frames are drawn once), else the whole
+    // window (the picture is drawn anew now). With `before`, the pixels that
+    // area showed until now, the idle hint's icon drawn in, as a picture of
+    // the area's size.
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                  QImage* before = nullptr);
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed

@@ -520,7 +520,7 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
     compose(picture, QRegion(picture.rect()));
 }
 
-QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content)
+QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content, bool draw)
 {
     const QRectF rect(QPointF(0, 0), size);
     if (!content_ || size != size_ || !(*content_ == content)) {
@@ -595,6 +595,10 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         if (!kept[i])
             changed += band(pictures_[i]);
     }
+    // Without drawing, the missing pictures stay empty: the next prepare()
+    // finds them missing again.
+    if (!draw)
+        missing.clear();
     for (const auto& [i, size] : missing) {
         Picture& made = next_[i];
         // The memory of a picture no longer shown serves again when it has the size.
@@ -618,14 +622,17 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         into.end();
         ++lineRenders_;
     }
-    composedPixels_ = pixels;
-    composedRatio_ = dpr;
-    composedBackground_ = background;
+    nextPixels_ = pixels;
+    nextRatio_ = dpr;
+    nextBackground_ = background;
     return changed;
 }
 
 void LinePictures::compose(QImage& picture, const QRegion& rows)
 {
+    composedPixels_ = nextPixels_;
+    composedRatio_ = nextRatio_;
+    composedBackground_ = nextBackground_;
     const RGBA& background = composedBackground_;
     QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&dot);

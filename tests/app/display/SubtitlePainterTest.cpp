@@ -573,8 +573,11 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
          },
          Rows::entries},
     };
-    for (const qreal ratio : {1.0, 2.0}) {
+    // Each change composed at once, or first laid out alone (the area a
+    // window repaints) and composed later.
+    for (const auto& [ratio, layOutFirst] : {std::pair{1.0, false}, std::pair{2.0, false}, std::pair{1.0, true}}) {
         SCOPED_TRACE(ratio);
+        SCOPED_TRACE(layOutFirst ? "laid out first" : "composed at once");
         const QSizeF size(720, 420);
         SubtitleStyle style = transparentStyle();
         style.outline = true;
@@ -604,6 +607,9 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
             SCOPED_TRACE(step.name);
             const QImage before = picture.copy();
             step.change(content);
+            if (layOutFirst)
+                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, false),
+                          pictures.prepare(picture.size(), ratio, size, content, false));
             const QRegion rows = pictures.prepare(picture.size(), ratio, size, content);
             pictures.compose(picture, rows);
             EXPECT_EQ(picture, direct());
