@@ -98,7 +98,7 @@ int main(int argc, char** argv)
 
     qapp.resetBreakdown();  // the sentences' dispatches alone from here
     const QString recording = sound.speechRecording(1);
-    std::vector<double> toEntry, toFrame, toLine, busyMs, windowMs;
+    std::vector<double> toEntry, toFrame, toLine, busyMs, cpuMs, windowMs;
     QByteArray stream;
     auto markdownSize = [&] {
         qint64 size = 0;
@@ -111,6 +111,7 @@ int main(int argc, char** argv)
         stream.clear();
         const qint64 mdBefore = markdownSize();
         const qint64 busyFrom = qapp.busyNs();
+        const qint64 cpuFrom = qapp.busyCpuNs();
         QElapsedTimer window;
         window.start();
         QProcess player;
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
             toLine.push_back(line);
         TestSupport::waitUntil([] { return false; }, 300);
         busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
+        cpuMs.push_back(double(qapp.busyCpuNs() - cpuFrom) / 1e6);
         windowMs.push_back(double(window.elapsed()));
     }
     const long after = AppBenchRig::residentKiB();
@@ -151,6 +153,7 @@ int main(int argc, char** argv)
     // The busy time of a sentence's whole window (playing, recognising,
     // translating, writing), beside what the same window costs on silence.
     report("main-thread busy / sentence", busyMs);
+    report("  of it on the CPU", cpuMs);
     report("  sentence window", windowMs);
     std::printf("main-thread busy on silence: %.2f ms per second\n", baseNsPerMs * 1000 / 1e6);
     qapp.printBreakdown(12, sentences, "per sentence");

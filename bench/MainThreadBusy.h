@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <vector>
 
 class BusyApplication final : public QApplication {
@@ -27,13 +29,19 @@ public:
         if (depth_++ == 0) {
             // Taken before the dispatch, which may delete the receiver.
             kind = QByteArray(receiver->metaObject()->className()) + ' ' + QByteArray::number(int(event->type()));
+            if (const auto* notifier = qobject_cast<const QSocketNotifier*>(receiver))
+                kind += ' ' + notifierOwner(notifier);
             dispatch_.start();
+            cpuFrom_ = threadCpuNs();
         }
         const bool result = QApplication::notify(receiver, event);
         if (--depth_ == 0) {
             const qint64 ns = dispatch_.nsecsElapsed();
             busyNs_ += ns;
             byKind_[kind] += ns;
+            const qint64 cpu = threadCpuNs() - cpuFrom_;
+            cpuNs_ += cpu;
+            cpuByKind_[kind] += cpu;
             if (ns > longestNs_) {
                 longestNs_ = ns;
                 longestKind_ = kind;
@@ -43,21 +51,31 @@ public:
     }
 
     // Busy time by what was dispatched ("receiver class, event type"), for
-    // the `top` costliest kinds since the last reset, divided by `perCount`.
+    // the `top` costliest kinds since the last reset, divided by `perCount`;
+    // beside it the main thread's CPU time in those dispatches (less than the
+    // busy time when other processes take the cores, or a dispatch waits).
     void printBreakdown(int top, double perCount, const char* unit) const
     {
         std::vector<std::pair<qint64, QByteArray>> kinds;
         for (auto it = byKind_.cbegin(); it != byKind_.cend(); ++it)
             kinds.emplace_back(it.value(), it.key());
         std::sort(kinds.rbegin(), kinds.rend());
-        std::printf("main-thread busy by receiver and event type (ms %s):\n", unit);
+        std::printf("main-thread busy by receiver and event type (ms %s; busy, CPU):\n", unit);
         for (int i = 0; i < top && i < int(kinds.size()); ++i)
-            std::printf("  %8.2f  %s\n", double(kinds[size_t(i)].first) / 1e6 / perCount, kinds[size_t(i)].second.constData());
+            std::printf("  %8.2f %8.2f  %s\n", double(kinds[size_t(i)].first) / 1e6 / perCount,
+                        double(cpuByKind_.value(kinds[size_t(i)].second)) / 1e6 / perCount,
+                        kinds[size_t(i)].second.constData());
     }
-    void resetBreakdown() { byKind_.clear(); }
+    void resetBreakdown()
+    {
+        byKind_.clear();
+        cpuByKind_.clear();
+    }
 
     // Nanoseconds spent in event dispatch on the main thread so far.
     qint64 busyNs() const { return busyNs_; }
+    // The main thread's CPU time in those dispatches so far.
+    qint64 busyCpuNs() const { return cpuNs_; }
     // The longest single event dispatch on the main thread since the last reset.
     qint64 longestNs() const { return longestNs_; }
     // What the longest dispatch was ("receiver class, event type").
@@ -78,10 +96,27 @@ public:
     }
 
 private:
+    // Whose notifier it is: the chain of its owners' classes and the kind of
+    // descriptor it watches (a socket, a pipe, an event descriptor).
+    static QByteArray notifierOwner(const QSocketNotifier* notifier)
+    {
+        QByteArray owners;
+        for (const QObject* o = notifier->parent(); o && owners.count('<') < 3; o = o->parent())
+            owners += '<' + QByteArray(o->metaObject()->className());
+        char target[64] = {};
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(notifier->socket());
+        const ssize_t n = readlink(link.constData(), target, sizeof target - 1);
+        const QByteArray what = n > 0 ? QByteArray(target, int(n)).split(':').first() : QByteArray("?");
+        return (owners.isEmpty() ? QByteArray("<-") : owners) + " (" + what + ')';
+    }
+
     int depth_ = 0;
     qint64 busyNs_ = 0;
+    qint64 cpuNs_ = 0;
+    qint64 cpuFrom_ = 0;
     qint64 longestNs_ = 0;
     QByteArray longestKind_;
     QElapsedTimer dispatch_;
     QHash<QByteArray, qint64> byKind_;
+    QHash<QByteArray, qint64> cpuByKind_;
 };

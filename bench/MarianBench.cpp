@@ -15,7 +15,7 @@
 //     round sends another sentence, so every leg decodes; the runs the models
 //     made are counted and printed to show it.
 // Run by hand (writes the models first if they are missing, a few minutes):
-//   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR]
+//   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR] [--layout merged|two|no]
 
 #include "net/HttpClient.h"
 #include "packs/TranslationPackStore.h"
@@ -164,9 +164,12 @@ int memoryChild(const QString& folder, int count)
     return 0;
 }
 
-void memory(const QString& folder, const QString& self)
+template <typename Skipped>
+void memory(const QString& folder, const QString& self, const Skipped& skipped)
 {
     for (const Layout& layout : kLayouts) {
+        if (skipped(layout))
+            continue;
         QTemporaryDir dir;
         linkLayout(folder, layout, dir.path());
         const double disk = folderMB(dir.path());
@@ -270,6 +273,13 @@ int main(int argc, char** argv)
                                              : QStringLiteral("/tavrino-marian-base-fp32-v2"));
     if (const qsizetype i = args.indexOf(QStringLiteral("--folder")); i > 0 && i + 1 < args.size())
         folder = args.at(i + 1);
+    // --layout NAME: only the layouts whose name starts with NAME ("merged", "two", "no").
+    QString only;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--layout")); i > 0 && i + 1 < args.size())
+        only = args.at(i + 1);
+    const auto skipped = [&](const Layout& layout) {
+        return !only.isEmpty() && !QString::fromLatin1(layout.name).startsWith(only);
+    };
     if (const QString error = MarianModel::checkRuntime(); !error.isEmpty()) {
         std::printf("%s\n", qPrintable(error));
         return 1;
@@ -279,16 +289,18 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Marian-base synthetic model (%s), 20 → 20 tokens, %d runs\n", int8 ? "int8" : "fp32", runs);
-    memory(folder, app.applicationFilePath());
+    memory(folder, app.applicationFilePath(), skipped);
     QTemporaryDir root;
     for (const Layout& layout : kLayouts) {
+        if (skipped(layout))
+            continue;
         const QString dir = root.filePath(QString::fromLatin1(layout.name).trimmed());
         linkLayout(folder, layout, dir);
         perSentence(layout.name, dir, 1, runs);
         perSentence(layout.name, dir, 4, runs);
     }
     for (const Layout& layout : kLayouts) {
-        if (QString::fromLatin1(layout.name).startsWith(QStringLiteral("no past")))
+        if (QString::fromLatin1(layout.name).startsWith(QStringLiteral("no past")) || skipped(layout))
             continue;  // minutes a round; its per-sentence figures above say enough
         const QString dir = root.filePath(QString::fromLatin1(layout.name).trimmed());
         eightTargets(layout.name, dir, 1, runs);

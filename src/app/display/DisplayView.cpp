@@ -4,6 +4,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -46,10 +47,12 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     fade_.setEasingCurve(QEasingCurve::OutCubic);
     fade_.setStartValue(0.0);
     fade_.setEndValue(1.0);
-    connect(&fade_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    // A frame of the fade repaints the area that fades; the rest of the
+    // picture is the same in the old scene and the new one.
+    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(fadeArea_); });
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
         cache_.recycle(std::exchange(previous_, QImage()));
-        update();
+        update(fadeArea_);
     });
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -118,20 +121,32 @@ void DisplayView::refresh()
     if (now == shown_)
         return;
     const QList<QUuid> key = fadeKey(now);
-    if (key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
-        && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible()) {
-        // Keep the picture as it was and fade it out over the new one.
-        QImage last = cache_.takePicture(rect(), devicePixelRatioF(), shown_, pulse());
-        if (!previous_.isNull())
-            cache_.recycle(std::exchange(previous_, QImage()));
-        previous_ = std::move(last);
-        fade_.stop();
-        fade_.start();
-    }
+    const bool fade = key != shownKey_ && now.kind == SubtitlePainter::Scene::Kind::subtitles
+        && shown_.kind == SubtitlePainter::Scene::Kind::subtitles && isVisible();
     shown_ = std::move(now);
     shownKey_ = key;
     cache_.invalidate();
-    update();
+    if (!isVisible()) {
+        update();
+        return;
+    }
+    // Only the area that changed is repainted; with a fade, what that area
+    // showed until now fades out over it.
+    QImage before;
+    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
+    QRegion dirty(changed);
+    if (fade) {
+        // A fade still running ends here: its area shows the new picture.
+        if (fading())
+            dirty += fadeArea_;
+        if (!previous_.isNull())
+            cache_.recycle(std::exchange(previous_, QImage()));
+        previous_ = std::move(before);
+        fadeArea_ = changed;
+        fade_.stop();
+        fade_.start();
+    }
+    update(dirty);
 }
 
 double DisplayView::pulse() const
@@ -142,14 +157,16 @@ double DisplayView::pulse() const
     return std::round((0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS)) * 32) / 32;
 }
 
-void DisplayView::paintEvent(QPaintEvent*)
+void DisplayView::paintEvent(QPaintEvent* event)
 {
     ++paints_;
+    painted_ = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
     if (fading() && !previous_.isNull()) {
+        painter.setClipRect(fadeArea_, Qt::IntersectClip);
         painter.setOpacity(1.0 - fade_.currentValue().toDouble());
-        painter.drawImage(0, 0, previous_);
+        painter.drawImage(fadeArea_.topLeft(), previous_);
     }
 }

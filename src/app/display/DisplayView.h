@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QVariantAnimation>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QUuid>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     SubtitlePainter::Scene scene() const;
     // Repaints since creation (tests check what triggers one).
     int paintCount() const { return paints_; }
+    // The area the last repaint covered.
+    const QRegion& paintedRegion() const { return painted_; }
     // Times the scene was laid out and drawn anew (a repaint of an unchanged
     // scene copies the last picture).
     int renderCount() const { return cache_.renders(); }
@@ -58,6 +61,8 @@ private:
     SubtitlePainter::Scene shown_;      // the scene of the last refresh
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
-    QImage previous_; // the picture fading out
+    QImage previous_; // the picture fading out, of fadeArea_
+    QRect fadeArea_; // where the old picture and the new one differ
+    QRegion painted_;
     SceneCache cache_;
 };

@@ -2,25 +2,70 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
-bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse)
+bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
+                        QRect* changed, QImage* before)
 {
     const QSize pixels = (rect.size() * devicePixelRatio).toSize();
+    if (changed)
+        *changed = QRect();
     if (pixels.isEmpty())
         return false;
     if (!stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio)
         return true;
+    const QRectF area(QPointF(0, 0), rect.size());
+    const bool subtitles = scene.kind == SubtitlePainter::Scene::Kind::subtitles;
+    // In place: only the rows of the lines that changed are written. Rows
+    // map to whole window pixels only at a whole pixel ratio.
+    if (subtitles && !scene.idle && composed_ && image_.size() == pixels
+        && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
+        // Asked for the changed area alone (update()), the lines are only
+        // laid out; the picture is put together at the next draw.
+        const bool now = !changed;
+        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
+        const QRect device = rows.boundingRect();
+        if (!device.isEmpty()) {
+            // Whole window rows, the picture's whole width.
+            const int ratio = int(devicePixelRatio);
+            const int top = device.top() / ratio;
+            const int bottom = (device.bottom() + 1 + ratio - 1) / ratio;
+            const QRect window(0, top, (pixels.width() + ratio - 1) / ratio, bottom - top);
+            if (changed)
+                *changed = window;
+            if (before) {
+                *before = image_.copy(0, top * ratio, pixels.width(), (bottom - top) * ratio);
+                before->setDevicePixelRatio(devicePixelRatio);
+            }
+        }
+        if (!now)
+            return true;
+        lines_.compose(image_, rows);
+        stale_ = false;
+        ++renders_;
+        return true;
+    }
+    if (before) {
+        *before = std::exchange(image_, QImage());
+        if (pulsing_ && !before->isNull()) {
+            QPainter into(before);
+            SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
+        }
+    }
+    if (changed)
+        *changed = QRect(QPoint(0, 0), rect.size().toSize());
+    composed_ = false;
     if (image_.size() != pixels) {
         image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         spare_ = QImage();
     }
     image_.setDevicePixelRatio(devicePixelRatio);
-    const QRectF area(QPointF(0, 0), rect.size());
     pulsing_.reset();
     icons_.clear();
-    if (scene.kind == SubtitlePainter::Scene::Kind::subtitles) {
+    if (subtitles) {
         lines_.paint(image_, rect.size(), scene.content);
+        composed_ = !scene.idle;
         if (scene.idle) {
             QPainter into(&image_);
             into.setRenderHint(QPainter::TextAntialiasing);
@@ -41,6 +86,14 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     stale_ = false;
     ++renders_;
     return true;
+}
+
+QRect SceneCache::update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
+                         QImage* before)
+{
+    QRect changed;
+    render(rect, devicePixelRatio, scene, pulse, &changed, before);
+    return changed;
 }
 
 void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio,
@@ -92,6 +145,7 @@ QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const
     if (!render(rect, devicePixelRatio, scene, pulse))
         return QImage();
     QImage taken = std::exchange(image_, QImage());
+    composed_ = false;
     if (pulsing_) {
         QPainter into(&taken);
         SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);

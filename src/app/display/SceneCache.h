@@ -22,6 +22,15 @@ public:
               double pulse);
     // The scene changed: the next draw puts the picture together again.
     void invalidate() { stale_ = true; }
+    // The area whose pixels `scene` changes (window coordinates; after
+    // invalidate()): the rows of the subtitle lines that changed where the
+    // picture can be updated in place (it is, at the next draw, so that
+    // several changes between two frames are drawn once), else the whole
+    // window (the picture is drawn anew now). With `before`, the pixels that
+    // area showed until now, the idle hint's icon drawn in, as a picture of
+    // the area's size.
+    QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
+                 QImage* before = nullptr);
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
     QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
@@ -39,7 +48,10 @@ public:
 
 private:
     // Brings the picture up to date; false when the area has no pixels.
-    bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
+    // `changed` receives the area that changed, `before` (when given) its
+    // earlier pixels.
+    bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
+                QRect* changed = nullptr, QImage* before = nullptr);
     // The pulse area of the picture with the icon drawn at `pulse`, kept
     // for the pulse's next turn; a null image where the area does not lie
     // on whole device pixels.
@@ -49,6 +61,9 @@ private:
     QImage image_;
     QImage spare_;
     bool stale_ = true;
+    // image_ holds exactly the last composition of lines_, so that a
+    // changed subtitle scene rewrites only the rows that differ.
+    bool composed_ = false;
     int renders_ = 0;
     SubtitlePainter::LinePictures lines_;
     // The icon drawn over the picture: the hint's icon box while it pulses.

@@ -515,6 +515,13 @@ LinePictures::~LinePictures() = default;
 
 void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& content)
 {
+    prepare(picture.size(), picture.devicePixelRatio(), size, content);
+    // The whole picture: the caller's image may hold anything.
+    compose(picture, QRegion(picture.rect()));
+}
+
+QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content, bool draw)
+{
     const QRectF rect(QPointF(0, 0), size);
     if (!content_ || size != size_ || !(*content_ == content)) {
         column_ = fit(content, size, &layouts_);
@@ -532,10 +539,21 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
     size_t n = 0;
     forEachLine(column_, rect, content, [&](const LaidLine&, const QPointF& at) { lines[n++].second = at; });
 
-    const qreal dpr = picture.devicePixelRatio();
-    const int rows = picture.height();
+    const int rows = pixels.height();
     const RGBA& background = content.style.bgColor;
-    std::vector<Picture> drawn;
+    const bool whole =
+        !composed_ || pixels != composedPixels_ || dpr != composedRatio_ || !(background == composedBackground_);
+    // Rows whose band is new or gone; the others keep their pixels.
+    QRegion changed = whole ? QRegion(QRect(QPoint(0, 0), pixels)) : QRegion();
+    const auto band = [&](const Picture& p) { return QRect(0, p.top, pixels.width(), p.image.height()); };
+    // Pictures no longer shown (and any prepared but never composed): the
+    // ones the new content has again, else memory for the missing ones.
+    std::vector<Picture> earlier = std::move(spares_);
+    spares_.clear();
+    for (Picture& p : next_)
+        earlier.push_back(std::move(p));
+    next_.clear();
+    std::vector<bool> kept(pictures_.size(), false);
     std::vector<std::pair<size_t, QSize>> missing; // pictures drawn below, with their sizes
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& [line, at] = lines[i];
@@ -553,29 +571,44 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
         const int bottom = std::clamp(int(std::lround(to * dpr)), 0, rows);
         if (bottom <= top)
             continue;
-        const QSize band(picture.width(), bottom - top);
-        const auto found = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) {
+        const QSize size(pixels.width(), bottom - top);
+        const auto same = [&](const Picture& p) {
             return p.line == line && p.at == at && p.top == top && p.background == background
-                && p.devicePixelRatio == dpr && p.image.size() == band;
-        });
-        if (found != pictures_.end()) {
-            drawn.push_back(std::move(*found));
-            pictures_.erase(found);
-        } else {
-            drawn.push_back(Picture{line, at, top, background, dpr, QImage()});
-            missing.emplace_back(drawn.size() - 1, band);
+                && p.devicePixelRatio == dpr && p.image.size() == size;
+        };
+        // A picture of the last composition at the same place keeps its rows.
+        if (const auto found = std::find_if(pictures_.begin(), pictures_.end(), same); found != pictures_.end()) {
+            kept[size_t(found - pictures_.begin())] = true;
+            next_.push_back(*found);
+            continue;
         }
+        if (const auto found = std::find_if(earlier.begin(), earlier.end(), same); found != earlier.end()) {
+            next_.push_back(std::move(*found));
+            earlier.erase(found);
+        } else {
+            next_.push_back(Picture{line, at, top, background, dpr, QImage()});
+            missing.emplace_back(next_.size() - 1, size);
+        }
+        changed += QRect(0, top, pixels.width(), bottom - top);
     }
-    for (const auto& [i, band] : missing) {
-        Picture& made = drawn[i];
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        if (!kept[i])
+            changed += band(pictures_[i]);
+    }
+    // Without drawing, the missing pictures stay empty: the next prepare()
+    // finds them missing again.
+    if (!draw)
+        missing.clear();
+    for (const auto& [i, size] : missing) {
+        Picture& made = next_[i];
         // The memory of a picture no longer shown serves again when it has the size.
         const auto spare =
-            std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.image.size() == band; });
-        if (spare != pictures_.end()) {
+            std::find_if(earlier.begin(), earlier.end(), [&](const Picture& p) { return p.image.size() == size; });
+        if (spare != earlier.end()) {
             made.image = std::move(spare->image);
-            pictures_.erase(spare);
+            earlier.erase(spare);
         } else {
-            made.image = QImage(band, QImage::Format_ARGB32_Premultiplied);
+            made.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         }
         QPainter into(&made.image);
         into.setCompositionMode(QPainter::CompositionMode_Source);
@@ -589,26 +622,48 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
         into.end();
         ++lineRenders_;
     }
-    // The bands, top to bottom, and the background between them.
+    nextPixels_ = pixels;
+    nextRatio_ = dpr;
+    nextBackground_ = background;
+    return changed;
+}
+
+void LinePictures::compose(QImage& picture, const QRegion& rows)
+{
+    composedPixels_ = nextPixels_;
+    composedRatio_ = nextRatio_;
+    composedBackground_ = nextBackground_;
+    const RGBA& background = composedBackground_;
     QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&dot);
     paintBackground(painter, QRectF(0, 0, 1, 1), background);
     painter.end();
     const QRgb fill = reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
-    const auto fillRows = [&](int from, int to) {
-        for (int y = from; y < to; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), fill);
-    };
-    int y = 0;
-    for (const Picture& p : drawn) {
-        fillRows(y, p.top);
-        const size_t bytes = size_t(std::min(p.image.bytesPerLine(), picture.bytesPerLine()));
-        for (int row = 0; row < p.image.height(); ++row)
-            std::memcpy(picture.scanLine(p.top + row), p.image.constScanLine(row), bytes);
-        y = p.top + p.image.height();
+    // The region's rectangles run top to bottom, as do the bands.
+    size_t b = 0;
+    const int height = std::min(picture.height(), composedPixels_.height());
+    for (const QRect& r : rows) {
+        for (int y = std::max(r.top(), 0); y <= r.bottom() && y < height; ++y) {
+            while (b < next_.size() && next_[b].top + next_[b].image.height() <= y)
+                ++b;
+            if (b < next_.size() && next_[b].top <= y) {
+                const QImage& image = next_[b].image;
+                const size_t bytes = size_t(std::min(image.bytesPerLine(), picture.bytesPerLine()));
+                std::memcpy(picture.scanLine(y), image.constScanLine(y - next_[b].top), bytes);
+            } else {
+                std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), fill);
+            }
+        }
     }
-    fillRows(y, rows);
-    pictures_ = std::move(drawn);
+    for (Picture& p : pictures_) {
+        const bool shown = std::any_of(next_.begin(), next_.end(),
+                                       [&](const Picture& q) { return q.image.cacheKey() == p.image.cacheKey(); });
+        if (!shown)
+            spares_.push_back(std::move(p));
+    }
+    pictures_ = std::move(next_);
+    next_.clear();
+    composed_ = true;
 }
 
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -184,6 +185,17 @@ public:
     // Draws `content` over `picture`, a window `size` large (device-independent
     // pixels) at the picture's device pixel ratio.
     void paint(QImage& picture, const QSizeF& size, const Content& content);
+    // The same in two steps, for a picture that still holds what the last
+    // compose() wrote: prepare() lays out `content` for a picture of
+    // `pixels` at `devicePixelRatio` and (with `draw`) draws the lines that
+    // have no picture yet, and gives the rows (device pixels, the picture's
+    // whole width) that differ from the last composition: all of them the
+    // first time and after a change of size, pixel ratio or background.
+    // compose(), after a prepare() that drew, writes those rows; the others
+    // already hold the same pixels.
+    QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content,
+                    bool draw = true);
+    void compose(QImage& picture, const QRegion& rows);
 
     int fits() const { return fits_; } // fit ladder runs
     int lineLayouts() const { return layouts_.layouts(); }
@@ -195,7 +207,16 @@ private:
     std::optional<Content> content_;
     QSizeF size_;
     LaidColumn column_;
-    std::vector<Picture> pictures_;
+    std::vector<Picture> pictures_; // of the last composition, top to bottom
+    std::vector<Picture> next_; // prepared, not yet composed
+    std::vector<Picture> spares_; // no longer shown: memory for the next pictures
+    QSize composedPixels_; // the picture the last composition was for
+    qreal composedRatio_ = 0;
+    RGBA composedBackground_;
+    QSize nextPixels_; // what the prepared composition is for
+    qreal nextRatio_ = 0;
+    RGBA nextBackground_;
+    bool composed_ = false;
     int fits_ = 0;
     int lineRenders_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "settingsui/LevelBar.h"
 
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -28,7 +31,33 @@ double LevelBar::fill(float level)
 
 void LevelBar::sample()
 {
-    setValue(int(std::lround(fill(read_ ? read_() : 0.0f) * steps)));
+    const int level = int(std::lround(fill(read_ ? read_() : 0.0f) * steps));
+    if (level == value())
+        return;
+    if (!showsChange(level)) {
+        setValue(level); // QProgressBar leaves a change it would not show unpainted too
+        return;
+    }
+    setUpdatesEnabled(false);
+    setValue(level);
+    setUpdatesEnabled(true); // one update, drawn with the window's next frame
+}
+
+bool LevelBar::showsChange(int level) const
+{
+    if (level == minimum() || level == maximum())
+        return true;
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const qint64 groove = style()->subElementRect(QStyle::SE_ProgressBarGroove, &option, this).width();
+    const qint64 chunk = style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, this);
+    return std::abs(qint64(level) - painted_) * groove > chunk * (qint64(maximum()) - minimum());
+}
+
+void LevelBar::paintEvent(QPaintEvent* event)
+{
+    painted_ = value();
+    QProgressBar::paintEvent(event);
 }
 
 void LevelBar::tick()

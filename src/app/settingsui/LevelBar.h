@@ -8,7 +8,9 @@
 
 // A level meter: every 0.15 s on `clock` from the moment it is shown it reads
 // a level (written by an audio thread as an atomic value) and shows
-// min(level × 4, 1); nothing runs while it is hidden.
+// min(level × 4, 1); nothing runs while it is hidden. A change is drawn with
+// the window's next frame (QProgressBar would repaint it, and the window
+// behind it, at once), and only when the bar would show it.
 class LevelBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -24,14 +26,19 @@ public:
     void sample();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void tick();
     void stop();
+    // Whether the bar drawn at `level` differs from the one drawn last by
+    // as much as QProgressBar repaints for.
+    bool showsChange(int level) const;
 
     Clock& clock_;
     std::function<float()> read_;
     Clock::TimerId timer_ = 0;
+    int painted_ = -1; // the value the bar was last drawn at
 };

@@ -4,15 +4,18 @@
 #include "platform/OnnxRuntime.h"
 
 #include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <sentencepiece_processor.h>
 
+#include <algorithm>
+#include <limits>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -124,8 +127,30 @@ public:
     Owned<OrtMemoryInfo> memory;
     sentencepiece::SentencePieceProcessor source;
     sentencepiece::SentencePieceProcessor target;
-    QHash<QString, int64_t> pieceIds;
-    std::vector<std::string> pieces;  // by id
+    // The piece vocabulary, kept compact (a pack holds tens of thousands of
+    // pieces): every piece's UTF-8 text back to back in one string, found by
+    // id through `pieceById` and by text through `pieceByText`, sorted.
+    struct PieceRef {
+        uint32_t offset = 0;
+        uint32_t length = 0;
+        int32_t id = -1;
+    };
+    std::string pieceText;
+    std::vector<PieceRef> pieceById; // an empty piece where the vocabulary has no text for the id
+    std::vector<PieceRef> pieceByText; // every entry of the vocabulary
+
+    std::string_view pieceAt(const PieceRef& ref) const
+    {
+        return std::string_view(pieceText).substr(ref.offset, ref.length);
+    }
+
+    int64_t idOf(std::string_view piece, int64_t otherwise) const
+    {
+        const auto it =
+            std::lower_bound(pieceByText.begin(), pieceByText.end(), piece,
+                             [this](const PieceRef& ref, std::string_view text) { return pieceAt(ref) < text; });
+        return it != pieceByText.end() && pieceAt(*it) == piece ? it->id : otherwise;
+    }
     int64_t vocabSize = 0;
     int64_t padId = 0;
     int64_t eosId = 0;
@@ -189,16 +214,26 @@ public:
         const auto object = Json::parseObject(readFile(folder + QStringLiteral("/vocab.json"), 64 << 20));
         if (!object)
             throw Failure{QStringLiteral("vocab.json is not a JSON object")};
-        pieces.assign(size_t(vocabSize), std::string());
+        pieceText.clear();
+        pieceById.assign(size_t(vocabSize), PieceRef());
+        pieceByText.clear();
+        pieceByText.reserve(size_t(object->size()));
         for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
             const double value = it.value().toDouble(-1);
             if (!it.value().isDouble() || !Json::isIntegral(value) || value < 0 || value >= double(vocabSize))
                 throw Failure{QStringLiteral("vocab.json: an id outside the vocabulary")};
-            const auto id = int64_t(value);
-            pieceIds.insert(it.key(), id);
-            pieces[size_t(id)] = it.key().toStdString();
+            const QByteArray text = it.key().toUtf8();
+            if (pieceText.size() + size_t(text.size()) > std::numeric_limits<uint32_t>::max())
+                throw Failure{QStringLiteral("vocab.json is too large")};
+            const PieceRef ref{uint32_t(pieceText.size()), uint32_t(text.size()), int32_t(value)};
+            pieceText.append(text.constData(), size_t(text.size()));
+            pieceByText.push_back(ref);
+            pieceById[size_t(ref.id)] = ref; // of several texts for one id, the last
         }
-        unkId = pieceIds.value(QStringLiteral("<unk>"), -1);
+        pieceText.shrink_to_fit();
+        std::stable_sort(pieceByText.begin(), pieceByText.end(),
+                         [this](const PieceRef& a, const PieceRef& b) { return pieceAt(a) < pieceAt(b); });
+        unkId = idOf("<unk>", -1);
     }
 
     void loadTokenisers(const QString& folder)
@@ -419,17 +454,17 @@ public:
     {
         std::vector<int64_t> ids;
         if (!targetToken.isEmpty()) {
-            const auto it = pieceIds.constFind(targetToken);
-            if (it == pieceIds.constEnd())
+            const int64_t id = idOf(targetToken.toStdString(), -1);
+            if (id < 0)
                 throw Failure{QStringLiteral("unknown target token ") + targetToken};
-            ids.push_back(*it);
+            ids.push_back(id);
         }
         std::vector<std::string> split;
         const auto status = source.Encode(text.toStdString(), &split);
         if (!status.ok())
             throw Failure{QString::fromStdString(status.ToString())};
         for (const std::string& piece : split) {
-            const int64_t id = pieceIds.value(QString::fromStdString(piece), unkId);
+            const int64_t id = idOf(piece, unkId);
             if (id >= 0)
                 ids.push_back(id);
         }
@@ -444,9 +479,10 @@ public:
     {
         std::vector<std::string> out;
         for (const int64_t id : ids) {
-            if (id == eosId || id == padId || id == unkId || pieces[size_t(id)].empty())
+            const std::string_view piece = pieceAt(pieceById[size_t(id)]);
+            if (id == eosId || id == padId || id == unkId || piece.empty())
                 continue;
-            out.push_back(pieces[size_t(id)]);
+            out.emplace_back(piece);
         }
         std::string text;
         const auto status = target.Decode(out, &text);
@@ -603,23 +639,29 @@ std::unique_ptr<MarianModel> MarianModel::load(const QString& folder, const Opti
                                                 QStringLiteral("encoder_hidden_states"),
                                                 QStringLiteral("use_cache_branch")}),
                              QStringLiteral("decoder_model_merged.onnx"));
-            return std::unique_ptr<MarianModel>(new MarianModel(std::move(impl)));
-        }
-        impl->decoder = impl->openSession(folder + QStringLiteral("/decoder_model.onnx"), options,
-                                          {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids"),
-                                           QStringLiteral("encoder_hidden_states")});
-        // A with-past decoder that is there must load; one that does not fit
-        // the plain decoder is left aside and every step recomputes the prefix.
-        const QString withPast = folder + QStringLiteral("/decoder_with_past_model.onnx");
-        if (QFile::exists(withPast)) {
-            impl->linkPast(impl->openSession(withPast, options,
-                                             {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids")}));
+        } else {
+            impl->decoder = impl->openSession(folder + QStringLiteral("/decoder_model.onnx"), options,
+                                              {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids"),
+                                               QStringLiteral("encoder_hidden_states")});
+            // A with-past decoder that is there must load; one that does not fit
+            // the plain decoder is left aside and every step recomputes the prefix.
+            const QString withPast = folder + QStringLiteral("/decoder_with_past_model.onnx");
+            if (QFile::exists(withPast)) {
+                impl->linkPast(impl->openSession(
+                    withPast, options, {QStringLiteral("encoder_attention_mask"), QStringLiteral("input_ids")}));
+            }
         }
     } catch (const Failure& failure) {
         if (error)
             *error = failure.message;
         return nullptr;
     }
+    // Loading parses each graph whole and copies its weights out of it: the
+    // parsed graphs (the size of the files) are freed by now, but the C
+    // library keeps most of that memory resident in its heaps, scattered
+    // between live blocks. Handing the free pages back to the system keeps a
+    // loaded pack near the size of its files.
+    malloc_trim(0);
     return std::unique_ptr<MarianModel>(new MarianModel(std::move(impl)));
 }
 

@@ -235,3 +235,81 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
     EXPECT_EQ(view.renderCount(), rendered + 1);
     EXPECT_EQ(view.scene().content.entries[0].translation(TargetLang::en), QStringLiteral("Hello"));
 }
+
+// A change of the live line repaints the rows it changed, not the window;
+// a fade repaints only where the old picture and the new one differ, and
+// every picture is still the one the painter draws directly.
+TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
+{
+    SubtitleStyle style = world.settings->style();
+    style.outline = true;
+    style.vertical = QStringLiteral("top");
+    world.settings->setStyle(style);
+    config.maxEntries = 3;
+    config.newestOnTop = false;
+    world.updateDisplay(config);
+    world.feedFixtureEntries(1);
+    view.resize(640, 360);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+    QCoreApplication::processEvents();
+    const auto expectDirectPicture = [&] {
+        const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
+        direct.setDevicePixelRatio(cached.devicePixelRatio());
+        direct.fill(Qt::transparent);
+        QPainter painter(&direct);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        SubtitlePainter::paintScene(painter, view.rect(), view.scene());
+        painter.end();
+        EXPECT_EQ(cached, direct);
+    };
+    // Where the entry is drawn: the upper rows of the window's ink.
+    const QImage shown = view.grab().toImage();
+    int entryTop = -1;
+    for (int y = 0; y < shown.height() && entryTop < 0; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qAlpha(shown.pixel(x, y)) > 0 && shown.pixel(x, y) != shown.pixel(0, 0)) {
+                entryTop = y;
+                break;
+            }
+    ASSERT_GE(entryTop, 0);
+    const QRect entryRow(0, entryTop, view.width(), 4);
+
+    // The live line appears: a fade of the rows below the entry alone.
+    QRegion faded;
+    int fadePaints = 0;
+    world.hub.setPartial(QStringLiteral("接下来"));
+    ASSERT_TRUE(view.fading());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const int before = view.paintCount();
+            QCoreApplication::processEvents();
+            if (view.paintCount() > before) {
+                faded += view.paintedRegion();
+                ++fadePaints;
+            }
+            return !view.fading();
+        },
+        2000));
+    QCoreApplication::processEvents();
+    EXPECT_GT(fadePaints, 0);
+    EXPECT_FALSE(faded.isEmpty());
+    EXPECT_FALSE(faded.intersects(entryRow)) << faded.boundingRect().top();
+    EXPECT_LT(faded.boundingRect().height(), view.height());
+    expectDirectPicture();
+
+    // The live line grows: one repaint of its own rows.
+    for (const QString& partial : {QStringLiteral("接下来我们"), QStringLiteral("接下来我们有请")}) {
+        SCOPED_TRACE(partial.toStdString());
+        const int before = view.paintCount();
+        world.hub.setPartial(partial);
+        ASSERT_FALSE(view.fading());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.paintCount(), before + 1);
+        EXPECT_FALSE(view.paintedRegion().intersects(entryRow)) << view.paintedRegion().boundingRect().top();
+        EXPECT_LT(view.paintedRegion().boundingRect().height(), view.height() / 2);
+        expectDirectPicture();
+    }
+}

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <climits>
 
 using namespace SubtitlePainter;
@@ -540,6 +542,96 @@ TEST(SubtitlePainter, LinePicturesMatchDirectPainting)
         EXPECT_EQ(picture, direct());
         EXPECT_EQ(pictures.fits(), fits);
         EXPECT_EQ(pictures.lineRenders(), renders);
+    }
+}
+
+// A picture updated in place: each change writes only the rows of the
+// lines that changed, and the picture is still the one paintContent draws.
+// Every pixel that differs from the picture before lies in the rows given;
+// a change of the live line alone leaves the entries' rows out of them.
+TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
+{
+    // Which rows a change gives: none; some, but none in the upper half of
+    // the entries; some of the entries'; any (the column is fitted anew).
+    enum class Rows { none, belowEntries, entries, any };
+    struct Step {
+        const char* name;
+        std::function<void(Content&)> change;
+        Rows rows;
+    };
+    const Step steps[] = {
+        {"the live line appears", [](Content& c) { c.partial = QStringLiteral("接下来"); }, Rows::belowEntries},
+        {"the live line grows", [](Content& c) { c.partial = QStringLiteral("接下来我们有请"); }, Rows::belowEntries},
+        {"nothing changes", [](Content&) {}, Rows::none},
+        {"a translation changes",
+         [](Content& c) { c.entries.first().translations.insert(QStringLiteral("en"), QStringLiteral("Another")); },
+         Rows::entries},
+        {"the live line wraps", [](Content& c) { c.partial = QString(40, QChar(u'字')); }, Rows::any},
+        {"the background changes",
+         [](Content& c) {
+             c.style.bgColor = RGBA{0, 0, 0.5, 0.6};
+         },
+         Rows::entries},
+    };
+    // Each change composed at once, or first laid out alone (the area a
+    // window repaints) and composed later.
+    for (const auto& [ratio, layOutFirst] : {std::pair{1.0, false}, std::pair{2.0, false}, std::pair{1.0, true}}) {
+        SCOPED_TRACE(ratio);
+        SCOPED_TRACE(layOutFirst ? "laid out first" : "composed at once");
+        const QSizeF size(720, 420);
+        SubtitleStyle style = transparentStyle();
+        style.outline = true;
+        style.vertical = QStringLiteral("top");
+        style.maxEntries = 3;
+        Content content = threeEntries(style);
+        const auto direct = [&] {
+            QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            paintContent(painter, QRectF(QPointF(0, 0), size), content);
+            return image;
+        };
+        QImage picture((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        LinePictures pictures;
+        const QRegion first = pictures.prepare(picture.size(), ratio, size, content);
+        EXPECT_EQ(first, QRegion(picture.rect()));
+        pictures.compose(picture, first);
+        ASSERT_EQ(picture, direct());
+        const Ink entries = inkOf(picture);
+        ASSERT_TRUE(entries.any());
+        const QRect entryRows(0, entries.top, picture.width(), entries.bottom - entries.top + 1);
+        const QRect upperRows(0, entries.top, picture.width(), (entries.bottom - entries.top) / 2);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            const QImage before = picture.copy();
+            step.change(content);
+            if (layOutFirst)
+                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, false),
+                          pictures.prepare(picture.size(), ratio, size, content, false));
+            const QRegion rows = pictures.prepare(picture.size(), ratio, size, content);
+            pictures.compose(picture, rows);
+            EXPECT_EQ(picture, direct());
+            for (int y = 0; y < picture.height(); ++y) {
+                const size_t bytes = size_t(picture.bytesPerLine());
+                if (!rows.contains(QPoint(0, y)))
+                    ASSERT_EQ(std::memcmp(picture.constScanLine(y), before.constScanLine(y), bytes), 0)
+                        << "row " << y << " changed outside the rows given";
+            }
+            const QRect changed = rows.boundingRect();
+            switch (step.rows) {
+            case Rows::none: EXPECT_TRUE(rows.isEmpty()); break;
+            case Rows::belowEntries:
+                EXPECT_FALSE(rows.isEmpty());
+                EXPECT_FALSE(rows.intersects(upperRows)) << changed.top() << "-" << changed.bottom();
+                break;
+            case Rows::entries:
+                EXPECT_TRUE(rows.intersects(entryRows)) << changed.top() << "-" << changed.bottom();
+                break;
+            case Rows::any: break;
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QCollator>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,60 @@ TEST(LevelBar, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
     EXPECT_EQ(meter.value(), 1000);   // full, not beyond
     meter.hide();
     EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A new level is drawn with the window's next frame, not at once, and two
+// levels before a frame make one repaint; a change too small for the bar to
+// show repaints nothing; the bar shows the level once drawn.
+TEST(LevelBar, DrawsChangesWithTheNextFrame)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    ManualClock clock;
+    float level = 0.0f;
+    QWidget window;
+    auto* meter = new LevelBar([&] { return level; }, &window, clock);
+    meter->setGeometry(10, 10, 300, 10);
+    window.resize(320, 40);
+    PaintCounter counter;
+    meter->installEventFilter(&counter);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    const struct {
+        const char* name;
+        std::vector<float> levels; // one a tick, then the frame
+        int value;
+        int paints;
+    } steps[] = {
+        {"a new level", {0.1f}, 400, 1},
+        {"two levels before a frame", {0.15f, 0.2f}, 800, 1},
+        {"a change the bar does not show", {0.2005f}, 802, 0},
+        {"full", {0.5f}, 1000, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = settled();
+        for (const float l : step.levels) {
+            level = l;
+            clock.advance(LevelBar::intervalMs);
+        }
+        EXPECT_EQ(counter.paints, before); // nothing drawn before the frame
+        EXPECT_EQ(settled(), before + step.paints);
+        EXPECT_EQ(meter->value(), step.value);
+    }
 }
 
 TEST(LevelBar, RunsOnTheRealClock)
