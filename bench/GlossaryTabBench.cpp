@@ -54,7 +54,6 @@ BusyApplication* busyApp()
 Glossary bigGlossary(int terms)
 {
     Glossary g;
-    g.terms.reserve(terms);
     for (int i = 0; i < terms; ++i)
         g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
                                     {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)},
@@ -164,7 +163,7 @@ void clickCell(GlossaryTable* table, int row, int column)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
+void report(benchmark::State& state, std::vector<double>& ms, std::vector<double> cpuMs = {})
 {
     if (ms.empty())
         return;
@@ -172,6 +171,19 @@ void report(benchmark::State& state, std::vector<double>& ms)
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["max_ms"] = ms.back();
+    // The main thread's own processor time for the same actions: on a busy
+    // machine the figures above also hold the time the thread waited for a
+    // processor.
+    if (cpuMs.empty())
+        return;
+    std::sort(cpuMs.begin(), cpuMs.end());
+    state.counters["cpu_p50_ms"] = cpuMs[cpuMs.size() / 2];
+    state.counters["cpu_p99_ms"] = cpuMs[std::min(cpuMs.size() - 1, cpuMs.size() * 99 / 100)];
+}
+
+double cpuMsSince(qint64 cpuNs)
+{
+    return double(BusyApplication::threadCpuNs() - cpuNs) / 1e6;
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -224,8 +236,10 @@ void KeystrokeInCell(benchmark::State& state)
         return;
     }
     std::vector<double> ms;
+    std::vector<double> cpu;
     int n = 0;
     for (auto _ : state) {
+        const qint64 cpuStart = BusyApplication::threadCpuNs();
         QElapsedTimer timer;
         timer.start();
         if (++n % 20 == 0) {
@@ -236,8 +250,9 @@ void KeystrokeInCell(benchmark::State& state)
         }
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMsSince(cpuStart));
     }
-    report(state, ms);
+    report(state, ms, cpu);
 
     world.settle();
     busyApp()->resetLongest();
@@ -272,15 +287,18 @@ void AddTerm(benchmark::State& state)
     QPushButton* add = world.tab->button(QStringLiteral("添加术语"));
     GlossaryTable* table = world.tab->termTable();
     std::vector<double> ms;
+    std::vector<double> cpu;
     double stall = 0;
     QByteArray stallKind;
     for (auto _ : state) {
         busyApp()->resetLongest();
+        const qint64 cpuStart = BusyApplication::threadCpuNs();
         QElapsedTimer timer;
         timer.start();
         QTest::mouseClick(add, Qt::LeftButton);
         QCoreApplication::processEvents();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMsSince(cpuStart));
         world.settle();
         if (double(busyApp()->longestNs()) / 1e6 > stall) {
             stall = double(busyApp()->longestNs()) / 1e6;
@@ -292,7 +310,7 @@ void AddTerm(benchmark::State& state)
         world.settle();
         state.ResumeTiming();
     }
-    report(state, ms);
+    report(state, ms, cpu);
     state.counters["stall_ms"] = stall;
     state.SetLabel(("longest: " + stallKind).toStdString());
 }

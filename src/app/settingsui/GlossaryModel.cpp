@@ -9,6 +9,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -135,30 +137,60 @@ int GlossaryModel::row(const QUuid& id) const
     return -1;
 }
 
+namespace {
+
+bool idLess(const QUuid& a, const QUuid& b)
+{
+    return std::memcmp(&a, &b, sizeof(QUuid)) < 0;
+}
+
+} // namespace
+
 void GlossaryModel::countIds(const Glossary& g, qsizetype from, qsizetype to, int delta)
 {
-    for (qsizetype i = from; i < to; ++i) {
-        const QUuid id = idAt(g, i);
-        int& count = counts_[id];
-        count += delta;
-        if (delta > 0 && count == 2)
-            ++repeats_;
-        else if (delta < 0 && count == 1)
-            --repeats_;
-        if (count <= 0)
-            counts_.remove(id);
+    // A few ids (a row added or deleted) are put in or taken out in place.
+    if (to - from <= 16) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QUuid id = idAt(g, i);
+            const auto at = std::lower_bound(ids_.begin(), ids_.end(), id, idLess);
+            if (delta > 0) {
+                const auto put = ids_.insert(at, id);
+                repeats_ = repeats_ || (put != ids_.begin() && *(put - 1) == id)
+                    || (put + 1 != ids_.end() && *(put + 1) == id);
+            } else if (at != ids_.end() && *at == id) {
+                ids_.erase(at);
+            }
+        }
+        if (delta < 0 && repeats_)
+            repeats_ = std::adjacent_find(ids_.cbegin(), ids_.cend()) != ids_.cend();
+        return;
     }
+    std::vector<QUuid> ids;
+    ids.reserve(size_t(to - from));
+    for (qsizetype i = from; i < to; ++i)
+        ids.push_back(idAt(g, i));
+    std::sort(ids.begin(), ids.end(), idLess);
+    std::vector<QUuid> result;
+    result.reserve(delta > 0 ? ids_.size() + ids.size() : ids_.size());
+    // Held as many times as before, once more (or less) for each id counted.
+    if (delta > 0)
+        std::merge(ids_.cbegin(), ids_.cend(), ids.cbegin(), ids.cend(), std::back_inserter(result), idLess);
+    else
+        std::set_difference(ids_.cbegin(), ids_.cend(), ids.cbegin(), ids.cend(), std::back_inserter(result), idLess);
+    ids_ = std::move(result);
+    repeats_ = std::adjacent_find(ids_.cbegin(), ids_.cend()) != ids_.cend();
 }
 
 void GlossaryModel::indexRepeats()
 {
     repeated_.clear();
-    if (repeats_ == 0)
+    if (!repeats_)
         return;
     const qsizetype n = size(shown_);
     for (qsizetype i = 0; i < n; ++i) {
         const QUuid id = idAt(shown_, i);
-        if (counts_.value(id) > 1 && !repeated_.contains(id))
+        const auto [low, high] = std::equal_range(ids_.cbegin(), ids_.cend(), id, idLess);
+        if (high - low > 1 && !repeated_.contains(id))
             repeated_.insert(id, i);
     }
 }
@@ -185,10 +217,14 @@ void GlossaryModel::follow(const Glossary& glossary)
     const qsizetype before = size(shown_);
     const qsizetype after = size(glossary);
     const qsizetype common = std::min(before, after);
-    qsizetype prefix = 0;
+    // Entries both hold in shared chunks are equal without being read.
+    const qsizetype samePrefix = std::min(kind_ == Kind::terms ? shown_.terms.sharedPrefix(glossary.terms) : 0, common);
+    qsizetype prefix = samePrefix;
     while (prefix < common && idAt(shown_, prefix) == idAt(glossary, prefix))
         ++prefix;
-    qsizetype suffix = 0;
+    const qsizetype sameSuffix =
+        std::min(kind_ == Kind::terms ? shown_.terms.sharedSuffix(glossary.terms) : 0, common - prefix);
+    qsizetype suffix = sameSuffix;
     while (suffix < common - prefix && idAt(shown_, before - 1 - suffix) == idAt(glossary, after - 1 - suffix))
         ++suffix;
     const qsizetype removed = before - prefix - suffix;
@@ -197,8 +233,8 @@ void GlossaryModel::follow(const Glossary& glossary)
     if (removed > 0 && added > 0) {
         beginResetModel();
         shown_ = glossary;
-        counts_.clear();
-        repeats_ = 0;
+        ids_.clear();
+        repeats_ = false;
         countIds(shown_, 0, after, 1);
         indexRepeats();
         endResetModel();
@@ -206,10 +242,10 @@ void GlossaryModel::follow(const Glossary& glossary)
     }
     // Rows that kept their id but show a changed entry (by their new index).
     QList<qsizetype> changed;
-    for (qsizetype i = 0; i < prefix; ++i)
+    for (qsizetype i = samePrefix; i < prefix; ++i)
         if (!sameEntry(shown_, i, glossary, i))
             changed.append(i);
-    for (qsizetype k = 0; k < suffix; ++k)
+    for (qsizetype k = sameSuffix; k < suffix; ++k)
         if (!sameEntry(shown_, before - 1 - k, glossary, after - 1 - k))
             changed.append(after - 1 - k);
 
@@ -339,7 +375,7 @@ bool GlossaryModel::setData(const QModelIndex& index, const QVariant& value, int
     Glossary glossary = settings_.glossary();
     const qsizetype hint = entryOf(index.row());
     if (kind_ == Kind::terms) {
-        QList<GlossaryTerm>& terms = glossary.terms;
+        GlossaryTerms& terms = glossary.terms;
         qsizetype at = hint < terms.size() && terms.at(hint).id == id ? hint : -1;
         for (qsizetype i = 0; at < 0 && i < terms.size(); ++i)
             if (terms.at(i).id == id)
@@ -420,10 +456,21 @@ bool GlossaryModel::removeRows(int row, int count, const QModelIndex& parent)
         ids.insert(idAt(shown_, r));
     Glossary glossary = settings_.glossary();
     qsizetype gone = 0;
-    if (kind_ == Kind::terms)
+    // One row whose id no other entry holds is removed where it stands,
+    // without reading every entry.
+    if (count == 1 && repeated_.isEmpty() && kind_ == Kind::terms && row < glossary.terms.size()
+        && glossary.terms.at(row).id == idAt(shown_, row)) {
+        glossary.terms.removeAt(row);
+        gone = 1;
+    } else if (count == 1 && repeated_.isEmpty() && kind_ == Kind::corrections && row < glossary.corrections.size()
+               && glossary.corrections.at(row).id == idAt(shown_, row)) {
+        glossary.corrections.removeAt(row);
+        gone = 1;
+    } else if (kind_ == Kind::terms) {
         gone = glossary.terms.removeIf([&](const GlossaryTerm& t) { return ids.contains(t.id); });
-    else
+    } else {
         gone = glossary.corrections.removeIf([&](const Correction& c) { return ids.contains(c.id); });
+    }
     if (gone == 0)
         return false;
     store(glossary);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QUuid>
 
+#include <vector>
+
 class AppSettings;
 
 // The private glossary's terms or its corrections as a table over the stored
@@ -79,9 +81,10 @@ private:
     Kind kind_;
     Glossary shown_;
     QList<TargetLang> targets_;
-    // How many entries hold each id, and how many ids more than one.
-    QHash<QUuid, int> counts_;
-    qsizetype repeats_ = 0;
+    // The id of every entry, sorted (one block, however long the glossary),
+    // and whether an id is held more than once.
+    std::vector<QUuid> ids_;
+    bool repeats_ = false;
     // Ids held by more than one entry, with the index of their first.
     QHash<QUuid, qsizetype> repeated_;
 };

@@ -297,7 +297,7 @@ void GlossaryPasteSheet::showReading(const GlossaryImport::Reading& reading, con
             Localized::text("将导入 %1 个术语、%2 条纠错", parsed_.terms.size(), parsed_.corrections.size()));
         const QColor secondary = StatusPalette::color(StatusPalette::secondary);
         for (int i = 0; i < parsed_.terms.size() && i < shownTerms; ++i) {
-            const GlossaryTerm& term = parsed_.terms[i];
+            const GlossaryTerm& term = parsed_.terms.at(i);
             const QString summary = GlossaryImport::translationSummary(term);
             auto* item = new QListWidgetItem(term.source, list_);
             item->setData(summaryRole, summary);

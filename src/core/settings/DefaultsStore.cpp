@@ -394,7 +394,18 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
 void DefaultsStore::setDeferred(const QString& key, std::function<Json::Value()> make)
 {
     values_.remove(key);
+    std::shared_ptr<Deferred> replaced;
+    if (const auto it = encoded_.constFind(key); it != encoded_.constEnd())
+        replaced = it->deferred;
     encoded_.insert(key, Encoded{{}, std::make_shared<Deferred>(std::move(make))});
+    // The value replaced (a large value and its JSON text) is let go on the
+    // writing thread when nothing else holds it: handing its memory back
+    // costs the caller as much as making it.
+    if (replaced && replaced.use_count() == 1) {
+        if (!writer_->queue)
+            writer_->queue.emplace(QStringLiteral("defaults-write"));
+        writer_->queue->async([held = std::move(replaced)]() mutable { held.reset(); });
+    }
     changed();
 }
 

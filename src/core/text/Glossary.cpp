@@ -56,10 +56,10 @@ void setError(QString* error, const QString& message)
 
 // Decodes every item of `list` with T::fromJson into `out`; false at the first
 // item that is not an object (`notObject` is then the error) or cannot be decoded.
-template <typename T>
-bool decodeObjects(const QJsonArray& list, QList<T>& out, const QString& notObject, QString* error)
+template <typename List>
+bool decodeObjects(const QJsonArray& list, List& out, const QString& notObject, QString* error)
 {
-    out.reserve(list.size());
+    using T = typename List::value_type;
     for (const QJsonValue& value : list) {
         if (!value.isObject()) {
             setError(error, notObject);

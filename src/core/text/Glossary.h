@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ChunkedList.h"
 #include "base/Json.h"
 #include "language/TargetLang.h"
 
@@ -77,15 +78,20 @@ public:
     }
 };
 
+// The terms of a glossary. A glossary of tens of thousands of terms is copied
+// at every edit (the stored setting, the rebuild on a worker), so its terms are
+// kept in shared chunks: an edit copies only the chunk of the term it changes.
+using GlossaryTerms = ChunkedList<GlossaryTerm>;
+
 // The operator's terms and corrections. Order matters: earlier entries win
 // when glossaries are merged and are numbered first when terms are shielded.
 class Glossary {
 public:
     Glossary() = default;
-    Glossary(QList<GlossaryTerm> terms, QList<Correction> corrections = {})
+    Glossary(GlossaryTerms terms, QList<Correction> corrections = {})
         : terms(std::move(terms)), corrections(std::move(corrections)) {}
 
-    QList<GlossaryTerm> terms;
+    GlossaryTerms terms;
     QList<Correction> corrections;
 
     bool isEmpty() const { return terms.isEmpty() && corrections.isEmpty(); }

@@ -293,6 +293,136 @@ TEST_F(GlossaryTabTest, RowsOfARepeatedIdReadAndWriteItsFirstEntry)
     EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("丙"));
 }
 
+// A glossary far longer than one chunk of its term list, changed elsewhere
+// (the controller learning a correction, a pack preset) in different places:
+// the table shows each change as the rows it concerns, and every row reads
+// its own term afterwards.
+TEST_F(GlossaryTabTest, ChangesElsewhereToALongGlossaryReachExactlyTheirRows)
+{
+    constexpr int kChunk = int(GlossaryTerms::kChunk);
+    constexpr int kTerms = 5 * kChunk + 9;
+    Glossary start;
+    for (int i = 0; i < kTerms; ++i)
+        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    struct Case {
+        const char* name;
+        std::function<void(Glossary&)> change;
+        int changedRow; // the one row shown changed; -1 none
+        int removedRow; // the one row removed; -1 none
+        int insertedRow; // the one row inserted; -1 none
+    };
+    const int middle = 2 * kChunk + 3;
+    const Case cases[] = {
+        {"a source in the middle", [&](Glossary& g) { g.terms[middle].source = QStringLiteral("改"); }, middle, -1, -1},
+        {"a translation of the last term",
+         [&](Glossary& g) { g.terms[kTerms - 1].translations.insert(QStringLiteral("en"), QStringLiteral("changed")); },
+         kTerms - 1, -1, -1},
+        {"the first term of a chunk removed", [&](Glossary& g) { g.terms.removeAt(3 * kChunk); }, -1, 3 * kChunk, -1},
+        {"a term appended", [&](Glossary& g) { g.terms.append(GlossaryTerm(QStringLiteral("新"))); }, -1, -1, kTerms},
+    };
+    world.settings->setTargets({TargetLang::en});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.settings->setGlossary(start);
+        openShown();
+        const GlossaryModel& model = tab->terms();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        Glossary edited = stored();
+        c.change(edited);
+        world.settings->setGlossary(edited);
+
+        EXPECT_EQ(reset.count(), 0);
+        ASSERT_EQ(changed.count(), c.changedRow < 0 ? 0 : 1);
+        if (c.changedRow >= 0) {
+            EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), c.changedRow);
+            EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), c.changedRow);
+        }
+        ASSERT_EQ(removed.count(), c.removedRow < 0 ? 0 : 1);
+        if (c.removedRow >= 0) {
+            EXPECT_EQ(removed.at(0).at(1).toInt(), c.removedRow);
+            EXPECT_EQ(removed.at(0).at(2).toInt(), c.removedRow);
+        }
+        ASSERT_EQ(inserted.count(), c.insertedRow < 0 ? 0 : 1);
+        if (c.insertedRow >= 0) {
+            EXPECT_EQ(inserted.at(0).at(1).toInt(), c.insertedRow);
+        }
+        ASSERT_EQ(model.rowCount(), edited.terms.size());
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const GlossaryTerm& term = edited.terms.at(row);
+            ASSERT_EQ(model.id(row), term.id) << row;
+            ASSERT_EQ(cellText(tab->termTable(), row, 0), term.source) << row;
+            ASSERT_EQ(cellText(tab->termTable(), row, 1), term.translations.value(QStringLiteral("en"))) << row;
+        }
+        tab.reset();
+    }
+}
+
+// Repeated ids among many terms, present when the tab opens or arriving with
+// many terms added elsewhere: every row of such an id reads its first entry,
+// and deleting it removes all of them.
+TEST_F(GlossaryTabTest, RepeatedIdsAmongManyTermsAreFoundWhereverTheyCameFrom)
+{
+    Glossary start;
+    for (int i = 0; i < 40; ++i)
+        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    GlossaryTerm twin(QStringLiteral("双"));
+    twin.id = start.terms.at(5).id;
+
+    Glossary opened = start;
+    opened.terms.append(twin);
+    world.settings->setGlossary(opened);
+    openShown();
+    EXPECT_EQ(cellText(tab->termTable(), 40, 0), QStringLiteral("术语5"));
+    clickDelete(tab->termTable(), 40);
+    ASSERT_EQ(stored().terms.size(), 39);
+    EXPECT_EQ(stored().terms.at(5).source, QStringLiteral("术语6"));
+    tab.reset();
+
+    world.settings->setGlossary(start);
+    openShown();
+    EXPECT_EQ(cellText(tab->termTable(), 39, 0), QStringLiteral("术语39"));
+    Glossary grown = start;
+    for (int i = 0; i < 30; ++i)
+        grown.terms.append(i == 20 ? twin : GlossaryTerm(QStringLiteral("新%1").arg(i)));
+    world.settings->setGlossary(grown);
+    ASSERT_EQ(tab->terms().rowCount(), 70);
+    EXPECT_EQ(cellText(tab->termTable(), 60, 0), QStringLiteral("术语5"));
+    EXPECT_EQ(cellText(tab->termTable(), 61, 0), QStringLiteral("新21"));
+    // Without the twin again, its row reads its own entry.
+    Glossary shrunk = grown;
+    shrunk.terms.removeAt(5);
+    world.settings->setGlossary(shrunk);
+    ASSERT_EQ(tab->terms().rowCount(), 69);
+    EXPECT_EQ(cellText(tab->termTable(), 59, 0), QStringLiteral("双"));
+}
+
+// Deleting a row of a long glossary removes that term only, wherever it
+// stands among the chunks, and the rest keep their order.
+TEST_F(GlossaryTabTest, DeletingARowOfALongGlossaryRemovesOnlyItsTerm)
+{
+    constexpr int kChunk = int(GlossaryTerms::kChunk);
+    constexpr int kTerms = 3 * kChunk + 5;
+    Glossary start;
+    for (int i = 0; i < kTerms; ++i)
+        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    for (const int row : {0, kChunk - 1, kChunk, kTerms - 1}) {
+        SCOPED_TRACE(row);
+        world.settings->setGlossary(start);
+        openShown();
+        clickDelete(tab->termTable(), row);
+        QList<GlossaryTerm> expected = start.terms.toList();
+        expected.removeAt(row);
+        EXPECT_TRUE(stored().terms == expected);
+        ASSERT_EQ(tab->terms().rowCount(), expected.size());
+        for (int r = 0; r < tab->terms().rowCount(); ++r)
+            ASSERT_EQ(cellText(tab->termTable(), r, 0), expected.at(r).source) << r;
+        tab.reset();
+    }
+}
+
 TEST_F(GlossaryTabTest, TheTemplateIsWrittenByteForByteAndReadsAsFourTermsAndTwoCorrections)
 {
     open();
