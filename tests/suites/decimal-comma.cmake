@@ -7,5 +7,6 @@ foreach(folder base flow settings text audience)
   add_test(NAME decimal-comma.${folder} COMMAND test_core_${folder})
   set_tests_properties(decimal-comma.${folder} PROPERTIES
     TIMEOUT ${decimal_comma_timeout}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8"
+    ENVIRONMENT_MODIFICATION "${TAVRINO_TEST_SCALE_ENV}")
 endforeach()

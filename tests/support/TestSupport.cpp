@@ -46,6 +46,13 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+int scaled(int ms)
+{
+    bool ok = false;
+    const int factor = qEnvironmentVariableIntValue("TAVRINO_TEST_TIMEOUT_SCALE", &ok);
+    return ok && factor > 1 ? ms * factor : ms;
+}
+
 bool haveProgram(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();

@@ -19,6 +19,12 @@ QByteArray readFile(const QString& path);
 // Processes Qt events until `done` is true or `timeoutMs` passes; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
+// `ms` times the factor in TAVRINO_TEST_TIMEOUT_SCALE (ctest sets it from the
+// CMake option of that name; unset means 1). A test's own waits and deadlines
+// for a program it starts go through this: in a build with sanitizers
+// (scripts/test-sanitized) the program runs several times slower.
+int scaled(int ms);
+
 // True when `program` is on PATH.
 bool haveProgram(const QString& program);
 

@@ -47,11 +47,14 @@ struct TimerState {
     class BootTimer* timer = nullptr;   // once made on the context's thread
 };
 
-QMutex registryLock;
+// Neither is ever destroyed: a process that ends through exit() (a library's
+// error handler does) runs the destructors of statics while other threads may
+// still fire or cancel their timers.
+QBasicMutex registryLock;
 QHash<Clock::TimerId, std::shared_ptr<TimerState>>& registry()
 {
-    static QHash<Clock::TimerId, std::shared_ptr<TimerState>> r;
-    return r;
+    static auto* const r = new QHash<Clock::TimerId, std::shared_ptr<TimerState>>;
+    return *r;
 }
 std::atomic<Clock::TimerId> nextTimerId{1};
 

@@ -4,7 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -47,16 +47,20 @@ bool KeychainSecretStore::defaultCollectionLocked()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kSecretsName))
         return false;
-    QDBusInterface service(kSecretsName, kSecretsPath, kServiceInterface, bus);
-    service.setTimeout(2000);
-    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    // Plain calls: the service's interfaces are known, nothing is introspected.
+    const auto call = [&bus](const QString& path, const QString& interface, const QString& method,
+                             const QVariantList& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kSecretsName, path, interface, method);
+        message.setArguments(arguments);
+        return bus.call(message, QDBus::Block, 2000);
+    };
+    const QDBusReply<QDBusObjectPath> alias =
+        call(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"), {QStringLiteral("default")});
     if (!alias.isValid() || alias.value().path() == u"/")
         return false;
-    QDBusInterface properties(kSecretsName, alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                              bus);
-    properties.setTimeout(2000);
     const QDBusReply<QDBusVariant> locked =
-        properties.call(QStringLiteral("Get"), kCollectionInterface, QStringLiteral("Locked"));
+        call(alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {kCollectionInterface, QStringLiteral("Locked")});
     return locked.isValid() && locked.value().variant().toBool();
 }
 

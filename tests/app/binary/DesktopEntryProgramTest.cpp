@@ -38,7 +38,7 @@ struct DesktopRig {
     {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
-            program.waitForFinished(5000);
+            program.waitForFinished(TestSupport::scaled(5000));
         }
     }
 
@@ -82,6 +82,7 @@ struct DesktopRig {
                                                    QStringLiteral(TAVRINO_APP_BINARY)});
     }
 
+    // Scaled: the program is slower in a build with sanitizers.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
         return TestSupport::waitUntil(
@@ -89,7 +90,7 @@ struct DesktopRig {
                 output += program.readAll();
                 return done();
             },
-            timeoutMs);
+            TestSupport::scaled(timeoutMs));
     }
 
     QString entryPath() const { return data + QStringLiteral("/applications/org.tavrino.Tavrino.desktop"); }
@@ -133,7 +134,7 @@ struct DesktopRig {
         second.setProcessEnvironment(environment(QStringLiteral("offscreen")));
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(words.takeFirst(), words);
-        if (!second.waitForFinished(30'000))
+        if (!second.waitForFinished(TestSupport::scaled(30'000)))
             return -1;
         seen = second.readAll();
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
@@ -156,7 +157,7 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepare(c.showInDock));
     rig.launch();
-    ASSERT_TRUE(rig.program.waitForStarted(10'000));
+    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
 
     // The entry is written at start, shown in the launcher either way.
     ASSERT_TRUE(rig.run([&] { return QFile::exists(rig.entryPath()) && rig.output.contains("running"); }, 30'000))
@@ -167,8 +168,7 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     EXPECT_EQ(main.value(QStringLiteral("Icon")), QStringLiteral("org.tavrino.Tavrino"));
     const QString exec = main.value(QStringLiteral("Exec"));
     EXPECT_TRUE(QFile::exists(rig.data + QStringLiteral("/icons/hicolor/256x256/apps/org.tavrino.Tavrino.png")));
-    TestSupport::waitUntil([&] { return false; }, 1000);
-    rig.output += rig.program.readAll();
+    rig.run([] { return false; }, 1000);
     EXPECT_EQ(rig.output.count(kNoStatusArea), c.saysSo ? 1 : 0) << rig.output.toStdString();
 
     // A second start, as from the launcher, hands over and ends.

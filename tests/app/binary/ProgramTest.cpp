@@ -21,7 +21,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -125,7 +124,7 @@ struct Rig {
     {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
-            program.waitForFinished(5000);
+            program.waitForFinished(TestSupport::scaled(5000));
         }
         if (connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("status-area"));
@@ -210,6 +209,7 @@ struct Rig {
     }
 
     // Real time passes while the program runs; its output is kept for failures.
+    // The time is scaled: the program is slower in a build with sanitizers.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
         return TestSupport::waitUntil(
@@ -219,7 +219,7 @@ struct Rig {
                     stream += events.readAll();
                 return done();
             },
-            timeoutMs);
+            TestSupport::scaled(timeoutMs));
     }
 
     // The program's own process: the child of xvfb-run named like it.
@@ -236,22 +236,49 @@ struct Rig {
         return 0;
     }
 
+    // The exported menu of the registered item, called by plain method calls
+    // as a status area makes them (no introspection).
+    struct Menu {
+        QDBusConnection& connection;
+        QString owner;
+        QString path;
+        QDBusMessage call(const QString& method, const QVariantList& arguments) const
+        {
+            QDBusMessage message =
+                QDBusMessage::createMethodCall(owner, path, QStringLiteral("com.canonical.dbusmenu"), method);
+            message.setArguments(arguments);
+            return connection.call(message);
+        }
+        // Clicks the entry `id`; true when the program took the click.
+        bool click(int id) const
+        {
+            return call(QStringLiteral("Event"),
+                        {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u})
+                       .type()
+                == QDBusMessage::ReplyMessage;
+        }
+    };
+
     // Opens the status-area menu of the registered item, as a status area
     // does when the user clicks it, and calls `act` with the menu and its
     // top-level entries; false when there is no menu to open.
-    bool openMenu(const std::function<bool(QDBusInterface& menu, const QList<MenuEntry>& entries)>& act)
+    bool openMenu(const std::function<bool(const Menu& menu, const QList<MenuEntry>& entries)>& act)
     {
         if (watcher.owners.isEmpty())
             return false;
         const QString owner = watcher.owners.last();
-        QDBusInterface item(owner, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
-                            *connection);
-        const QString menuPath = item.property("Menu").value<QDBusObjectPath>().path();
-        if (menuPath.isEmpty())
+        QDBusMessage get =
+            QDBusMessage::createMethodCall(owner, QStringLiteral("/StatusNotifierItem"),
+                                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get.setArguments({QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
+        const QDBusReply<QDBusVariant> menuProperty = connection->call(get);
+        if (!menuProperty.isValid())
             return false;
-        QDBusInterface menu(owner, menuPath, QStringLiteral("com.canonical.dbusmenu"), *connection);
-        menu.call(QStringLiteral("AboutToShow"), 0);   // the menu is rebuilt as it opens
-        const QDBusMessage layout = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList{});
+        const Menu menu{*connection, owner, menuProperty.value().variant().value<QDBusObjectPath>().path()};
+        if (menu.path.isEmpty())
+            return false;
+        menu.call(QStringLiteral("AboutToShow"), {0}); // the menu is rebuilt as it opens
+        const QDBusMessage layout = menu.call(QStringLiteral("GetLayout"), {0, -1, QStringList{}});
         if (layout.type() != QDBusMessage::ReplyMessage || layout.arguments().size() < 2)
             return false;
         return act(menu, readEntry(layout.arguments().at(1).value<QDBusArgument>()).children);
@@ -262,13 +289,10 @@ struct Rig {
     // Clicks the top-level entry `label` of the status-area menu.
     bool click(const QString& label)
     {
-        return openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
+        return openMenu([&](const Menu& menu, const QList<MenuEntry>& entries) {
             for (const MenuEntry& entry : entries) {
-                if (plain(entry) != label)
-                    continue;
-                const QDBusMessage reply = menu.call(QStringLiteral("Event"), entry.id, QStringLiteral("clicked"),
-                                                     QVariant::fromValue(QDBusVariant(0)), 0u);
-                return reply.type() == QDBusMessage::ReplyMessage;
+                if (plain(entry) == label)
+                    return menu.click(entry.id);
             }
             return false;
         });
@@ -277,23 +301,24 @@ struct Rig {
     // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
     bool openAllScreens()
     {
-        return run([&] { return openMenu([&](QDBusInterface& menu, const QList<MenuEntry>& entries) {
-            for (const MenuEntry& entry : entries)
-                if (plain(entry) == QStringLiteral("输出屏幕"))
-                    for (const MenuEntry& child : entry.children)
-                        if (plain(child) == QStringLiteral("全部打开"))
-                            return menu.call(QStringLiteral("Event"), child.id, QStringLiteral("clicked"),
-                                             QVariant::fromValue(QDBusVariant(0)), 0u)
-                                       .type()
-                                == QDBusMessage::ReplyMessage;
-            return false;
-        }); }, 10'000);
+        return run(
+            [&] {
+                return openMenu([&](const Menu& menu, const QList<MenuEntry>& entries) {
+                    for (const MenuEntry& entry : entries)
+                        if (plain(entry) == QStringLiteral("输出屏幕"))
+                            for (const MenuEntry& child : entry.children)
+                                if (plain(child) == QStringLiteral("全部打开"))
+                                    return menu.click(child.id);
+                    return false;
+                });
+            },
+            10'000);
     }
 
     // Whether the status-area menu has a top-level entry `label`.
     bool offers(const QString& label)
     {
-        return openMenu([&](QDBusInterface&, const QList<MenuEntry>& entries) {
+        return openMenu([&](const Menu&, const QList<MenuEntry>& entries) {
             return std::any_of(entries.begin(), entries.end(),
                                [&](const MenuEntry& entry) { return plain(entry) == label; });
         });
@@ -395,7 +420,8 @@ struct Rig {
     {
         const qsizetype before = watcher.owners.size();
         launch();
-        return program.waitForStarted(10'000) && run([&] { return watcher.owners.size() > before; }, 30'000);
+        return program.waitForStarted(TestSupport::scaled(10'000))
+            && run([&] { return watcher.owners.size() > before; }, 30'000);
     }
     // Ends the program the way `how` says and waits until it is gone.
     bool quit(const char* how)
@@ -436,7 +462,7 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
     ASSERT_TRUE(rig.prepareSettings());
     ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
     rig.launch();
-    ASSERT_TRUE(rig.program.waitForStarted(10'000));
+    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
 
     // The program puts its item into the status area and serves the audience page.
     ASSERT_TRUE(rig.run([&] { return !rig.watcher.owners.isEmpty(); }, 30'000)) << rig.output.toStdString();
@@ -448,7 +474,7 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
         << rig.output.toStdString();
     EXPECT_TRUE(rig.offers(QStringLiteral("暂停")));
     EXPECT_FALSE(rig.offers(QStringLiteral("开始")));
-    TestSupport::waitUntil([] { return false; }, 2000);   // the engine loads and the capture starts
+    rig.run([] { return false; }, 2000); // the engine loads and the capture starts
 
     const QString recording = sound->speechRecording(1);
     ASSERT_FALSE(recording.isEmpty());
@@ -531,7 +557,7 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     // that does not fit is brought inside the screen at the next start.
     ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(0, 60)));
     ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(0, 420)));
-    TestSupport::waitUntil([] { return false; }, 1000); // the moves are stored once they stop
+    rig.run([] { return false; }, 1000); // the moves are stored once they stop
 
     ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
     Rig::Stored stored = rig.stored();
@@ -549,7 +575,7 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
         << rig.xdotool({QStringLiteral("getwindowgeometry"), streamAgain}).toStdString();
 
     ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(0, 380)));
-    TestSupport::waitUntil([] { return false; }, 1000);
+    rig.run([] { return false; }, 1000);
     ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
     stored = rig.stored();
     EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));

@@ -76,7 +76,8 @@ struct Rig {
 
     SubtitleHub& hub() { return app->controller().hub(); }
 
-    // Real time passes for the sound and the threads; the controller's clock keeps up.
+    // Real time passes for the sound and the threads; the controller's clock
+    // keeps up. The time is scaled: all of it is slower with sanitizers.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
         QElapsedTimer timer;
@@ -91,7 +92,7 @@ struct Rig {
                     stream += events.readAll();
                 return done();
             },
-            timeoutMs);
+            TestSupport::scaled(timeoutMs));
     }
 
     void choose(const char* title)

@@ -55,12 +55,13 @@ struct Home {
         process->setProcessEnvironment(environment());
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->start(kProgram, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(process->waitForStarted(TestSupport::scaled(5000)));
         return process;
     }
 };
 
-// Collects a process's output until `text` appears; true when it did.
+// Collects a process's output until `text` appears; true when it did. The
+// time is scaled: the program is slower in a build with sanitizers.
 bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, int timeoutMs = 20'000)
 {
     return TestSupport::waitUntil(
@@ -68,7 +69,7 @@ bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, 
             seen += process.readAll();
             return seen.contains(text);
         },
-        timeoutMs);
+        TestSupport::scaled(timeoutMs));
 }
 
 void stop(QProcess& process)
@@ -76,7 +77,7 @@ void stop(QProcess& process)
     if (process.state() == QProcess::NotRunning)
         return;
     ::kill(pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(15'000)) {
+    if (!process.waitForFinished(TestSupport::scaled(15'000))) {
         process.kill();
         process.waitForFinished();
     }
@@ -90,7 +91,7 @@ TEST(Launch, ASecondStartHandsOverToTheFirstAndExits)
     ASSERT_TRUE(waitForOutput(*first, firstOut, "running")) << firstOut.toStdString();
 
     auto second = home.start();
-    ASSERT_TRUE(second->waitForFinished(15'000));
+    ASSERT_TRUE(second->waitForFinished(TestSupport::scaled(15'000)));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(second->readAll().contains("running"));
     EXPECT_EQ(first->state(), QProcess::Running);
@@ -114,15 +115,17 @@ TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
     QByteArray last;
     QElapsedTimer steady;
     steady.start();
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        QFile current(home.defaultsFile());
-        const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
-        if (now != last) {
-            last = now;
-            steady.restart();
-        }
-        return !now.isEmpty() && steady.elapsed() >= 1500;
-    }, 30'000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            QFile current(home.defaultsFile());
+            const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
+            if (now != last) {
+                last = now;
+                steady.restart();
+            }
+            return !now.isEmpty() && steady.elapsed() >= 1500;
+        },
+        TestSupport::scaled(30'000)));
     QFile file(home.defaultsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject defaults = QJsonDocument::fromJson(file.readAll()).object();
@@ -144,7 +147,7 @@ TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
 
     // It is now the instance: a further start hands over to it.
     auto later = home.start();
-    ASSERT_TRUE(later->waitForFinished(15'000));
+    ASSERT_TRUE(later->waitForFinished(TestSupport::scaled(15'000)));
     EXPECT_EQ(later->exitCode(), 0);
     EXPECT_EQ(next->state(), QProcess::Running);
     stop(*next);
@@ -191,7 +194,7 @@ int fetch(const QString& models, const QString& url, QString* output = nullptr)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(TestSupport::sourcePath(QStringLiteral("scripts/fetch-model")),
             {models, QStringLiteral(TAVRINO_BUILD_DIR "/src/tools/model-check/tavrino-model-check")});
-    p.waitForFinished(120'000);
+    p.waitForFinished(TestSupport::scaled(120'000));
     if (output)
         *output = QString::fromUtf8(p.readAll());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -503,6 +503,8 @@ TEST_F(SubtitleServerTest, EventStreamDeliversSnapshotsAndPings)
 {
     start();
     auto stream = openStream("vid=abcdef&page=watch&want=de&k=x&dev=iPad&want=en");
+    // The head and the first snapshot are written apart: wait for both.
+    ASSERT_TRUE(stream->waitFor("data: {}\n\n"));
     EXPECT_EQ(stream->received,
               "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream; charset=utf-8\r\n"
               "Cache-Control: no-cache, no-store, no-transform\r\nX-Accel-Buffering: no\r\nConnection: keep-alive\r\n"

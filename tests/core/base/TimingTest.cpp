@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <vector>
@@ -52,6 +53,29 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return fired; }, 5000));
     EXPECT_GE(clock.nowMs() - start, 30);
     EXPECT_FALSE(cancelledFired);
+}
+
+// A process may end through exit() while the clock is still in use: a
+// library's error handler ends it so, with other threads running. Exit
+// handlers and the destructors of statics run in the reverse order of their
+// making, so the handler below runs after everything the clock made for
+// itself at its first use, and still finds it usable.
+TEST(SystemClockDeathTest, StaysUsableWhileTheProcessEndsThroughExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: the clock is not used yet
+    EXPECT_EXIT(
+        {
+            static QObject* owner = nullptr;
+            Clock::system(); // the clock object itself outlives the handler
+            std::atexit([] {
+                Clock& clock = Clock::system();
+                clock.cancel(clock.schedule(owner, 60'000, [] {}));
+            });
+            owner = new QObject;
+            Clock::system().schedule(owner, 60'000, [] {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 namespace {
