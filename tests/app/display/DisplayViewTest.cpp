@@ -29,6 +29,20 @@ struct ViewTest : ::testing::Test {
     }
 };
 
+// What the view shows matches its scene drawn directly, pixel for pixel.
+void expectShowsItsSceneAsDrawnDirectly(DisplayView& view)
+{
+    const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
+    direct.setDevicePixelRatio(cached.devicePixelRatio());
+    direct.fill(Qt::transparent);
+    QPainter painter(&direct);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    SubtitlePainter::paintScene(painter, view.rect(), view.scene());
+    painter.end();
+    EXPECT_EQ(cached, direct);
+}
+
 } // namespace
 
 TEST_F(ViewTest, SceneFollowsConfigurationBlackoutAndAnnouncement)
@@ -168,19 +182,7 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
     EXPECT_EQ(view.renderCount(), rendered);
 
     // The picture matches the scene drawn directly, pixel for pixel.
-    const auto expectDirectPicture = [&] {
-        const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
-        direct.setDevicePixelRatio(cached.devicePixelRatio());
-        direct.fill(Qt::transparent);
-        {
-            QPainter painter(&direct);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            SubtitlePainter::paintScene(painter, view.rect(), view.scene());
-        }
-        EXPECT_EQ(cached, direct);
-    };
-    expectDirectPicture();
+    expectShowsItsSceneAsDrawnDirectly(view);
 
     // The live line changes: one new layout; another size: one more.
     world.hub.setPartial(QStringLiteral("接下来"));
@@ -201,7 +203,7 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
         world.hub.setPartial(partial);
         settle();
         ASSERT_FALSE(view.fading());
-        expectDirectPicture();
+        expectShowsItsSceneAsDrawnDirectly(view);
     }
 }
 
@@ -254,17 +256,6 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
     QCoreApplication::processEvents();
-    const auto expectDirectPicture = [&] {
-        const QImage cached = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QImage direct(cached.size(), QImage::Format_ARGB32_Premultiplied);
-        direct.setDevicePixelRatio(cached.devicePixelRatio());
-        direct.fill(Qt::transparent);
-        QPainter painter(&direct);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        SubtitlePainter::paintScene(painter, view.rect(), view.scene());
-        painter.end();
-        EXPECT_EQ(cached, direct);
-    };
     // Where the entry is drawn: the upper rows of the window's ink.
     const QImage shown = view.grab().toImage();
     int entryTop = -1;
@@ -298,7 +289,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     EXPECT_FALSE(faded.isEmpty());
     EXPECT_FALSE(faded.intersects(entryRow)) << faded.boundingRect().top();
     EXPECT_LT(faded.boundingRect().height(), view.height());
-    expectDirectPicture();
+    expectShowsItsSceneAsDrawnDirectly(view);
 
     // The live line grows: one repaint of its own rows.
     for (const QString& partial : {QStringLiteral("接下来我们"), QStringLiteral("接下来我们有请")}) {
@@ -310,6 +301,6 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
         EXPECT_EQ(view.paintCount(), before + 1);
         EXPECT_FALSE(view.paintedRegion().intersects(entryRow)) << view.paintedRegion().boundingRect().top();
         EXPECT_LT(view.paintedRegion().boundingRect().height(), view.height() / 2);
-        expectDirectPicture();
+        expectShowsItsSceneAsDrawnDirectly(view);
     }
 }

@@ -293,6 +293,15 @@ TEST_F(GlossaryTabTest, RowsOfARepeatedIdReadAndWriteItsFirstEntry)
     EXPECT_EQ(cellText(table, 0, 0), QStringLiteral("丙"));
 }
 
+// A glossary of `count` terms named 术语0, 术语1, … in that order.
+Glossary numberedGlossary(int count)
+{
+    Glossary glossary;
+    for (int i = 0; i < count; ++i)
+        glossary.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    return glossary;
+}
+
 // A glossary far longer than one chunk of its term list, changed elsewhere
 // (the controller learning a correction, a pack preset) in different places:
 // the table shows each change as the rows it concerns, and every row reads
@@ -301,9 +310,7 @@ TEST_F(GlossaryTabTest, ChangesElsewhereToALongGlossaryReachExactlyTheirRows)
 {
     constexpr int kChunk = int(GlossaryTerms::kChunk);
     constexpr int kTerms = 5 * kChunk + 9;
-    Glossary start;
-    for (int i = 0; i < kTerms; ++i)
-        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    Glossary start = numberedGlossary(kTerms);
     struct Case {
         const char* name;
         std::function<void(Glossary&)> change;
@@ -365,9 +372,7 @@ TEST_F(GlossaryTabTest, ChangesElsewhereToALongGlossaryReachExactlyTheirRows)
 // and deleting it removes all of them.
 TEST_F(GlossaryTabTest, RepeatedIdsAmongManyTermsAreFoundWhereverTheyCameFrom)
 {
-    Glossary start;
-    for (int i = 0; i < 40; ++i)
-        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    Glossary start = numberedGlossary(40);
     GlossaryTerm twin(QStringLiteral("双"));
     twin.id = start.terms.at(5).id;
 
@@ -405,9 +410,7 @@ TEST_F(GlossaryTabTest, DeletingARowOfALongGlossaryRemovesOnlyItsTerm)
 {
     constexpr int kChunk = int(GlossaryTerms::kChunk);
     constexpr int kTerms = 3 * kChunk + 5;
-    Glossary start;
-    for (int i = 0; i < kTerms; ++i)
-        start.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i)));
+    Glossary start = numberedGlossary(kTerms);
     for (const int row : {0, kChunk - 1, kChunk, kTerms - 1}) {
         SCOPED_TRACE(row);
         world.settings->setGlossary(start);
