@@ -3,7 +3,6 @@
 // event stream and lines in the Markdown and SRT transcripts. Driven through
 // the status-area menu as the operator would.
 
-#include "platform/QtAudioInputEngine.h"
 #include "AppController.h"
 #include "Application.h"
 #include "audience/SubtitleServer.h"
@@ -15,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
+#include "support/InProcessApp.h"
 #include "support/AppRunSupport.h"
 #include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
@@ -22,7 +22,6 @@
 #include "system/TrayIcon.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -64,13 +63,7 @@ struct Rig {
         settings.setObsEnabled(true);
         settings.setObsPort(port);
         settings.setObsAllowLAN(false);
-        app = std::make_unique<Application>(
-            settings,
-            Application::Options{.modelsFolder = models,
-                                 .useSystemBus = false,
-                                 .clock = &clock,
-                                 .translationBackend = &backend,
-                                 .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
+        app = std::make_unique<Application>(settings, InProcessApp::options(models, clock, backend));
         return true;
     }
 
@@ -80,14 +73,8 @@ struct Rig {
     // keeps up. The time is scaled: all of it is slower with sanitizers.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 advanced = 0;
-        return TestSupport::waitUntil(
+        return InProcessApp::ClockKeepingUp(clock).waitUntil(
             [&] {
-                const qint64 now = timer.elapsed();
-                clock.advance(now - advanced);
-                advanced = now;
                 if (events.isOpen())
                     stream += events.readAll();
                 return done();
@@ -173,13 +160,7 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
 {
     Rig rig;
     ASSERT_TRUE(rig.dir.isValid());
-    rig.app = std::make_unique<Application>(
-        rig.settings,
-        Application::Options{.modelsFolder = rig.models,
-                             .useSystemBus = false,
-                             .clock = &rig.clock,
-                             .translationBackend = &rig.backend,
-                             .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
+    rig.app = std::make_unique<Application>(rig.settings, InProcessApp::options(rig.models, rig.clock, rig.backend));
     const QString hint = rig.hub().hint().value_or(QString());
     EXPECT_TRUE(hint.contains(QStringLiteral("model.int8.onnx"))) << hint.toStdString();
     EXPECT_TRUE(hint.contains(QStringLiteral("tokens.txt"))) << hint.toStdString();

@@ -5,14 +5,13 @@
 
 #include "AppController.h"
 #include "Application.h"
-#include "platform/QtAudioInputEngine.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
 #include "support/FakeTranslationBackend.h"
+#include "support/InProcessApp.h"
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -50,26 +49,14 @@ TEST(KeychainAtLaunch, ASlowKeychainInTheOfficialModeKeepsRoomsAndLink)
     ManualClock clock;
     FakeTranslationBackend backend;
     const QString models = dir.filePath(QStringLiteral("models"));
-    auto app = std::make_unique<Application>(
-        settings,
-        Application::Options{.modelsFolder = models,
-                             .useSystemBus = false,
-                             .clock = &clock,
-                             .translationBackend = &backend,
-                             .audioInput = [] { return std::make_unique<QtAudioInputEngine>(); }});
+    auto app = std::make_unique<Application>(settings, InProcessApp::options(models, clock, backend));
 
     // Two seconds of real time with the controller's clock keeping up; then the keychain answers.
-    QElapsedTimer timer;
-    timer.start();
-    qint64 advanced = 0;
-    auto keepUp = [&] {
-        clock.advance(timer.elapsed() - advanced);
-        advanced = timer.elapsed();
-    };
-    TestSupport::waitUntil([&] { keepUp(); return false; }, 2000);
+    InProcessApp::ClockKeepingUp time(clock);
+    time.waitUntil([] { return false; }, 2000);
     secrets.holdReads(false);
     secrets.answerHeldReads();
-    TestSupport::waitUntil([&] { keepUp(); return false; }, 1500);
+    time.waitUntil([] { return false; }, 1500);
 
     EXPECT_EQ(settings.officialToken(), QStringLiteral("official-token-1"));
     ASSERT_EQ(settings.cloudRooms().size(), 1);

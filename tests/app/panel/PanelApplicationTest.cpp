@@ -6,7 +6,6 @@
 
 #include "AppController.h"
 #include "Application.h"
-#include "audio/AudioInputEngine.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
 #include "panel/CorrectionEditor.h"
@@ -18,6 +17,7 @@
 #include "system/Appearance.h"
 #include "system/TrayIcon.h"
 #include "support/FakeTranslationBackend.h"
+#include "support/InProcessApp.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -59,12 +59,7 @@ struct AppRig {
         settings.setLearnFromEdits(true);
         settings.setGlossary(Glossary({GlossaryTerm(QStringLiteral("eBook"))}));
         app = std::make_unique<Application>(
-            settings,
-            Application::Options{.modelsFolder = models,
-                                 .useSystemBus = false,
-                                 .clock = &clock,
-                                 .translationBackend = &backend,
-                                 .audioInput = [] { return std::unique_ptr<AudioInputEngine>(); }});
+            settings, InProcessApp::options(models, clock, backend, InProcessApp::Audio::none));
         return true;
     }
     SubtitleHub& hub() { return app->controller().hub(); }
