@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -317,7 +318,7 @@ private:
         bool inHead = true;
         bool gotFirst = false;
         bool lastNewline = false;
-        std::string head;      // the reply head until the first event
+        std::string head;      // the end of the reply head read so far, until the first event
         std::string event;     // the start of the current event
     };
     struct Thread {
@@ -414,11 +415,16 @@ private:
                         sendRequest(t, c);
                     continue;
                 }
+                // A read that did not fill the buffer took everything there
+                // was; the socket is reported again when more comes, so no
+                // read is spent on learning that nothing is left.
                 while (true) {
                     const ssize_t got = ::read(c.fd, buffer.data(), buffer.size());
                     if (got <= 0)
                         break;
                     consume(t, c, buffer.data(), std::size_t(got), nowNs());
+                    if (std::size_t(got) < buffer.size())
+                        break;
                 }
             }
             if (!t.local.empty()) {
@@ -430,18 +436,33 @@ private:
         }
     }
 
+    static constexpr std::string_view retryLine = "retry: 2000\n\n";
+
     void consume(Thread& t, Conn& c, const char* data, std::size_t size, qint64 at)
     {
         if (c.inHead) {
             // The reply head and the "retry" line come first; then the events.
-            c.head.append(data, size);
-            const std::size_t end = c.head.find("retry: 2000\n\n");
-            if (end == std::string::npos)
+            // Only the last bytes of earlier reads are kept, those that may
+            // begin the line: the first frame, which usually comes in the same
+            // read, is not copied, so that connecting costs the viewers no more
+            // than the frames after it.
+            const std::string_view view(data, size);
+            std::size_t skip = std::string_view::npos;
+            const std::size_t carried = c.head.size();
+            c.head.append(data, std::min(size, retryLine.size() - 1));
+            if (const std::size_t found = c.head.find(retryLine); found != std::string::npos)
+                skip = found + retryLine.size() - carried;
+            else if (const std::size_t found = view.find(retryLine); found != std::string_view::npos)
+                skip = found + retryLine.size();
+            if (skip == std::string_view::npos) {
+                const std::size_t keep = retryLine.size() - 1;
+                c.head = size >= keep ? std::string(view.substr(size - keep))
+                                      : c.head.substr(c.head.size() - std::min(c.head.size(), keep));
                 return;
-            const std::string rest = c.head.substr(end + 13);
+            }
             c.head = {};
             c.inHead = false;
-            consume(t, c, rest.data(), rest.size(), at);
+            consume(t, c, data + skip, size - skip, at);
             return;
         }
         // Snapshots are one line each, so scanning for line feeds is enough.
