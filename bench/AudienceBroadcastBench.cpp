@@ -560,7 +560,7 @@ void aliveRequests(quint16 port, int count, int viewers)
 }
 
 struct Result {
-    double connectMs = -1, stormMs = -1, connectCpuUs = 0, connectP50 = -1, connectP99 = -1;
+    double connectMs = -1, stormMs = -1, connectCpuUs = 0, stormCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
     int missing = 0;
     long long overflows = -1;  // connections dropped for a full listen queue during the row
@@ -638,10 +638,12 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     r.aliveCpuUs = aliveCpuMs * 1000.0 / double(aliveSent);
 
     // Every viewer drops and comes back at once.
+    const double stormCpu0 = server.stats().cpuMs;
     clients.closeAll();
     const long long overflowsBeforeStorm = listenOverflows();
     const double storm = clients.connectAll(port, viewers);
     r.stormMs = storm;
+    r.stormCpuUs = (server.stats().cpuMs - stormCpu0) * 1000.0 / viewers;
     const long long overflowsAfterStorm = listenOverflows();
 
     clients.closeAll();
@@ -756,13 +758,13 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: N viewers at once until all"
-                " have their first frame\n(p50/p99: when the viewers had theirs); conn us: server CPU per"
-                " connect; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
+                " have their first frame\n(p50/p99: when the viewers had theirs); conn us, storm us: server CPU"
+                " per viewer; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
                 " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
                 " start once every viewer has gone\n");
-    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
                 "(p50/p99 ms)", "storm s",
-                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing",
+                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "storm us", "left MB", "missing",
                 "overflows");
     for (int n : counts)
         for (const Target& target : targets) {
@@ -770,9 +772,10 @@ int main(int argc, char** argv)
             if (it == results.end())
                 continue;
             const Result& r = it->second;
-            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d %9lld\n", n,
-                        target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
-                        r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing, r.overflows);
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f %7d %9lld\n",
+                        n, target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99,
+                        r.cpuMsPerPublish, r.kbPerViewer, r.aliveCpuUs, r.connectCpuUs, r.stormCpuUs, r.leftMb,
+                        r.missing, r.overflows);
         }
     for (int n : counts) {
         const auto ours = results.find({n, "ours"});
