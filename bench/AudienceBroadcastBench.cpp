@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -317,7 +318,7 @@ private:
         bool inHead = true;
         bool gotFirst = false;
         bool lastNewline = false;
-        std::string head;      // the reply head until the first event
+        std::string head;      // the end of the reply head read so far, until the first event
         std::string event;     // the start of the current event
     };
     struct Thread {
@@ -414,11 +415,16 @@ private:
                         sendRequest(t, c);
                     continue;
                 }
+                // A read that did not fill the buffer took everything there
+                // was; the socket is reported again when more comes, so no
+                // read is spent on learning that nothing is left.
                 while (true) {
                     const ssize_t got = ::read(c.fd, buffer.data(), buffer.size());
                     if (got <= 0)
                         break;
                     consume(t, c, buffer.data(), std::size_t(got), nowNs());
+                    if (std::size_t(got) < buffer.size())
+                        break;
                 }
             }
             if (!t.local.empty()) {
@@ -430,18 +436,33 @@ private:
         }
     }
 
+    static constexpr std::string_view retryLine = "retry: 2000\n\n";
+
     void consume(Thread& t, Conn& c, const char* data, std::size_t size, qint64 at)
     {
         if (c.inHead) {
             // The reply head and the "retry" line come first; then the events.
-            c.head.append(data, size);
-            const std::size_t end = c.head.find("retry: 2000\n\n");
-            if (end == std::string::npos)
+            // Only the last bytes of earlier reads are kept, those that may
+            // begin the line: the first frame, which usually comes in the same
+            // read, is not copied, so that connecting costs the viewers no more
+            // than the frames after it.
+            const std::string_view view(data, size);
+            std::size_t skip = std::string_view::npos;
+            const std::size_t carried = c.head.size();
+            c.head.append(data, std::min(size, retryLine.size() - 1));
+            if (const std::size_t found = c.head.find(retryLine); found != std::string::npos)
+                skip = found + retryLine.size() - carried;
+            else if (const std::size_t found = view.find(retryLine); found != std::string_view::npos)
+                skip = found + retryLine.size();
+            if (skip == std::string_view::npos) {
+                const std::size_t keep = retryLine.size() - 1;
+                c.head = size >= keep ? std::string(view.substr(size - keep))
+                                      : c.head.substr(c.head.size() - std::min(c.head.size(), keep));
                 return;
-            const std::string rest = c.head.substr(end + 13);
+            }
             c.head = {};
             c.inHead = false;
-            consume(t, c, rest.data(), rest.size(), at);
+            consume(t, c, data + skip, size - skip, at);
             return;
         }
         // Snapshots are one line each, so scanning for line feeds is enough.
@@ -539,7 +560,7 @@ void aliveRequests(quint16 port, int count, int viewers)
 }
 
 struct Result {
-    double connectMs = -1, stormMs = -1, connectCpuUs = 0, connectP50 = -1, connectP99 = -1;
+    double connectMs = -1, stormMs = -1, connectCpuUs = 0, stormCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
     int missing = 0;
     long long overflows = -1;  // connections dropped for a full listen queue during the row
@@ -617,10 +638,12 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     r.aliveCpuUs = aliveCpuMs * 1000.0 / double(aliveSent);
 
     // Every viewer drops and comes back at once.
+    const double stormCpu0 = server.stats().cpuMs;
     clients.closeAll();
     const long long overflowsBeforeStorm = listenOverflows();
     const double storm = clients.connectAll(port, viewers);
     r.stormMs = storm;
+    r.stormCpuUs = (server.stats().cpuMs - stormCpu0) * 1000.0 / viewers;
     const long long overflowsAfterStorm = listenOverflows();
 
     clients.closeAll();
@@ -735,13 +758,13 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: N viewers at once until all"
-                " have their first frame\n(p50/p99: when the viewers had theirs); conn us: server CPU per"
-                " connect; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
+                " have their first frame\n(p50/p99: when the viewers had theirs); conn us, storm us: server CPU"
+                " per viewer; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
                 " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
                 " start once every viewer has gone\n");
-    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
                 "(p50/p99 ms)", "storm s",
-                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "left MB", "missing",
+                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "storm us", "left MB", "missing",
                 "overflows");
     for (int n : counts)
         for (const Target& target : targets) {
@@ -749,9 +772,10 @@ int main(int argc, char** argv)
             if (it == results.end())
                 continue;
             const Result& r = it->second;
-            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %8.1f %7d %9lld\n", n,
-                        target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer,
-                        r.aliveCpuUs, r.connectCpuUs, r.leftMb, r.missing, r.overflows);
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f %7d %9lld\n",
+                        n, target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99,
+                        r.cpuMsPerPublish, r.kbPerViewer, r.aliveCpuUs, r.connectCpuUs, r.stormCpuUs, r.leftMb,
+                        r.missing, r.overflows);
         }
     for (int n : counts) {
         const auto ours = results.find({n, "ours"});
