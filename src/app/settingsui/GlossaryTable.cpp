@@ -149,10 +149,20 @@ GlossaryTable::GlossaryTable(GlossaryModel& model, int visibleRows, QWidget* par
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setTextElideMode(Qt::ElideRight);
 
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, &GlossaryTable::followRows);
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, &GlossaryTable::followRows);
+    const auto rowsMoved = [this](const QModelIndex&, int first) {
+        movedFrom_ = std::min(movedFrom_.value_or(first), first);
+        followRows();
+    };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    const auto relaidOut = [this] { wholeLayout_ = true; };
+    connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, relaidOut);
+    connect(&model_, &QAbstractItemModel::layoutAboutToBeChanged, this, relaidOut);
+    connect(&model_, &QAbstractItemModel::columnsInserted, this, relaidOut);
+    connect(&model_, &QAbstractItemModel::columnsRemoved, this, relaidOut);
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         fitColumns();
+        rowsHinted_ = -1;
         followRows();
     });
     fitColumns();
@@ -176,7 +186,13 @@ void GlossaryTable::fitColumns()
 void GlossaryTable::followRows()
 {
     setVisible(model_.rowCount() > 0);
-    updateGeometry();
+    // The height follows the rows only up to `visibleRows_`; past that a
+    // row added or deleted leaves the window's layout as it is.
+    const int shown = std::min(model_.rowCount(), visibleRows_);
+    if (shown != rowsHinted_) {
+        rowsHinted_ = shown;
+        updateGeometry();
+    }
 }
 
 QSize GlossaryTable::sizeHint() const
@@ -185,6 +201,35 @@ QSize GlossaryTable::sizeHint() const
     const int height = horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize()
         + 2 * frameWidth() + (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->sizeHint().height() : 0);
     return {QTableView::sizeHint().width(), height};
+}
+
+void GlossaryTable::doItemsLayout()
+{
+    const std::optional<int> from = wholeLayout_ ? std::nullopt : movedFrom_;
+    movedFrom_.reset();
+    wholeLayout_ = false;
+    if (!from) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // Rows came or went: the view lays itself out again and would repaint
+    // every row in view, though only those from the first changed one down
+    // moved (with tens of thousands of rows, most of the cost of adding one).
+    // When the layout moves the view (the last rows went while it showed
+    // them), everything in view is new.
+    QWidget* port = viewport();
+    const QPoint offset(horizontalOffset(), verticalOffset());
+    const bool held = port->testAttribute(Qt::WA_UpdatesDisabled);
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, held);
+    if (offset != QPoint(horizontalOffset(), verticalOffset())) {
+        port->update();
+        return;
+    }
+    const int top =
+        *from < model_.rowCount() ? rowViewportPosition(*from) : verticalHeader()->length() - verticalOffset();
+    port->update(QRect(0, std::max(0, top), port->width(), port->height()));
 }
 
 QSize GlossaryTable::minimumSizeHint() const
@@ -221,4 +266,34 @@ void GlossaryTable::mouseReleaseEvent(QMouseEvent* event)
         edit->deselect();
         edit->setCursorPosition(edit->cursorPositionAt(at));
     }
+}
+
+template <typename Handle>
+void GlossaryTable::repaintCurrentOnly(Handle handle)
+{
+    // The item view repaints its whole viewport (and the frame around it)
+    // when the focus comes or goes, which the editor of a cell opening or
+    // closing also does: with many rows in view that is most of the cost of
+    // adding a row. Updates are held back while the view handles the event,
+    // then the current cell alone is repainted.
+    QWidget* port = viewport();
+    const bool viewHeld = testAttribute(Qt::WA_UpdatesDisabled);
+    const bool portHeld = port->testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    handle();
+    port->setAttribute(Qt::WA_UpdatesDisabled, portHeld);
+    setAttribute(Qt::WA_UpdatesDisabled, viewHeld);
+    if (currentIndex().isValid())
+        port->update(visualRect(currentIndex()));
+}
+
+void GlossaryTable::focusInEvent(QFocusEvent* event)
+{
+    repaintCurrentOnly([&] { QTableView::focusInEvent(event); });
+}
+
+void GlossaryTable::focusOutEvent(QFocusEvent* event)
+{
+    repaintCurrentOnly([&] { QTableView::focusOutEvent(event); });
 }

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <optional>
+
 class GlossaryModel;
 
 // Edits the text cells of a GlossaryModel with a frameless line edit whose
@@ -52,15 +54,28 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void doItemsLayout() override;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Handles a change of focus without repainting every row in view: only
+    // the current cell (its focus frame) looks different.
+    template <typename Handle>
+    void repaintCurrentOnly(Handle handle);
     void fitColumns();
     void followRows();
 
     GlossaryModel& model_;
     GlossaryDelegate* delegate_;
     int visibleRows_;
+    int rowsHinted_ = -1; // the rows sizeHint() last made room for
+    // Since the last layout of the rows: the first row at which rows came or
+    // went, when nothing else changed the layout (rows added or deleted move
+    // only the rows below them).
+    std::optional<int> movedFrom_;
+    bool wholeLayout_ = false;
 };

@@ -74,7 +74,9 @@ void GlossaryControl::updateGlossaryElsewhere()
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         --running_;
-        std::shared_ptr<GlossaryState> state = watcher->result();
+        // Taken out of the future, so that the watcher going away later does
+        // not hold (and then free, here) a state it no longer needs.
+        std::shared_ptr<GlossaryState> state = watcher->future().takeResult();
         if (generation == generation_)
             apply(std::move(state));
         else
@@ -85,12 +87,17 @@ void GlossaryControl::updateGlossaryElsewhere()
 
 void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
 {
-    translator_.terms = state->terms;
+    QList<GlossaryTerm> replacedTerms = std::exchange(translator_.terms, state->terms);
     const bool loadWords = !state->phonetic.isEmpty();
     std::shared_ptr<const GlossaryState> previous = std::exchange(state_, std::move(state));
     // A large state takes a while to free, entry by entry: that happens on a
-    // worker thread unless someone still holds it.
-    QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+    // worker thread unless someone still holds it; so do the translator's
+    // terms it replaced, when they were not the previous state's.
+    QThreadPool::globalInstance()->start(
+        [previous = std::move(previous), replacedTerms = std::move(replacedTerms)]() mutable {
+            replacedTerms = QList<GlossaryTerm>();
+            previous.reset();
+        });
     if (loadWords && preload_)
         preload_();
     Q_EMIT changed();

@@ -28,6 +28,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -423,6 +426,69 @@ TEST_F(GlossaryTabTest, DeletingARowOfALongGlossaryRemovesOnlyItsTerm)
         for (int r = 0; r < tab->terms().rowCount(); ++r)
             ASSERT_EQ(cellText(tab->termTable(), r, 0), expected.at(r).source) << r;
         tab.reset();
+    }
+}
+
+// Where a widget was repainted since the recorder was made.
+struct PaintRecorder : QObject {
+    QRegion painted;
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Adding a term to a long glossary (and the editor taking the focus from the
+// table and giving it back) repaints the rows that moved, not every row in
+// view; what the window shows afterwards is still the table as drawn anew.
+TEST_F(GlossaryTabTest, AddingToALongGlossaryRepaintsOnlyWhatMovedAndShowsTheTableRight)
+{
+    world.settings->setTargets({TargetLang::en, TargetLang::ja});
+    world.settings->setGlossary(numberedGlossary(500));
+    openShown();
+    GlossaryTable* table = tab->termTable();
+    QWidget* viewport = table->viewport();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The operator works in a cell of the last row, then adds a term.
+        clickCell(table, table->model()->rowCount() - 1, 1);
+        QCoreApplication::processEvents();
+        PaintRecorder recorder(viewport);
+        QTest::mouseClick(tab->button(QStringLiteral("添加术语")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const int last = table->model()->rowCount() - 1;
+        ASSERT_EQ(last, 500);
+        ASSERT_NE(table->openEditor(), nullptr);
+        EXPECT_TRUE(table->openEditor()->hasFocus());
+        EXPECT_EQ(table->currentIndex(), table->model()->index(last, 0));
+        EXPECT_TRUE(viewport->rect().contains(table->visualRect(table->currentIndex())));
+
+        // The rows in the middle of the view kept their place and were not drawn again.
+        const QRect middle(0, viewport->height() / 3, viewport->width(), viewport->height() / 3);
+        EXPECT_FALSE(recorder.painted.intersects(middle)) << recorder.painted.boundingRect().height();
+
+        // The window's picture of the table matches the table drawn anew
+        // (apart from the open editor, whose cursor blinks).
+        const QRect inWindow(viewport->mapTo(tab.get(), QPoint(0, 0)), viewport->size());
+        const QImage shown =
+            tab->screen()
+                ->grabWindow(tab->winId(), inWindow.x(), inWindow.y(), inWindow.width(), inWindow.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        QImage drawn = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), drawn.size());
+        QImage shownOutside = shown;
+        const QRect editor = table->openEditor()->geometry();
+        for (QImage* image : {&shownOutside, &drawn}) {
+            QPainter painter(image);
+            painter.fillRect(editor, Qt::black);
+        }
+        EXPECT_TRUE(shownOutside == drawn);
+        clickDelete(table, last);
+        QCoreApplication::processEvents();
     }
 }
 
