@@ -61,7 +61,7 @@ private:
     SubtitlePainter::Scene shown_;      // the scene of the last refresh
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
-    QImage previous_; // the picture fading out, of fadeArea_
+    QImage previous_; // the picture fading out, fadeArea_ at its top left
     QRect fadeArea_; // where the old picture and the new one differ
     QRegion painted_;
     SceneCache cache_;

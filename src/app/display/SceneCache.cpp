@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
@@ -35,8 +37,16 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
             if (changed)
                 *changed = window;
             if (before) {
-                *before = image_.copy(0, top * ratio, pixels.width(), (bottom - top) * ratio);
-                before->setDevicePixelRatio(devicePixelRatio);
+                // Into the memory of an earlier handed-over picture when there
+                // is one: a fresh image of this size costs more than the copy.
+                QImage rows = spare_.size() == pixels && spare_.format() == image_.format()
+                    ? std::exchange(spare_, QImage())
+                    : QImage(pixels, image_.format());
+                const size_t bytes = size_t(std::min(rows.bytesPerLine(), image_.bytesPerLine()));
+                for (int y = 0; y < (bottom - top) * ratio; ++y)
+                    std::memcpy(rows.scanLine(y), image_.constScanLine(top * ratio + y), bytes);
+                rows.setDevicePixelRatio(devicePixelRatio);
+                *before = std::move(rows);
             }
         }
         if (!now)

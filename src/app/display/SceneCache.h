@@ -27,15 +27,16 @@ public:
     // picture can be updated in place (it is, at the next draw, so that
     // several changes between two frames are drawn once), else the whole
     // window (the picture is drawn anew now). With `before`, the pixels that
-    // area showed until now, the idle hint's icon drawn in, as a picture of
-    // the area's size.
+    // area showed until now, the idle hint's icon drawn in, as a picture
+    // whose top left holds the area (it may be as large as the window; the
+    // rows below the area's are undefined).
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                  QImage* before = nullptr);
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
     QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
     // An image handed over earlier and no longer needed: its memory serves
-    // the next picture of the same size.
+    // the next picture of the same size, or the next pixels of an update().
     void recycle(QImage image) { spare_ = std::move(image); }
     // The area a pulse of the idle hint repaints (window coordinates), or an
     // empty rectangle when no pulsing hint is drawn.

@@ -1,5 +1,7 @@
 #include "settingsui/LevelBar.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
@@ -15,6 +17,16 @@ LevelBar::LevelBar(std::function<float()> read, QWidget* parent, Clock& clock)
     setRange(0, steps);
     setTextVisible(false);
     setMaximumHeight(10);
+}
+
+bool LevelBar::event(QEvent* event)
+{
+    const bool result = QProgressBar::event(event);
+    // The bar paints every pixel of its rectangle; the style's polish
+    // takes that back from progress bars.
+    if (event->type() == QEvent::Polish)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return result;
 }
 
 LevelBar::~LevelBar()
@@ -57,7 +69,48 @@ bool LevelBar::showsChange(int level) const
 void LevelBar::paintEvent(QPaintEvent* event)
 {
     painted_ = value();
+    const qreal ratio = devicePixelRatioF();
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    if (backdrop_.isNull() || backdrop_.deviceIndependentSize() != QSizeF(size())
+        || backdrop_.devicePixelRatio() != ratio || backdropAt_ != at) {
+        backdrop_ = backdrop();
+        backdropAt_ = at;
+    }
+    {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(0, 0, backdrop_);
+    }
     QProgressBar::paintEvent(event);
+}
+
+QPixmap LevelBar::backdrop() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    // Each parent from the window down draws itself alone, as it does
+    // beneath the bar in a frame.
+    QList<const QWidget*> parents;
+    for (const QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        parents.prepend(w);
+    for (const QWidget* w : parents) {
+        const QRect area(mapTo(w, QPoint(0, 0)), size());
+        const_cast<QWidget*>(w)->render(&picture, QPoint(), QRegion(area),
+                                        w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    return picture;
+}
+
+void LevelBar::changeEvent(QEvent* event)
+{
+    // A new palette or style draws the parents anew.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::EnabledChange)
+        backdrop_ = QPixmap();
+    QProgressBar::changeEvent(event);
 }
 
 void LevelBar::tick()

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 
+#include <QPixmap>
 #include <QProgressBar>
 
 #include <functional>
@@ -10,7 +11,9 @@
 // a level (written by an audio thread as an atomic value) and shows
 // min(level × 4, 1); nothing runs while it is hidden. A change is drawn with
 // the window's next frame (QProgressBar would repaint it, and the window
-// behind it, at once), and only when the bar would show it.
+// behind it, at once), and only when the bar would show it. The bar paints
+// its whole rectangle over a kept picture of what its parents draw beneath
+// it, so that a new level repaints the bar alone.
 class LevelBar : public QProgressBar {
     Q_OBJECT
 public:
@@ -26,7 +29,9 @@ public:
     void sample();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -36,9 +41,13 @@ private:
     // Whether the bar drawn at `level` differs from the one drawn last by
     // as much as QProgressBar repaints for.
     bool showsChange(int level) const;
+    // What the window draws beneath the bar, without the bar and its siblings.
+    QPixmap backdrop() const;
 
     Clock& clock_;
     std::function<float()> read_;
     Clock::TimerId timer_ = 0;
     int painted_ = -1; // the value the bar was last drawn at
+    QPixmap backdrop_;
+    QPoint backdropAt_; // the bar's place in its window when backdrop_ was made
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 Clock& Clock::system()
 {
@@ -39,75 +42,187 @@ ManualClock::ManualClock(qint64 startMs)
 
 namespace {
 
-// What schedule() and cancel() share about one timer, from the moment it is
-// scheduled: cancel() marks it at once, so a timer whose deadline has passed
-// but whose wake-up has not been dispatched yet stays silent.
+class ThreadTimers;
+
+// Where a scheduled timer is: queued on its context's thread once made there.
+// cancel() drops it from that queue at once, so a timer whose deadline has
+// passed but whose wake-up has not been handled yet stays silent.
 struct TimerState {
     bool cancelled = false;
-    class BootTimer* timer = nullptr;   // once made on the context's thread
+    ThreadTimers* queue = nullptr; // once made on the context's thread
+    qint64 dueNs = 0;
 };
 
-// Neither is ever destroyed: a process that ends through exit() (a library's
-// error handler does) runs the destructors of statics while other threads may
-// still fire or cancel their timers.
+// A context's hold on its pending timers: a child of the context, so that
+// timers still pending when it goes (at the latest when the application
+// ends) go with it, calls included. One per context, made at its first timer.
+class TimerAnchor : public QObject {
+public:
+    explicit TimerAnchor(QObject* context)
+        : QObject(context)
+        , context_(context)
+    {
+    }
+    ~TimerAnchor() override;
+
+    QObject* context_;
+    QSet<Clock::TimerId> pending_;
+};
+
+// None of these is ever destroyed: a process that ends through exit() (a
+// library's error handler does) runs the destructors of statics while other
+// threads may still fire or cancel their timers.
 QBasicMutex registryLock;
 QHash<Clock::TimerId, std::shared_ptr<TimerState>>& registry()
 {
     static auto* const r = new QHash<Clock::TimerId, std::shared_ptr<TimerState>>;
     return *r;
 }
+QHash<QObject*, TimerAnchor*>& anchors()
+{
+    static auto* const a = new QHash<QObject*, TimerAnchor*>;
+    return *a;
+}
 std::atomic<Clock::TimerId> nextTimerId{1};
 
-// One armed timerfd, watched on the context's thread. A child of the context:
-// a timer still pending when its context goes (at the latest when the
-// application ends) goes with it, descriptor and call included.
-class BootTimer : public QObject {
+qint64 bootNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// The timers of one thread behind a single timerfd, armed for the earliest
+// deadline: a timer costs no descriptor and no notifier of its own. Made at
+// the thread's first timer and freed when the thread finishes.
+class ThreadTimers : public QObject {
 public:
-    BootTimer(int fd, QObject* context, std::function<void()> fn, Clock::TimerId id,
-              std::shared_ptr<TimerState> state)
-        : QObject(context), id_(id), fd_(fd), state_(std::move(state)), fn_(std::move(fn))
+    struct Pending {
+        TimerAnchor* anchor;
+        std::function<void()> fn;
+    };
+    using Key = std::pair<qint64, Clock::TimerId>;
+
+    // The queue of the calling thread; null when no timerfd can be made.
+    static ThreadTimers* current()
     {
-        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-        QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { fire(); });
+        thread_local ThreadTimers* queue = nullptr;
+        if (!queue) {
+            const int fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+            if (fd < 0)
+                return nullptr;
+            queue = new ThreadTimers(fd);
+            // The main thread never finishes: its queue lasts as long as the process.
+            QObject::connect(
+                QThread::currentThread(), &QThread::finished, queue,
+                [q = &queue] { delete std::exchange(*q, nullptr); }, Qt::DirectConnection);
+        }
+        return queue;
     }
-    ~BootTimer() override
+
+    ~ThreadTimers() override
     {
+        std::map<Key, Pending> dropped;
         {
             QMutexLocker locker(&registryLock);
-            if (state_->timer == this)
-                state_->timer = nullptr;
-            const auto found = registry().constFind(id_);
-            if (found != registry().constEnd() && *found == state_)
-                registry().erase(found);
+            for (auto& [key, pending] : due_) {
+                registry().remove(key.second);
+                pending.anchor->pending_.remove(key.second);
+            }
+            dropped = std::move(due_);
         }
         ::close(fd_);
     }
 
-    void fire();
+    // Under registryLock.
+    void add(qint64 dueNs, Clock::TimerId id, TimerAnchor* anchor, std::function<void()> fn)
+    {
+        anchor->pending_.insert(id);
+        due_.emplace(Key{dueNs, id}, Pending{anchor, std::move(fn)});
+        arm();
+    }
+    // Under registryLock: the call of a pending timer, taken out.
+    std::function<void()> take(qint64 dueNs, Clock::TimerId id)
+    {
+        auto node = due_.extract(Key{dueNs, id});
+        if (node.empty())
+            return {};
+        node.mapped().anchor->pending_.remove(id);
+        return std::move(node.mapped().fn);
+    }
 
 private:
-    Clock::TimerId id_;
+    explicit ThreadTimers(int fd)
+        : fd_(fd)
+    {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { fire(); });
+    }
+
+    // Under registryLock: the timerfd set for the earliest deadline.
+    void arm()
+    {
+        const qint64 first = due_.empty() ? 0 : due_.begin()->first.first;
+        if (first == armedNs_)
+            return;
+        armedNs_ = first;
+        itimerspec spec{};
+        spec.it_value.tv_sec = first / 1'000'000'000;
+        spec.it_value.tv_nsec = first % 1'000'000'000;
+        timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    }
+
+    void fire()
+    {
+        quint64 expirations = 0;
+        [[maybe_unused]] const ssize_t n = ::read(fd_, &expirations, sizeof expirations);
+        const qint64 now = bootNs();
+        {
+            QMutexLocker locker(&registryLock);
+            armedNs_ = -1; // the wake-up is used up
+        }
+        // Timers made by the calls below are due later than now.
+        for (;;) {
+            std::function<void()> fn;
+            {
+                QMutexLocker locker(&registryLock);
+                if (due_.empty() || due_.begin()->first.first > now) {
+                    arm();
+                    return;
+                }
+                auto node = due_.extract(due_.begin());
+                registry().remove(node.key().second);
+                node.mapped().anchor->pending_.remove(node.key().second);
+                fn = std::move(node.mapped().fn);
+                // Armed for the rest before the call, which may run an
+                // event loop of its own.
+                arm();
+            }
+            // The call may destroy its context and other timers' contexts;
+            // this queue lasts until the thread finishes.
+            if (fn)
+                fn();
+        }
+    }
+
     int fd_;
-    std::shared_ptr<TimerState> state_;
-    std::function<void()> fn_;
     QSocketNotifier* notifier_;
+    std::map<Key, Pending> due_;
+    qint64 armedNs_ = -1;
 };
 
-void BootTimer::fire()
+TimerAnchor::~TimerAnchor()
 {
-    notifier_->setEnabled(false);
-    bool cancelled = true;
+    std::vector<std::function<void()>> dropped;
     {
         QMutexLocker locker(&registryLock);
-        if (const std::shared_ptr<TimerState> state = registry().take(id_))
-            cancelled = state->cancelled;
+        anchors().remove(context_);
+        for (const Clock::TimerId id : std::as_const(pending_)) {
+            const std::shared_ptr<TimerState> state = registry().take(id);
+            if (state && state->queue)
+                dropped.push_back(state->queue->take(state->dueNs, id));
+        }
     }
-    auto fn = std::move(fn_);
-    // The call may destroy the context, and this timer with it: nothing of the
-    // timer is touched after it.
-    deleteLater();
-    if (!cancelled && fn)
-        fn();
 }
 
 } // namespace
@@ -117,48 +232,50 @@ Clock::TimerId SystemClock::schedule(QObject* context, qint64 delayMs, std::func
     const TimerId id = nextTimerId++;
     if (!context)
         return id;
-    const int fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd < 0)
-        return id;
-    const qint64 ms = std::max<qint64>(delayMs, 1);
-    itimerspec spec{};
-    spec.it_value.tv_sec = ms / 1000;
-    spec.it_value.tv_nsec = (ms % 1000) * 1'000'000;
-    timerfd_settime(fd, 0, &spec, nullptr);
-
     auto state = std::make_shared<TimerState>();
+    state->dueNs = bootNs() + std::max<qint64>(delayMs, 1) * 1'000'000;
     {
         QMutexLocker locker(&registryLock);
         registry().insert(id, state);
     }
-    // Holds the descriptor until the timer is made; a context destroyed
-    // before then drops the call, and with it the descriptor and the entry.
+    // Forgets the timer when the call is dropped before it was queued (its
+    // context destroyed first).
     struct Unmade {
-        int fd;
+        explicit Unmade(Clock::TimerId timer)
+            : id(timer)
+        {
+        }
+        Unmade(const Unmade&) = delete;
+        Unmade& operator=(const Unmade&) = delete;
         Clock::TimerId id;
+        bool made = false;
         ~Unmade()
         {
-            if (fd < 0)
+            if (made)
                 return;
-            ::close(fd);
             QMutexLocker locker(&registryLock);
             registry().remove(id);
         }
     };
-    auto unmade = std::make_shared<Unmade>(fd, id);
+    auto unmade = std::make_shared<Unmade>(id);
     auto make = [unmade, context, fn = std::move(fn), id, state]() mutable {
-        const int fd = std::exchange(unmade->fd, -1);
+        unmade->made = true;
+        ThreadTimers* queue = ThreadTimers::current();
         QMutexLocker locker(&registryLock);
-        if (state->cancelled) {
-            ::close(fd);
+        if (state->cancelled || !queue) {
+            registry().remove(id);
             return;
         }
-        state->timer = new BootTimer(fd, context, std::move(fn), id, state);
+        TimerAnchor*& anchor = anchors()[context];
+        if (!anchor)
+            anchor = new TimerAnchor(context);
+        state->queue = queue;
+        queue->add(state->dueNs, id, anchor, std::move(fn));
     };
     if (context->thread() == QThread::currentThread()) {
         make();
     } else {
-        // The notifier must live on the context's thread.
+        // The queue is the context's thread's.
         QMetaObject::invokeMethod(context, std::move(make), Qt::QueuedConnection);
     }
     return id;
@@ -171,18 +288,17 @@ void SystemClock::cancel(TimerId id)
     if (!state)
         return;
     state->cancelled = true;
-    BootTimer* timer = std::exchange(state->timer, nullptr);
-    if (!timer)
+    if (!state->queue)
         return;
-    if (timer->thread() == QThread::currentThread()) {
-        // Only this thread frees the timer, so it is still there after unlocking.
-        locker.unlock();
-        delete timer;
-    } else {
-        // Freed on its own thread, or with its context if that thread no longer
-        // runs events; until then a wake-up finds it cancelled.
-        QMetaObject::invokeMethod(timer, [timer] { delete timer; }, Qt::QueuedConnection);
-    }
+    std::function<void()> fn = state->queue->take(state->dueNs, id);
+    const bool here = state->queue->thread() == QThread::currentThread();
+    locker.unlock();
+    if (here || !fn)
+        return;
+    // The call is freed on its own thread, or with the queue if that thread
+    // no longer runs events.
+    QMetaObject::invokeMethod(
+        state->queue, [fn = std::move(fn)] {}, Qt::QueuedConnection);
 }
 
 Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::function<void()> fn)

@@ -639,6 +639,45 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
 // the icon over it: every frame is the scene drawn directly at that pulse,
 // pixel for pixel, and whatever the pulse changes lies inside the area a
 // pulse repaints. The picture handed over for a fade has the icon too.
+// A change of some rows hands over what those rows showed until then, at
+// the top left of the picture handed over; a picture given back serves the
+// next hand-over, so that a change allocates no image of the window's size.
+TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
+{
+    Scene scene;
+    scene.kind = Scene::Kind::subtitles;
+    scene.style.fontSize = 40;
+    scene.content = threeEntries(scene.style);
+    const QSize size(960, 540);
+    const QRectF rect(QPointF(0, 0), size);
+    const auto frame = [&](SceneCache& cache, const Scene& shown) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        cache.draw(painter, rect, 1.0, shown, 1.0);
+        return image;
+    };
+    SceneCache cache;
+    QImage shown = frame(cache, scene);
+    qint64 recycled = -1; // the data of the picture given back
+    for (const QString& partial : {QStringLiteral("正在说"), QStringLiteral("正在说第二句")}) {
+        SCOPED_TRACE(partial.toStdString());
+        scene.content.partial = partial;
+        cache.invalidate();
+        QImage before;
+        const QRect changed = cache.update(rect, 1.0, scene, 1.0, &before);
+        ASSERT_FALSE(changed.isEmpty());
+        ASSERT_LT(changed.height(), size.height()); // the rows of the live line alone
+        ASSERT_GE(before.height(), changed.height());
+        EXPECT_EQ(before.copy(QRect(QPoint(0, 0), changed.size())), shown.copy(changed));
+        if (recycled >= 0)
+            EXPECT_EQ(before.cacheKey() >> 32, recycled);
+        recycled = before.cacheKey() >> 32;
+        cache.recycle(std::move(before));
+        shown = frame(cache, scene);
+    }
+}
+
 TEST(SceneCache, PulsingIdleHintRepaintsOnlyItsIcon)
 {
     Scene scene;

@@ -7,9 +7,13 @@
 #include "SettingsTestSupport.h"
 #include "language/SourceMode.h"
 
+#include <QBoxLayout>
 #include <QCollator>
+#include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +178,66 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
         EXPECT_EQ(counter.paints, before); // nothing drawn before the frame
         EXPECT_EQ(settled(), before + step.paints);
         EXPECT_EQ(meter->value(), step.value);
+    }
+}
+
+// A new level repaints the bar alone: the group box and the window around it
+// keep their pixels, and the frame shows what a plain progress bar at the
+// same value shows there.
+TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    ManualClock clock;
+    float level = 0.0f;
+    const auto section = [](QWidget& window, QProgressBar* bar) {
+        auto* column = new QVBoxLayout(&window);
+        auto* box = new QGroupBox(QStringLiteral("Audio input"));
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(new QLabel(QStringLiteral("Input level")));
+        row->addWidget(bar, 1);
+        column->addWidget(box);
+        window.resize(360, 90);
+        return box;
+    };
+    QWidget window;
+    auto* meter = new LevelBar([&] { return level; }, nullptr, clock);
+    QGroupBox* box = section(window, meter);
+    QWidget plainWindow;
+    auto* plain = new QProgressBar;
+    plain->setRange(0, LevelBar::steps);
+    plain->setTextVisible(false);
+    plain->setMaximumHeight(10);
+    section(plainWindow, plain);
+    for (QWidget* w : {&window, &plainWindow}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    PaintCounter boxPaints, meterPaints;
+    box->installEventFilter(&boxPaints);
+    meter->installEventFilter(&meterPaints);
+    const auto frame = [](QWidget& w) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const float l : {0.1f, 0.2f, 0.05f, 0.5f}) {
+        SCOPED_TRACE(l);
+        level = l;
+        clock.advance(LevelBar::intervalMs);
+        plain->setValue(meter->value());
+        const int paintsBefore = meterPaints.paints;
+        const QImage shown = frame(window);
+        EXPECT_EQ(boxPaints.paints, 0);
+        EXPECT_GT(meterPaints.paints, paintsBefore);
+        EXPECT_EQ(shown, frame(plainWindow));
     }
 }
 

@@ -93,6 +93,13 @@ int openDescriptors()
 TEST(SystemClock, APendingTimerGoesWithItsContext)
 {
     Clock& clock = Clock::system();
+    {
+        // The wake-up this thread's timers share lasts as long as the thread.
+        QObject first;
+        bool fired = false;
+        clock.schedule(&first, 1, [&] { fired = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return fired; }, 5000));
+    }
     const int descriptors = openDescriptors();
     auto owner = std::make_unique<QObject>();
     auto mainCall = std::make_shared<int>(0);
@@ -119,6 +126,27 @@ TEST(SystemClock, APendingTimerGoesWithItsContext)
     EXPECT_TRUE(mainHeld.expired());
     EXPECT_TRUE(workerHeld.expired());
     EXPECT_EQ(openDescriptors(), descriptors);
+}
+
+// Timers pending at once cost no descriptor each (a busy thread schedules
+// many every second), and still fire in the order of their deadlines.
+TEST(SystemClock, ManyPendingTimersOpenNoDescriptorsAndFireInDueOrder)
+{
+    Clock& clock = Clock::system();
+    QObject owner;
+    bool first = false;
+    clock.schedule(&owner, 1, [&] { first = true; });   // the thread's first timer may set up its wake-ups
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first; }, 5000));
+    const int descriptors = openDescriptors();
+    std::vector<int> fired;
+    std::vector<int> expected;
+    for (int i = 40; i > 0; --i) {
+        clock.schedule(&owner, 10 + 3 * i, [&fired, i] { fired.push_back(i); });
+        expected.insert(expected.begin(), i);
+    }
+    EXPECT_EQ(openDescriptors(), descriptors);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fired.size() == expected.size(); }, 5000));
+    EXPECT_EQ(fired, expected);
 }
 
 namespace {
