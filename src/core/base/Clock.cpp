@@ -36,7 +36,9 @@ qint64 SystemClock::wallMs() const
 }
 
 ManualClock::ManualClock(qint64 startMs)
-    : start_(startMs), now_(startMs), wallStart_(QDateTime::currentMSecsSinceEpoch())
+    : start_(startMs)
+    , now_(startMs)
+    , wallStart_(QDateTime::currentMSecsSinceEpoch())
 {
 }
 
@@ -192,11 +194,19 @@ private:
                 }
                 auto node = due_.extract(due_.begin());
                 registry().remove(node.key().second);
-                node.mapped().anchor->pending_.remove(node.key().second);
+                TimerAnchor* anchor = node.mapped().anchor;
+                anchor->pending_.remove(node.key().second);
                 fn = std::move(node.mapped().fn);
                 // Armed for the rest before the call, which may run an
                 // event loop of its own.
                 arm();
+                if (anchor->thread() != thread()) {
+                    // The context has moved to another thread since: the
+                    // call runs there, and not at all if the context goes
+                    // first. The anchor lives while the lock is held.
+                    QMetaObject::invokeMethod(anchor, std::move(fn), Qt::QueuedConnection);
+                    continue;
+                }
             }
             // The call may destroy its context and other timers' contexts;
             // this queue lasts until the thread finishes.

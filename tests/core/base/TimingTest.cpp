@@ -55,6 +55,33 @@ TEST(SystemClock, FiresOnContextThreadAndHonoursCancel)
     EXPECT_FALSE(cancelledFired);
 }
 
+// A context moved to another thread while its timer is pending gets the call
+// on its new thread, and none once it is gone.
+TEST(SystemClock, ATimerFollowsItsContextToAnotherThread)
+{
+    Clock& clock = Clock::system();
+    QThread worker;
+    worker.start();
+    auto* moved = new QObject;
+    auto* gone = new QObject;
+    std::atomic<QThread*> firedOn{nullptr};
+    std::atomic<bool> goneFired{false};
+    clock.schedule(moved, 30, [&] { firedOn = QThread::currentThread(); });
+    clock.schedule(gone, 30, [&] { goneFired = true; });
+    moved->moveToThread(&worker);
+    gone->moveToThread(&worker);
+    QMetaObject::invokeMethod(
+        gone, [gone] { delete gone; }, Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return firedOn.load() != nullptr; }, 5000));
+    EXPECT_EQ(firedOn.load(), &worker);
+    TestSupport::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(goneFired.load());
+    QMetaObject::invokeMethod(
+        moved, [moved] { delete moved; }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+}
+
 // A process may end through exit() while the clock is still in use: a
 // library's error handler ends it so, with other threads running. Exit
 // handlers and the destructors of statics run in the reverse order of their
@@ -113,7 +140,8 @@ TEST(SystemClock, APendingTimerGoesWithItsContext)
     auto workerCall = std::make_shared<int>(0);
     const std::weak_ptr<int> workerHeld = workerCall;
     const Clock::TimerId id = clock.schedule(worker, 60'000, [workerCall] {});
-    QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);   // the timer is made
+    QMetaObject::invokeMethod(
+        worker, [] {}, Qt::BlockingQueuedConnection); // the timer is made
     thread.quit();
     thread.wait();
     clock.cancel(id);
@@ -135,7 +163,7 @@ TEST(SystemClock, ManyPendingTimersOpenNoDescriptorsAndFireInDueOrder)
     Clock& clock = Clock::system();
     QObject owner;
     bool first = false;
-    clock.schedule(&owner, 1, [&] { first = true; });   // the thread's first timer may set up its wake-ups
+    clock.schedule(&owner, 1, [&] { first = true; }); // the thread's first timer may set up its wake-ups
     ASSERT_TRUE(TestSupport::waitUntil([&] { return first; }, 5000));
     const int descriptors = openDescriptors();
     std::vector<int> fired;
@@ -189,7 +217,7 @@ TEST(SystemClock, ATimerCancelledAfterItsDeadlineNeverFires)
     const auto third = clock.schedule(&owner, 5, [&] { fired.push_back(3); });
     bool later = false;
     clock.schedule(&owner, 100, [&] { later = true; });
-    QThread::msleep(40);   // every deadline but the last passes before the event loop runs
+    QThread::msleep(40); // every deadline but the last passes before the event loop runs
     clock.cancel(third);
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
@@ -203,10 +231,11 @@ TEST(Debouncer, ARestartAfterTheOldDeadlineRunsOnceAfterTheNewWait)
 {
     QObject owner;
     int runs = 0;
-    Debouncer d(100, [&] { ++runs; }, &owner);
+    Debouncer d(
+        100, [&] { ++runs; }, &owner);
     Clock::system().schedule(&owner, 100, [&] { d.trigger(); });
     d.trigger();
-    QThread::msleep(200);   // both waits run out while the event loop is busy
+    QThread::msleep(200); // both waits run out while the event loop is busy
     bool later = false;
     Clock::system().schedule(&owner, 20, [&] { later = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }, 5000));
@@ -224,7 +253,8 @@ TEST(Debouncer, RunsOnceAfterTheLastTrigger)
 {
     ManualClock clock;
     int runs = 0;
-    Debouncer d(60, [&] { ++runs; }, nullptr, clock);
+    Debouncer d(
+        60, [&] { ++runs; }, nullptr, clock);
     d.trigger();
     clock.advance(50);
     d.trigger();
@@ -268,7 +298,10 @@ TEST(SerialQueue, RunsInOrderOnOneThreadAndDrainsOnDestruction)
         }
         EXPECT_EQ(queue.sync([] { return 7; }), 7);
         EXPECT_FALSE(queue.isCurrent());
-        queue.async([&] { QThread::msleep(20); order.push_back(1000); });
+        queue.async([&] {
+            QThread::msleep(20);
+            order.push_back(1000);
+        });
     }
     ASSERT_EQ(order.size(), 201u);
     for (int i = 0; i < 200; ++i)
