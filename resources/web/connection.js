@@ -96,6 +96,9 @@ function streamCore(post) {
     const state = {};
     const lists = {};
     const next = {};
+    // An entry in more than one list goes to the page once: the report holds
+    // the same object for each, which a message carries once.
+    const sent = new Map();
     for (const key of Object.keys(snapshot)) {
       const value = snapshot[key];
       if (key === '__proto__') continue;
@@ -113,7 +116,13 @@ function streamCore(post) {
           ids.push(item.id);
         } else {
           ids.push(null);
-          changed.push([index, item]);
+          const twin = isEntry(item) ? sent.get(item.id) : undefined;
+          if (twin !== undefined && same(twin, item)) {
+            changed.push([index, twin]);
+          } else {
+            changed.push([index, item]);
+            if (isEntry(item)) sent.set(item.id, item);
+          }
         }
         if (isEntry(item)) byId.set(item.id, item);
       });
