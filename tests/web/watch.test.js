@@ -283,16 +283,19 @@ test('the home-screen address starts in subtitle mode following the first displa
 });
 
 test('subtitle-mode toolbar: fades after the last tap, full-screen hint when refused', async () => {
-  // The toolbar's states from the page's start, however long the test takes to look.
+  // The toolbar's states from the moment the parser makes it, before the
+  // page's script runs and starts the fade, however long the test takes to look.
   const onNewDocument = () => {
     window.toolbarStates = [];
-    document.addEventListener('DOMContentLoaded', () => {
+    const found = new MutationObserver(() => {
       const toolbar = document.getElementById('toolbar');
-      if (!toolbar) return;   // the embedded view
+      if (!toolbar) return;   // not yet, or the embedded view
+      found.disconnect();
       const note = () => window.toolbarStates.push({ at: performance.now(), hidden: toolbar.classList.contains('hidden') });
       note();
       new MutationObserver(note).observe(toolbar, { attributes: true, attributeFilter: ['class'] });
     });
+    found.observe(document, { childList: true, subtree: true });
   };
   const page = await phone('/watch?mode=sub&lang=ja', { languages: ['ja'], onNewDocument });
   await until(page, () => !!document.getElementById('frame').getAttribute('src'));
