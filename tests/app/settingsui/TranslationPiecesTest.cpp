@@ -127,20 +127,22 @@ TEST(LevelBar, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+// Counts the paint events of the widgets it is installed on.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // A new level is drawn with the window's next frame, not at once, and two
 // levels before a frame make one repaint; a change too small for the bar to
 // show repaints nothing; the bar shows the level once drawn.
 TEST(LevelBar, DrawsChangesWithTheNextFrame)
 {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    };
     ManualClock clock;
     float level = 0.0f;
     QWidget window;
@@ -186,15 +188,6 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
 // same value shows there.
 TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
 {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    };
     ManualClock clock;
     float level = 0.0f;
     const auto section = [](QWidget& window, QProgressBar* bar) {
