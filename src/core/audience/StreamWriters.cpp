@@ -127,7 +127,7 @@ private:
             }
         }
         for (auto& [id, s] : streams_)
-            ::close(s.fd);
+            closeCleanly(s.fd);
         streams_.clear();
     }
 
@@ -155,12 +155,15 @@ private:
             return false;
         }
         case Command::Close:
-            if (const auto it = streams_.find(c.id); it != streams_.end())
+            if (const auto it = streams_.find(c.id); it != streams_.end()) {
+                closeCleanly(it->second.fd);
+                it->second.fd = -1;
                 drop(it, false);
+            }
             return false;
         case Command::CloseAll:
             for (auto& [id, s] : streams_)
-                ::close(s.fd);   // closing the descriptor also takes it out of the epoll set
+                closeCleanly(s.fd);   // closing the descriptor also takes it out of the epoll set
             streams_.clear();
             streams_.rehash(0);
             return false;
@@ -303,9 +306,23 @@ private:
         return true;
     }
 
+    // Closes a stream this side ends. What the page sent and was not read
+    // yet is read first: closing a socket with unread bytes resets the
+    // connection, so the page would see an error instead of the end of the
+    // stream, and frames still on their way could be cut short.
+    static void closeCleanly(int fd)
+    {
+        char discard[drainPiece];
+        for (int i = 0; i < drainPiecesPerWake; ++i)
+            if (::recv(fd, discard, sizeof discard, MSG_DONTWAIT) <= 0)
+                break;
+        ::close(fd);
+    }
+
     void drop(std::unordered_map<Id, Stream>::iterator it, bool report)
     {
-        ::close(it->second.fd);
+        if (it->second.fd >= 0)
+            ::close(it->second.fd);
         if (report)
             closedNow_.push_back(it->first);
         streams_.erase(it);
