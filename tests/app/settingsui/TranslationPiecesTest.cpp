@@ -197,8 +197,7 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
         row->addWidget(new QLabel(QStringLiteral("Input level")));
         row->addWidget(bar, 1);
         column->addWidget(box);
-        window.resize(360, 90);
-        return box;
+        return box;   // shown at the size its layout asks for
     };
     QWidget window;
     auto* meter = new LevelBar([&] { return level; }, nullptr, clock);
