@@ -59,7 +59,11 @@ CorrectionEditor::CorrectionEditor(PanelContext& context, QWidget* parent)
         if (!settingText_)
             selectionKnown_ = true;
     });
-    connect(&c_.hub, &SubtitleHub::entriesChanged, this, &CorrectionEditor::rebuildChips);
+    // A translation arriving or a sentence settling leaves the picks as they are.
+    connect(&c_.hub, &SubtitleHub::entriesChanged, this, [this] {
+        if (sources() != picked_)
+            rebuildChips();
+    });
     rebuildChips();
 }
 
@@ -112,10 +116,19 @@ void CorrectionEditor::replaceAll()
     setText(edited, std::nullopt);
 }
 
+CorrectionEditor::Sources CorrectionEditor::sources() const
+{
+    Sources out{c_.actions.glossary(), {}};
+    const QList<SubtitleEntry>& entries = c_.hub.entries();
+    for (qsizetype i = std::max<qsizetype>(0, entries.size() - QuickPicks::recentTexts); i < entries.size(); ++i)
+        out.recent.append(entries[i].original);
+    return out;
+}
+
 void CorrectionEditor::rebuildChips()
 {
-    const std::shared_ptr<const GlossaryState> glossary = c_.actions.glossary();
-    picks_ = QuickPicks::picks(text(), *glossary, c_.hub.entries());
+    picked_ = sources();
+    picks_ = QuickPicks::picks(text(), *picked_.glossary, c_.hub.entries());
 
     for (HintButton* chip : chips_) {
         chip->hide();

@@ -4,8 +4,10 @@
 #include "panel/QuickPicks.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class GrowingTextEdit;
@@ -46,6 +48,14 @@ Q_SIGNALS:
 private:
     void setText(const QString& text, std::optional<qsizetype> caret);
     void rebuildChips();
+    // What the picks are worked out from besides the edit text: the glossary
+    // and the texts of the recent sentences.
+    struct Sources {
+        std::shared_ptr<const GlossaryState> glossary;
+        QStringList recent;
+        bool operator==(const Sources&) const = default;
+    };
+    Sources sources() const;
 
     PanelContext& c_;
     GrowingTextEdit* field_;
@@ -56,6 +66,7 @@ private:
     HintButton* cancel_;
     QList<HintButton*> chips_;
     QuickPicks::Picks picks_;
+    Sources picked_;   // what picks_ were worked out from
     // Whether the field's selection is known (the operator placed it).
     bool selectionKnown_ = false;
     bool settingText_ = false;

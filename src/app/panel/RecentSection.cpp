@@ -96,6 +96,19 @@ QStringList RecentSection::rowTexts() const
 
 void RecentSection::rebuild()
 {
+    const QList<SubtitleEntry>& all = c_.hub.entries();
+    Shown shown;
+    for (qsizetype i = std::max<qsizetype>(0, all.size() - shownEntries); i < all.size(); ++i)
+        shown.entries.append({all[i].id, all[i].lang, all[i].original});
+    shown.editing = editingID_;
+    shown.lineSpacing = fontMetrics().lineSpacing();
+    if (shown_ == shown) {
+        editLatest_->setEnabled(!all.isEmpty());
+        result_->setVisible(editResult_.has_value());
+        result_->setText(editResult_.value_or(QString()));
+        return;
+    }
+    shown_ = std::move(shown);
     // Rows go later: a row's own button may be what asked for the rebuild.
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (item->widget() != editor_) {

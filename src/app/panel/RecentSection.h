@@ -3,9 +3,11 @@
 #include "panel/PanelContext.h"
 
 #include <QGroupBox>
+#include <QList>
 #include <QUuid>
 
 #include <optional>
+#include <tuple>
 
 class CorrectionEditor;
 class HintButton;
@@ -44,4 +46,13 @@ private:
     QLabel* result_;
     std::optional<QUuid> editingID_;
     std::optional<QString> editResult_;
+    // What the rows were last built from; a change of the hub that leaves it
+    // (a translation arriving, a sentence settling) keeps the rows.
+    struct Shown {
+        QList<std::tuple<QUuid, QString, QString>> entries; // id, language, original
+        std::optional<QUuid> editing;
+        int lineSpacing = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
 };

@@ -5,6 +5,8 @@
 #include "language/TargetLang.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -124,27 +126,95 @@ Json::Value entryJSON(const SubtitleEntry& entry)
     });
 }
 
+namespace {
+
+// What a snapshot is made of, in the order of its members.
+struct Parts {
+    SubtitleStyle style;
+    Json::Value displays;
+    QList<SubtitleEntry> onScreen;
+    std::vector<const SubtitleEntry*> screen; // the newest on-screen entries, oldest first
+    std::vector<const SubtitleEntry*> feed; // the newest settled entries, oldest first
+
+    Parts(const AppSettings& settings, const SubtitleHub& hub)
+        : style(settings.style())
+        , displays(Json::Value::object())
+    {
+        for (const DisplayConfig& display : settings.displays())
+            displays.insert(Json::uuidText(display.id), displayJSON(settings, display, style));
+        onScreen = hub.screenEntries();
+        for (qsizetype i = std::max<qsizetype>(onScreen.size() - screenEntryCount, 0); i < onScreen.size(); ++i)
+            screen.push_back(&onScreen[i]);
+        const QList<SubtitleEntry>& all = hub.entries();
+        for (auto it = all.crbegin(); it != all.crend() && feed.size() < size_t(feedEntryCount); ++it)
+            if (it->settled)
+                feed.push_back(&*it);
+        std::reverse(feed.begin(), feed.end());
+    }
+};
+
+// The written forms that stay the same from one snapshot to the next: the
+// catalogue's, once, and each entry's for as long as what it is written from
+// (language, original, translations) stays the same and it is in the
+// snapshots.
+class Written {
+public:
+    Written()
+    {
+        const Catalogue& cat = catalogue();
+        codes_ = Json::write(cat.codes);
+        titles_ = Json::write(cat.titles);
+        labels_ = Json::write(cat.labels);
+    }
+
+    const QByteArray& codes() const { return codes_; }
+    const QByteArray& titles() const { return titles_; }
+    const QByteArray& labels() const { return labels_; }
+
+    const QByteArray& entry(const SubtitleEntry& e)
+    {
+        Entry& kept = entries_[e.id];
+        if (kept.json.isEmpty() || kept.lang != e.lang || kept.original != e.original
+            || kept.translations != e.translations) {
+            kept.lang = e.lang;
+            kept.original = e.original;
+            kept.translations = e.translations;
+            kept.json = Json::write(entryJSON(e));
+        }
+        used_.insert(e.id);
+        return kept.json;
+    }
+
+    // Forgets the entries the last snapshot did not carry.
+    void endSnapshot()
+    {
+        for (auto it = entries_.begin(); it != entries_.end();)
+            it = used_.contains(it.key()) ? std::next(it) : entries_.erase(it);
+        used_.clear();
+    }
+
+    qsizetype lastSize = 0;
+
+private:
+    struct Entry {
+        QString lang;
+        QString original;
+        QMap<QString, QString> translations;
+        QByteArray json;
+    };
+    QByteArray codes_;
+    QByteArray titles_;
+    QByteArray labels_;
+    QHash<QUuid, Entry> entries_;
+    QSet<QUuid> used_;
+};
+
+} // namespace
+
 Json::Value build(const AppSettings& settings, const SubtitleHub& hub)
 {
-    const SubtitleStyle style = settings.style();
+    const Parts parts(settings, hub);
     const Catalogue& cat = catalogue();
-
-    Json::Value displays = Json::Value::object();
-    for (const DisplayConfig& display : settings.displays())
-        displays.insert(Json::uuidText(display.id), displayJSON(settings, display, style));
-
-    // The newest on-screen entries and the newest settled ones, oldest first.
-    const QList<SubtitleEntry> onScreen = hub.screenEntries();
-    std::vector<const SubtitleEntry*> screen;
-    for (qsizetype i = std::max<qsizetype>(onScreen.size() - screenEntryCount, 0); i < onScreen.size(); ++i)
-        screen.push_back(&onScreen[i]);
-    std::vector<const SubtitleEntry*> feed;
-    const QList<SubtitleEntry>& all = hub.entries();
-    for (auto it = all.crbegin(); it != all.crend() && feed.size() < size_t(feedEntryCount); ++it)
-        if (it->settled)
-            feed.push_back(&*it);
-    std::reverse(feed.begin(), feed.end());
-
     const auto toArray = [](const std::vector<const SubtitleEntry*>& list) {
         std::vector<Json::Value> items;
         items.reserve(list.size());
@@ -154,16 +224,16 @@ Json::Value build(const AppSettings& settings, const SubtitleHub& hub)
     };
 
     return Json::Value::object({
-        {"style", styleJSON(style)},
+        {"style", styleJSON(parts.style)},
         {"transparent", settings.obsTransparent()},
         {"targets", codes(settings.targets())},
         {"catalog", settings.viewerRequests() ? cat.codes : Json::Value::array()},
         {"titles", cat.titles},
         {"labels", cat.labels},
-        {"displays", displays},
-        {"entries", toArray(screen)},
+        {"displays", parts.displays},
+        {"entries", toArray(parts.screen)},
         {"partial", hub.screenPartial().value_or(QString())},
-        {"feed", toArray(feed)},
+        {"feed", toArray(parts.feed)},
         {"livePartial", hub.partial().value_or(QString())},
         {"blackout", hub.blackout()},
         {"announcement", hub.announcement().value_or(QString())},
@@ -172,7 +242,51 @@ Json::Value build(const AppSettings& settings, const SubtitleHub& hub)
 
 QByteArray bytes(const AppSettings& settings, const SubtitleHub& hub)
 {
-    return Json::write(build(settings, hub));
+    // The same text as writing build()'s object, with the parts that did not
+    // change since the last snapshot taken from their written form.
+    thread_local Written written;
+    const Parts parts(settings, hub);
+    QByteArray out;
+    out.reserve(written.lastSize + written.lastSize / 8);
+    const auto entries = [&out](const std::vector<const SubtitleEntry*>& list) {
+        out += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i)
+                out += ',';
+            out += written.entry(*list[i]);
+        }
+        out += ']';
+    };
+    out += "{\"style\":";
+    out += Json::write(styleJSON(parts.style));
+    out += ",\"transparent\":";
+    out += settings.obsTransparent() ? "true" : "false";
+    out += ",\"targets\":";
+    out += Json::write(codes(settings.targets()));
+    out += ",\"catalog\":";
+    out += settings.viewerRequests() ? written.codes() : QByteArray("[]");
+    out += ",\"titles\":";
+    out += written.titles();
+    out += ",\"labels\":";
+    out += written.labels();
+    out += ",\"displays\":";
+    out += Json::write(parts.displays);
+    out += ",\"entries\":";
+    entries(parts.screen);
+    out += ",\"partial\":";
+    out += Json::quoted(hub.screenPartial().value_or(QString()));
+    out += ",\"feed\":";
+    entries(parts.feed);
+    out += ",\"livePartial\":";
+    out += Json::quoted(hub.partial().value_or(QString()));
+    out += ",\"blackout\":";
+    out += hub.blackout() ? "true" : "false";
+    out += ",\"announcement\":";
+    out += Json::quoted(hub.announcement().value_or(QString()));
+    out += '}';
+    written.endSnapshot();
+    written.lastSize = out.size();
+    return out;
 }
 
 std::optional<QByteArray> publish(const AppSettings& settings, SubtitleHub& hub)

@@ -12,14 +12,16 @@ class SubtitleHub;
 
 // The one JSON object that tells the audience pages what to show: the style,
 // the languages with their titles, the screens, the sentences on screen, the
-// settled history, the live partial line, blackout and announcement. Rebuilt
-// whole from the settings and the hub on every publication; main thread.
+// settled history, the live partial line, blackout and announcement. Made
+// from the settings and the hub on every publication; main thread.
 namespace AudienceSnapshot {
 
 // The 13-key object.
 Json::Value build(const AppSettings& settings, const SubtitleHub& hub);
 
-// The object as compact UTF-8 JSON.
+// The object as compact UTF-8 JSON: the bytes of writing build()'s object.
+// The catalogue and every entry that is the same as in the last call are
+// taken as they were written then.
 QByteArray bytes(const AppSettings& settings, const SubtitleHub& hub);
 
 // The controller's publication step: hands the style's clear time to the hub

@@ -7,10 +7,15 @@
 #include "panel/RecentSection.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -100,6 +105,61 @@ TEST(CorrectionEditor, CtrlDigitAppliesAFixAndCtrlReturnSaves)
     EXPECT_TRUE(rig.editor().isVisible());
     rig.editor().saveButton()->click();
     EXPECT_FALSE(rig.recent().resultLabel()->isVisible());
+}
+
+// The rows and the chips are made again only when what they show can
+// change: a translation arriving or a sentence settling keeps them; a
+// corrected text or language, a new sentence and a new glossary do not.
+TEST(CorrectionEditor, RowsAndChipsFollowTheTextsNotTheTranslations)
+{
+    EditorRig rig;
+    const TargetLang ja(QStringLiteral("ja"));
+    const TargetLang fr(QStringLiteral("fr"));
+    rig.settings.setTargets({ja, fr});
+    rig.add(QStringLiteral("eBook 和 eBook"));
+    const SubtitleEntry latest = rig.add(QStringLiteral("hello"));
+    const auto deferredDeletes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    deferredDeletes();
+    const QStringList rows = rig.recent().rowTexts();
+    ASSERT_EQ(rows.size(), 2);
+    QList<QPointer<QWidget>> built;
+    for (QLabel* label : rig.recent().findChildren<QLabel*>())
+        if (rows.contains(label->text()))
+            built.append(label);
+    ASSERT_EQ(built.size(), 2);
+    ASSERT_FALSE(rig.editor().chips().isEmpty());
+    EXPECT_EQ(rig.editor().chips()[0]->title(), QStringLiteral("eBook"));
+    for (HintButton* chip : rig.editor().chips())
+        built.append(chip);
+
+    rig.hub.setTranslation(latest.id, ja, QStringLiteral("こんにちは"));
+    rig.hub.setTranslation(latest.id, fr, QStringLiteral("bonjour")); // the last one: the sentence settles
+    ASSERT_TRUE(rig.hub.entries().last().settled);
+    deferredDeletes();
+    EXPECT_EQ(rig.recent().rowTexts(), rows);
+    for (const QPointer<QWidget>& widget : built)
+        EXPECT_TRUE(widget) << "made again for a translation";
+
+    const std::vector<std::tuple<const char*, std::function<void()>, QString>> changes = {
+        {"the text is corrected",
+         [&] { rig.hub.applyCorrection(latest.id, QStringLiteral("hello again"), std::nullopt, {}, 60); },
+         QStringLiteral("[EN] hello again")},
+        {"the language is corrected",
+         [&] { rig.hub.applyCorrection(latest.id, std::nullopt, QStringLiteral("fr"), {}, 60); },
+         QStringLiteral("[FR] hello again")},
+        {"a new sentence", [&] { rig.add(QStringLiteral("world")); }, QStringLiteral("[EN] world")},
+    };
+    for (const auto& [what, change, last] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_EQ(rig.recent().rowTexts().last(), last);
+    }
+
+    // A glossary that came in meanwhile shows with the next change of the sentences.
+    rig.actions.setTerms({QStringLiteral("world")});
+    rig.hub.setTranslation(rig.hub.entries().last().id, ja, QStringLiteral("世界"));
+    ASSERT_FALSE(rig.editor().chips().isEmpty());
+    EXPECT_EQ(rig.editor().chips()[0]->title(), QStringLiteral("world"));
 }
 
 TEST(CorrectionEditor, ChipsInsertAtTheSelectionAndReplaceAllFixesEverything)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace FlowTest;
@@ -159,6 +160,64 @@ TEST(AudienceSnapshot, MatchesTheGoldenSnapshot)
         const auto actual = Json::parseObject(bytes);
         ASSERT_TRUE(actual) << bytes.toStdString();
         expectSameJson(*actual, *expected);
+    }
+}
+
+// The bytes reuse what earlier snapshots wrote of the parts that did not
+// change; after every kind of change they are still the written object.
+TEST(AudienceSnapshot, BytesAreTheWrittenObjectAfterEveryChange)
+{
+    SnapshotRig rig;
+    setUpFixture(rig);
+    SubtitleHub& hub = rig.hub;
+    const QList<TargetLang> targets = rig.settings.targets();
+    auto id = [&hub](int i) { return hub.entries()[i].id; };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as set up", [] {}},
+        {"a translation arrives",
+         [&] { hub.setTranslation(id(2), TargetLang::en, QStringLiteral("Nice to meet you.")); }},
+        {"a translation is replaced",
+         [&] {
+             hub.applyCorrection(id(0), std::nullopt, std::nullopt, {{TargetLang::en, QStringLiteral("Hi all.")}}, 60);
+         }},
+        {"the original is corrected",
+         [&] { hub.applyCorrection(id(0), QStringLiteral("各位朋友，大家好。"), std::nullopt, {}, 60); }},
+        {"a sentence without translations", [&] { hub.addFinal("en", "Good.", 1, {}, std::nullopt); }},
+        {"its language is corrected", [&] { hub.applyCorrection(id(3), std::nullopt, QStringLiteral("fr"), {}, 60); }},
+        {"the operator edits a sentence",
+         [&] { hub.replaceOriginal(id(1), QStringLiteral("多谢。"), targets, std::nullopt); }},
+        {"the last translations arrive",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 for (const TargetLang& t : targets)
+                     hub.setTranslation(id(i), t, t.rawValue() + QStringLiteral(" text ") + QString::number(i));
+         }},
+        {"a new sentence and a partial",
+         [&] {
+             hub.addFinal("ko", "안녕하세요", 1, targets, std::nullopt);
+             hub.setPartial(QStringLiteral("还有"));
+         }},
+        {"the style changes",
+         [&] {
+             SubtitleStyle style = rig.settings.style();
+             style.textColor = {0, 1, 1, 1};
+             rig.settings.setStyle(style);
+         }},
+        {"viewer requests off", [&] { rig.settings.setViewerRequests(false); }},
+        {"the targets change", [&] { rig.settings.setTargets(langs({"en"})); }},
+        {"blackout", [&] { hub.setBlackout(true); }},
+        {"old sentences leave the lists",
+         [&] {
+             hub.setBlackout(false);
+             for (int i = 0; i < 45; ++i)
+                 rig.settled(QString::number(i));
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        EXPECT_EQ(AudienceSnapshot::bytes(rig.settings, hub).toStdString(),
+                  Json::write(AudienceSnapshot::build(rig.settings, hub)).toStdString());
     }
 }
 
