@@ -33,9 +33,9 @@ struct AppBenchRig {
         if (!SpeechTest::makeModelsFolder(models))
             return false;
         QList<TargetLang> targets;
-        for (const char* code : {"es", "fr", "de", "it", "pt", "ja", "ko", "ru"}) {
+        for (const char* code : {"es", "fr", "de", "it", "pt-BR", "ja", "ko", "ru"}) {
             targets.append(TargetLang(QString::fromLatin1(code)));
-            backend.pairs.insert(QStringLiteral("en>") + QString::fromLatin1(code),
+            backend.pairs.insert(FakeTranslationBackend::key(QStringLiteral("en"), QString::fromLatin1(code)),
                                  TranslationAvailability::installed);
         }
         backend.autoReply = [](const QString& text, const QString& target) {

@@ -147,6 +147,12 @@ int main(int argc, char** argv)
 
     std::printf("sentences played: %d, hub entries: %lld, frames matched to their sentence: %zu\n", sentences,
                 qlonglong(c.hub().entries().size()), toFrame.size());
+    // Every target must really be translated, or the figures leave legs out.
+    int translated = 0;
+    for (const SubtitleEntry& e : c.hub().entries())
+        translated += int(e.translations.size());
+    std::printf("translations: %d of %lld\n", translated,
+                qlonglong(c.hub().entries().size()) * qlonglong(settings.targets().size()));
     report("end of audio -> hub entry", toEntry);
     report("end of audio -> SSE frame", toFrame);
     report("end of audio -> transcript", toLine);
