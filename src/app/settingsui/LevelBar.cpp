@@ -46,43 +46,75 @@ void LevelBar::sample()
     const int level = int(std::lround(fill(read_ ? read_() : 0.0f) * steps));
     if (level == value())
         return;
-    if (!showsChange(level)) {
-        setValue(level); // QProgressBar leaves a change it would not show unpainted too
-        return;
-    }
-    setUpdatesEnabled(false);
+    const bool shows = showsChange(level);
+    // QProgressBar repaints a change at once, judged against the value its
+    // own paint last drew, which this bar does not use.
+    const bool updatesWereDisabled = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled);
     setValue(level);
-    setUpdatesEnabled(true); // one update, drawn with the window's next frame
+    setAttribute(Qt::WA_UpdatesDisabled, updatesWereDisabled);
+    if (shows)
+        update(); // drawn with the window's next frame
 }
 
-bool LevelBar::showsChange(int level) const
+bool LevelBar::showsChange(int level)
 {
     if (level == minimum() || level == maximum())
         return true;
-    QStyleOptionProgressBar option;
-    initStyleOption(&option);
-    const qint64 groove = style()->subElementRect(QStyle::SE_ProgressBarGroove, &option, this).width();
-    const qint64 chunk = style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, this);
-    return std::abs(qint64(level) - painted_) * groove > chunk * (qint64(maximum()) - minimum());
+    if (measuredFor_ != size()) {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        groove_ = style()->subElementRect(QStyle::SE_ProgressBarGroove, &option, this).width();
+        chunk_ = style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, this);
+        measuredFor_ = size();
+    }
+    return std::abs(qint64(level) - painted_) * groove_ > chunk_ * (qint64(maximum()) - minimum());
+}
+
+LevelBar::Look LevelBar::look(const QStyleOptionProgressBar& option) const
+{
+    QStyle::State state = option.state;
+    // The window's activation changes the colours only where the palette
+    // has other colours for an inactive window.
+    if (option.palette.isEqual(QPalette::Active, QPalette::Inactive))
+        state &= ~QStyle::State_Active;
+    return Look{size(),     devicePixelRatioF(), mapTo(window(), QPoint(0, 0)), option.palette.cacheKey(),
+                int(state), option.direction};
 }
 
 void LevelBar::paintEvent(QPaintEvent* event)
 {
     painted_ = value();
-    const qreal ratio = devicePixelRatioF();
-    const QPoint at = mapTo(window(), QPoint(0, 0));
-    if (backdrop_.isNull() || backdrop_.deviceIndependentSize() != QSizeF(size())
-        || backdrop_.devicePixelRatio() != ratio || backdropAt_ != at) {
-        backdrop_ = backdrop();
-        backdropAt_ = at;
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const Look now = look(option);
+    if (emptyBar_.isNull() || emptyLook_ != now) {
+        emptyBar_ = emptyBar(option);
+        emptyLook_ = now;
     }
-    {
-        QPainter painter(this);
-        painter.setClipRegion(event->region());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawPixmap(0, 0, backdrop_);
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(0, 0, emptyBar_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The rest of a progress bar as the style draws it over its groove.
+    QStyleOptionProgressBar part = option;
+    part.rect = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+    style()->drawControl(QStyle::CE_ProgressBarContents, &part, &painter, this);
+    if (option.textVisible) {
+        part.rect = style()->subElementRect(QStyle::SE_ProgressBarLabel, &option, this);
+        style()->drawControl(QStyle::CE_ProgressBarLabel, &part, &painter, this);
     }
-    QProgressBar::paintEvent(event);
+}
+
+QPixmap LevelBar::emptyBar(const QStyleOptionProgressBar& option) const
+{
+    QPixmap picture = backdrop();
+    QPainter painter(&picture);
+    QStyleOptionProgressBar groove = option;
+    groove.rect = style()->subElementRect(QStyle::SE_ProgressBarGroove, &option, this);
+    style()->drawControl(QStyle::CE_ProgressBarGroove, &groove, &painter, this);
+    return picture;
 }
 
 QPixmap LevelBar::backdrop() const
@@ -106,10 +138,19 @@ QPixmap LevelBar::backdrop() const
 
 void LevelBar::changeEvent(QEvent* event)
 {
-    // A new palette or style draws the parents anew.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
-        || event->type() == QEvent::EnabledChange)
-        backdrop_ = QPixmap();
+    // A new palette or style draws the parents and the bar anew.
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        measuredFor_ = QSize();
+        emptyBar_ = QPixmap();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+    case QEvent::LayoutDirectionChange: emptyBar_ = QPixmap(); break;
+    default: break;
+    }
     QProgressBar::changeEvent(event);
 }
 
