@@ -2,11 +2,13 @@
 
 #include "base/Clock.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 
 #include <functional>
+#include <optional>
 
 // A level meter: every 0.15 s on `clock` from the moment it is shown it reads
 // a level (written by an audio thread as an atomic value) and shows
@@ -15,8 +17,10 @@
 // behind it, at once), and only when the bar would show it. The bar paints
 // its whole rectangle: a kept picture of what its parents draw beneath it
 // with the style's empty bar (its groove) on top, then the style's filled
-// part for the level, so that a new level repaints the bar alone and draws
-// only what the level changes. The picture is made anew when the bar's size,
+// part for the level, so that a new level repaints the bar alone. Where the
+// style's own pictures allow it, a level is put together from kept pictures
+// of the full bar, of the end of a filled part and of the empty bar instead,
+// with the same pixels. The pictures are made anew when the bar's size,
 // place, palette, style or state changes.
 class LevelBar : public QProgressBar {
     Q_OBJECT
@@ -62,12 +66,38 @@ private:
     };
     Look look(const QStyleOptionProgressBar& option) const;
 
+    // The bar at `level` as the style draws it over the empty bar.
+    QImage drawn(const QStyleOptionProgressBar& option, int level) const;
+    // The width the style fills at `level`, by the common rule.
+    qint64 filled(const QStyleOptionProgressBar& option, int level) const;
+    // Pictures of the full bar and of one level between, from which a level
+    // whose filled part ends away from the bar's ends is put together: the
+    // full bar up to where the filled part ends, that end as drawn at the
+    // reference level (moved), then the empty bar. Used only where the
+    // style's own pictures are found to agree with that, column for column.
+    struct Pieces {
+        QImage full;
+        QImage reference;
+        int endFrom = 0; // the reference's columns that differ from both
+        int endWidth = 0; // the full and the empty bar
+        qint64 offset = 0; // where that end begins at a level, less the filled width
+        int bandFrom = 0; // the columns in which the empty and the full bar
+        int bandTo = 0; // look the same all along (end excluded)
+        int contents = 0; // the contents' width the levels are measured on
+    };
+    std::optional<Pieces> pieces(const QStyleOptionProgressBar& option) const;
+    // Where the end of the filled part begins at `level`; nothing when it
+    // cannot be put together there.
+    std::optional<int> endAt(const Pieces& pieces, int level) const;
+    void compose(QPainter& painter, const Pieces& pieces, int end) const;
+
     Clock& clock_;
     std::function<float()> read_;
     Clock::TimerId timer_ = 0;
     int painted_ = -1; // the value the bar was last drawn at
     QPixmap emptyBar_;
     Look emptyLook_;
+    std::optional<Pieces> pieces_;
     // The groove's width and the style's chunk width, for the size they were
     // measured at (none: not measured since the last style or font change).
     QSize measuredFor_;

@@ -253,6 +253,12 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
             {"a higher level", {}, 0.2f},
             {"a lower level", {}, 0.05f},
             {"full", {}, 0.5f},
+            {"barely above empty", {}, 0.0005f},
+            {"barely below full", {}, 0.2495f},
+            {"a little above empty", {}, 0.004f},
+            {"a little below full", {}, 0.245f},
+            {"the first tenth", {}, 0.025f},
+            {"half", {}, 0.125f},
             {"empty", {}, 0.0f},
             {"a wider window", [](QWidget& w, const Section&) { w.resize(w.width() + 90, w.height()); }, 0.12f},
             {"a longer label",
@@ -283,8 +289,9 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
             plain->setValue(meter->value());
             const int paintsBefore = meterPaints.paints;
             const QImage shown = frame(window);
-            if (!step.change)
+            if (!step.change) {
                 EXPECT_EQ(boxPaints.paints, 0);
+            }
             EXPECT_GT(meterPaints.paints, paintsBefore);
             EXPECT_EQ(shown, frame(plainWindow));
         }
