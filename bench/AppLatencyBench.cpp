@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         events.readAll();
         return false;
     }, 3000);   // the start's own work settles first
+    qapp.resetBreakdown();
     const qint64 baseFrom = qapp.busyNs();
     QElapsedTimer baseWindow;
     baseWindow.start();
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         return false;
     }, 5000);
     const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
+    qapp.printBreakdown(8, double(baseWindow.elapsed()) / 1000.0, "per second on silence");
 
     qapp.resetBreakdown();  // the sentences' dispatches alone from here
     const QString recording = sound.speechRecording(1);

@@ -31,6 +31,8 @@ public:
             kind = QByteArray(receiver->metaObject()->className()) + ' ' + QByteArray::number(int(event->type()));
             if (const auto* notifier = qobject_cast<const QSocketNotifier*>(receiver))
                 kind += ' ' + notifierOwner(notifier);
+            else if (event->type() == QEvent::Timer)
+                kind += ' ' + timerOwner(receiver);
             dispatch_.start();
             cpuFrom_ = threadCpuNs();
         }
@@ -108,6 +110,15 @@ private:
         const ssize_t n = readlink(link.constData(), target, sizeof target - 1);
         const QByteArray what = n > 0 ? QByteArray(target, int(n)).split(':').first() : QByteArray("?");
         return (owners.isEmpty() ? QByteArray("<-") : owners) + " (" + what + ')';
+    }
+
+    // Whose timer it is: the chain of the receiver's owners' classes.
+    static QByteArray timerOwner(const QObject* receiver)
+    {
+        QByteArray owners;
+        for (const QObject* o = receiver->parent(); o && owners.count('<') < 3; o = o->parent())
+            owners += '<' + QByteArray(o->metaObject()->className());
+        return owners.isEmpty() ? QByteArray("<-") : owners;
     }
 
     int depth_ = 0;

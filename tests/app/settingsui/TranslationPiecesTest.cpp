@@ -6,6 +6,7 @@
 
 #include "SettingsTestSupport.h"
 #include "language/SourceMode.h"
+#include "system/Appearance.h"
 
 #include <QBoxLayout>
 #include <QCollator>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -185,52 +188,115 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
 
 // A new level repaints the bar alone: the group box and the window around it
 // keep their pixels, and the frame shows what a plain progress bar at the
-// same value shows there.
+// same value shows there, in both appearances, and still after the bar's
+// size, place, palette, style or state changes.
 TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
 {
-    ManualClock clock;
-    float level = 0.0f;
-    const auto section = [](QWidget& window, QProgressBar* bar) {
-        auto* column = new QVBoxLayout(&window);
-        auto* box = new QGroupBox(QStringLiteral("Audio input"));
-        auto* row = new QHBoxLayout(box);
-        row->addWidget(new QLabel(QStringLiteral("Input level")));
-        row->addWidget(bar, 1);
-        column->addWidget(box);
-        return box;   // shown at the size its layout asks for
-    };
-    QWidget window;
-    auto* meter = new LevelBar([&] { return level; }, nullptr, clock);
-    QGroupBox* box = section(window, meter);
-    QWidget plainWindow;
-    auto* plain = new QProgressBar;
-    plain->setRange(0, LevelBar::steps);
-    plain->setTextVisible(false);
-    plain->setMaximumHeight(10);
-    section(plainWindow, plain);
-    for (QWidget* w : {&window, &plainWindow}) {
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const char* appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        Appearance::apply(QString::fromLatin1(appearance));
+        ManualClock clock;
+        float level = 0.0f;
+        struct Section {
+            QGroupBox* box;
+            QLabel* label;
+        };
+        const auto section = [](QWidget& window, QProgressBar* bar) {
+            auto* column = new QVBoxLayout(&window);
+            auto* box = new QGroupBox(QStringLiteral("Audio input"));
+            auto* row = new QHBoxLayout(box);
+            auto* label = new QLabel(QStringLiteral("Input level"));
+            row->addWidget(label);
+            row->addWidget(bar, 1);
+            column->addWidget(box);
+            return Section{box, label}; // shown at the size its layout asks for
+        };
+        QWidget window;
+        auto* meter = new LevelBar([&] { return level; }, nullptr, clock);
+        const Section meterSection = section(window, meter);
+        QWidget plainWindow;
+        auto* plain = new QProgressBar;
+        plain->setRange(0, LevelBar::steps);
+        plain->setTextVisible(false);
+        plain->setMaximumHeight(10);
+        const Section plainSection = section(plainWindow, plain);
+        for (QWidget* w : {&window, &plainWindow}) {
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        PaintCounter boxPaints, meterPaints;
+        meterSection.box->installEventFilter(&boxPaints);
+        meter->installEventFilter(&meterPaints);
+        const auto frame = [](QWidget& w) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        // Done to both windows alike before a new level.
+        const auto both = [&](const std::function<void(QWidget& window, const Section&)>& change) {
+            change(window, meterSection);
+            change(plainWindow, plainSection);
+        };
+        const auto other = [&](QPalette::ColorRole role, const QColor& colour) {
+            return [role, colour](QWidget&, const Section& s) {
+                QPalette palette = s.box->palette();
+                palette.setColor(role, colour);
+                s.box->setPalette(palette);
+            };
+        };
+        const struct {
+            const char* name;
+            std::function<void(QWidget&, const Section&)> change; // none: a new level alone
+            float level;
+        } steps[] = {
+            {"a level", {}, 0.1f},
+            {"a higher level", {}, 0.2f},
+            {"a lower level", {}, 0.05f},
+            {"full", {}, 0.5f},
+            {"barely above empty", {}, 0.0005f},
+            {"barely below full", {}, 0.2495f},
+            {"a little above empty", {}, 0.004f},
+            {"a little below full", {}, 0.245f},
+            {"the first tenth", {}, 0.025f},
+            {"half", {}, 0.125f},
+            {"empty", {}, 0.0f},
+            {"a wider window", [](QWidget& w, const Section&) { w.resize(w.width() + 90, w.height()); }, 0.12f},
+            {"a longer label",
+             [](QWidget&, const Section& s) { s.label->setText(QStringLiteral("Input level (left)")); }, 0.2f},
+            {"another highlight", other(QPalette::Highlight, QColor(0xc0, 0x30, 0x30)), 0.1f},
+            {"another background", other(QPalette::Window, QColor(0x60, 0x90, 0x60)), 0.2f},
+            {"disabled", [](QWidget&, const Section& s) { s.box->setEnabled(false); }, 0.1f},
+            {"enabled again", [](QWidget&, const Section& s) { s.box->setEnabled(true); }, 0.2f},
+            {"the other appearance",
+             [&](QWidget& w, const Section&) {
+                 if (&w == &window) // once for the whole application
+                     Appearance::apply(QString::fromLatin1(appearance) == QStringLiteral("light")
+                                           ? QStringLiteral("dark")
+                                           : QStringLiteral("light"));
+             },
+             0.1f},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.change) {
+                both(step.change);
+                frame(window);
+                frame(plainWindow);
+            }
+            boxPaints.paints = 0;
+            level = step.level;
+            clock.advance(LevelBar::intervalMs);
+            plain->setValue(meter->value());
+            const int paintsBefore = meterPaints.paints;
+            const QImage shown = frame(window);
+            if (!step.change) {
+                EXPECT_EQ(boxPaints.paints, 0);
+            }
+            EXPECT_GT(meterPaints.paints, paintsBefore);
+            EXPECT_EQ(shown, frame(plainWindow));
+        }
     }
-    PaintCounter boxPaints, meterPaints;
-    box->installEventFilter(&boxPaints);
-    meter->installEventFilter(&meterPaints);
-    const auto frame = [](QWidget& w) {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
-    };
-    for (const float l : {0.1f, 0.2f, 0.05f, 0.5f}) {
-        SCOPED_TRACE(l);
-        level = l;
-        clock.advance(LevelBar::intervalMs);
-        plain->setValue(meter->value());
-        const int paintsBefore = meterPaints.paints;
-        const QImage shown = frame(window);
-        EXPECT_EQ(boxPaints.paints, 0);
-        EXPECT_GT(meterPaints.paints, paintsBefore);
-        EXPECT_EQ(shown, frame(plainWindow));
-    }
+    Appearance::apply(QStringLiteral("light"));
 }
 
 TEST(LevelBar, RunsOnTheRealClock)
