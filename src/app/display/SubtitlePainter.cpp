@@ -107,11 +107,15 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
     if (laid.labelLength > 0)
         laid.labelRuns = laid.layout->glyphRuns(0, laid.labelLength);
     laid.textRuns = laid.layout->glyphRuns(laid.labelLength, int(composed.size()) - laid.labelLength);
-    for (const QList<QGlyphRun>* runs : {&laid.labelRuns, &laid.textRuns})
-        for (const QGlyphRun& run : *runs)
-            laid.ink |= run.boundingRect();
-    if (laid.outline && !laid.ink.isEmpty())
-        laid.ink.adjust(-laid.outlineWidth, -laid.outlineWidth, laid.outlineWidth, laid.outlineWidth);
+    // The lines' text boxes, with room for glyphs that reach past their
+    // advance or above and below the line, and for the outline.
+    for (int i = 0; i < laid.layout->lineCount(); ++i)
+        laid.ink |= laid.layout->lineAt(i).naturalTextRect();
+    if (!laid.ink.isEmpty()) {
+        const double x = line.size * 0.25 + (laid.outline ? laid.outlineWidth : 0);
+        const double y = line.size * 0.5 + (laid.outline ? laid.outlineWidth : 0);
+        laid.ink.adjust(-x, -y, x, y);
+    }
     return laid;
 }
 
