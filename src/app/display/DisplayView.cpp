@@ -47,13 +47,12 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     fade_.setEasingCurve(QEasingCurve::OutCubic);
     fade_.setStartValue(0.0);
     fade_.setEndValue(1.0);
-    // A frame of the fade repaints where the old picture and the new one
-    // differ; the rest of the picture is the same in both.
-    connect(&fade_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { update(fadeFrameArea(1.0 - value.toDouble())); });
+    // A frame of the fade repaints the area that fades; the rest of the
+    // picture is the same in the old scene and the new one.
+    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(fadeArea_); });
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
         cache_.recycle(std::exchange(previous_, QImage()));
-        update(fadeFrameArea(0));
+        update(fadeArea_);
     });
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -134,59 +133,20 @@ void DisplayView::refresh()
     // Only the area that changed is repainted; with a fade, what that area
     // showed until now fades out over it.
     QImage before;
-    QRegion differs;
-    const QRect changed =
-        cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr, &differs);
-    // Outside the lines that come and go, both pictures hold the background:
-    // their box is repainted (one rectangle copies and blends fastest).
-    const QRect inkBox = (differs & changed).boundingRect();
-    QRegion dirty(inkBox);
+    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
+    QRegion dirty(changed);
     if (fade) {
         // A fade still running ends here: its area shows the new picture.
         if (fading())
-            dirty += fadeFrameArea(0);
+            dirty += fadeArea_;
         if (!previous_.isNull())
             cache_.recycle(std::exchange(previous_, QImage()));
         previous_ = std::move(before);
         fadeArea_ = changed;
-        fadeInk_ = inkBox;
         fade_.stop();
         fade_.start();
     }
     update(dirty);
-}
-
-QRgb DisplayView::blendedBackground(double opacity)
-{
-    // The background as the pictures hold it, drawn once for each colour.
-    if (backgroundPixel_.isNull() || !(backgroundColor_ == shown_.style.bgColor)) {
-        backgroundColor_ = shown_.style.bgColor;
-        backgroundPixel_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&backgroundPixel_);
-        SubtitlePainter::paintBackground(painter, QRectF(0, 0, 1, 1), backgroundColor_);
-    }
-    const QRgb plain = reinterpret_cast<const QRgb*>(backgroundPixel_.constScanLine(0))[0];
-    // Over itself at this opacity it is the same pixel, unless the blend's
-    // rounding moves it (never for a clear or a black one).
-    if (plain == 0 || plain == 0xff000000 || opacity <= 0)
-        return plain;
-    QImage blended(1, 1, QImage::Format_ARGB32_Premultiplied);
-    reinterpret_cast<QRgb*>(blended.scanLine(0))[0] = plain;
-    QPainter painter(&blended);
-    painter.setOpacity(opacity);
-    painter.drawImage(0, 0, backgroundPixel_);
-    painter.end();
-    return reinterpret_cast<const QRgb*>(blended.constScanLine(0))[0];
-}
-
-QRect DisplayView::fadeFrameArea(double opacity)
-{
-    // Where the background blended over itself keeps its pixels, a frame
-    // changes only the boxes of the lines that come and go; else the whole
-    // area, and so does the frame after such a one, which puts the
-    // background back.
-    const bool wide = wideShown_ || blendedBackground(opacity) != blendedBackground(0);
-    return wide ? fadeArea_ : fadeInk_;
 }
 
 double DisplayView::pulse() const
@@ -204,27 +164,11 @@ void DisplayView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
-    wideShown_ = false;
     shownOpacity_ = 0;
-    if (!fading() || previous_.isNull())
-        return;
-    const double opacity = 1.0 - fade_.currentValue().toDouble();
-    shownOpacity_ = opacity;
-    // The picture that fades out holds only the pixels that change.
-    painter.save();
-    painter.setClipRect(fadeInk_);
-    painter.setOpacity(opacity);
-    painter.drawImage(fadeArea_.topLeft(), previous_);
-    painter.restore();
-    // Elsewhere the background fades over itself: where that moves its
-    // pixels, they take the blended background.
-    const QRgb blended = blendedBackground(opacity);
-    if (blended == blendedBackground(0))
-        return;
-    wideShown_ = true;
-    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
-    reinterpret_cast<QRgb*>(pixel.scanLine(0))[0] = blended;
-    painter.setClipRegion(QRegion(fadeArea_) - fadeInk_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(fadeArea_), pixel);
+    if (fading() && !previous_.isNull()) {
+        shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
+        painter.setClipRect(fadeArea_, Qt::IntersectClip);
+        painter.setOpacity(shownOpacity_);
+        painter.drawImage(fadeArea_.topLeft(), previous_);
+    }
 }

@@ -50,11 +50,6 @@ protected:
 private:
     void refresh();
     double pulse() const;
-    // The background blended over itself at `opacity`, as a fade frame
-    // shows it where the old picture and the new one are the same.
-    QRgb blendedBackground(double opacity);
-    // What a fade frame at `opacity` repaints.
-    QRect fadeFrameArea(double opacity);
     // What the fade is keyed to: the shown entries' ids and whether a live line shows.
     static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
 
@@ -69,12 +64,8 @@ private:
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
     QImage previous_; // the picture fading out, fadeArea_ at its top left
-    QRect fadeArea_; // the rows where the old picture and the new one differ
-    QRect fadeInk_; // the box in them of what the lines that come and go ink
-    double shownOpacity_ = 0;
-    bool wideShown_ = false; // the last frame repainted all of fadeArea_
-    RGBA backgroundColor_;
-    QImage backgroundPixel_;
+    QRect fadeArea_; // where the old picture and the new one differ
     QRegion painted_;
+    double shownOpacity_ = 0;
     SceneCache cache_;
 };

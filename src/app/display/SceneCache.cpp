@@ -8,13 +8,11 @@
 #include <utility>
 
 bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                        QRect* changed, QImage* before, QRegion* differs)
+                        QRect* changed, QImage* before)
 {
     const QSize pixels = (rect.size() * devicePixelRatio).toSize();
     if (changed)
         *changed = QRect();
-    if (differs)
-        *differs = QRegion();
     if (pixels.isEmpty())
         return false;
     if (!stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio)
@@ -38,33 +36,15 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
             const QRect window(0, top, (pixels.width() + ratio - 1) / ratio, bottom - top);
             if (changed)
                 *changed = window;
-            // Whole window pixels around the ink that changed.
-            QRegion ink;
-            for (const QRect& r : lines_.changedInk()) {
-                const int left = r.left() / ratio;
-                const int right = (r.right() + 1 + ratio - 1) / ratio;
-                const int inkTop = r.top() / ratio;
-                const int inkBottom = (r.bottom() + 1 + ratio - 1) / ratio;
-                ink += QRect(left, inkTop, right - left, inkBottom - inkTop);
-            }
-            ink &= window;
-            if (differs)
-                *differs = ink;
             if (before) {
                 // Into the memory of an earlier handed-over picture when there
                 // is one: a fresh image of this size costs more than the copy.
-                // Only the box of the pixels that change is needed.
                 QImage rows = spare_.size() == pixels && spare_.format() == image_.format()
                     ? std::exchange(spare_, QImage())
                     : QImage(pixels, image_.format());
-                const int depth = image_.depth() / 8;
-                if (const QRect r = ink.boundingRect(); !r.isEmpty()) {
-                    const QRect device(r.topLeft() * ratio, r.size() * ratio);
-                    const size_t bytes = size_t(device.width() * depth);
-                    for (int y = device.top(); y <= device.bottom(); ++y)
-                        std::memcpy(rows.scanLine(y - top * ratio) + device.left() * depth,
-                                    image_.constScanLine(y) + device.left() * depth, bytes);
-                }
+                const size_t bytes = size_t(std::min(rows.bytesPerLine(), image_.bytesPerLine()));
+                for (int y = 0; y < (bottom - top) * ratio; ++y)
+                    std::memcpy(rows.scanLine(y), image_.constScanLine(top * ratio + y), bytes);
                 rows.setDevicePixelRatio(devicePixelRatio);
                 *before = std::move(rows);
             }
@@ -85,8 +65,6 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     }
     if (changed)
         *changed = QRect(QPoint(0, 0), rect.size().toSize());
-    if (differs)
-        *differs = QRect(QPoint(0, 0), rect.size().toSize());
     composed_ = false;
     if (image_.size() != pixels) {
         image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -121,10 +99,10 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
 }
 
 QRect SceneCache::update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                         QImage* before, QRegion* differs)
+                         QImage* before)
 {
     QRect changed;
-    render(rect, devicePixelRatio, scene, pulse, &changed, before, differs);
+    render(rect, devicePixelRatio, scene, pulse, &changed, before);
     return changed;
 }
 

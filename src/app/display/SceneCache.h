@@ -29,12 +29,9 @@ public:
     // window (the picture is drawn anew now). With `before`, the pixels that
     // area showed until now, the idle hint's icon drawn in, as a picture
     // whose top left holds the area (it may be as large as the window; the
-    // rows below the area's are undefined, and so are the pixels outside
-    // the box of `differs`). With `differs`, where in that area the pixels may change:
-    // the boxes of the lines that come and go (elsewhere both pictures hold
-    // the background), or the whole area.
+    // rows below the area's are undefined).
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                 QImage* before = nullptr, QRegion* differs = nullptr);
+                 QImage* before = nullptr);
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
     QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
@@ -55,7 +52,7 @@ private:
     // `changed` receives the area that changed, `before` (when given) its
     // earlier pixels.
     bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                QRect* changed = nullptr, QImage* before = nullptr, QRegion* differs = nullptr);
+                QRect* changed = nullptr, QImage* before = nullptr);
     // The pulse area of the picture with the icon drawn at `pulse`, kept
     // for the pulse's next turn; a null image where the area does not lie
     // on whole device pixels.

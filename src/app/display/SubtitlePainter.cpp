@@ -51,7 +51,6 @@ struct LaidLine {
     QList<QGlyphRun> labelRuns;   // positioned glyphs, drawn again for each outline offset
     QList<QGlyphRun> textRuns;
     double height = 0;
-    QRectF ink; // the box of every pixel the line inks, outline included
     bool outline = false;
     QColor outlineColor;
     double outlineWidth = 1;
@@ -107,15 +106,6 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
     if (laid.labelLength > 0)
         laid.labelRuns = laid.layout->glyphRuns(0, laid.labelLength);
     laid.textRuns = laid.layout->glyphRuns(laid.labelLength, int(composed.size()) - laid.labelLength);
-    // The lines' text boxes, with room for glyphs that reach past their
-    // advance or above and below the line, and for the outline.
-    for (int i = 0; i < laid.layout->lineCount(); ++i)
-        laid.ink |= laid.layout->lineAt(i).naturalTextRect();
-    if (!laid.ink.isEmpty()) {
-        const double x = line.size * 0.25 + (laid.outline ? laid.outlineWidth : 0);
-        const double y = line.size * 0.5 + (laid.outline ? laid.outlineWidth : 0);
-        laid.ink.adjust(-x, -y, x, y);
-    }
     return laid;
 }
 
@@ -515,7 +505,6 @@ struct LinePictures::Picture {
     std::shared_ptr<const LaidLine> line; // kept alive, so that its address names it
     QPointF at;
     int top = 0;
-    QRect ink; // where the line inks the picture's rows (device pixels, window rows)
     RGBA background;
     qreal devicePixelRatio = 1;
     QImage image;
@@ -556,7 +545,6 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         !composed_ || pixels != composedPixels_ || dpr != composedRatio_ || !(background == composedBackground_);
     // Rows whose band is new or gone; the others keep their pixels.
     QRegion changed = whole ? QRegion(QRect(QPoint(0, 0), pixels)) : QRegion();
-    changedInk_ = changed;
     const auto band = [&](const Picture& p) { return QRect(0, p.top, pixels.width(), p.image.height()); };
     // Pictures no longer shown (and any prepared but never composed): the
     // ones the new content has again, else memory for the missing ones.
@@ -584,12 +572,6 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         if (bottom <= top)
             continue;
         const QSize size(pixels.width(), bottom - top);
-        // A margin of two device pixels around the glyphs' boxes for their smoothing.
-        const QRectF box = line->ink.translated(at);
-        const QRect ink = box.isEmpty()
-            ? QRect()
-            : QRectF(box.topLeft() * dpr, box.size() * dpr).toAlignedRect().adjusted(-2, -2, 2, 2)
-                  & QRect(0, top, pixels.width(), size.height());
         const auto same = [&](const Picture& p) {
             return p.line == line && p.at == at && p.top == top && p.background == background
                 && p.devicePixelRatio == dpr && p.image.size() == size;
@@ -604,19 +586,14 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             next_.push_back(std::move(*found));
             earlier.erase(found);
         } else {
-            next_.push_back(Picture{line, at, top, ink, background, dpr, QImage()});
+            next_.push_back(Picture{line, at, top, background, dpr, QImage()});
             missing.emplace_back(next_.size() - 1, size);
         }
         changed += QRect(0, top, pixels.width(), bottom - top);
-        if (!whole)
-            changedInk_ += ink;
     }
     for (size_t i = 0; i < pictures_.size(); ++i) {
-        if (!kept[i]) {
+        if (!kept[i])
             changed += band(pictures_[i]);
-            if (!whole)
-                changedInk_ += pictures_[i].ink;
-        }
     }
     // Without drawing, the missing pictures stay empty: the next prepare()
     // finds them missing again.

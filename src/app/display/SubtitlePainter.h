@@ -195,11 +195,6 @@ public:
     // already hold the same pixels.
     QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content,
                     bool draw = true);
-    // Where in those rows the last prepare()'s pixels may differ from the
-    // last composition's (device pixels): the boxes the lines that come and
-    // go ink; outside them both hold the background. All of the rows when
-    // they all changed.
-    const QRegion& changedInk() const { return changedInk_; }
     void compose(QImage& picture, const QRegion& rows);
 
     int fits() const { return fits_; } // fit ladder runs
@@ -222,7 +217,6 @@ private:
     qreal nextRatio_ = 0;
     RGBA nextBackground_;
     bool composed_ = false;
-    QRegion changedInk_;
     int fits_ = 0;
     int lineRenders_ = 0;
 };

@@ -305,11 +305,11 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     }
 }
 
-// A fade repaints only where the lines that come and go ink: at each of its
-// frames the screen shows the new picture with the old one blended over it,
-// and after it the new picture alone, with no pixel of the old one left;
-// also when a fade is cut short by the next change, and over a background
-// that the blend of itself changes.
+// A fade and a change of the live line repaint only the rows that changed:
+// at each frame of a fade the screen shows the new picture with the old one
+// blended over it, and after it the new picture alone, with no pixel of the
+// old one left; also when a fade is cut short by the next change, and over
+// a background that the blend of itself changes.
 TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
 {
     struct Case {
