@@ -6,16 +6,27 @@
 // changed, as while someone speaks), and the fit ladder for a 200-character
 // line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
 // 64-point style: seven wrapped lines at full size, so the ladder takes a
-// second rung).
+// second rung). Last, the subtitle window itself on a full-HD screen: what
+// one frame of its fade costs the main thread (the animation's tick, the
+// repaint and the flush), after the live line came or went and after a new
+// entry pushed the oldest one out.
+#include "display/DisplayView.h"
+#include "display/DisplayWindow.h"
+#include "display/DisplayWindowManager.h"
 #include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
+#include "flow/SubtitleHub.h"
+#include "settings/AppSettings.h"
+#include "settings/SecretStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -187,12 +198,109 @@ BENCHMARK(BackgroundOnlyFullHD)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(FitLadderLongLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The window of a display showing English, Japanese and Arabic under the
+// original, three entries with the outline, full screen on a full-HD screen.
+struct FullHDWindow {
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    MemorySecretStore secrets;
+    AppSettings settings{&store, &secrets};
+    SubtitleHub hub;
+    DisplayWindowManager manager{hub, settings};
+    DisplayConfig config;
+    DisplayWindow window;
+    std::unique_ptr<DisplayView> view;
+    const QList<TargetLang> targets{TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
+    int sentence = 0;
+
+    FullHDWindow()
+    {
+        settings.setTargets(targets);
+        SubtitleStyle style = settings.style();
+        style.outline = true;
+        style.showLabels = true;
+        style.maxEntries = 3;
+        settings.setStyle(style);
+        config.name = QStringLiteral("屏");
+        config.langs = targets;
+        settings.setDisplays({config});
+        view = std::make_unique<DisplayView>(config.id, hub, settings, manager, &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view.get());
+        window.setGeometry(0, 0, 1920, 1080);
+        window.show();
+        for (int i = 0; i < 3; ++i)
+            addSentence();
+        settle();
+    }
+
+    void addSentence()
+    {
+        ++sentence;
+        const SubtitleEntry e =
+            hub.addFinal(QStringLiteral("zh"), QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(sentence),
+                         2.0, targets, std::nullopt);
+        hub.setTranslation(e.id, TargetLang::en,
+                           QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(sentence));
+        hub.setTranslation(e.id, TargetLang::ja, QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(sentence));
+        hub.setTranslation(e.id, TargetLang(QStringLiteral("ar")),
+                           QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، سنبدأ قريبا."));
+    }
+
+    void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300 || view->fading())
+            QCoreApplication::processEvents();
+    }
+};
+
+// One frame of a fade: the event loop's turns that repainted the view (the
+// animation's tick and the window's update request), the first frame after
+// the change (which draws the new lines) apart.
+void FadeFrameFullHDWindow(benchmark::State& state)
+{
+    static FullHDWindow w;
+    const bool entry = state.range(0) != 0;
+    std::vector<double> frames, first;
+    bool partial = false;
+    for (auto _ : state) {
+        if (entry) {
+            w.addSentence();
+        } else {
+            partial = !partial;
+            w.hub.setPartial(partial ? std::optional<QString>(QStringLiteral("接下来我们有请本次发布会的主讲嘉宾"))
+                                     : std::nullopt);
+        }
+        bool firstFrame = true;
+        while (w.view->fading()) {
+            const int before = w.view->paintCount();
+            QElapsedTimer timer;
+            timer.start();
+            QCoreApplication::processEvents();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (w.view->paintCount() == before)
+                continue;
+            (firstFrame ? first : frames).push_back(ms);
+            firstFrame = false;
+        }
+    }
+    state.counters["frames_per_fade"] = double(frames.size() + first.size()) / double(state.iterations());
+    std::sort(first.begin(), first.end());
+    if (!first.empty())
+        state.counters["first_p50_ms"] = first[first.size() / 2];
+    reportPercentiles(state, frames);
+}
+BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

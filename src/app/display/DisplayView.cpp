@@ -164,9 +164,11 @@ void DisplayView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
+    shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
+        shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
         painter.setClipRect(fadeArea_, Qt::IntersectClip);
-        painter.setOpacity(1.0 - fade_.currentValue().toDouble());
+        painter.setOpacity(shownOpacity_);
         painter.drawImage(fadeArea_.topLeft(), previous_);
     }
 }

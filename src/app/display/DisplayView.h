@@ -39,6 +39,8 @@ public:
     // True while the previous picture fades out after entries arrived or
     // left, or the live line appeared or went.
     bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+    // The opacity of the fading picture in the last repaint (0 when none faded).
+    double fadeOpacity() const { return shownOpacity_; }
 
     static constexpr int kFadeMs = 180;
 
@@ -64,5 +66,6 @@ private:
     QImage previous_; // the picture fading out, fadeArea_ at its top left
     QRect fadeArea_; // where the old picture and the new one differ
     QRegion painted_;
+    double shownOpacity_ = 0;
     SceneCache cache_;
 };

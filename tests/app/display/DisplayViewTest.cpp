@@ -304,3 +304,113 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
         expectShowsItsSceneAsDrawnDirectly(view);
     }
 }
+
+// A fade and a change of the live line repaint only the rows that changed:
+// at each frame of a fade the screen shows the new picture with the old one
+// blended over it, and after it the new picture alone, with no pixel of the
+// old one left; also when a fade is cut short by the next change, and over
+// a background that the blend of itself changes.
+TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        RGBA background;
+        bool exactBlend; // the background blended over itself stays as it is
+    };
+    // (The last one's channels move by one at a few opacities: its frames
+    // are checked where they end.)
+    for (const Case& c : {Case{"black", RGBA{0, 0, 0, 1}, true}, Case{"blue", RGBA{0.2, 0.45, 0.7, 1}, true},
+                          Case{"light", RGBA{236 / 255.0, 229 / 255.0, 197 / 255.0, 1}, false}}) {
+        SCOPED_TRACE(c.name);
+        DisplayWorld world;
+        DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang::ja});
+        config.maxEntries = 2;
+        world.updateDisplay(config);
+        SubtitleStyle style = world.settings->style();
+        style.outline = true;
+        style.bgColor = c.background;
+        world.settings->setStyle(style);
+        DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+        DisplayView view{config.id, world.hub, *world.settings, manager};
+        view.resize(DisplayWindowManager::kInitialSize);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        // What the screen shows now, and once the events waiting are handled.
+        const auto grab = [&] {
+            return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto screen = [&] {
+            QCoreApplication::processEvents();
+            return grab();
+        };
+        const auto drawn = [&](const SubtitlePainter::Scene& scene) {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            SubtitlePainter::paintScene(painter, view.rect(), scene);
+            return image;
+        };
+        const auto expectFadeShownFrom = [&](const SubtitlePainter::Scene& before) {
+            ASSERT_TRUE(view.fading());
+            const QImage old = drawn(before);
+            int frames = 0;
+            while (view.fading()) {
+                const int paints = view.paintCount();
+                QCoreApplication::processEvents();
+                if (view.paintCount() == paints || view.fadeOpacity() <= 0 || !c.exactBlend)
+                    continue;
+                ++frames;
+                QImage expected = drawn(view.scene());
+                QPainter painter(&expected);
+                painter.setOpacity(view.fadeOpacity());
+                painter.drawImage(0, 0, old);
+                painter.end();
+                ASSERT_EQ(grab(), expected.convertToFormat(QImage::Format_RGB32)) << view.fadeOpacity();
+            }
+            if (c.exactBlend)
+                EXPECT_GT(frames, 0);
+            EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
+        };
+
+        const auto say = [&](const QString& original, const QString& english, const QString& japanese) {
+            const SubtitleEntry entry =
+                world.hub.addFinal(QStringLiteral("zh"), original, 2.0, DisplayWorld::targets(), std::nullopt);
+            world.hub.setTranslation(entry.id, TargetLang::en, english);
+            world.hub.setTranslation(entry.id, TargetLang::ja, japanese);
+            world.clock.advance(2000);
+        };
+
+        world.feedFixtureEntries(1);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+        EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
+
+        // The live line appears and pushes the entry up; it grows.
+        SubtitlePainter::Scene before = view.scene();
+        world.hub.setPartial(QStringLiteral("接下来我们"));
+        expectFadeShownFrom(before);
+        world.hub.setPartial(QStringLiteral("接下来我们有请本次发布会的主讲嘉宾"));
+        EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
+
+        // The sentence ends: a second entry takes the live line's place.
+        before = view.scene();
+        world.hub.setPartial(std::nullopt);
+        say(QStringLiteral("接下来我们有请本次发布会的主讲嘉宾。"), QStringLiteral("Next, please welcome our keynote speaker."),
+            QStringLiteral("次に、基調講演者をお迎えします。"));
+        expectFadeShownFrom(before);
+
+        // A fade cut short: the live line comes and, mid-fade, a third entry
+        // pushes the first one out.
+        world.hub.setPartial(QStringLiteral("最后"));
+        ASSERT_TRUE(view.fading());
+        for (int i = 0; i < 3; ++i)
+            QTest::qWait(20);
+        ASSERT_TRUE(view.fading());
+        before = view.scene();
+        world.hub.setPartial(std::nullopt);
+        say(QStringLiteral("最后，谢谢大家。"), QStringLiteral("Finally, thank you all."),
+            QStringLiteral("最後に、皆さんありがとうございました。"));
+        ASSERT_EQ(view.scene().content.entries.size(), 2);
+        expectFadeShownFrom(before);
+    }
+}
