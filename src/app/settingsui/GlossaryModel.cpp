@@ -206,14 +206,19 @@ qsizetype GlossaryModel::entryOf(int row) const
 // list the table shows (the table's own edit), changed rows when the ids
 // stayed, inserted or removed rows when one run of ids came or went, a reset
 // otherwise.
-void GlossaryModel::follow(const Glossary& glossary)
+void GlossaryModel::follow(const Glossary& glossary, Glossary* replacedOut)
 {
     if (shares(glossary, shown_)) {
         shown_ = glossary;
         return;
     }
     Glossary replaced = shown_;
-    const auto release = qScopeGuard([&replaced] { releaseElsewhere(std::move(replaced)); });
+    const auto release = qScopeGuard([&replaced, replacedOut] {
+        if (replacedOut)
+            *replacedOut = std::move(replaced);
+        else
+            releaseElsewhere(std::move(replaced));
+    });
     const qsizetype before = size(shown_);
     const qsizetype after = size(glossary);
     const qsizetype common = std::min(before, after);
@@ -425,8 +430,10 @@ bool GlossaryModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void GlossaryModel::store(const Glossary& glossary)
 {
+    // The glossary the table showed is let go once the settings hold the
+    // new one, so that no other holder is left to free it here.
     Glossary replaced = shown_;
-    follow(glossary);
+    follow(glossary, &replaced);
     settings_.setGlossary(glossary);
     releaseElsewhere(std::move(replaced));
 }

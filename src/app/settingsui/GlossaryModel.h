@@ -65,7 +65,9 @@ private:
     QUuid idAt(const Glossary& g, qsizetype i) const;
     bool sameEntry(const Glossary& a, qsizetype i, const Glossary& b, qsizetype j) const;
     bool shares(const Glossary& a, const Glossary& b) const;
-    void follow(const Glossary& glossary);
+    // `replaced` receives the glossary the table showed before, to be let go
+    // by the caller; without it, it is let go on a worker thread here.
+    void follow(const Glossary& glossary, Glossary* replaced = nullptr);
     void followTargets();
     // Counts the ids of entries [from, to) of `g` in or (delta -1) out.
     void countIds(const Glossary& g, qsizetype from, qsizetype to, int delta);

@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+
+#include <utility>
 
 namespace {
 
@@ -35,15 +38,34 @@ QWidget* GlossaryDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     if (!model_.isTextColumn(index.column()))
         return nullptr;
-    auto* edit = new QLineEdit(parent);
-    edit->setFrame(false);
+    QLineEdit* edit = std::exchange(spare_, nullptr);
+    if (edit && edit->parentWidget() == parent) {
+        // A new text without the undo steps of the cell it last edited.
+        edit->setText(QString());
+    } else {
+        if (edit)
+            edit->deleteLater();
+        edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        // Every edit is stored at once, not when the editor closes.
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit] { Q_EMIT const_cast<GlossaryDelegate*>(this)->commitData(edit); });
+    }
     editor_ = edit;
     editorIndex_ = index;
     edit->setPlaceholderText(model_.placeholder(index.column()));
-    // Every edit is stored at once, not when the editor closes.
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, edit] { Q_EMIT const_cast<GlossaryDelegate*>(this)->commitData(edit); });
     return edit;
+}
+
+void GlossaryDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    // The view has hidden it; it waits for the next cell.
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (edit && edit == editor_ && !spare_) {
+        spare_ = edit;
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void GlossaryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -230,6 +252,50 @@ void GlossaryTable::doItemsLayout()
     const int top =
         *from < model_.rowCount() ? rowViewportPosition(*from) : verticalHeader()->length() - verticalOffset();
     port->update(QRect(0, std::max(0, top), port->width(), port->height()));
+}
+
+GlossaryTable::BarLook GlossaryTable::barLook() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (option.orientation == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return {QRect(bar->mapTo(this, QPoint(0, 0)), bar->size()),
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+            option.sliderValue == option.minimum, option.sliderValue == option.maximum};
+}
+
+template <typename Handle>
+void GlossaryTable::repaintBarOnlyIfMoved(Handle handle)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const BarLook before = barLook();
+    const bool held = bar->testAttribute(Qt::WA_UpdatesDisabled);
+    bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+    handle();
+    bar->setAttribute(Qt::WA_UpdatesDisabled, held);
+    if (!held && barLook() != before)
+        bar->update();
+}
+
+void GlossaryTable::updateGeometries()
+{
+    repaintBarOnlyIfMoved([this] { QTableView::updateGeometries(); });
+}
+
+void GlossaryTable::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    repaintBarOnlyIfMoved([&] { QTableView::scrollTo(index, hint); });
 }
 
 QSize GlossaryTable::minimumSizeHint() const

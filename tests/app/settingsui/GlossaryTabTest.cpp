@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -198,6 +199,40 @@ TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirCellsAndSavedAt
     EXPECT_EQ(world.settings->glossary().terms[0].source, QStringLiteral("倒车X入库"));
     EXPECT_EQ(world.settings->glossary().terms[0].translations,
               (GlossaryTerm::Translations{{QStringLiteral("en"), QStringLiteral("r")}}));
+}
+
+// One line edit serves cell after cell; what was typed in one cell is not
+// undone into the next, even when both cells read the same.
+TEST_F(GlossaryTabTest, UndoInACellReachesOnlyWhatWasTypedThere)
+{
+    world.settings->setTargets({TargetLang::en});
+    openShown();
+    click(QStringLiteral("添加术语"));
+    click(QStringLiteral("添加术语"));
+    GlossaryTable* table = tab->termTable();
+    QLineEdit* edit = clickCell(table, 0, 0);
+    ASSERT_NE(edit, nullptr);
+    type(edit, QStringLiteral("倒车"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_TRUE(stored().terms[0].source.isEmpty());
+
+    for (const auto& [row, column] : {std::pair(1, 0), std::pair(0, 1), std::pair(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << row << "," << column);
+        edit = clickCell(table, row, column);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_TRUE(stored().terms[0].source.isEmpty());
+        EXPECT_TRUE(stored().terms[1].source.isEmpty());
+        EXPECT_TRUE(stored().terms[0].translations.isEmpty());
+    }
+    // In the cell itself, undo still takes back the last keystroke.
+    type(edit, QStringLiteral("库"));
+    EXPECT_EQ(stored().terms[0].source, QStringLiteral("库"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(stored().terms[0].source.isEmpty());
 }
 
 TEST_F(GlossaryTabTest, TranslationColumnsFollowTheTargetsAndKeepHiddenTranslations)
@@ -487,6 +522,17 @@ TEST_F(GlossaryTabTest, AddingToALongGlossaryRepaintsOnlyWhatMovedAndShowsTheTab
             painter.fillRect(editor, Qt::black);
         }
         EXPECT_TRUE(shownOutside == drawn);
+        // So does its scroll bar, whose handle a row more moves by a pixel
+        // or less.
+        QScrollBar* bar = table->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect barInWindow(bar->mapTo(tab.get(), QPoint(0, 0)), bar->size());
+        const QImage barShown =
+            tab->screen()
+                ->grabWindow(tab->winId(), barInWindow.x(), barInWindow.y(), barInWindow.width(), barInWindow.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(barShown == bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
         clickDelete(table, last);
         QCoreApplication::processEvents();
     }
