@@ -12,9 +12,10 @@ class GlossaryModel;
 
 // Edits the text cells of a GlossaryModel with a frameless line edit whose
 // every edit is written at once (each keystroke stores the glossary), one
-// line edit serving cell after cell, and paints an empty cell's placeholder, the corrections' arrow and the delete
-// button; a click on the delete button (or Space / Return while it is the
-// current cell) removes the row without asking.
+// line edit serving cell after cell, and paints an empty cell's placeholder,
+// the corrections' arrow and the delete button; a click on the delete button
+// (or Space / Return while it is the current cell) removes the row without
+// asking.
 class GlossaryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
