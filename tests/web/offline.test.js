@@ -57,7 +57,11 @@ let browser = null;
 after(async () => {
   if (browser) await browser.close();
   if (relay) await relay.close();
-  if (server) await server.close();
+  if (server) {
+    // A failure while the server is stopped must not leave it stopped.
+    server.signal('SIGCONT');
+    await server.close();
+  }
 });
 
 async function serve(port) {

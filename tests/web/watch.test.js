@@ -233,6 +233,20 @@ test('the page reconnects after the server restarts', async () => {
   await suite.server.publish(base);
 });
 
+test('a program that has not published yet leaves the viewer\'s language alone', async () => {
+  // A restarted program serves an empty snapshot until its first publication.
+  const page = await phone('/watch?lang=ja', { languages: ['zh-CN'] });
+  await until(page, () => document.querySelectorAll('#list .item').length > 0);
+  await suite.server.command('publish-json {}');
+  // The menu offers no language while the program names none.
+  await until(page, () => document.querySelectorAll('#language option').length <= 1);
+  await suite.server.publish(base);
+  await until(page, () => document.querySelectorAll('#language option').length > 1);
+  assert.equal(await page.$eval('#language', (s) => s.value), 'ja');
+  await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === 'ja'), 'want=ja');
+  await page.close();
+});
+
 test('subtitle mode embeds the view and reports its own languages', async () => {
   const page = await phone('/watch?lang=en');
   await page.click('#subButton');
