@@ -102,12 +102,13 @@ void RecentSection::rebuild()
         shown.entries.append({all[i].id, all[i].lang, all[i].original});
     shown.editing = editingID_;
     shown.lineSpacing = fontMetrics().lineSpacing();
-    if (shown_ == shown) {
-        editLatest_->setEnabled(!all.isEmpty());
-        result_->setVisible(editResult_.has_value());
-        result_->setText(editResult_.value_or(QString()));
+    // The button and the result line follow every change; the rows only a
+    // change of what they show.
+    editLatest_->setEnabled(!all.isEmpty());
+    result_->setVisible(editResult_.has_value());
+    result_->setText(editResult_.value_or(QString()));
+    if (shown_ == shown)
         return;
-    }
     shown_ = std::move(shown);
     // Rows go later: a row's own button may be what asked for the rebuild.
     while (QLayoutItem* item = rows_->takeAt(0)) {
@@ -117,11 +118,9 @@ void RecentSection::rebuild()
         }
         delete item;
     }
-    const QList<SubtitleEntry>& entries = c_.hub.entries();
-    editLatest_->setEnabled(!entries.isEmpty());
     bool editorShown = false;
-    for (qsizetype i = std::max<qsizetype>(0, entries.size() - shownEntries); i < entries.size(); ++i) {
-        const SubtitleEntry& entry = entries[i];
+    for (qsizetype i = std::max<qsizetype>(0, all.size() - shownEntries); i < all.size(); ++i) {
+        const SubtitleEntry& entry = all[i];
         if (editingID_ == entry.id) {
             rows_->addWidget(editor_);
             editorShown = true;
@@ -149,6 +148,4 @@ void RecentSection::rebuild()
     }
     // An edited sentence pushed out of the list hides the editor and its shortcuts.
     editor_->setVisible(editorShown);
-    result_->setVisible(editResult_.has_value());
-    result_->setText(editResult_.value_or(QString()));
 }
