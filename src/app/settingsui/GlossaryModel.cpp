@@ -1,12 +1,12 @@
 #include "settingsui/GlossaryModel.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
 
 #include <QIcon>
 #include <QScopeGuard>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@ void releaseElsewhere(Glossary glossary)
 {
     if (glossary.terms.size() + glossary.corrections.size() < 1000)
         return;
-    QThreadPool::globalInstance()->start([held = std::move(glossary)]() mutable { held = Glossary(); });
+    BackgroundWork::start([held = std::move(glossary)]() mutable { held = Glossary(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settingsui/GlossaryPasteSheet.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -265,7 +265,7 @@ void GlossaryPasteSheet::startReading()
         showReading(watcher->result(), text);
     });
     const TextLanguage* language = &language_;
-    watcher->setFuture(QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); }));
+    watcher->setFuture(BackgroundWork::run([text, language] { return GlossaryImport::read(text, *language); }));
 }
 
 void GlossaryPasteSheet::pasteFromClipboard()

@@ -1,6 +1,7 @@
 #include "settingsui/GlossaryTab.h"
 #include "settingsui/GlossaryPasteSheet.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "panel/FlowLayout.h"
 #include "packs/PackStore.h"
@@ -26,9 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -238,7 +237,7 @@ void GlossaryTab::importCSV()
         }
         openPaste(*loaded.text);
     });
-    watcher->setFuture(QtConcurrent::run([file = *path] { return GlossaryFiles::load(file); }));
+    watcher->setFuture(BackgroundWork::run([file = *path] { return GlossaryFiles::load(file); }));
 }
 
 void GlossaryTab::openPaste(const QString& text)
@@ -280,13 +279,13 @@ void GlossaryTab::mergeNext()
         const GlossaryImport::Merge merge = watcher->result();
         context_.settings.setGlossary(merge.glossary);
         // The imported glossary is let go on a worker thread.
-        QThreadPool::globalInstance()->start([held = imports_.takeFirst()]() mutable { held = Glossary(); });
+        BackgroundWork::start([held = imports_.takeFirst()]() mutable { held = Glossary(); });
         setMessage(Localized::text("导入完成：新增 %1 条，更新 %2 条", merge.added, merge.updated));
         if (!imports_.isEmpty())
             mergeNext();
         showProgress();
     });
-    watcher->setFuture(QtConcurrent::run([current, imported] { return GlossaryImport::merge(current, imported); }));
+    watcher->setFuture(BackgroundWork::run([current, imported] { return GlossaryImport::merge(current, imported); }));
 }
 
 void GlossaryTab::showProgress()

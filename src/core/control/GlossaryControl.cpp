@@ -1,5 +1,6 @@
 #include "control/GlossaryControl.h"
 
+#include "base/BackgroundWork.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/ports/PackStorePort.h"
 #include "settings/AppSettings.h"
@@ -8,8 +9,6 @@
 #include "translation/TranslationManager.h"
 
 #include <QFutureWatcher>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -42,7 +41,8 @@ Glossary GlossaryControl::effectiveGlossary() const
     return Glossary::merged(sources());
 }
 
-std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sources)
+std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sources,
+                                                      const std::shared_ptr<const GlossaryState>& previous)
 {
     const Glossary glossary = Glossary::merged(sources);
     QStringList spellings;
@@ -55,7 +55,7 @@ std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sou
     auto state = std::make_shared<GlossaryState>();
     state->terms = glossary.terms;
     state->corrections = glossary.corrections;
-    state->termIndex = GlossaryIndex(glossary.terms);
+    state->termIndex = previous ? GlossaryIndex(glossary.terms, previous->termIndex) : GlossaryIndex(glossary.terms);
     state->phonetic = PhoneticCorrector(spellings, protectedWords);
     return state;
 }
@@ -63,7 +63,7 @@ std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sou
 void GlossaryControl::updateGlossary()
 {
     ++generation_;
-    apply(build(sources()));
+    apply(build(sources(), state_));
 }
 
 void GlossaryControl::updateGlossaryElsewhere()
@@ -80,9 +80,10 @@ void GlossaryControl::updateGlossaryElsewhere()
         if (generation == generation_)
             apply(std::move(state));
         else
-            QThreadPool::globalInstance()->start([dropped = std::move(state)]() mutable { dropped.reset(); });
+            BackgroundWork::start([dropped = std::move(state)]() mutable { dropped.reset(); });
     });
-    watcher->setFuture(QtConcurrent::run([list = sources()] { return build(list); }));
+    // The state in effect lends the rebuild what it already computed.
+    watcher->setFuture(BackgroundWork::run([list = sources(), previous = state_] { return build(list, previous); }));
 }
 
 void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
@@ -93,7 +94,7 @@ void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
     // A large state takes a while to free, entry by entry: that happens on a
     // worker thread unless someone still holds it; so do the translator's
     // terms it replaced, when they were not the previous state's.
-    QThreadPool::globalInstance()->start(
+    BackgroundWork::start(
         [previous = std::move(previous), replacedTerms = std::move(replacedTerms)]() mutable {
             replacedTerms = QList<GlossaryTerm>();
             previous.reset();

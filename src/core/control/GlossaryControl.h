@@ -65,7 +65,10 @@ Q_SIGNALS:
 private:
     // The glossaries the effective one is merged from, earlier ones first.
     QList<Glossary> sources() const;
-    static std::shared_ptr<GlossaryState> build(const QList<Glossary>& sources);
+    // The state of the merged glossaries; what `previous` (when there is one)
+    // derived from terms that did not change is taken from it.
+    static std::shared_ptr<GlossaryState> build(const QList<Glossary>& sources,
+                                                const std::shared_ptr<const GlossaryState>& previous);
     void apply(std::shared_ptr<GlossaryState> state);
 
     AppSettings& settings_;

@@ -2,24 +2,46 @@
 
 #include "base/Text.h"
 
+#include <QHash>
+
 // Sound keys shorter than this never match by sound: too many sentences
 // contain them by chance.
 static constexpr qsizetype minimumSoundLength = 4;
 
 GlossaryIndex::GlossaryIndex(const QList<GlossaryTerm>& terms)
+    : GlossaryIndex(terms, GlossaryIndex())
 {
+}
+
+GlossaryIndex::GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous)
+{
+    // The previous entries by their term's id (the first of an id).
+    QHash<QUuid, qsizetype> known;
+    known.reserve(previous.m_entries.size());
+    for (qsizetype i = previous.m_entries.size() - 1; i >= 0; --i)
+        known.insert(previous.m_entries[i].term.id, i);
+    m_entries.reserve(terms.size());
     for (const GlossaryTerm& term : terms) {
-        const QStringList forms = term.forms();
-        if (forms.isEmpty())
-            continue;
         const int index = int(m_entries.size());
         Entry entry{term, {}, {}};
-        for (const QString& form : forms) {
-            entry.lowers.append(Text::lower(form));
-            entry.sounds.append(sound(form));
-            add(m_forms, m_formLengths, entry.lowers.last(), index);
-            if (entry.sounds.last().size() >= minimumSoundLength)
-                add(m_sounds, m_soundLengths, entry.sounds.last(), index);
+        const auto it = known.constFind(term.id);
+        const Entry* same = it == known.cend() ? nullptr : &previous.m_entries[*it];
+        if (same && same->term.source == term.source && same->term.translations == term.translations) {
+            entry.lowers = same->lowers;
+            entry.sounds = same->sounds;
+        } else {
+            const QStringList forms = term.forms();
+            if (forms.isEmpty())
+                continue;
+            for (const QString& form : forms) {
+                entry.lowers.append(Text::lower(form));
+                entry.sounds.append(sound(form));
+            }
+        }
+        for (qsizetype k = 0; k < entry.lowers.size(); ++k) {
+            add(m_forms, m_formLengths, entry.lowers[k], index);
+            if (entry.sounds[k].size() >= minimumSoundLength)
+                add(m_sounds, m_soundLengths, entry.sounds[k], index);
         }
         m_entries.append(std::move(entry));
     }

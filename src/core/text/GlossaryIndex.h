@@ -21,6 +21,11 @@ public:
     GlossaryIndex() = default;
     // Indexes the terms in order; terms without forms are left out.
     explicit GlossaryIndex(const QList<GlossaryTerm>& terms);
+    // The same index, with the lowered forms and sound keys of every term
+    // `previous` holds unchanged (same id, source and translations) taken
+    // from it: a sound key costs a transliteration, and after an edit of a
+    // large glossary nearly every term is one the previous index has.
+    GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous);
 
     // Up to `limit` terms: written matches first, then sound matches, each
     // group in glossary order. An empty sentence gives the first `limit`

@@ -172,6 +172,36 @@ TEST(GlossaryControl, ARebuildOnAWorkerIsTakenUpOnTheMainThreadUnlessALaterOneOv
     EXPECT_EQ(sources(rig.control->activeTerms()), QStringList{"Istio=istio"});
 }
 
+TEST(GlossaryControl, ARebuildIndexesAnEditedTermByItsNewText)
+{
+    GlossaryRig rig;
+    GlossaryTerm edited = term("苹果手机", "iPhone");
+    const GlossaryTerm kept = term("Kubernetes", "k8s");
+    rig.settings.setGlossary(Glossary({edited, kept}));
+    rig.make();
+    edited.source = QStringLiteral("华为手机");
+    edited.translations.insert(QStringLiteral("en"), QStringLiteral("Huawei phone"));
+    rig.settings.setGlossary(Glossary({edited, kept, term("Terraform", "tf")}));
+    rig.control->updateGlossaryElsewhere();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.control->rebuilding(); }));
+    QCoreApplication::processEvents();
+
+    const GlossaryIndex& index = rig.control->termIndex();
+    EXPECT_EQ(index.count(), 3);
+    const struct {
+        const char* sentence;
+        QStringList expected;
+    } cases[] = {
+        {"我的平果手机", {}},                                  // the old source, by sound
+        {"an iPhone", {}},                                     // the old translation, written
+        {"我的花为手机", {"华为手机=Huawei phone"}},
+        {"a Huawei phone", {"华为手机=Huawei phone"}},
+        {"kubernetes and terraform", {"Kubernetes=k8s", "Terraform=tf"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sources(index.relevant(QString::fromUtf8(c.sentence), 30)), c.expected) << c.sentence;
+}
+
 TEST(GlossaryControl, NothingTheCorrectorCanIndexLeavesTheWordListUnloaded)
 {
     GlossaryRig rig;

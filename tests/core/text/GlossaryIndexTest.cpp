@@ -100,3 +100,52 @@ TEST(GlossaryIndex, EmptyIndex)
     EXPECT_TRUE(index.relevant(QString(), 30).isEmpty());
     EXPECT_TRUE(GlossaryIndex({term(QString())}).isEmpty());
 }
+
+TEST(GlossaryIndex, RebuiltOverAPreviousIndexFindsWhatAFreshOneFinds)
+{
+    const QList<GlossaryTerm> before = {
+        term(QStringLiteral("苹果手机"), {{QStringLiteral("en"), QStringLiteral("iPhone")}}),
+        term(QStringLiteral("Tesla"), {{QStringLiteral("zh-Hans"), QStringLiteral("特斯拉")}}),
+        term(QStringLiteral("云原生")),
+        term(QStringLiteral("Kubernetes")),
+    };
+    const GlossaryIndex previous(before);
+    QList<GlossaryTerm> after = before;
+    after[0].source = QStringLiteral("华为手机");                                 // same id, new source
+    after[1].translations.insert(QStringLiteral("zh-Hans"), QStringLiteral("特拉斯")); // same id, new translation
+    after.removeAt(2);                                                          // gone
+    after.append(term(QStringLiteral("Docker")));                               // new
+    GlossaryTerm twin = before[3];                                              // an id held twice
+    twin.source = QStringLiteral("Helm");
+    after.append(twin);
+    const GlossaryIndex rebuilt(after, previous);
+    const GlossaryIndex fresh(after);
+
+    const auto found = [](const GlossaryIndex& index, const QString& sentence) {
+        QStringList out;
+        for (const GlossaryTerm& t : index.relevant(sentence, 30))
+            out.append(t.source + u'=' + t.translations.value(QStringLiteral("zh-Hans")));
+        return out;
+    };
+    const struct {
+        const char16_t* sentence;
+        QStringList expected;
+    } cases[] = {
+        {u"平果手机很好用", {}},                                // the old source, by sound
+        {u"花为手机很好用", {QStringLiteral("华为手机=")}},      // the new source, by sound
+        {u"我买了特斯拉", {}},                                  // the old translation
+        {u"我买了特拉斯和 TESLA", {QStringLiteral("Tesla=特拉斯")}},
+        {u"云原生", {}},
+        {u"kubernetes and helm", {QStringLiteral("Kubernetes="), QStringLiteral("Helm=")}},
+        {u"docker", {QStringLiteral("Docker=")}},
+    };
+    for (const auto& c : cases) {
+        const QString sentence = QString::fromUtf16(c.sentence);
+        EXPECT_EQ(found(rebuilt, sentence), c.expected) << sentence.toStdString();
+        EXPECT_EQ(found(fresh, sentence), c.expected) << sentence.toStdString();
+    }
+    EXPECT_EQ(rebuilt.count(), fresh.count());
+    // The previous index is left as it was.
+    EXPECT_EQ(found(previous, QStringLiteral("平果手机和特斯拉")),
+              QStringList({QStringLiteral("Tesla=特斯拉"), QStringLiteral("苹果手机=")}));
+}
