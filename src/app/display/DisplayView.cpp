@@ -131,7 +131,10 @@ void DisplayView::refresh()
         return;
     }
     // Only the area that changed is repainted; with a fade, what that area
-    // showed until now fades out over it.
+    // showed until now fades out over it. The picture of a fade cut short
+    // lends its memory to the new one (fresh memory costs more than the copy).
+    if (fade && !previous_.isNull())
+        cache_.recycle(std::exchange(previous_, QImage()));
     QImage before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
     QRegion dirty(changed);
@@ -139,8 +142,6 @@ void DisplayView::refresh()
         // A fade still running ends here: its area shows the new picture.
         if (fading())
             dirty += fadeArea_;
-        if (!previous_.isNull())
-            cache_.recycle(std::exchange(previous_, QImage()));
         previous_ = std::move(before);
         fadeArea_ = changed;
         fade_.stop();
