@@ -37,10 +37,14 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     pulseTimer_.setInterval(kPulseFrameMs);
     // A pulse repaints the icon alone; the rest of the picture stays.
     connect(&pulseTimer_, &QTimer::timeout, this, [this] {
-        if (const QRect area = cache_.pulseArea(); !area.isEmpty())
-            update(area);
-        else
+        if (const QRect area = cache_.pulseArea(); !area.isEmpty()) {
+            // Near its brightest and its faintest the icon keeps its step
+            // for more than a frame: the screen shows it already.
+            if (pulse() != shownPulse_)
+                update(area);
+        } else {
             update();
+        }
     });
     since_.start();
     fade_.setDuration(kFadeMs);
@@ -131,7 +135,10 @@ void DisplayView::refresh()
         return;
     }
     // Only the area that changed is repainted; with a fade, what that area
-    // showed until now fades out over it.
+    // showed until now fades out over it. The picture of a fade cut short
+    // lends its memory to the new one (fresh memory costs more than the copy).
+    if (fade && !previous_.isNull())
+        cache_.recycle(std::exchange(previous_, QImage()));
     QImage before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
     QRegion dirty(changed);
@@ -139,8 +146,6 @@ void DisplayView::refresh()
         // A fade still running ends here: its area shows the new picture.
         if (fading())
             dirty += fadeArea_;
-        if (!previous_.isNull())
-            cache_.recycle(std::exchange(previous_, QImage()));
         previous_ = std::move(before);
         fadeArea_ = changed;
         fade_.stop();
@@ -163,7 +168,8 @@ void DisplayView::paintEvent(QPaintEvent* event)
     painted_ = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, pulse());
+    shownPulse_ = pulse();
+    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, shownPulse_);
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
         shownOpacity_ = 1.0 - fade_.currentValue().toDouble();

@@ -41,6 +41,8 @@ public:
     bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
     // The opacity of the fading picture in the last repaint (0 when none faded).
     double fadeOpacity() const { return shownOpacity_; }
+    // The idle hint icon's pulse step in the last repaint.
+    double shownPulse() const { return shownPulse_; }
 
     static constexpr int kFadeMs = 180;
 
@@ -67,5 +69,6 @@ private:
     QRect fadeArea_; // where the old picture and the new one differ
     QRegion painted_;
     double shownOpacity_ = 0;
+    double shownPulse_ = -1;
     SceneCache cache_;
 };

@@ -3,6 +3,7 @@
 
 #include "DisplayTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,6 +130,33 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
     world.hub.setBlackout(false);
     EXPECT_GT(settledPaints(), before);
     EXPECT_EQ(view.scene().content.entries.size(), 1);
+}
+
+// While the hint pulses, a repaint shows the icon at a step the screen does
+// not show yet: near the brightest and the faintest, where a step lasts more
+// than a frame, frames are left out, and the pulse still runs its whole range.
+TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
+{
+    world.hub.setRunning(true);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(view.scene().idle);
+    QList<double> steps;
+    QElapsedTimer period;
+    period.start();
+    // A period and a half, so that both ends are passed.
+    while (period.elapsed() < 2400) {
+        const int before = view.paintCount();
+        QTest::qWait(5);
+        if (view.paintCount() > before)
+            steps.append(view.shownPulse());
+    }
+    ASSERT_GT(steps.size(), 10);
+    for (qsizetype i = 1; i < steps.size(); ++i)
+        EXPECT_NE(steps[i], steps[i - 1]) << "repaint " << i;
+    EXPECT_GE(*std::max_element(steps.begin(), steps.end()), 31 / 32.0);
+    EXPECT_LE(*std::min_element(steps.begin(), steps.end()), 1 / 32.0);
 }
 
 // Entries arriving or leaving and the live line coming or going fade the old
