@@ -168,8 +168,11 @@ void DisplayView::paintEvent(QPaintEvent* event)
     painted_ = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    shownPulse_ = pulse();
-    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, shownPulse_);
+    const double step = pulse();
+    // The icon on the screen takes the step only where this repaint covers it.
+    if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())
+        shownPulse_ = step;
+    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
         shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
