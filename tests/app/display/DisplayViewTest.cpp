@@ -138,7 +138,7 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
 TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
 {
     world.hub.setRunning(true);
-    view.resize(400, 200);
+    view.resize(DisplayWindowManager::kInitialSize);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(view.scene().idle);
