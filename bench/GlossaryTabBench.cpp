@@ -200,7 +200,10 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 }
 
 // Opening the tab: building it over the stored glossary, showing it and
-// handling what showing posts (layout, the first paint).
+// handling what showing posts (layout, the first paint). "first_ms" is the
+// first opening, right after the glossary was stored (its write and the
+// rebuild still running): it also holds the process's first text layout,
+// which the application pays with whichever window it shows first.
 void OpenTab(benchmark::State& state)
 {
     World world(int(state.range(0)));
@@ -210,6 +213,8 @@ void OpenTab(benchmark::State& state)
         timer.start();
         world.open();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (ms.size() == 1)
+            state.counters["first_ms"] = ms.front();
         state.PauseTiming();
         world.tab.reset();
         QCoreApplication::processEvents();
