@@ -209,7 +209,7 @@ void AppController::synchronise()
 {
     s_.hub.setClearAfter(s_.settings.style().clearAfter);
     s_.translator.setTargets(s_.settings.targets());
-    updateGlossary();
+    // The glossary in effect was built when its controller was made.
 }
 
 void AppController::launch() { lifecycle_->launch(); }
@@ -230,7 +230,6 @@ float AppController::trackLevel(const QUuid& track) const { return tracks_->trac
 bool AppController::transcriptActive() const { return transcripts_->transcriptActive(); }
 void AppController::transcriptSettingChanged(bool restart) { transcripts_->transcriptSettingChanged(restart); }
 void AppController::openTranscriptFolder() { transcripts_->openTranscriptFolder(); }
-void AppController::updateGlossary() { glossary_->updateGlossary(); }
 void AppController::setPack(const QString& id, bool enabled) { glossary_->setPack(id, enabled); }
 void AppController::publishSnapshot() { publishing_->publishSnapshot(); }
 void AppController::restartServer() { publishing_->restartServer(); }

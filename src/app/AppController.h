@@ -122,7 +122,6 @@ public:
     bool transcriptActive() const;
     void transcriptSettingChanged(bool restart);
     void openTranscriptFolder();
-    void updateGlossary();
     void setPack(const QString& id, bool enabled) override;
     void publishSnapshot();
     void restartServer();
