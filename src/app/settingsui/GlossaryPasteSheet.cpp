@@ -1,6 +1,5 @@
 #include "settingsui/GlossaryPasteSheet.h"
 
-#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
@@ -22,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -264,8 +264,11 @@ void GlossaryPasteSheet::startReading()
         }
         showReading(watcher->result(), text);
     });
+    // The reading borrows the language estimate the sheet was given, so it
+    // runs at the usual priority: on a busy machine a starved reading could
+    // outlast the sheet and its estimate.
     const TextLanguage* language = &language_;
-    watcher->setFuture(BackgroundWork::run([text, language] { return GlossaryImport::read(text, *language); }));
+    watcher->setFuture(QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); }));
 }
 
 void GlossaryPasteSheet::pasteFromClipboard()
