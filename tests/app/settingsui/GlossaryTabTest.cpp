@@ -507,12 +507,15 @@ TEST_F(GlossaryTabTest, AddingToALongGlossaryRepaintsOnlyWhatMovedAndShowsTheTab
 
         // The window's picture of the table matches the table drawn anew
         // (apart from the open editor, whose cursor blinks).
-        const QRect inWindow(viewport->mapTo(tab.get(), QPoint(0, 0)), viewport->size());
-        const QImage shown =
-            tab->screen()
-                ->grabWindow(tab->winId(), inWindow.x(), inWindow.y(), inWindow.width(), inWindow.height())
+        // What the screen shows where a widget of the window lies.
+        const auto onScreen = [this](QWidget* widget) {
+            const QRect r(widget->mapTo(tab.get(), QPoint(0, 0)), widget->size());
+            return tab->screen()
+                ->grabWindow(tab->winId(), r.x(), r.y(), r.width(), r.height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage shown = onScreen(viewport);
         QImage drawn = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), drawn.size());
         QImage shownOutside = shown;
@@ -526,13 +529,7 @@ TEST_F(GlossaryTabTest, AddingToALongGlossaryRepaintsOnlyWhatMovedAndShowsTheTab
         // or less.
         QScrollBar* bar = table->verticalScrollBar();
         ASSERT_TRUE(bar->isVisible());
-        const QRect barInWindow(bar->mapTo(tab.get(), QPoint(0, 0)), bar->size());
-        const QImage barShown =
-            tab->screen()
-                ->grabWindow(tab->winId(), barInWindow.x(), barInWindow.y(), barInWindow.width(), barInWindow.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(barShown == bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_TRUE(onScreen(bar) == bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
         clickDelete(table, last);
         QCoreApplication::processEvents();
     }
