@@ -258,15 +258,19 @@ struct FullHDWindow {
 };
 
 // One frame of a fade: the event loop's turns that repainted the view (the
-// animation's tick and the window's update request), the first frame after
-// the change (which draws the new lines) apart.
+// animation's tick and the window's update request); the change itself (the
+// hub's signal, on which the new lines are laid out and may be drawn) with
+// the first frame after it apart.
 void FadeFrameFullHDWindow(benchmark::State& state)
 {
     static FullHDWindow w;
     const bool entry = state.range(0) != 0;
     std::vector<double> frames, first;
+    double total = 0;
     bool partial = false;
     for (auto _ : state) {
+        QElapsedTimer change;
+        change.start();
         if (entry) {
             w.addSentence();
         } else {
@@ -274,6 +278,7 @@ void FadeFrameFullHDWindow(benchmark::State& state)
             w.hub.setPartial(partial ? std::optional<QString>(QStringLiteral("接下来我们有请本次发布会的主讲嘉宾"))
                                      : std::nullopt);
         }
+        const double changeMs = double(change.nsecsElapsed()) / 1e6;
         bool firstFrame = true;
         while (w.view->fading()) {
             const int before = w.view->paintCount();
@@ -283,11 +288,14 @@ void FadeFrameFullHDWindow(benchmark::State& state)
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             if (w.view->paintCount() == before)
                 continue;
-            (firstFrame ? first : frames).push_back(ms);
+            (firstFrame ? first : frames).push_back(firstFrame ? changeMs + ms : ms);
+            total += firstFrame ? changeMs + ms : ms;
             firstFrame = false;
         }
     }
     state.counters["frames_per_fade"] = double(frames.size() + first.size()) / double(state.iterations());
+    // The whole fade: the change, its first frame and the rest.
+    state.counters["fade_ms"] = total / double(state.iterations());
     std::sort(first.begin(), first.end());
     if (!first.empty())
         state.counters["first_p50_ms"] = first[first.size() / 2];

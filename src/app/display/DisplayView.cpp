@@ -53,10 +53,10 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     fade_.setEndValue(1.0);
     // A frame of the fade repaints the area that fades; the rest of the
     // picture is the same in the old scene and the new one.
-    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(fadeArea_); });
+    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(fadeRegion_); });
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
         cache_.recycle(std::exchange(previous_, QImage()));
-        update(fadeArea_);
+        update(fadeRegion_);
     });
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -145,9 +145,12 @@ void DisplayView::refresh()
     if (fade) {
         // A fade still running ends here: its area shows the new picture.
         if (fading())
-            dirty += fadeArea_;
+            dirty += fadeRegion_;
         previous_ = std::move(before);
         fadeArea_ = changed;
+        // Narrowed at the first frame to where the pixels differ.
+        fadeRegion_ = changed;
+        fadeMeasured_ = false;
         fade_.stop();
         fade_.start();
     }
@@ -173,10 +176,22 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())
         shownPulse_ = step;
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+    if (!fadeMeasured_ && fading() && !previous_.isNull()) {
+        // The new picture is drawn now: the rest of the fade repaints only
+        // where it differs from the old one (text that moved leaves the
+        // background between and beside the lines as it was), and nothing
+        // when they are the same.
+        fadeMeasured_ = true;
+        fadeRegion_ = cache_.differences(previous_, fadeArea_);
+        if (fadeRegion_.isEmpty()) {
+            fade_.stop();
+            cache_.recycle(std::exchange(previous_, QImage()));
+        }
+    }
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
         shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
-        painter.setClipRect(fadeArea_, Qt::IntersectClip);
+        painter.setClipRegion(fadeRegion_, Qt::IntersectClip);
         painter.setOpacity(shownOpacity_);
         painter.drawImage(fadeArea_.topLeft(), previous_);
     }

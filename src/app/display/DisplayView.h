@@ -66,7 +66,9 @@ private:
     QList<QUuid> shownKey_;
     QVariantAnimation fade_;
     QImage previous_; // the picture fading out, fadeArea_ at its top left
-    QRect fadeArea_; // where the old picture and the new one differ
+    QRect fadeArea_; // the rows of the change
+    QRegion fadeRegion_; // the part of them a frame of the fade repaints
+    bool fadeMeasured_ = true; // fadeRegion_ narrowed to where the pictures differ
     QRegion painted_;
     double shownOpacity_ = 0;
     double shownPulse_ = -1;

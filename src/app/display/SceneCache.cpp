@@ -106,6 +106,108 @@ QRect SceneCache::update(const QRectF& rect, qreal devicePixelRatio, const Subti
     return changed;
 }
 
+namespace {
+
+// The first and the last of `n` pixels at which `a` and `b` differ, or -1;
+// compared in blocks first, as most of a row is the same.
+int firstDifference(const QRgb* a, const QRgb* b, int n)
+{
+    constexpr int block = 32;
+    int x = 0;
+    while (x + block <= n && std::memcmp(a + x, b + x, block * sizeof(QRgb)) == 0)
+        x += block;
+    for (; x < n; ++x)
+        if (a[x] != b[x])
+            return x;
+    return -1;
+}
+
+int lastDifference(const QRgb* a, const QRgb* b, int n)
+{
+    constexpr int block = 32;
+    int x = n;
+    while (x - block >= 0 && std::memcmp(a + x - block, b + x - block, block * sizeof(QRgb)) == 0)
+        x -= block;
+    while (--x >= 0)
+        if (a[x] != b[x])
+            return x;
+    return -1;
+}
+
+} // namespace
+
+QRegion SceneCache::differences(const QImage& before, const QRect& area) const
+{
+    const qreal ratio = image_.devicePixelRatio();
+    const int whole = int(ratio);
+    if (area.isEmpty() || stale_ || ratio != whole || image_.format() != QImage::Format_ARGB32_Premultiplied
+        || before.format() != image_.format())
+        return area;
+    // Per band of window rows, the columns from the first pixel that differs
+    // to the last.
+    constexpr int bandRows = 16;
+    const int columns = std::min(before.width(), image_.width());
+    const int width = (columns + whole - 1) / whole;
+    QRegion bands;
+    qint64 bandPixels = 0;
+    int top = -1, bottom = -1;
+    int bandTop = -1, bandLeft = 0, bandRight = -1;
+    const auto close = [&](int end) {
+        if (bandTop >= 0) {
+            bands += QRect(bandLeft, bandTop, bandRight - bandLeft + 1, end - bandTop);
+            bandPixels += qint64(bandRight - bandLeft + 1) * (end - bandTop);
+        }
+        bandTop = -1;
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int left = columns, right = -1;
+        for (int d = 0; d < whole; ++d) {
+            const int beforeRow = (y - area.top()) * whole + d;
+            const int row = y * whole + d;
+            if (beforeRow >= before.height() || row >= image_.height())
+                break;
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(beforeRow));
+            const auto* b = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
+            const int first = firstDifference(a, b, columns);
+            if (first < 0)
+                continue;
+            left = std::min(left, first / whole);
+            right = std::max(right, lastDifference(a, b, columns) / whole);
+        }
+        if (right < 0) {
+            close(y);
+            continue;
+        }
+        if (top < 0)
+            top = y;
+        bottom = y;
+        if (bandTop < 0) {
+            bandTop = y;
+            bandLeft = left;
+            bandRight = right;
+        } else {
+            bandLeft = std::min(bandLeft, left);
+            bandRight = std::max(bandRight, right);
+        }
+        if (y + 1 - bandTop == bandRows)
+            close(y + 1);
+    }
+    close(area.bottom() + 1);
+    QRegion changed;
+    if (top >= 0) {
+        // A repaint of several rectangles leaves the painter's fast paths
+        // (a fade frame of the bands costs more than one of the whole rows
+        // when they cover a fair part of them): the bands only where they
+        // save much, else the rows from the first that changed to the last.
+        const QRect rows(0, top, width, bottom - top + 1);
+        changed = bandPixels * 4 <= qint64(rows.width()) * rows.height() ? bands : QRegion(rows);
+    }
+    // The icon is drawn over the picture at each repaint, not in it.
+    if (const QRect icon = pulseArea(); !icon.isEmpty())
+        changed += icon & area;
+    return changed;
+}
+
 void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio,
                       const SubtitlePainter::Scene& scene, double pulse)
 {

@@ -121,10 +121,15 @@ SubtitleEntry SubtitleHub::addFinal(const QString& lang, const QString& text, do
     const bool waiting = !entry.pending.isEmpty();
     if (waiting)
         scheduleSettle(entry.id);
-    setPartial(std::nullopt);
+    // The live line gives way to the entry in one step: whoever hears of
+    // either change finds both made (a screen would otherwise draw a moment
+    // with neither, the idle hint, and fade from it).
+    partial_.reset();
     addedAt_.insert(entry.id, clock_.nowMs());
     entries_.append(entry);
     unwritten_.append(entry.id);
+    Q_EMIT partialChanged();
+    Q_EMIT changed();
     entriesTouched();
     trim();
     bumpClearTimer();

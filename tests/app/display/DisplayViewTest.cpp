@@ -4,6 +4,7 @@
 #include "DisplayTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -269,6 +270,17 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
 // A change of the live line repaints the rows it changed, not the window;
 // a fade repaints only where the old picture and the new one differ, and
 // every picture is still the one the painter draws directly.
+// The areas of the repaints a widget gets while it is watched.
+struct PaintWatch : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
 TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
 {
     SubtitleStyle style = world.settings->style();
@@ -296,27 +308,29 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     ASSERT_GE(entryTop, 0);
     const QRect entryRow(0, entryTop, view.width(), 4);
 
-    // The live line appears: a fade of the rows below the entry alone.
-    QRegion faded;
-    int fadePaints = 0;
+    // The live line appears: a fade of the rows below the entry alone, and
+    // after its first frame of the pixels that change in them, not of the
+    // background beside the text.
+    PaintWatch paints;
+    view.installEventFilter(&paints);
     world.hub.setPartial(QStringLiteral("接下来"));
     ASSERT_TRUE(view.fading());
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            const int before = view.paintCount();
-            QCoreApplication::processEvents();
-            if (view.paintCount() > before) {
-                faded += view.paintedRegion();
-                ++fadePaints;
-            }
-            return !view.fading();
-        },
-        2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
     QCoreApplication::processEvents();
-    EXPECT_GT(fadePaints, 0);
+    view.removeEventFilter(&paints);
+    ASSERT_GT(paints.regions.size(), 1u);
+    QRegion faded, later;
+    for (size_t i = 0; i < paints.regions.size(); ++i) {
+        faded += paints.regions[i];
+        if (i > 0)
+            later += paints.regions[i];
+    }
     EXPECT_FALSE(faded.isEmpty());
     EXPECT_FALSE(faded.intersects(entryRow)) << faded.boundingRect().top();
     EXPECT_LT(faded.boundingRect().height(), view.height());
+    EXPECT_FALSE(later.isEmpty());
+    EXPECT_FALSE(later.intersects(QRect(0, 0, 8, view.height()))) << later.boundingRect().left();
+    EXPECT_FALSE(later.intersects(QRect(view.width() - 8, 0, 8, view.height()))) << later.boundingRect().right();
     expectShowsItsSceneAsDrawnDirectly(view);
 
     // The live line grows: one repaint of its own rows.

@@ -640,7 +640,9 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
 // pixel for pixel, and whatever the pulse changes lies inside the area a
 // pulse repaints. The picture handed over for a fade has the icon too.
 // A change of some rows hands over what those rows showed until then, at
-// the top left of the picture handed over; a picture given back serves the
+// the top left of the picture handed over; once the new picture is drawn,
+// the part of those rows that differs from it holds every pixel that changed
+// and not the background beside the text. A picture given back serves the
 // next hand-over, so that a change allocates no image of the window's size.
 TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
 {
@@ -673,8 +675,20 @@ TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
         if (recycled >= 0)
             EXPECT_EQ(before.cacheKey() >> 32, recycled);
         recycled = before.cacheKey() >> 32;
-        cache.recycle(std::move(before));
+        const QImage old = shown;
         shown = frame(cache, scene);
+        const QRegion differs = cache.differences(before, changed);
+        int outside = 0;
+        for (int y = changed.top(); y <= changed.bottom(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (old.pixel(x, y) != shown.pixel(x, y) && !differs.contains(QPoint(x, y)))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+        EXPECT_TRUE(changed.contains(differs.boundingRect()));
+        EXPECT_FALSE(differs.isEmpty());
+        EXPECT_FALSE(differs.intersects(QRect(0, 0, 8, size.height())));
+        EXPECT_FALSE(differs.intersects(QRect(size.width() - 8, 0, 8, size.height())));
+        cache.recycle(std::move(before));
     }
 }
 

@@ -425,6 +425,34 @@ TEST(SubtitleHub, ChangesAreSignalled)
     EXPECT_EQ(all, quiet);
 }
 
+// A sentence's end replaces the live line with its entry in one step: no
+// listener sees a moment with neither (a screen would show its idle hint).
+TEST(SubtitleHub, TheLiveLineGivesWayToItsEntryInOneStep)
+{
+    HubRig rig;
+    rig.hub.setPartial(QStringLiteral("接下来我们"));
+    int partialSignals = 0, entrySignals = 0, empty = 0;
+    const auto look = [&] {
+        if (!rig.hub.partial() && rig.hub.entries().isEmpty())
+            ++empty;
+    };
+    QObject::connect(&rig.hub, &SubtitleHub::partialChanged, [&] {
+        ++partialSignals;
+        look();
+    });
+    QObject::connect(&rig.hub, &SubtitleHub::entriesChanged, [&] {
+        ++entrySignals;
+        look();
+    });
+    QObject::connect(&rig.hub, &SubtitleHub::changed, look);
+    rig.add("接下来我们有请主讲嘉宾。", {"en"});
+    EXPECT_EQ(empty, 0);
+    EXPECT_GT(partialSignals, 0);
+    EXPECT_GT(entrySignals, 0);
+    EXPECT_FALSE(rig.hub.partial());
+    EXPECT_EQ(rig.hub.entries().size(), 1);
+}
+
 // Entry times are wall-clock time stamps: they follow a change of the system
 // time (which the transcript's cue times are measured against), while the
 // hub's waits stay on the continuous clock.
