@@ -24,8 +24,9 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
         // Asked for the changed area alone (update()), the lines are only
-        // laid out; the picture is put together at the next draw.
-        const bool now = !changed;
+        // laid out and the picture is put together at the next draw, unless
+        // what the area showed is asked for too (to be compared with it).
+        const bool now = !changed || before;
         const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
         const QRect device = rows.boundingRect();
         if (!device.isEmpty()) {

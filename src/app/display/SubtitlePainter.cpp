@@ -510,6 +510,22 @@ struct LinePictures::Picture {
     QImage image;
 };
 
+namespace {
+
+// The pixel paintBackground() fills a premultiplied picture with: a
+// picture's background is filled with it directly, far faster than through
+// the painter.
+QRgb backgroundPixel(const RGBA& background)
+{
+    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&dot);
+    paintBackground(painter, QRectF(0, 0, 1, 1), background);
+    painter.end();
+    return reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
+}
+
+} // namespace
+
 LinePictures::LinePictures() = default;
 LinePictures::~LinePictures() = default;
 
@@ -610,10 +626,8 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         } else {
             made.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         }
+        made.image.fill(backgroundPixel(background));
         QPainter into(&made.image);
-        into.setCompositionMode(QPainter::CompositionMode_Source);
-        into.fillRect(made.image.rect(), color(background));
-        into.setCompositionMode(QPainter::CompositionMode_SourceOver);
         into.setRenderHint(QPainter::TextAntialiasing);
         // The window's own transform moved up by whole device pixels, so
         // that every glyph lands where it lands in the whole picture.
@@ -633,12 +647,7 @@ void LinePictures::compose(QImage& picture, const QRegion& rows)
     composedPixels_ = nextPixels_;
     composedRatio_ = nextRatio_;
     composedBackground_ = nextBackground_;
-    const RGBA& background = composedBackground_;
-    QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&dot);
-    paintBackground(painter, QRectF(0, 0, 1, 1), background);
-    painter.end();
-    const QRgb fill = reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
+    const QRgb fill = backgroundPixel(composedBackground_);
     // The region's rectangles run top to bottom, as do the bands.
     size_t b = 0;
     const int height = std::min(picture.height(), composedPixels_.height());
