@@ -8,7 +8,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -135,53 +134,27 @@ void DisplayView::refresh()
         update();
         return;
     }
-    // The rows that changed, put together now, with what they showed until
-    // then. Where a fade has not drawn its first frame yet, the screen still
-    // shows the picture it fades from.
-    QImage before;
-    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), &before);
-    if (fade && fading() && !fadeShown_ && !before.isNull())
-        copyRows(before, changed, previous_, fadeArea_, devicePixelRatioF());
-    // Only where the pixels differ is repainted (text that moved leaves the
-    // background between and beside the lines as it was); a change not
-    // drawn yet keeps its own area in the repaint still to come.
-    const QRegion differs = before.isNull() ? QRegion(changed) : cache_.differences(before, changed);
-    if (!fade || differs.isEmpty()) {
-        // Nothing to fade, and a fade still running goes on.
-        cache_.recycle(std::move(before));
-        update(differs);
-        return;
-    }
-    // With a fade, what the area showed fades out over it; a fade still
-    // running ends here, its area showing the new picture, and its
-    // picture's memory serves the next one.
-    QRegion dirty = differs;
-    if (fading())
-        dirty += fadeRegion_;
-    fade_.stop();
-    if (!previous_.isNull())
+    // Only the area that changed is repainted; with a fade, what that area
+    // showed until now fades out over it. The picture of a fade cut short
+    // lends its memory to the new one (fresh memory costs more than the copy).
+    if (fade && !previous_.isNull())
         cache_.recycle(std::exchange(previous_, QImage()));
-    previous_ = std::move(before);
-    fadeArea_ = changed;
-    fadeRegion_ = differs;
-    fadeShown_ = false;
-    fade_.start();
-    update(dirty);
-}
-
-void DisplayView::copyRows(QImage& into, const QRect& area, const QImage& from, const QRect& fromArea, qreal ratio)
-{
-    if (from.isNull() || into.format() != from.format())
-        return;
-    const int top = std::max(area.top(), fromArea.top());
-    const int bottom = std::min(area.bottom(), fromArea.bottom());
-    const size_t bytes = size_t(std::min(into.bytesPerLine(), from.bytesPerLine()));
-    for (int y = int(std::lround(top * ratio)); y < int(std::lround((bottom + 1) * ratio)); ++y) {
-        const int to = y - int(std::lround(area.top() * ratio));
-        const int of = y - int(std::lround(fromArea.top() * ratio));
-        if (to >= 0 && of >= 0 && to < into.height() && of < from.height())
-            std::memcpy(into.scanLine(to), from.constScanLine(of), bytes);
+    QImage before;
+    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
+    QRegion dirty(changed);
+    if (fade) {
+        // A fade still running ends here: its area shows the new picture.
+        if (fading())
+            dirty += fadeRegion_;
+        previous_ = std::move(before);
+        fadeArea_ = changed;
+        // Narrowed at the first frame to where the pixels differ.
+        fadeRegion_ = changed;
+        fadeMeasured_ = false;
+        fade_.stop();
+        fade_.start();
     }
+    update(dirty);
 }
 
 double DisplayView::pulse() const
@@ -203,9 +176,20 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())
         shownPulse_ = step;
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+    if (!fadeMeasured_ && fading() && !previous_.isNull()) {
+        // The new picture is drawn now: the rest of the fade repaints only
+        // where it differs from the old one (text that moved leaves the
+        // background between and beside the lines as it was), and nothing
+        // when they are the same.
+        fadeMeasured_ = true;
+        fadeRegion_ = cache_.differences(previous_, fadeArea_);
+        if (fadeRegion_.isEmpty()) {
+            fade_.stop();
+            cache_.recycle(std::exchange(previous_, QImage()));
+        }
+    }
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
-        fadeShown_ = true;
         shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
         painter.setClipRegion(fadeRegion_, Qt::IntersectClip);
         painter.setOpacity(shownOpacity_);

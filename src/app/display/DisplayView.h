@@ -54,9 +54,6 @@ private:
     double pulse() const;
     // What the fade is keyed to: the shown entries' ids and whether a live line shows.
     static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
-    // Copies into `into` (a picture whose top left holds `area`, window
-    // coordinates) the rows it shares with `from` (which holds `fromArea`).
-    static void copyRows(QImage& into, const QRect& area, const QImage& from, const QRect& fromArea, qreal ratio);
 
     QUuid id_;
     SubtitleHub& hub_;
@@ -70,8 +67,8 @@ private:
     QVariantAnimation fade_;
     QImage previous_; // the picture fading out, fadeArea_ at its top left
     QRect fadeArea_; // the rows of the change
-    QRegion fadeRegion_; // where in them the old picture and the new one differ
-    bool fadeShown_ = false; // a frame of the fade is on the screen
+    QRegion fadeRegion_; // the part of them a frame of the fade repaints
+    bool fadeMeasured_ = true; // fadeRegion_ narrowed to where the pictures differ
     QRegion painted_;
     double shownOpacity_ = 0;
     double shownPulse_ = -1;

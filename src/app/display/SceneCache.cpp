@@ -24,9 +24,8 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
         // Asked for the changed area alone (update()), the lines are only
-        // laid out and the picture is put together at the next draw, unless
-        // what the area showed is asked for too (to be compared with it).
-        const bool now = !changed || before;
+        // laid out; the picture is put together at the next draw.
+        const bool now = !changed;
         const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
         const QRect device = rows.boundingRect();
         if (!device.isEmpty()) {
@@ -169,9 +168,10 @@ QRegion SceneCache::differences(const QImage& before, const QRect& area) const
                 break;
             const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(beforeRow));
             const auto* b = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
-            const int first = firstDifference(a, b, columns);
-            if (first < 0)
+            // Most rows are the same throughout: one comparison tells.
+            if (std::memcmp(a, b, size_t(columns) * sizeof(QRgb)) == 0)
                 continue;
+            const int first = firstDifference(a, b, columns);
             left = std::min(left, first / whole);
             right = std::max(right, lastDifference(a, b, columns) / whole);
         }

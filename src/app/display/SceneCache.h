@@ -30,16 +30,15 @@ public:
     // window (the picture is drawn anew now). With `before`, the pixels that
     // area showed until now, the idle hint's icon drawn in, as a picture
     // whose top left holds the area (it may be as large as the window; the
-    // rows below the area's are undefined); the new picture is then put
-    // together at once.
+    // rows below the area's are undefined).
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                  QImage* before = nullptr);
-    // The part of `area` (window coordinates) in which the picture differs
-    // from `before`, a picture whose top left holds the area (as update()
-    // hands over): bands of whole rows around the pixels that differ, or the
-    // whole rows from the first such pixel to the last; empty when there is
-    // none, the whole area when it cannot tell (a pixel ratio that is not
-    // whole, or a picture not put together since the last change).
+    // The part of `area` (window coordinates) in which the picture last
+    // drawn differs from `before`, a picture whose top left holds the area
+    // (as update() hands over): bands of whole rows around the pixels that
+    // differ, or the whole rows from the first such pixel to the last; empty
+    // when there is none, the whole area when it cannot tell (a pixel ratio
+    // that is not whole, or a picture not drawn since the last change).
     QRegion differences(const QImage& before, const QRect& area) const;
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
