@@ -288,8 +288,9 @@ void FadeFrameFullHDWindow(benchmark::State& state)
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             if (w.view->paintCount() == before)
                 continue;
-            (firstFrame ? first : frames).push_back(firstFrame ? changeMs + ms : ms);
-            total += firstFrame ? changeMs + ms : ms;
+            const double cost = firstFrame ? changeMs + ms : ms;
+            (firstFrame ? first : frames).push_back(cost);
+            total += cost;
             firstFrame = false;
         }
     }

@@ -264,11 +264,17 @@ void GlossaryPasteSheet::startReading()
         }
         showReading(watcher->result(), text);
     });
-    // The reading borrows the language estimate the sheet was given, so it
-    // runs at the usual priority: on a busy machine a starved reading could
-    // outlast the sheet and its estimate.
+    // The reading borrows the sheet's language estimate: the sheet waits for
+    // it when it goes, so the reading runs at the usual priority (a starved
+    // one would hold up closing the sheet).
     const TextLanguage* language = &language_;
-    watcher->setFuture(QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); }));
+    inFlight_ = QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); });
+    watcher->setFuture(inFlight_);
+}
+
+GlossaryPasteSheet::~GlossaryPasteSheet()
+{
+    inFlight_.waitForFinished();
 }
 
 void GlossaryPasteSheet::pasteFromClipboard()

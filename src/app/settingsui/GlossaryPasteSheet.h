@@ -5,6 +5,7 @@
 #include "text/GlossaryImport.h"
 
 #include <QDialog>
+#include <QFuture>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,8 @@ public:
 
     GlossaryPasteSheet(const QString& text, const TextLanguage& language, std::function<void(const Glossary&)> onImport,
                        QWidget* parent = nullptr);
+    // Waits for a reading still running: it reads with the sheet's `language`.
+    ~GlossaryPasteSheet() override;
 
     // The seven example lines of "支持的写法".
     static const QStringList& examples();
@@ -68,6 +71,7 @@ private:
     Glossary parsed_;
     std::optional<qsizetype> unclosedQuoteLine_;
     bool reading_ = false;     // a worker reads the text
+    QFuture<GlossaryImport::Reading> inFlight_; // the last reading started
     bool readAgain_ = false;   // the text changed while it did
     QPlainTextEdit* editor_;
     QToolButton* help_;

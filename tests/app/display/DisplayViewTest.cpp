@@ -1,4 +1,5 @@
 #include "display/DisplayView.h"
+#include "display/DisplayWindow.h"
 #include "display/DisplayWindowManager.h"
 
 #include "DisplayTestSupport.h"
@@ -139,9 +140,12 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
 TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
 {
     world.hub.setRunning(true);
-    view.resize(DisplayWindowManager::kInitialSize);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The screen's own window, as the manager opens it.
+    manager.open(config.id, false);
+    DisplayWindow* window = manager.window(config.id);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    DisplayView& view = *window->findChild<DisplayView*>();
     ASSERT_TRUE(view.scene().idle);
     QList<double> steps;
     QElapsedTimer period;
@@ -267,9 +271,6 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
     EXPECT_EQ(view.scene().content.entries[0].translation(TargetLang::en), QStringLiteral("Hello"));
 }
 
-// A change of the live line repaints the rows it changed, not the window;
-// a fade repaints only where the old picture and the new one differ, and
-// every picture is still the one the painter draws directly.
 // The areas of the repaints a widget gets while it is watched.
 struct PaintWatch : QObject {
     std::vector<QRegion> regions;
@@ -281,6 +282,9 @@ struct PaintWatch : QObject {
     }
 };
 
+// A change of the live line repaints the rows it changed, not the window;
+// a fade repaints only where the old picture and the new one differ, and
+// every picture is still the one the painter draws directly.
 TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
 {
     SubtitleStyle style = world.settings->style();

@@ -21,9 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -45,6 +48,32 @@ struct PasteSheetTest : ::testing::Test {
     // Waits until the sheet's reading of its text is shown.
     static void settle(GlossaryPasteSheet& s) { ASSERT_TRUE(TestSupport::waitUntil([&] { return !s.parsing(); })); }
 };
+
+// A sheet closed while it reads waits for the reading, which uses the
+// language estimate the sheet was lent: nothing reads with it afterwards.
+TEST(PasteSheet, ClosingWhileItReadsLeavesNoReadingBehind)
+{
+    struct SlowLanguage final : TextLanguage {
+        mutable std::atomic<int> calls{0};
+        std::optional<LanguageGuess> dominantLanguage(const QString&) const override
+        {
+            ++calls;
+            QThread::msleep(40);
+            return std::nullopt;
+        }
+        double probability(const QString&, const QString&) const override { return 0; }
+    } language;
+    QStringList lines;
+    for (int i = 0; i < 25; ++i)
+        lines << QStringLiteral("布洛芬%1, ibuprofen number %1").arg(i);
+    auto sheet = std::make_unique<GlossaryPasteSheet>(lines.join(u'\n'), language, [](const Glossary&) {});
+    sheet->show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return language.calls > 0; }, 5000));
+    sheet.reset();
+    const int atClose = language.calls;
+    QThread::msleep(200);
+    EXPECT_EQ(language.calls, atClose);
+}
 
 TEST_F(PasteSheetTest, AnEmptyOrUnusableTextPreviewsNothingAndCannotBeImported)
 {
