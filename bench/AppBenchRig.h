@@ -11,11 +11,18 @@
 #include "support/FakeTranslationBackend.h"
 #include "support/SpeechTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 
 struct AppBenchRig {
     QTemporaryDir dir;
@@ -54,34 +61,83 @@ struct AppBenchRig {
         return true;
     }
 
-    // A viewer's reports that it is still there, as the page sends them (every
-    // 8 s on http, each on a connection of its own); without them the server
-    // lets the viewer's stream go after 25 s.
-    class ViewerAlive {
+    // An audience viewer on a thread of its own, as a phone does this work on
+    // its own device: it holds the event stream open and keeps what arrives,
+    // and reports that it is still there as the page does (every 8 s on
+    // http, each on a connection of its own; without them the server lets
+    // the stream go after 25 s). Nothing of it runs on the main thread, whose
+    // busy time the benchmarks measure.
+    class Viewer final : public QThread {
     public:
-        ViewerAlive(quint16 port, const char* vid)
-            : request_(QByteArray("GET /alive?vid=") + vid
-                       + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"),
-              port_(port)
+        Viewer(quint16 port, const QByteArray& vid)
+            : port_(port),
+              vid_(vid)
         {
-            QObject::connect(&timer_, &QTimer::timeout, [this] { report(); });
-            timer_.start(8000);
+            start();
+        }
+        ~Viewer() override
+        {
+            quit();
+            wait();
+        }
+
+        // Waits until the stream's request is sent; false after `ms`.
+        bool waitConnected(int ms)
+        {
+            std::unique_lock lock(mutex_);
+            return connectedChange_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return connected_; });
+        }
+        // What the stream brought since the last call.
+        QByteArray take()
+        {
+            const std::lock_guard lock(mutex_);
+            return std::exchange(stream_, QByteArray());
+        }
+
+    protected:
+        void run() override
+        {
+            QTcpSocket events;
+            QDeadlineTimer deadline(10'000);
+            do {
+                events.abort();
+                events.connectToHost(QHostAddress::LocalHost, port_);
+            } while (!events.waitForConnected(200) && !deadline.hasExpired());
+            QObject::connect(&events, &QTcpSocket::readyRead, [this, &events] {
+                const QByteArray bytes = events.readAll();
+                const std::lock_guard lock(mutex_);
+                stream_ += bytes;
+            });
+            events.write("GET /events?vid=" + vid_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+            events.flush();
+            {
+                const std::lock_guard lock(mutex_);
+                connected_ = events.state() == QAbstractSocket::ConnectedState;
+            }
+            connectedChange_.notify_all();
+            const QByteArray alive = "GET /alive?vid=" + vid_
+                + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            QTimer timer;
+            const auto report = [this, &timer, alive] {
+                auto* socket = new QTcpSocket(&timer);
+                QObject::connect(socket, &QTcpSocket::connected, socket, [socket, alive] { socket->write(alive); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+                socket->connectToHost(QHostAddress::LocalHost, port_);
+            };
+            QObject::connect(&timer, &QTimer::timeout, report);
+            timer.start(8000);
             report();
+            exec();
         }
 
     private:
-        void report()
-        {
-            auto* socket = new QTcpSocket(&timer_);
-            QObject::connect(socket, &QTcpSocket::connected, socket, [this, socket] { socket->write(request_); });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
-            socket->connectToHost(QHostAddress::LocalHost, port_);
-        }
-
-        QByteArray request_;
-        quint16 port_;
-        QTimer timer_;
+        const quint16 port_;
+        const QByteArray vid_;
+        std::mutex mutex_;
+        std::condition_variable connectedChange_;
+        bool connected_ = false;
+        QByteArray stream_;
     };
 
     // VmRSS of this process in KiB; -1 when it cannot be read.

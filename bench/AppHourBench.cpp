@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpSocket>
 
 #include <atomic>
 #include <chrono>
@@ -154,14 +153,11 @@ int main(int argc, char** argv)
     TestSupport::waitUntil([] { return false; }, 1000);
     const long idle = AppBenchRig::residentKiB();
 
-    QTcpSocket viewer;
-    TestSupport::waitUntil([&] {
-        viewer.abort();
-        viewer.connectToHost(QHostAddress::LocalHost, port);
-        return viewer.waitForConnected(200);
-    }, 10'000);
-    viewer.write("GET /events?vid=benchmark1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    AppBenchRig::ViewerAlive alive(port, "benchmark1");
+    AppBenchRig::Viewer viewer(port, "benchmark1");
+    if (!viewer.waitConnected(15'000)) {
+        std::fprintf(stderr, "the audience server took no viewer\n");
+        return 1;
+    }
     qint64 streamBytes = 0;
 
     // Entries as the hub hands them on (the hub itself keeps only the last few).
@@ -197,7 +193,7 @@ int main(int argc, char** argv)
     const qint64 end = qint64(minutes) * 60 * qint64(rate);
     while (replay->delivered < end) {
         TestSupport::waitUntil([&] {
-            streamBytes += viewer.readAll().size();
+            streamBytes += viewer.take().size();
             return replay->delivered >= nextReport;
         }, 600'000);
         const long rss = AppBenchRig::residentKiB();
@@ -214,7 +210,7 @@ int main(int argc, char** argv)
     }
     c.pause();
     TestSupport::waitUntil([&] {
-        streamBytes += viewer.readAll().size();
+        streamBytes += viewer.take().size();
         return false;
     }, 2000);
     qint64 transcriptBytes = 0;

@@ -24,10 +24,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTcpSocket>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -68,14 +69,11 @@ int main(int argc, char** argv)
     TestSupport::waitUntil([] { return false; }, 1000);
     const long idle = AppBenchRig::residentKiB();
 
-    QTcpSocket events;
-    TestSupport::waitUntil([&] {
-        events.abort();
-        events.connectToHost(QHostAddress::LocalHost, port);
-        return events.waitForConnected(200);
-    }, 10'000);
-    events.write("GET /events?vid=benchmark1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    AppBenchRig::ViewerAlive alive(port, "benchmark1");
+    AppBenchRig::Viewer viewer(port, "benchmark1");
+    if (!viewer.waitConnected(15'000)) {
+        std::fprintf(stderr, "the audience server took no viewer\n");
+        return 1;
+    }
 
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
@@ -83,18 +81,12 @@ int main(int argc, char** argv)
 
     // The main thread's busy time while recognition runs on silence: the
     // base that each sentence's window is measured against.
-    TestSupport::waitUntil([&] {
-        events.readAll();
-        return false;
-    }, 3000);   // the start's own work settles first
+    TestSupport::waitUntil([] { return false; }, 3000);   // the start's own work settles first
     qapp.resetBreakdown();
     const qint64 baseFrom = qapp.busyNs();
     QElapsedTimer baseWindow;
     baseWindow.start();
-    TestSupport::waitUntil([&] {
-        events.readAll();
-        return false;
-    }, 5000);
+    TestSupport::waitUntil([] { return false; }, 5000);
     const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
     qapp.printBreakdown(8, double(baseWindow.elapsed()) / 1000.0, "per second on silence");
 
@@ -116,14 +108,21 @@ int main(int argc, char** argv)
         const qint64 cpuFrom = qapp.busyCpuNs();
         QElapsedTimer window;
         window.start();
-        QProcess player;
-        player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
-        TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30'000);
+        // The speaker plays on a thread of its own: its process's pipes are
+        // no work of the application's.
+        {
+            const QStringList arguments = SoundServer::playArguments(recording);
+            std::unique_ptr<QThread> player(
+                QThread::create([arguments] { QProcess::execute(QStringLiteral("paplay"), arguments); }));
+            player->start();
+            TestSupport::waitUntil([&] { return player->isFinished(); }, 30'000);
+            player->wait();
+        }
         QElapsedTimer sinceEnd;
         sinceEnd.start();
         double entry = -1, frame = -1, line = -1;
         TestSupport::waitUntil([&] {
-            stream += events.readAll();
+            stream += viewer.take();
             const double now = double(sinceEnd.nsecsElapsed()) / 1e6;
             if (entry < 0 && c.hub().entries().size() > entriesBefore)
                 entry = now;

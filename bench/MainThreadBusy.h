@@ -33,8 +33,10 @@ public:
                 kind += ' ' + notifierOwner(notifier);
             else if (event->type() == QEvent::Timer)
                 kind += ' ' + timerOwner(receiver);
-            dispatch_.start();
+            // The processor clock is read outside the timed span: the read is
+            // a system call of its own, no part of the dispatch.
             cpuFrom_ = threadCpuNs();
+            dispatch_.start();
         }
         const bool result = QApplication::notify(receiver, event);
         if (--depth_ == 0) {

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace SubtitlePainter {
 
@@ -514,14 +516,19 @@ namespace {
 
 // The pixel paintBackground() fills a premultiplied picture with: a
 // picture's background is filled with it directly, far faster than through
-// the painter.
+// the painter. The last colour's pixel is kept (painting it takes a painter
+// of its own).
 QRgb backgroundPixel(const RGBA& background)
 {
+    thread_local std::optional<std::pair<RGBA, QRgb>> last;
+    if (last && last->first == background)
+        return last->second;
     QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&dot);
     paintBackground(painter, QRectF(0, 0, 1, 1), background);
     painter.end();
-    return reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0];
+    last.emplace(background, reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0]);
+    return last->second;
 }
 
 } // namespace

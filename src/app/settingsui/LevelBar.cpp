@@ -57,6 +57,11 @@ void LevelBar::sample()
         update(); // drawn with the window's next frame
 }
 
+QString LevelBar::text() const
+{
+    return isTextVisible() ? QProgressBar::text() : QString();
+}
+
 bool LevelBar::showsChange(int level)
 {
     if (level == minimum() || level == maximum())

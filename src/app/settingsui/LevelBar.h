@@ -35,6 +35,9 @@ public:
     static double fill(float level);
     // Reads the level and redraws now.
     void sample();
+    // The bar shows no text: none is formatted (the style's option asks for
+    // it at every new level). Assistive technologies read the value.
+    QString text() const override;
 
 protected:
     bool event(QEvent* event) override;

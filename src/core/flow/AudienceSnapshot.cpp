@@ -154,9 +154,9 @@ struct Parts {
 };
 
 // The written forms that stay the same from one snapshot to the next: the
-// catalogue's, once, and each entry's for as long as what it is written from
-// (language, original, translations) stays the same and it is in the
-// snapshots.
+// catalogue's, once, the style's while it stays the same, and each entry's
+// for as long as what it is written from (language, original, translations)
+// stays the same and it is in the snapshots.
 class Written {
 public:
     Written()
@@ -170,6 +170,15 @@ public:
     const QByteArray& codes() const { return codes_; }
     const QByteArray& titles() const { return titles_; }
     const QByteArray& labels() const { return labels_; }
+
+    const QByteArray& style(const SubtitleStyle& style)
+    {
+        if (styleJson_.isEmpty() || !(style_ == style)) {
+            style_ = style;
+            styleJson_ = Json::write(styleJSON(style));
+        }
+        return styleJson_;
+    }
 
     const QByteArray& entry(const SubtitleEntry& e)
     {
@@ -205,6 +214,8 @@ private:
     QByteArray codes_;
     QByteArray titles_;
     QByteArray labels_;
+    SubtitleStyle style_;
+    QByteArray styleJson_;
     QHash<QUuid, Entry> entries_;
     QSet<QUuid> used_;
 };
@@ -258,7 +269,7 @@ QByteArray bytes(const AppSettings& settings, const SubtitleHub& hub)
         out += ']';
     };
     out += "{\"style\":";
-    out += Json::write(styleJSON(parts.style));
+    out += written.style(parts.style);
     out += ",\"transparent\":";
     out += settings.obsTransparent() ? "true" : "false";
     out += ",\"targets\":";

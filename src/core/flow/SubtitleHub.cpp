@@ -484,6 +484,10 @@ void SubtitleHub::showHint(const QString& text, SettingsTab tab)
 
 void SubtitleHub::setPartial(const std::optional<QString>& value)
 {
+    // The recogniser repeats its live text while no new word comes: nothing
+    // that shows it has anything new to show.
+    if (value == partial_)
+        return;
     publish(partial_, value, &SubtitleHub::partialChanged);
 }
 

@@ -50,10 +50,10 @@ std::optional<AudioDevice> toAudioDevice(const QAudioDevice& device)
     return out;
 }
 
-QAudioDevice findInput(const QString& uid)
+QAudioDevice findInput(const QString& uid, const QList<QAudioDevice>& inputs = QMediaDevices::audioInputs())
 {
     const QByteArray id = uid.toUtf8();
-    for (const QAudioDevice& device : QMediaDevices::audioInputs())
+    for (const QAudioDevice& device : inputs)
         if (device.id() == id)
             return device;
     return {};
@@ -61,10 +61,10 @@ QAudioDevice findInput(const QString& uid)
 
 // The system default input: the sound server's own default source when Qt
 // lists it, else Qt's idea of the default.
-QAudioDevice defaultInputDevice()
+QAudioDevice defaultInputDevice(const QList<QAudioDevice>& inputs = QMediaDevices::audioInputs())
 {
     if (const auto name = PulseDefaultInput::name()) {
-        const QAudioDevice device = findInput(*name);
+        const QAudioDevice device = findInput(*name, inputs);
         if (!device.isNull())
             return device;
     }
@@ -211,14 +211,16 @@ struct Watch {
             std::lock_guard lock(mutex);
             if (!active || reported || !started)
                 return;
-            const QAudioDevice device = findInput(uid);
+            // One look at the list for both questions.
+            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+            const QAudioDevice device = findInput(uid, inputs);
             bool changed = device.isNull();
             if (!changed) {
                 const QAudioFormat format = device.preferredFormat();
                 changed = format.sampleRate() != sampleRate || format.channelCount() != channels;
             }
             if (!changed && followsDefault)
-                changed = QString::fromUtf8(defaultInputDevice().id()) != defaultUid;
+                changed = QString::fromUtf8(defaultInputDevice(inputs).id()) != defaultUid;
             if (!changed)
                 return;
         }

@@ -8,6 +8,7 @@
 #include "language/SourceMode.h"
 #include "system/Appearance.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QCollator>
 #include <QGroupBox>
@@ -126,6 +127,11 @@ TEST(LevelBar, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
     level = 0.9f;
     clock.advance(LevelBar::intervalMs);
     EXPECT_EQ(meter.value(), 1000);   // full, not beyond
+    // The bar shows no text; assistive technologies read the level.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&meter);
+    ASSERT_TRUE(access && access->valueInterface());
+    EXPECT_EQ(access->valueInterface()->currentValue().toInt(), 1000);
+    EXPECT_EQ(access->text(QAccessible::Value), QStringLiteral("1000"));
     meter.hide();
     EXPECT_EQ(clock.pendingTimers(), 0);
 }

@@ -423,6 +423,21 @@ TEST(SubtitleHub, ChangesAreSignalled)
     const int quiet = all;
     rig.hub.cloudDone(e.id);   // not awaiting: no change
     EXPECT_EQ(all, quiet);
+
+    // The recogniser repeats its live text while no new word comes: the
+    // screens and the audience page have nothing new to show.
+    int partials = 0;
+    QObject::connect(&rig.hub, &SubtitleHub::partialChanged, [&] { ++partials; });
+    rig.hub.setPartial(QStringLiteral("接下来"));
+    const int live = all;
+    rig.hub.setPartial(QStringLiteral("接下来"));
+    EXPECT_EQ(all, live);
+    EXPECT_EQ(partials, 1);
+    rig.hub.setPartial(QStringLiteral("接下来我们"));
+    rig.hub.setPartial(std::nullopt);
+    rig.hub.setPartial(std::nullopt);
+    EXPECT_EQ(partials, 3);
+    EXPECT_EQ(all, live + 2);
 }
 
 // A sentence's end replaces the live line with its entry in one step: no
