@@ -204,27 +204,29 @@ struct Watch {
             call();
     }
 
+    // Whether the input as started is gone or no longer what it was (on any
+    // thread; the device layer's list is read under its own lock).
+    bool changed()
+    {
+        std::lock_guard lock(mutex);
+        if (!active || reported || !started)
+            return false;
+        // One look at the list for both questions.
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        const QAudioDevice device = findInput(uid, inputs);
+        if (device.isNull())
+            return true;
+        const QAudioFormat format = device.preferredFormat();
+        if (format.sampleRate() != sampleRate || format.channelCount() != channels)
+            return true;
+        return followsDefault && QString::fromUtf8(defaultInputDevice(inputs).id()) != defaultUid;
+    }
+
     // On the main thread, after the device list changed.
     void checkDevices()
     {
-        {
-            std::lock_guard lock(mutex);
-            if (!active || reported || !started)
-                return;
-            // One look at the list for both questions.
-            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-            const QAudioDevice device = findInput(uid, inputs);
-            bool changed = device.isNull();
-            if (!changed) {
-                const QAudioFormat format = device.preferredFormat();
-                changed = format.sampleRate() != sampleRate || format.channelCount() != channels;
-            }
-            if (!changed && followsDefault)
-                changed = QString::fromUtf8(defaultInputDevice(inputs).id()) != defaultUid;
-            if (!changed)
-                return;
-        }
-        fire();
+        if (changed())
+            fire();
     }
 };
 
@@ -242,6 +244,7 @@ struct QtAudioInputEngine::Input {
     bool stopping = false;
     std::shared_ptr<Watch> watch = std::make_shared<Watch>();
     QPointer<QObject> watcher;        // on the main thread
+    QTimer* poll = nullptr;           // on `thread`, used there only
 
     template <typename F>
     void onAudioThread(F&& fn)
@@ -384,15 +387,22 @@ void QtAudioInputEngine::observeConfigurationChanges(std::function<void()> handl
     QMetaObject::invokeMethod(watcher, [watcher, watch = in->watch] {
         auto* devices = new QMediaDevices(watcher);
         QObject::connect(devices, &QMediaDevices::audioInputsChanged, watcher, [watch] { watch->checkDevices(); });
-        // Qt 6.4's PulseAudio layer keeps its device list current but does not
-        // always signal the change (a source that goes away, for one), and the
-        // server quietly moves the stream to another source; so the list is
-        // also looked at a few times a second (a cached list, no server call).
-        auto* poll = new QTimer(watcher);
-        poll->setInterval(devicePollMs);
-        QObject::connect(poll, &QTimer::timeout, watcher, [watch] { watch->checkDevices(); });
-        poll->start();
     }, Qt::QueuedConnection);
+    // Qt 6.4's PulseAudio layer keeps its device list current but does not
+    // always signal the change (a source that goes away, for one), and the
+    // server quietly moves the stream to another source; so the list is also
+    // looked at a few times a second (a cached list, no server call). On the
+    // audio thread, which does the device work: the interface's thread is
+    // woken only for a change.
+    in->onAudioThread([in, app, watch = in->watch] {
+        in->poll = new QTimer(in->worker);
+        in->poll->setInterval(devicePollMs);
+        QObject::connect(in->poll, &QTimer::timeout, in->worker, [app, watch] {
+            if (watch->changed())
+                QMetaObject::invokeMethod(app, [watch] { watch->fire(); }, Qt::QueuedConnection);
+        });
+        in->poll->start();
+    });
 }
 
 void QtAudioInputEngine::removeObservation()
@@ -406,6 +416,10 @@ void QtAudioInputEngine::removeObservation()
     if (in->watcher)
         in->watcher->deleteLater();
     in->watcher.clear();
+    in->onAudioThread([in] {
+        delete in->poll;
+        in->poll = nullptr;
+    });
 }
 
 std::optional<AudioEngineError> QtAudioInputEngine::start()
