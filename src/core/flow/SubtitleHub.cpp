@@ -124,12 +124,13 @@ SubtitleEntry SubtitleHub::addFinal(const QString& lang, const QString& text, do
     // The live line gives way to the entry in one step: whoever hears of
     // either change finds both made (a screen would otherwise draw a moment
     // with neither, the idle hint, and fade from it).
+    const bool hadPartial = partial_.has_value();
     partial_.reset();
     addedAt_.insert(entry.id, clock_.nowMs());
     entries_.append(entry);
     unwritten_.append(entry.id);
-    Q_EMIT partialChanged();
-    Q_EMIT changed();
+    if (hadPartial)
+        Q_EMIT partialChanged(); // `changed` follows with the entries'
     entriesTouched();
     trim();
     bumpClearTimer();

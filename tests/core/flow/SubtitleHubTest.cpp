@@ -466,6 +466,12 @@ TEST(SubtitleHub, TheLiveLineGivesWayToItsEntryInOneStep)
     EXPECT_GT(entrySignals, 0);
     EXPECT_FALSE(rig.hub.partial());
     EXPECT_EQ(rig.hub.entries().size(), 1);
+
+    // With no live line there is none to give way.
+    const int partialsBefore = partialSignals;
+    rig.add("下面有请。", {"en"});
+    EXPECT_EQ(partialSignals, partialsBefore);
+    EXPECT_EQ(rig.hub.entries().size(), 2);
 }
 
 // Entry times are wall-clock time stamps: they follow a change of the system
