@@ -10,6 +10,7 @@
 // one frame of its fade costs the main thread (the animation's tick, the
 // repaint and the flush), after the live line came or went and after a new
 // entry pushed the oldest one out.
+#include "MainThreadBusy.h"
 #include "display/DisplayView.h"
 #include "display/DisplayWindow.h"
 #include "display/DisplayWindowManager.h"
@@ -257,13 +258,15 @@ struct FullHDWindow {
     }
 };
 
-// One frame of a fade: the event loop's turns that repainted the view (the
-// animation's tick and the window's update request); the change itself (the
-// hub's signal, on which the new lines are laid out and may be drawn) with
-// the first frame after it apart.
+// One frame of a fade: the main thread's work since the frame before (the
+// animation's ticks, the window's update request with the repaint and the
+// flush; the event dispatches, not the loop's idle turns); for the first
+// frame the change itself (the hub's signal, on which the new lines are laid
+// out and may be drawn) and all the work after it until the first repaint.
 void FadeFrameFullHDWindow(benchmark::State& state)
 {
     static FullHDWindow w;
+    auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
     const bool entry = state.range(0) != 0;
     std::vector<double> frames, first;
     double total = 0;
@@ -280,14 +283,14 @@ void FadeFrameFullHDWindow(benchmark::State& state)
         }
         const double changeMs = double(change.nsecsElapsed()) / 1e6;
         bool firstFrame = true;
+        qint64 from = app.busyNs();
         while (w.view->fading()) {
             const int before = w.view->paintCount();
-            QElapsedTimer timer;
-            timer.start();
             QCoreApplication::processEvents();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
             if (w.view->paintCount() == before)
                 continue;
+            const double ms = double(app.busyNs() - from) / 1e6;
+            from = app.busyNs();
             const double cost = firstFrame ? changeMs + ms : ms;
             (firstFrame ? first : frames).push_back(cost);
             total += cost;
@@ -309,7 +312,7 @@ BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchma
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BusyApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -52,11 +52,22 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
     fade_.setStartValue(0.0);
     fade_.setEndValue(1.0);
     // A frame of the fade repaints the area that fades; the rest of the
-    // picture is the same in the old scene and the new one.
-    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] { update(fadeRegion_); });
+    // picture is the same in the old scene and the new one. Its start shows
+    // the old picture, which the screen shows already: the first repaint is
+    // the next frame's, and the new picture is put together for it, once for
+    // all the changes made until then.
+    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] {
+        if (!fadeMeasured_) {
+            if (fade_.currentTime() == 0)
+                return;
+            cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
+            measureFade();
+        }
+        update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
+    });
     connect(&fade_, &QVariantAnimation::finished, this, [this] {
         cache_.recycle(std::exchange(previous_, QImage()));
-        update(fadeRegion_);
+        update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
     });
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -136,25 +147,56 @@ void DisplayView::refresh()
     }
     // Only the area that changed is repainted; with a fade, what that area
     // showed until now fades out over it. The picture of a fade cut short
-    // lends its memory to the new one (fresh memory costs more than the copy).
-    if (fade && !previous_.isNull())
+    // lends its memory to the new one (fresh memory costs more than the copy),
+    // unless that fade's first frame has not come yet: the screen still shows
+    // its picture.
+    const bool unshown = fade && fading() && !fadeMeasured_ && !previous_.isNull();
+    if (fade && !previous_.isNull() && !unshown)
         cache_.recycle(std::exchange(previous_, QImage()));
     QImage before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
-    QRegion dirty(changed);
-    if (fade) {
-        // A fade still running ends here: its area shows the new picture.
+    QRect area = changed;
+    if (unshown) {
+        if (fadeArea_.contains(changed)) {
+            // From what the screen shows (a picture drawn whole at once may
+            // already hold the first change).
+            if (!before.isNull())
+                cache_.recycle(std::move(before));
+            before = std::exchange(previous_, QImage());
+            area = fadeArea_;
+        } else if (!before.isNull()) {
+            cache_.recycle(std::exchange(previous_, QImage()));
+        }
+    }
+    if (fade && !before.isNull()) {
+        // A fade still running ends here: its area shows the new picture
+        // from the next frame on.
         if (fading())
-            dirty += fadeRegion_;
+            fadeLeft_ += fadeRegion_;
         previous_ = std::move(before);
-        fadeArea_ = changed;
+        fadeArea_ = area;
         // Narrowed at the first frame to where the pixels differ.
-        fadeRegion_ = changed;
+        fadeRegion_ = area;
         fadeMeasured_ = false;
         fade_.stop();
         fade_.start();
+        return;
     }
-    update(dirty);
+    update(changed);
+}
+
+void DisplayView::measureFade()
+{
+    // The new picture is drawn: the rest of the fade repaints only where it
+    // differs from the old one (text that moved leaves the background between
+    // and beside the lines as it was), and nothing when they are the same.
+    fadeMeasured_ = true;
+    fadeRegion_ = cache_.differences(previous_, fadeArea_);
+    if (fadeRegion_.isEmpty()) {
+        fade_.stop();
+        cache_.recycle(std::exchange(previous_, QImage()));
+        update(std::exchange(fadeLeft_, QRegion()));
+    }
 }
 
 double DisplayView::pulse() const
@@ -176,18 +218,9 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())
         shownPulse_ = step;
     cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
-    if (!fadeMeasured_ && fading() && !previous_.isNull()) {
-        // The new picture is drawn now: the rest of the fade repaints only
-        // where it differs from the old one (text that moved leaves the
-        // background between and beside the lines as it was), and nothing
-        // when they are the same.
-        fadeMeasured_ = true;
-        fadeRegion_ = cache_.differences(previous_, fadeArea_);
-        if (fadeRegion_.isEmpty()) {
-            fade_.stop();
-            cache_.recycle(std::exchange(previous_, QImage()));
-        }
-    }
+    // Another repaint before the fade's first frame.
+    if (!fadeMeasured_ && fading() && !previous_.isNull())
+        measureFade();
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
         shownOpacity_ = 1.0 - fade_.currentValue().toDouble();

@@ -51,6 +51,9 @@ protected:
 
 private:
     void refresh();
+    // Narrows the fade's area to where the new picture (drawn) differs from
+    // the old one; ends the fade when they are the same.
+    void measureFade();
     double pulse() const;
     // What the fade is keyed to: the shown entries' ids and whether a live line shows.
     static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
@@ -69,6 +72,7 @@ private:
     QRect fadeArea_; // the rows of the change
     QRegion fadeRegion_; // the part of them a frame of the fade repaints
     bool fadeMeasured_ = true; // fadeRegion_ narrowed to where the pictures differ
+    QRegion fadeLeft_; // the area of a fade cut short, repainted with the next frame
     QRegion painted_;
     double shownOpacity_ = 0;
     double shownPulse_ = -1;

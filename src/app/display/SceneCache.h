@@ -23,6 +23,11 @@ public:
               double pulse);
     // The scene changed: the next draw puts the picture together again.
     void invalidate() { stale_ = true; }
+    // Puts the picture together now, as the next draw would.
+    void prepare(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse)
+    {
+        render(rect, devicePixelRatio, scene, pulse);
+    }
     // The area whose pixels `scene` changes (window coordinates; after
     // invalidate()): the rows of the subtitle lines that changed where the
     // picture can be updated in place (it is, at the next draw, so that

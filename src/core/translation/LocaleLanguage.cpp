@@ -2,6 +2,8 @@
 
 #include "base/Localized.h"
 
+#include <QHash>
+
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
@@ -35,16 +37,27 @@ namespace LocaleLanguage {
 
 QString minimalIdentifier(const QString& identifier)
 {
-    const QByteArray locale = toIcuLocale(identifier);
-    if (locale.isEmpty())
-        return identifier;
-    char buffer[ULOC_FULLNAME_CAPACITY] = {};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_minimizeSubtags(locale.constData(), buffer, sizeof buffer, &status);
-    if (U_FAILURE(status))
-        return identifier;
-    const QString tag = toLanguageTag(buffer);
-    return tag.isEmpty() || tag == u"und" ? identifier : tag;
+    // The same few identifiers come again with every sentence and target:
+    // each thread keeps the answers it worked out (ICU's answers never change
+    // while the process runs), a bounded number of them.
+    thread_local QHash<QString, QString> known;
+    if (const auto found = known.constFind(identifier); found != known.constEnd())
+        return *found;
+    QString minimal = identifier;
+    if (const QByteArray locale = toIcuLocale(identifier); !locale.isEmpty()) {
+        char buffer[ULOC_FULLNAME_CAPACITY] = {};
+        UErrorCode status = U_ZERO_ERROR;
+        uloc_minimizeSubtags(locale.constData(), buffer, sizeof buffer, &status);
+        if (U_SUCCESS(status)) {
+            const QString tag = toLanguageTag(buffer);
+            if (!tag.isEmpty() && tag != u"und")
+                minimal = tag;
+        }
+    }
+    if (known.size() >= 512)
+        known.clear();
+    known.insert(identifier, minimal);
+    return minimal;
 }
 
 std::optional<QString> languageCode(const QString& identifier)

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using Kind = SubtitlePainter::Scene::Kind;
@@ -354,8 +357,9 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
 // A fade and a change of the live line repaint only the rows that changed:
 // at each frame of a fade the screen shows the new picture with the old one
 // blended over it, and after it the new picture alone, with no pixel of the
-// old one left; also when a fade is cut short by the next change, and over
-// a background that the blend of itself changes.
+// old one left; also when a fade is cut short by the next change (which
+// may change fewer rows than the fade it cuts short), and over a background
+// that the blend of itself changes.
 TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
 {
     struct Case {
@@ -397,7 +401,22 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             SubtitlePainter::paintScene(painter, view.rect(), scene);
             return image;
         };
-        const auto expectFadeShownFrom = [&](const SubtitlePainter::Scene& before) {
+        // The largest difference of a colour channel between two pictures.
+        const auto largestDifference = [](const QImage& a, const QImage& b) {
+            int largest = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+                for (int x = 0; x < a.width(); ++x)
+                    largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])),
+                                        std::abs(qGreen(p[x]) - qGreen(q[x])), std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            }
+            return largest;
+        };
+        // `rounding`: text that both pictures show alike is compared within
+        // one step of each channel, as the blend of a pixel over itself may
+        // round it (the screen does not blend where the pictures agree).
+        const auto expectFadeShownFrom = [&](const SubtitlePainter::Scene& before, bool rounding = false) {
             ASSERT_TRUE(view.fading());
             const QImage old = drawn(before);
             int frames = 0;
@@ -412,7 +431,14 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
                 painter.setOpacity(view.fadeOpacity());
                 painter.drawImage(0, 0, old);
                 painter.end();
-                ASSERT_EQ(grab(), expected.convertToFormat(QImage::Format_RGB32)) << view.fadeOpacity();
+                if (rounding) {
+                    const QImage shown = grab();
+                    ASSERT_EQ(shown.size(), expected.size());
+                    ASSERT_LE(largestDifference(shown, expected.convertToFormat(QImage::Format_RGB32)), 1)
+                        << view.fadeOpacity();
+                } else {
+                    ASSERT_EQ(grab(), expected.convertToFormat(QImage::Format_RGB32)) << view.fadeOpacity();
+                }
             }
             if (c.exactBlend)
                 EXPECT_GT(frames, 0);
@@ -427,12 +453,42 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             world.clock.advance(2000);
         };
 
+        // With the lines at the top: the first entry fades in over the idle
+        // hint and, mid-fade, the live line comes below it. The entry's and
+        // the hint's rows, which the second change leaves as they are, end
+        // their fade too.
+        const SubtitleStyle bottom = style;
+        style.vertical = QStringLiteral("top");
+        style.fontSize = 24; // room for the live line at the same size
+        world.settings->setStyle(style);
+        const QImage hint = drawn(view.scene());
         world.feedFixtureEntries(1);
+        ASSERT_TRUE(view.fading());
+        for (int i = 0; i < 3; ++i)
+            QTest::qWait(20);
+        ASSERT_TRUE(view.fading());
+        // The entry came as a live line and settled at once, before the first
+        // frame: it fades in over the hint, which the screen showed till then.
+        {
+            EXPECT_GT(view.fadeOpacity(), 0);
+            QImage expected = drawn(view.scene());
+            QPainter painter(&expected);
+            painter.setOpacity(view.fadeOpacity());
+            painter.drawImage(0, 0, hint);
+            painter.end();
+            EXPECT_LE(largestDifference(grab(), expected.convertToFormat(QImage::Format_RGB32)), 1);
+        }
+        SubtitlePainter::Scene before = view.scene();
+        world.hub.setPartial(QStringLiteral("接下来"));
+        expectFadeShownFrom(before, true);
+        world.hub.setPartial(std::nullopt);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
+        style = bottom;
+        world.settings->setStyle(style);
         EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
 
         // The live line appears and pushes the entry up; it grows.
-        SubtitlePainter::Scene before = view.scene();
+        before = view.scene();
         world.hub.setPartial(QStringLiteral("接下来我们"));
         expectFadeShownFrom(before);
         world.hub.setPartial(QStringLiteral("接下来我们有请本次发布会的主讲嘉宾"));

@@ -43,11 +43,17 @@ TEST(LocaleLanguage, MinimalIdentifiersAndLanguageCodes)
         {"zh-Hans", "zh", "zh"}, {"en", "en", "en"},     {"en-US", "en", "en"},
         {"pt-BR", "pt", "pt"},   {"fil", "fil", "fil"},  {"nb", "nb", "nb"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(LocaleLanguage::minimalIdentifier(QString::fromLatin1(c.identifier)), QString::fromLatin1(c.minimal))
-            << c.identifier;
-        EXPECT_EQ(LocaleLanguage::languageCode(QString::fromLatin1(c.identifier)), QString::fromLatin1(c.code))
-            << c.identifier;
+    // Twice: the second answer is the one kept from the first.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(LocaleLanguage::minimalIdentifier(QString::fromLatin1(c.identifier)),
+                      QString::fromLatin1(c.minimal))
+                << c.identifier;
+            EXPECT_EQ(LocaleLanguage::languageCode(QString::fromLatin1(c.identifier)), QString::fromLatin1(c.code))
+                << c.identifier;
+        }
+        // What is no language tag stays as it is.
+        EXPECT_EQ(LocaleLanguage::minimalIdentifier(QStringLiteral("not a tag")), QStringLiteral("not a tag"));
     }
     EXPECT_EQ(LocaleLanguage::languageCode(QString()), std::nullopt);
     EXPECT_EQ(TranslationManager::pairKey(QStringLiteral("zh-Hans"), QStringLiteral("pt-BR")), QStringLiteral("zh>pt"));
