@@ -156,17 +156,13 @@ void DisplayView::refresh()
     QImage before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
     QRect area = changed;
-    if (unshown) {
-        if (fadeArea_.contains(changed)) {
-            // From what the screen shows (a picture drawn whole at once may
-            // already hold the first change).
-            if (!before.isNull())
-                cache_.recycle(std::move(before));
-            before = std::exchange(previous_, QImage());
-            area = fadeArea_;
-        } else if (!before.isNull()) {
-            cache_.recycle(std::exchange(previous_, QImage()));
-        }
+    if (unshown && fadeArea_.contains(changed)) {
+        // From what the screen shows (a picture drawn whole at once may
+        // already hold the first change).
+        if (!before.isNull())
+            cache_.recycle(std::move(before));
+        before = std::exchange(previous_, QImage());
+        area = fadeArea_;
     }
     if (fade && !before.isNull()) {
         // A fade still running ends here: its area shows the new picture
