@@ -43,6 +43,7 @@ public:
             const qint64 ns = dispatch_.nsecsElapsed();
             busyNs_ += ns;
             byKind_[kind] += ns;
+            ++countByKind_[kind];
             const qint64 cpu = threadCpuNs() - cpuFrom_;
             cpuNs_ += cpu;
             cpuByKind_[kind] += cpu;
@@ -57,23 +58,26 @@ public:
     // Busy time by what was dispatched ("receiver class, event type"), for
     // the `top` costliest kinds since the last reset, divided by `perCount`;
     // beside it the main thread's CPU time in those dispatches (less than the
-    // busy time when other processes take the cores, or a dispatch waits).
+    // busy time when other processes take the cores, or a dispatch waits)
+    // and the number of dispatches, divided the same way.
     void printBreakdown(int top, double perCount, const char* unit) const
     {
         std::vector<std::pair<qint64, QByteArray>> kinds;
         for (auto it = byKind_.cbegin(); it != byKind_.cend(); ++it)
             kinds.emplace_back(it.value(), it.key());
         std::sort(kinds.rbegin(), kinds.rend());
-        std::printf("main-thread busy by receiver and event type (ms %s; busy, CPU):\n", unit);
+        std::printf("main-thread busy by receiver and event type (ms %s; busy, CPU; dispatches):\n", unit);
         for (int i = 0; i < top && i < int(kinds.size()); ++i)
-            std::printf("  %8.2f %8.2f  %s\n", double(kinds[size_t(i)].first) / 1e6 / perCount,
+            std::printf("  %8.2f %8.2f %7.1f  %s\n", double(kinds[size_t(i)].first) / 1e6 / perCount,
                         double(cpuByKind_.value(kinds[size_t(i)].second)) / 1e6 / perCount,
+                        double(countByKind_.value(kinds[size_t(i)].second)) / perCount,
                         kinds[size_t(i)].second.constData());
     }
     void resetBreakdown()
     {
         byKind_.clear();
         cpuByKind_.clear();
+        countByKind_.clear();
     }
 
     // Nanoseconds spent in event dispatch on the main thread so far.
@@ -132,4 +136,5 @@ private:
     QElapsedTimer dispatch_;
     QHash<QByteArray, qint64> byKind_;
     QHash<QByteArray, qint64> cpuByKind_;
+    QHash<QByteArray, qint64> countByKind_;
 };

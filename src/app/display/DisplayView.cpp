@@ -6,7 +6,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -14,6 +16,7 @@
 namespace {
 constexpr int kPulseFrameMs = 50;
 constexpr double kPulsePeriodS = 1.6;
+constexpr int kFadeFrameMs = 16;
 } // namespace
 
 DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& settings, DisplayWindowManager& windows,
@@ -47,28 +50,6 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
         }
     });
     since_.start();
-    fade_.setDuration(kFadeMs);
-    fade_.setEasingCurve(QEasingCurve::OutCubic);
-    fade_.setStartValue(0.0);
-    fade_.setEndValue(1.0);
-    // A frame of the fade repaints the area that fades; the rest of the
-    // picture is the same in the old scene and the new one. Its start shows
-    // the old picture, which the screen shows already: the first repaint is
-    // the next frame's, and the new picture is put together for it, once for
-    // all the changes made until then.
-    connect(&fade_, &QVariantAnimation::valueChanged, this, [this] {
-        if (!fadeMeasured_) {
-            if (fade_.currentTime() == 0)
-                return;
-            cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
-            measureFade();
-        }
-        update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
-    });
-    connect(&fade_, &QVariantAnimation::finished, this, [this] {
-        cache_.recycle(std::exchange(previous_, QImage()));
-        update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
-    });
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
     refresh();
@@ -174,8 +155,11 @@ void DisplayView::refresh()
         // Narrowed at the first frame to where the pixels differ.
         fadeRegion_ = area;
         fadeMeasured_ = false;
-        fade_.stop();
-        fade_.start();
+        // From the start: the new picture shows through the old one more
+        // with every frame.
+        fadeValue_ = 0;
+        fadeClock_.start();
+        fadeTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
         return;
     }
     update(changed);
@@ -189,7 +173,7 @@ void DisplayView::measureFade()
     fadeMeasured_ = true;
     fadeRegion_ = cache_.differences(previous_, fadeArea_);
     if (fadeRegion_.isEmpty()) {
-        fade_.stop();
+        fadeTimer_.stop();
         cache_.recycle(std::exchange(previous_, QImage()));
         update(std::exchange(fadeLeft_, QRegion()));
     }
@@ -201,6 +185,34 @@ double DisplayView::pulse() const
     // In steps of 1/32, finer than a frame's change, so that the icon of
     // each step is drawn once and shown again on later turns.
     return std::round((0.5 + 0.5 * std::cos(2 * std::numbers::pi * t / kPulsePeriodS)) * 32) / 32;
+}
+
+void DisplayView::initPainter(QPainter*) const {}
+
+void DisplayView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != fadeTimer_.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    // A frame of the fade repaints the area that fades; the rest of the
+    // picture is the same in the old scene and the new one. Its start shows
+    // the old picture, which the screen shows already: the first repaint is
+    // the next frame's, and the new picture is put together for it, once for
+    // all the changes made until then.
+    const double progress = std::min(1.0, double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
+    fadeValue_ = 1.0 - std::pow(1.0 - progress, 3); // eased out (cubic)
+    if (!fadeMeasured_) {
+        cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
+        measureFade();
+        if (!fading())
+            return; // the pictures are the same
+    }
+    update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
+    if (progress < 1.0)
+        return;
+    fadeTimer_.stop();
+    cache_.recycle(std::exchange(previous_, QImage()));
 }
 
 void DisplayView::paintEvent(QPaintEvent* event)
@@ -219,7 +231,7 @@ void DisplayView::paintEvent(QPaintEvent* event)
         measureFade();
     shownOpacity_ = 0;
     if (fading() && !previous_.isNull()) {
-        shownOpacity_ = 1.0 - fade_.currentValue().toDouble();
+        shownOpacity_ = 1.0 - fadeValue_;
         painter.setClipRegion(fadeRegion_, Qt::IntersectClip);
         painter.setOpacity(shownOpacity_);
         painter.drawImage(fadeArea_.topLeft(), previous_);

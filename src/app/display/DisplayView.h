@@ -3,9 +3,9 @@
 #include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QVariantAnimation>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -38,7 +38,7 @@ public:
     int renderCount() const { return cache_.renders(); }
     // True while the previous picture fades out after entries arrived or
     // left, or the live line appeared or went.
-    bool fading() const { return fade_.state() == QAbstractAnimation::Running; }
+    bool fading() const { return fadeTimer_.isActive(); }
     // The opacity of the fading picture in the last repaint (0 when none faded).
     double fadeOpacity() const { return shownOpacity_; }
     // The idle hint icon's pulse step in the last repaint.
@@ -48,6 +48,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The view draws pictures only, with pens of its own: the painter takes
+    // none of the widget's pen, background and font, which cost a look-up
+    // of the palette, the active window and the screen's resolution at
+    // every frame.
+    void initPainter(QPainter* painter) const override;
+    // A frame of the fade (a timer of the view's own: one event a frame).
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void refresh();
@@ -67,7 +74,9 @@ private:
     int paints_ = 0;
     SubtitlePainter::Scene shown_;      // the scene of the last refresh
     QList<QUuid> shownKey_;
-    QVariantAnimation fade_;
+    QBasicTimer fadeTimer_;
+    QElapsedTimer fadeClock_;
+    double fadeValue_ = 0; // the fade's eased progress at its last frame, 0…1
     QImage previous_; // the picture fading out, fadeArea_ at its top left
     QRect fadeArea_; // the rows of the change
     QRegion fadeRegion_; // the part of them a frame of the fade repaints

@@ -501,12 +501,14 @@ void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
     painter.restore();
 }
 
-// One line's picture: the rows [top, top + image height) of the window at
-// full width, the background with the line drawn at `at` over it.
+// One line's picture: the rows [top, top + rows) of the window at full
+// width, the background with the line drawn at `at` over it. The image may
+// have more rows than that (the memory of an earlier, taller picture).
 struct LinePictures::Picture {
     std::shared_ptr<const LaidLine> line; // kept alive, so that its address names it
     QPointF at;
     int top = 0;
+    int rows = 0;
     RGBA background;
     qreal devicePixelRatio = 1;
     QImage image;
@@ -530,6 +532,23 @@ QRgb backgroundPixel(const RGBA& background)
     last.emplace(background, reinterpret_cast<const QRgb*>(dot.constScanLine(0))[0]);
     return last->second;
 }
+
+// Rows [from, to) of `picture` set to `pixel`, by QImage::fill over those
+// rows' memory: many times faster than a loop over the pixels.
+void fillRows(QImage& picture, int from, int to, QRgb pixel)
+{
+    if (to <= from)
+        return;
+    QImage rows(picture.scanLine(from), picture.width(), to - from, picture.bytesPerLine(), picture.format());
+    rows.fill(pixel);
+}
+
+// A line's picture is made with room for a few more rows than its band, so
+// that its memory serves the next line's band, which is seldom the same
+// height (fresh memory is costly: every page of it faults on first touch).
+constexpr int pictureRowStep = 16;
+// Pictures no longer shown kept for their memory, at most.
+constexpr size_t maxSparePictures = 8;
 
 } // namespace
 
@@ -568,7 +587,7 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         !composed_ || pixels != composedPixels_ || dpr != composedRatio_ || !(background == composedBackground_);
     // Rows whose band is new or gone; the others keep their pixels.
     QRegion changed = whole ? QRegion(QRect(QPoint(0, 0), pixels)) : QRegion();
-    const auto band = [&](const Picture& p) { return QRect(0, p.top, pixels.width(), p.image.height()); };
+    const auto band = [&](const Picture& p) { return QRect(0, p.top, pixels.width(), p.rows); };
     // Pictures no longer shown (and any prepared but never composed): the
     // ones the new content has again, else memory for the missing ones.
     std::vector<Picture> earlier = std::move(spares_);
@@ -596,8 +615,8 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             continue;
         const QSize size(pixels.width(), bottom - top);
         const auto same = [&](const Picture& p) {
-            return p.line == line && p.at == at && p.top == top && p.background == background
-                && p.devicePixelRatio == dpr && p.image.size() == size;
+            return p.line == line && p.at == at && p.top == top && p.rows == size.height()
+                && p.background == background && p.devicePixelRatio == dpr && p.image.width() == size.width();
         };
         // A picture of the last composition at the same place keeps its rows.
         if (const auto found = std::find_if(pictures_.begin(), pictures_.end(), same); found != pictures_.end()) {
@@ -609,7 +628,7 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             next_.push_back(std::move(*found));
             earlier.erase(found);
         } else {
-            next_.push_back(Picture{line, at, top, background, dpr, QImage()});
+            next_.push_back(Picture{line, at, top, size.height(), background, dpr, QImage()});
             missing.emplace_back(next_.size() - 1, size);
         }
         changed += QRect(0, top, pixels.width(), bottom - top);
@@ -624,16 +643,23 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         missing.clear();
     for (const auto& [i, size] : missing) {
         Picture& made = next_[i];
-        // The memory of a picture no longer shown serves again when it has the size.
-        const auto spare =
-            std::find_if(earlier.begin(), earlier.end(), [&](const Picture& p) { return p.image.size() == size; });
+        // The memory of a picture no longer shown serves again when it is
+        // as wide and at least as tall: the least tall of those.
+        auto spare = earlier.end();
+        for (auto p = earlier.begin(); p != earlier.end(); ++p) {
+            if (p->image.width() == size.width() && p->image.height() >= size.height()
+                && p->image.format() == QImage::Format_ARGB32_Premultiplied
+                && (spare == earlier.end() || p->image.height() < spare->image.height()))
+                spare = p;
+        }
         if (spare != earlier.end()) {
             made.image = std::move(spare->image);
             earlier.erase(spare);
         } else {
-            made.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            const int rows = (size.height() + pictureRowStep - 1) / pictureRowStep * pictureRowStep;
+            made.image = QImage(size.width(), rows, QImage::Format_ARGB32_Premultiplied);
         }
-        made.image.fill(backgroundPixel(background));
+        fillRows(made.image, 0, size.height(), backgroundPixel(background));
         QPainter into(&made.image);
         into.setRenderHint(QPainter::TextAntialiasing);
         // The window's own transform moved up by whole device pixels, so
@@ -643,6 +669,15 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         into.end();
         ++lineRenders_;
     }
+    // The rest serve the next pictures (only memory no shown picture holds).
+    for (Picture& p : earlier) {
+        if (!p.image.isNull() && std::none_of(pictures_.begin(), pictures_.end(), [&](const Picture& q) {
+                return q.image.cacheKey() == p.image.cacheKey();
+            }))
+            spares_.push_back(std::move(p));
+    }
+    if (spares_.size() > maxSparePictures)
+        spares_.erase(spares_.begin(), spares_.end() - maxSparePictures);
     nextPixels_ = pixels;
     nextRatio_ = dpr;
     nextBackground_ = background;
@@ -659,15 +694,21 @@ void LinePictures::compose(QImage& picture, const QRegion& rows)
     size_t b = 0;
     const int height = std::min(picture.height(), composedPixels_.height());
     for (const QRect& r : rows) {
-        for (int y = std::max(r.top(), 0); y <= r.bottom() && y < height; ++y) {
-            while (b < next_.size() && next_[b].top + next_[b].image.height() <= y)
+        const int end = std::min(r.bottom() + 1, height);
+        for (int y = std::max(r.top(), 0); y < end;) {
+            while (b < next_.size() && next_[b].top + next_[b].rows <= y)
                 ++b;
             if (b < next_.size() && next_[b].top <= y) {
-                const QImage& image = next_[b].image;
-                const size_t bytes = size_t(std::min(image.bytesPerLine(), picture.bytesPerLine()));
-                std::memcpy(picture.scanLine(y), image.constScanLine(y - next_[b].top), bytes);
+                // The band's rows.
+                const Picture& band = next_[b];
+                const size_t bytes = size_t(std::min(band.image.bytesPerLine(), picture.bytesPerLine()));
+                for (const int to = std::min(end, band.top + band.rows); y < to; ++y)
+                    std::memcpy(picture.scanLine(y), band.image.constScanLine(y - band.top), bytes);
             } else {
-                std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), fill);
+                // The background up to the next band.
+                const int to = b < next_.size() ? std::min(end, next_[b].top) : end;
+                fillRows(picture, y, to, fill);
+                y = to;
             }
         }
     }

@@ -176,12 +176,12 @@ private:
 
     void fire()
     {
-        quint64 expirations = 0;
-        [[maybe_unused]] const ssize_t n = ::read(fd_, &expirations, sizeof expirations);
+        // The wake-up is used up: the arm() below always sets the timerfd
+        // anew, which also clears its expirations (no read needed).
         const qint64 now = bootNs();
         {
             QMutexLocker locker(&registryLock);
-            armedNs_ = -1; // the wake-up is used up
+            armedNs_ = -1;
         }
         // Timers made by the calls below are due later than now.
         for (;;) {

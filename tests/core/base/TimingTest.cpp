@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -175,6 +179,51 @@ TEST(SystemClock, ManyPendingTimersOpenNoDescriptorsAndFireInDueOrder)
     EXPECT_EQ(openDescriptors(), descriptors);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return fired.size() == expected.size(); }, 5000));
     EXPECT_EQ(fired, expected);
+}
+
+namespace {
+
+// Counts the wake-ups of the timer queues' descriptors (timerfds) on the
+// thread whose events it sees.
+struct TimerWakeUps : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::SockAct)
+            return false;
+        if (const auto* notifier = qobject_cast<const QSocketNotifier*>(watched)) {
+            const QString target = QFile::symLinkTarget(
+                QStringLiteral("/proc/self/fd/%1").arg(qintptr(notifier->socket())));
+            if (target.contains(QLatin1String("timerfd")))
+                ++count;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// A wake-up is used up by the round that handles it: once its timers have
+// fired (a chain in which each call schedules the next, and one more due
+// among them), the thread is not woken again.
+TEST(SystemClock, AThreadWhoseTimersHaveFiredIsNotWokenAgain)
+{
+    Clock& clock = Clock::system();
+    QObject owner;
+    int chain = 0;
+    std::function<void()> next = [&] {
+        if (++chain < 5)
+            clock.schedule(&owner, 5, next);
+    };
+    clock.schedule(&owner, 5, next);
+    bool among = false;
+    clock.schedule(&owner, 12, [&] { among = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chain == 5 && among; }, 5000));
+    TimerWakeUps wakeUps;
+    QCoreApplication::instance()->installEventFilter(&wakeUps);
+    TestSupport::waitUntil([] { return false; }, 200);
+    QCoreApplication::instance()->removeEventFilter(&wakeUps);
+    EXPECT_EQ(wakeUps.count, 0);
 }
 
 namespace {
