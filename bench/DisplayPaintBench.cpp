@@ -7,8 +7,8 @@
 // line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
 // 64-point style: seven wrapped lines at full size, so the ladder takes a
 // second rung). Last, the subtitle window itself on a full-HD screen: what
-// one frame of its fade costs the main thread (the animation's tick, the
-// repaint and the flush), after the live line came or went and after a new
+// one frame of its fade costs the main thread (the fade's tick, the repaint
+// and the flush), after the live line came or went and after a new
 // entry pushed the oldest one out.
 #include "MainThreadBusy.h"
 #include "display/DisplayView.h"
@@ -259,7 +259,7 @@ struct FullHDWindow {
 };
 
 // One frame of a fade: the main thread's work since the frame before (the
-// animation's ticks, the window's update request with the repaint and the
+// fade's ticks, the window's update request with the repaint and the
 // flush; the event dispatches, not the loop's idle turns); for the first
 // frame the change itself (the hub's signal, on which the new lines are laid
 // out and may be drawn) and all the work after it until the first repaint.

@@ -173,10 +173,15 @@ void DisplayView::measureFade()
     fadeMeasured_ = true;
     fadeRegion_ = cache_.differences(previous_, fadeArea_);
     if (fadeRegion_.isEmpty()) {
-        fadeTimer_.stop();
-        cache_.recycle(std::exchange(previous_, QImage()));
+        endFade();
         update(std::exchange(fadeLeft_, QRegion()));
     }
+}
+
+void DisplayView::endFade()
+{
+    fadeTimer_.stop();
+    cache_.recycle(std::exchange(previous_, QImage()));
 }
 
 double DisplayView::pulse() const
@@ -209,10 +214,8 @@ void DisplayView::timerEvent(QTimerEvent* event)
             return; // the pictures are the same
     }
     update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
-    if (progress < 1.0)
-        return;
-    fadeTimer_.stop();
-    cache_.recycle(std::exchange(previous_, QImage()));
+    if (progress >= 1.0)
+        endFade();
 }
 
 void DisplayView::paintEvent(QPaintEvent* event)

@@ -61,6 +61,8 @@ private:
     // Narrows the fade's area to where the new picture (drawn) differs from
     // the old one; ends the fade when they are the same.
     void measureFade();
+    // Stops the fade; the old picture's memory serves the next one.
+    void endFade();
     double pulse() const;
     // What the fade is keyed to: the shown entries' ids and whether a live line shows.
     static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);

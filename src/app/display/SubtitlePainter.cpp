@@ -648,7 +648,6 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         auto spare = earlier.end();
         for (auto p = earlier.begin(); p != earlier.end(); ++p) {
             if (p->image.width() == size.width() && p->image.height() >= size.height()
-                && p->image.format() == QImage::Format_ARGB32_Premultiplied
                 && (spare == earlier.end() || p->image.height() < spare->image.height()))
                 spare = p;
         }

@@ -440,8 +440,9 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
                     ASSERT_EQ(grab(), expected.convertToFormat(QImage::Format_RGB32)) << view.fadeOpacity();
                 }
             }
-            if (c.exactBlend)
+            if (c.exactBlend) {
                 EXPECT_GT(frames, 0);
+            }
             EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
         };
 
