@@ -325,22 +325,24 @@ QString correct(const QString& text, const QList<Correction>& corrections)
         if (!folded.contains(c.key, c.folded))
             continue;
         const QString before = current;
-        // A place that already reads `right` is left alone, so a correction
-        // whose `right` holds its own `wrong` (你好 → 你好吗) applies once,
-        // not again at every pass.
-        const auto readsRight = [&](const QRegularExpressionMatch& m) {
+        // A place that already reads `right` (in any letter case, the rule
+        // the match itself follows) gets only the matched part of `right`, so
+        // a correction whose `right` holds its own `wrong` (你好 → 你好吗,
+        // gpt → Chat GPT) applies once, not again at every pass, while a
+        // plain case fix (ai → AI) still spells the match as `right` does.
+        const auto rightAround = [&](const QRegularExpressionMatch& m) -> QStringView {
             const QString found = m.captured();
-            for (qsizetype k = c.right.indexOf(found); k >= 0; k = c.right.indexOf(found, k + 1)) {
+            for (qsizetype k = c.right.indexOf(found, 0, Qt::CaseInsensitive); k >= 0;
+                 k = c.right.indexOf(found, k + 1, Qt::CaseInsensitive)) {
                 const qsizetype start = m.capturedStart() - k;
-                if (start >= 0 && QStringView(before).mid(start, c.right.size()) == c.right)
-                    return true;
+                if (start >= 0
+                    && QStringView(before).mid(start, c.right.size()).compare(c.right, Qt::CaseInsensitive) == 0)
+                    return QStringView(c.right).mid(k, found.size());
             }
-            return false;
+            return c.right;
         };
-        const bool replaced =
-            TextMatches::replaceEach(current, c.pattern, [&](QString& out, const QRegularExpressionMatch& m) {
-                out += readsRight(m) ? m.captured() : c.right;
-            });
+        const bool replaced = TextMatches::replaceEach(
+            current, c.pattern, [&](QString& out, const QRegularExpressionMatch& m) { out += rightAround(m); });
         if (replaced)
             folded.reset(current);
     }

@@ -86,6 +86,16 @@ TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
         {corrections({{"gpt", "chat gpt"}}), "chat gpt and gpt", "chat gpt and chat gpt"},
         {corrections({{"ai", "AI"}}), "ai Ai AI", "AI AI AI"}, // case fixes still apply
         {corrections({{"gpt", "ChatGPT"}}), "chat gpt", "chat ChatGPT"},
+        // The place reads `right` in another letter case: the match takes
+        // the spelling of `right`, and nothing is added around it.
+        {corrections({{"gpt", "Chat GPT"}}), "Chat gpt is here", "Chat GPT is here"},
+        {corrections({{"gpt", "Chat GPT"}}), "CHAT gpt and gpt", "CHAT GPT and Chat GPT"},
+        {corrections({{"GPT", "chat gpt"}}), "Chat GPT", "Chat gpt"},
+        {corrections({{"ｇｐｔ", "Ｃｈａｔ ＧＰＴ"}}), "ｃｈａｔ ｇｐｔ，ｇｐｔ",
+         "ｃｈａｔ ＧＰＴ，Ｃｈａｔ ＧＰＴ"}, // full-width
+        {corrections({{"ai", "AI助手"}}), "Ai助手和ai", "AI助手和AI助手"},
+        {corrections({{"助手", "AI助手"}}), "ai助手", "ai助手"},
+        {corrections({{"sofia", "Sofia Ltd"}}), "SOFIA LTD and sofia", "Sofia LTD and Sofia Ltd"},
     };
     for (const Case& c : cases) {
         const QString once = GlossaryEngine::correct(QString::fromUtf8(c.text), c.corrections);
