@@ -156,6 +156,18 @@
         <translation>Cannot write to the transcript folder: %1</translation>
     </message>
     <message>
+        <source>磁盘已满，记录暂停写入，腾出空间后自动继续：%1</source>
+        <translation>The disk is full; the transcript is paused and continues once there is space: %1</translation>
+    </message>
+    <message>
+        <source>记录已恢复写入：%1</source>
+        <translation>The transcript is being written again: %1</translation>
+    </message>
+    <message>
+        <source>（此处有 %1 句未能写入记录）</source>
+        <translation>(Sentences that could not be written to the transcript here: %1)</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>All-in-one screen</translation>
     </message>

@@ -156,6 +156,18 @@
         <translation>記録フォルダに書き込めません：%1</translation>
     </message>
     <message>
+        <source>磁盘已满，记录暂停写入，腾出空间后自动继续：%1</source>
+        <translation>ディスクがいっぱいのため、記録を一時停止しました。空きができると自動で再開します：%1</translation>
+    </message>
+    <message>
+        <source>记录已恢复写入：%1</source>
+        <translation>記録の書き込みを再開しました：%1</translation>
+    </message>
+    <message>
+        <source>（此处有 %1 句未能写入记录）</source>
+        <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>統合画面</translation>
     </message>

@@ -156,6 +156,18 @@
         <translation>기록 폴더에 쓸 수 없습니다: %1</translation>
     </message>
     <message>
+        <source>磁盘已满，记录暂停写入，腾出空间后自动继续：%1</source>
+        <translation>디스크가 가득 차서 기록을 일시 중지했습니다. 공간이 생기면 자동으로 계속합니다: %1</translation>
+    </message>
+    <message>
+        <source>记录已恢复写入：%1</source>
+        <translation>기록 쓰기를 다시 시작했습니다: %1</translation>
+    </message>
+    <message>
+        <source>（此处有 %1 句未能写入记录）</source>
+        <translation>(여기서 %1개 문장을 기록에 쓰지 못했습니다)</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>통합 화면</translation>
     </message>

@@ -156,6 +156,18 @@
         <translation>無法寫入記錄資料夾：%1</translation>
     </message>
     <message>
+        <source>磁盘已满，记录暂停写入，腾出空间后自动继续：%1</source>
+        <translation>磁碟已滿，記錄暫停寫入，騰出空間後自動繼續：%1</translation>
+    </message>
+    <message>
+        <source>记录已恢复写入：%1</source>
+        <translation>記錄已恢復寫入：%1</translation>
+    </message>
+    <message>
+        <source>（此处有 %1 句未能写入记录）</source>
+        <translation>（此處有 %1 句未能寫入記錄）</translation>
+    </message>
+    <message>
         <source>聚合屏幕</source>
         <translation>聚合螢幕</translation>
     </message>

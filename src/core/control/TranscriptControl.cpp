@@ -24,10 +24,17 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
     // A file that stops accepting lines is told to the operator rather than
     // losing the rest of the transcript silently.
     QPointer<TranscriptControl> self(this);
-    writer_.onFailure = [self](const QString& path) {
+    writer_.onFailure = [self](const QString& path, bool diskFull) {
         if (!self)
             return;
-        self->hub_.setHint(TranscriptWriter::failureHint(QFileInfo(path).absolutePath()));
+        const QString folder = QFileInfo(path).absolutePath();
+        self->hub_.setHint(diskFull ? TranscriptWriter::diskFullHint(folder) : TranscriptWriter::failureHint(folder));
+        self->hub_.setHintTab(std::nullopt);
+    };
+    writer_.onResumed = [self](const QString& path) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::resumedHint(QFileInfo(path).absolutePath()));
         self->hub_.setHintTab(std::nullopt);
     };
 }

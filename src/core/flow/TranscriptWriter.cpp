@@ -33,6 +33,10 @@ bool writeAll(int fd, const QByteArray& bytes)
                 continue;
             return false;
         }
+        if (n == 0) { // no progress and no reason: nothing more fits
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         left -= n;
     }
@@ -61,6 +65,21 @@ TranscriptWriter::~TranscriptWriter()
 QString TranscriptWriter::failureHint(const QString& folder)
 {
     return Localized::text("无法写入记录文件夹：%1", folder);
+}
+
+QString TranscriptWriter::diskFullHint(const QString& folder)
+{
+    return Localized::text("磁盘已满，记录暂停写入，腾出空间后自动继续：%1", folder);
+}
+
+QString TranscriptWriter::resumedHint(const QString& folder)
+{
+    return Localized::text("记录已恢复写入：%1", folder);
+}
+
+QString TranscriptWriter::gapNote(int count)
+{
+    return Localized::text("（此处有 %1 句未能写入记录）", count) + QStringLiteral("\n\n");
 }
 
 QString TranscriptWriter::baseName(const QDateTime& time)
@@ -105,16 +124,20 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
     }
     if (fd < 0)
         return std::nullopt;
-    if (!writeAll(fd, header.toUtf8())) {
+    if (!writeAll(fd, header.toUtf8()) || ::lseek(fd, 0, SEEK_END) < 0) {
         ::close(fd);
         QFile::remove(mdPath);
         return std::nullopt;
     }
 
-    queue_.async([this, fd, mdPath, base, start] {
+    const qint64 headerSize = header.toUtf8().size();
+    queue_.async([this, fd, mdPath, base, start, headerSize] {
         closeAll();
-        state_.md = fd;
-        state_.mdPath = mdPath;
+        File md;
+        md.fd = fd;
+        md.path = mdPath;
+        md.whole = headerSize;
+        state_.md = std::move(md);
         state_.base = base;
         state_.start = start;
     });
@@ -125,28 +148,23 @@ void TranscriptWriter::append(const QString& markdown, const SrtItems& srtItems,
                               double duration)
 {
     queue_.async([this, markdown, srtItems, time, duration] {
-        if (state_.md < 0)
+        if (!state_.md)
             return;
-        writeTo(state_.md, state_.mdPath, markdown.toUtf8());
+        put(*state_.md, markdown.toUtf8());
         if (srtItems.isEmpty() || !state_.base)
             return;
 
         const Cue cue = cueTimes(double(state_.start.msecsTo(time)) / 1000.0, duration);
         const QString span = ts(cue.start) + QStringLiteral(" --> ") + ts(cue.end);
         for (const auto& [key, text] : srtItems) {
-            const QString path = *state_.base + u'.' + key + QStringLiteral(".srt");
-            auto handle = state_.srt.constFind(key);
-            if (handle == state_.srt.constEnd()) {
-                const int fd = createNew(path);
-                if (fd < 0) {
-                    reportFailure(path);
-                    continue;   // no number used; the next entry tries again
-                }
-                handle = state_.srt.insert(key, fd);
+            auto file = state_.srt.find(key);
+            if (file == state_.srt.end()) {
+                File srt;
+                srt.path = *state_.base + u'.' + key + QStringLiteral(".srt");
+                srt.numbered = true;
+                file = state_.srt.insert(key, std::move(srt));
             }
-            const int n = state_.srtIndex.value(key, 0) + 1;
-            state_.srtIndex.insert(key, n);
-            writeTo(*handle, path, (QString::number(n) + u'\n' + span + u'\n' + text + QStringLiteral("\n\n")).toUtf8());
+            put(*file, (span + u'\n' + text + QStringLiteral("\n\n")).toUtf8());
         }
     });
 }
@@ -158,32 +176,99 @@ void TranscriptWriter::end()
 
 void TranscriptWriter::closeAll()
 {
-    closeFd(state_.md);
-    for (const int fd : std::as_const(state_.srt))
-        closeFd(fd);
-    state_.md = -1;
-    state_.mdPath.clear();
+    // Held records get a last chance; what still cannot be written is lost
+    // with the transcript.
+    const auto close = [this](File& file) {
+        if (!file.held.empty())
+            flush(file);
+        closeFd(file.fd);
+    };
+    if (state_.md)
+        close(*state_.md);
+    for (File& file : state_.srt)
+        close(file);
+    state_.md.reset();
     state_.srt.clear();
-    state_.srtIndex.clear();
     state_.base.reset();
-    state_.reported.clear();
+    state_.stoppedFiles = 0;
 }
 
-void TranscriptWriter::writeTo(int fd, const QString& path, const QByteArray& bytes)
+void TranscriptWriter::put(File& file, QByteArray record)
 {
-    if (!writeAll(fd, bytes))
-        reportFailure(path);
+    file.heldBytes += record.size();
+    file.held.push_back(std::move(record));
+    flush(file);
+    // The oldest records give way when too much waits; the Markdown file
+    // notes how many.
+    while (file.heldBytes > kHeldBytes && file.held.size() > 1) {
+        file.heldBytes -= file.held.front().size();
+        file.held.pop_front();
+        ++file.dropped;
+    }
 }
 
-void TranscriptWriter::reportFailure(const QString& path)
+void TranscriptWriter::flush(File& file)
 {
-    if (state_.reported.contains(path))
+    if (file.fd < 0) {
+        // A file not created yet (an SRT file): made with its first record.
+        file.fd = createNew(file.path);
+        if (file.fd < 0) {
+            setStopped(file, true, errno);
+            return;
+        }
+    }
+    if (file.dropped > 0 && !file.numbered) {
+        if (!writeRecord(file, gapNote(file.dropped).toUtf8()))
+            return;
+    }
+    file.dropped = 0;
+    while (!file.held.empty()) {
+        if (!writeRecord(file, file.held.front()))
+            return;
+        file.heldBytes -= file.held.front().size();
+        file.held.pop_front();
+    }
+    setStopped(file, false, 0);
+}
+
+bool TranscriptWriter::writeRecord(File& file, const QByteArray& record)
+{
+    const QByteArray bytes = file.numbered ? QByteArray::number(file.cues + 1) + '\n' + record : record;
+    if (writeAll(file.fd, bytes)) {
+        file.whole += bytes.size();
+        if (file.numbered)
+            ++file.cues;
+        return true;
+    }
+    // Whatever part of the record reached the file is taken back.
+    const int error = errno;
+    int rc;
+    do {
+        rc = ::ftruncate(file.fd, off_t(file.whole));
+    } while (rc < 0 && errno == EINTR);
+    ::lseek(file.fd, off_t(file.whole), SEEK_SET);
+    setStopped(file, true, error);
+    return false;
+}
+
+void TranscriptWriter::setStopped(File& file, bool stopped, int error)
+{
+    if (file.stopped == stopped)
         return;
-    state_.reported.insert(path);
+    file.stopped = stopped;
+    state_.stoppedFiles += stopped ? 1 : -1;
+    // Told when the first file stops and when the last one takes records again.
+    if (stopped ? state_.stoppedFiles != 1 : state_.stoppedFiles != 0)
+        return;
+    const QString path = file.path;
+    const bool diskFull = error == ENOSPC || error == EDQUOT;
     QMetaObject::invokeMethod(
-        this, [this, path] {
-            if (onFailure)
-                onFailure(path);
+        this,
+        [this, path, stopped, diskFull] {
+            if (stopped && onFailure)
+                onFailure(path, diskFull);
+            else if (!stopped && onResumed)
+                onResumed(path);
         },
         Qt::QueuedConnection);
 }

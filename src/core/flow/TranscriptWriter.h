@@ -7,9 +7,9 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
-#include <QSet>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -50,13 +50,30 @@ public:
     // The same, for at most `timeoutMs`; false when writing was still going on.
     bool drainFor(int timeoutMs) { return queue_.drainFor(std::chrono::milliseconds(timeoutMs)); }
 
-    // Called on the writer's thread (where it was created) with the path of a
-    // transcript file that could not be created or written, once per file and
-    // transcript; the text already written stays.
-    std::function<void(const QString& path)> onFailure;
+    // Every record (a Markdown block, an SRT cue) is either wholly in its file
+    // or not at all: a write that fails part-way is cut back to the last whole
+    // record. Records that cannot be written are held, up to a bound per
+    // file, and written first once writing works again; cue numbers are
+    // given when a cue is written, so they stay consecutive. Records dropped
+    // beyond the bound leave a note in the Markdown file where they belong.
+    //
+    // Called on the writer's thread (where it was created) when writing stops
+    // (a file cannot be created or written; `diskFull` when for lack of space)
+    // and, once every file of the transcript takes records again, when it
+    // resumes. Once per stop and once per resumption, not per record.
+    std::function<void(const QString& path, bool diskFull)> onFailure;
+    std::function<void(const QString& path)> onResumed;
 
-    // The operator's message for a transcript that cannot be written.
+    // The operator's messages for a transcript that cannot be written, that
+    // stopped for lack of space, and that is written again.
     static QString failureHint(const QString& folder);
+    static QString diskFullHint(const QString& folder);
+    static QString resumedHint(const QString& folder);
+    // The Markdown note for `count` sentences that could not be written.
+    static QString gapNote(int count);
+
+    // Bytes held per file while it cannot be written.
+    static constexpr qsizetype kHeldBytes = 1 << 20;
 
     // Seconds as SRT time text, "HH:MM:SS,mmm" (hours may exceed two digits);
     // negative or non-finite values give 00:00:00,000.
@@ -73,20 +90,33 @@ public:
     static QString baseName(const QDateTime& time);
 
 private:
+    // One file of the open transcript and the records waiting for it.
+    struct File {
+        int fd = -1;
+        QString path;
+        bool numbered = false; // SRT: records are cues without their number
+        int cues = 0; // cues written (SRT)
+        qint64 whole = 0; // end of the last whole record
+        std::deque<QByteArray> held;
+        qsizetype heldBytes = 0;
+        int dropped = 0; // records given up since the last one written
+        bool stopped = false;
+    };
+
     // The files of the open transcript; only touched on the queue.
     struct State {
-        int md = -1;
-        QString mdPath;
-        QMap<QString, int> srt;
-        QMap<QString, int> srtIndex;
+        std::optional<File> md;
+        QMap<QString, File> srt;
         std::optional<QString> base;
         QDateTime start;
-        QSet<QString> reported;   // paths already reported as failing
+        int stoppedFiles = 0;
     };
 
     void closeAll();
-    void writeTo(int fd, const QString& path, const QByteArray& bytes);
-    void reportFailure(const QString& path);
+    void put(File& file, QByteArray record);
+    void flush(File& file);
+    bool writeRecord(File& file, const QByteArray& record);
+    void setStopped(File& file, bool stopped, int error);
 
     std::function<QDateTime()> now_;
     State state_;

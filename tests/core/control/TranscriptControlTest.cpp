@@ -7,6 +7,7 @@
 
 #include "support/ControlTestSupport.h"
 #include "support/FlowTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -222,6 +223,46 @@ TEST(TranscriptControl, UnwritableFolderIsHinted)
     EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
     EXPECT_TRUE(rig.activeChanges.isEmpty());
     EXPECT_TRUE(rig.s.settings.transcriptEnabled());
+}
+
+// On a disk that fills up, the status line says so once, naming the folder;
+// when space returns it says that writing goes on, and the sentences spoken
+// meanwhile are in the file.
+TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 64 * 1024);
+    Rig rig;
+    rig.s.settings.setTranscriptFolder(folder);
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.hub.setRunning(true);
+    rig.control.transcriptSettingChanged(false);
+    ASSERT_TRUE(rig.control.transcriptActive());
+
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray chunk(4096, 'x');
+    while (filler.write(chunk) == chunk.size()) { }
+    filler.close();
+
+    const auto sayWhole = [&rig](int i) {
+        const QString text = QStringLiteral("第%1句。").arg(i) + QString(400, u'满');
+        const SubtitleEntry entry = rig.say(text);
+        rig.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Sentence %1.").arg(i));
+    };
+    for (int i = 1; i <= 8; ++i)
+        sayWhole(i);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+
+    ASSERT_TRUE(filler.remove());
+    sayWhole(9);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    const QString markdown = rig.markdown();
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_TRUE(markdown.contains(QStringLiteral("第%1句。").arg(i))) << i;
+    rig.control.endTranscript();
+    rig.writer.drain();
 }
 
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)

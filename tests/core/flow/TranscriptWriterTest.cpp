@@ -2,6 +2,7 @@
 
 #include "base/Localized.h"
 #include "support/FlowTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 
@@ -33,16 +35,76 @@ QStringList filesIn(const QString& folder)
 
 QByteArray contents(const QString& path) { return TestSupport::readFile(path); }
 
+// Entries for the tests of writes that fail: Chinese text, so that a record
+// cut inside a character would show as invalid UTF-8. `padding` characters
+// make a block longer.
+QString block(int i, int padding = 0)
+{
+    return QStringLiteral("**10:00:%1**　第%1句：").arg(i, 2, 10, QChar(u'0')) + QString(padding, u'满')
+        + QStringLiteral("\n\n");
+}
+QString blocks(int from, int to, int padding = 0)
+{
+    QString text;
+    for (int i = from; i <= to; ++i)
+        text += block(i, padding);
+    return text;
+}
+QString cueText(int i)
+{
+    return QStringLiteral("第%1句字幕").arg(i);
+}
+
+bool validUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    return !decode.hasError();
+}
+
+// The texts of an SRT file's cues; fails the test unless the file is whole
+// cues numbered 1, 2, 3 … in order.
+QStringList cueTexts(const QByteArray& srt)
+{
+    EXPECT_TRUE(validUtf8(srt));
+    QStringList texts;
+    if (srt.isEmpty())
+        return texts;
+    EXPECT_TRUE(srt.endsWith("\n\n")) << srt.right(80).toStdString();
+    const QStringList cues = QString::fromUtf8(srt.chopped(2)).split(QStringLiteral("\n\n"));
+    for (const QString& cue : cues) {
+        const QStringList lines = cue.split(u'\n');
+        EXPECT_EQ(lines.size(), 3) << cue.toStdString();
+        EXPECT_EQ(lines.value(0), QString::number(texts.size() + 1)) << cue.toStdString();
+        EXPECT_TRUE(lines.value(1).contains(QStringLiteral(" --> "))) << cue.toStdString();
+        texts << lines.value(2);
+    }
+    return texts;
+}
+QStringList cueTexts(int from, int to)
+{
+    QStringList texts;
+    for (int i = from; i <= to; ++i)
+        texts << cueText(i);
+    return texts;
+}
+
 // A writer whose clock stands still at `time`.
 struct WriterRig {
     QTemporaryDir dir;
     QDateTime time = anchor();
     TranscriptWriter writer{[this] { return time; }};
     QStringList failures;
+    QList<bool> diskFull; // per failure
+    QStringList resumed;
 
     WriterRig()
     {
-        writer.onFailure = [this](const QString& path) { failures << path; };
+        writer.onFailure = [this](const QString& path, bool full) {
+            failures << path;
+            diskFull << full;
+        };
+        writer.onResumed = [this](const QString& path) { resumed << path; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -210,8 +272,8 @@ TEST(TranscriptWriter, FolderThatCannotBeMade)
     EXPECT_EQ(TranscriptWriter::failureHint("/x"), Localized::text("无法写入记录文件夹：%1", "/x"));
 }
 
-// An SRT file that cannot be created skips its cue (the number is not used),
-// is reported, and is tried again with the next entry.
+// An SRT file that cannot be created holds its cues, is reported, and is
+// tried again with the next entry; its numbers start at 1 when it is made.
 TEST(TranscriptWriter, SrtFileThatCannotBeCreated)
 {
     WriterRig rig;
@@ -222,14 +284,19 @@ TEST(TranscriptWriter, SrtFileThatCannotBeCreated)
     rig.writer.append("b\n", {{"en", "B"}}, rig.time, 1);
     rig.settle();
     EXPECT_EQ(rig.failures, QStringList{enPath}) << "reported once";
+    EXPECT_EQ(rig.diskFull, QList<bool>{false});
+    EXPECT_TRUE(rig.resumed.isEmpty());
     ASSERT_TRUE(QDir().rmdir(enPath));
 
     rig.writer.append("c\n", {{"原文", "丙"}, {"en", "C"}}, rig.time, 1);
     rig.settle();
-    EXPECT_EQ(contents(enPath), "1\n00:00:00,000 --> 00:00:01,200\nC\n\n");
+    EXPECT_EQ(contents(enPath),
+              "1\n00:00:00,000 --> 00:00:01,200\nA\n\n2\n00:00:00,000 --> 00:00:01,200\nB\n\n"
+              "3\n00:00:00,000 --> 00:00:01,200\nC\n\n");
     EXPECT_EQ(contents(rig.path(kBase + ".原文.srt")),
               "1\n00:00:00,000 --> 00:00:01,200\n甲\n\n2\n00:00:00,000 --> 00:00:01,200\n丙\n\n");
     EXPECT_EQ(contents(rig.path(kBase + ".md")), "# t\na\nb\nc\n");
+    EXPECT_EQ(rig.resumed, QStringList{enPath});
 }
 
 // A write that fails (here: beyond the process's file-size limit) is reported
@@ -268,4 +335,110 @@ TEST(TranscriptWriter, DestructionFinishesQueuedWrites)
     EXPECT_TRUE(text.startsWith("# h\nline 0\n"));
     EXPECT_TRUE(text.endsWith("line 199\n"));
     EXPECT_TRUE(contents(dir.filePath(kBase + ".en.srt")).endsWith("200\n00:00:00,000 --> 00:00:01,200\n199\n\n"));
+}
+
+// A write cut short (here by the process's file-size limit) is taken back to
+// the last whole record; the lines that could not be written are held and
+// follow, in order and with consecutive cue numbers, once writing works again.
+// Stopping and resuming are each told once.
+TEST(TranscriptWriter, ACutRecordIsTakenBackAndHeldLinesFollow)
+{
+    WriterRig rig;
+    const QString head = QStringLiteral("# t\n");
+    const qint64 blockBytes = block(1).toUtf8().size();
+    std::optional<QString> md;
+    {
+        // Three blocks fit; the fourth is cut inside a character.
+        TestSupport::FileSizeLimit limit(quint64(head.toUtf8().size() + 3 * blockBytes + 10));
+        md = rig.writer.begin(rig.folder(), head);
+        ASSERT_TRUE(md);
+        for (int i = 1; i <= 8; ++i)
+            rig.writer.append(block(i), {{"en", cueText(i)}}, rig.time, 1);
+        rig.settle();
+        EXPECT_EQ(contents(*md), (head + blocks(1, 3)).toUtf8());
+        const QStringList written = cueTexts(contents(rig.path(kBase + ".en.srt")));
+        EXPECT_LT(written.size(), 8);
+        EXPECT_EQ(written, cueTexts(1, int(written.size())));
+        EXPECT_EQ(rig.failures.size(), 1) << "one stop for all files";
+        EXPECT_EQ(rig.diskFull, QList<bool>{false});
+        EXPECT_TRUE(rig.resumed.isEmpty());
+    }
+    rig.writer.append(block(9), {{"en", cueText(9)}}, rig.time, 1);
+    rig.settle();
+    EXPECT_EQ(contents(*md), (head + blocks(1, 9)).toUtf8());
+    EXPECT_EQ(cueTexts(contents(rig.path(kBase + ".en.srt"))), cueTexts(1, 9));
+    EXPECT_EQ(rig.failures.size(), 1);
+    EXPECT_EQ(rig.resumed.size(), 1);
+}
+
+// More than a file holds back while it cannot be written: the oldest lines
+// give way, and the Markdown file says how many at their place.
+TEST(TranscriptWriter, LinesBeyondWhatIsHeldLeaveANote)
+{
+    WriterRig rig;
+    const QString head = QStringLiteral("# t\n");
+    const int padding = 20'000; // 60 kB a block
+    const int count = int(TranscriptWriter::kHeldBytes / (3 * padding)) + 8;
+    std::optional<QString> md;
+    {
+        TestSupport::FileSizeLimit limit(quint64(head.toUtf8().size()));
+        md = rig.writer.begin(rig.folder(), head);
+        ASSERT_TRUE(md);
+        for (int i = 1; i <= count; ++i)
+            rig.writer.append(block(i, padding), {{"en", cueText(i)}}, rig.time, 1);
+        rig.settle();
+        EXPECT_EQ(contents(*md), head.toUtf8());
+    }
+    rig.writer.append(block(count + 1, padding), {{"en", cueText(count + 1)}}, rig.time, 1);
+    rig.settle();
+
+    const QByteArray text = contents(*md);
+    int dropped = 0;
+    for (int n = 1; n <= count && !dropped; ++n)
+        if (text == (head + TranscriptWriter::gapNote(n) + blocks(n + 1, count + 1, padding)).toUtf8())
+            dropped = n;
+    EXPECT_GT(dropped, 0) << "a note, then the lines still held: " << text.left(300).toStdString();
+    // The small cues were all held.
+    EXPECT_EQ(cueTexts(contents(rig.path(kBase + ".en.srt"))), cueTexts(1, count + 1));
+}
+
+// The disk itself fills (a small tmpfs): nothing but whole records is left in
+// the files, the stop is reported once as a full disk, and once space returns
+// the lines spoken meanwhile are written and the resumption is reported.
+TEST(TranscriptWriter, AFullDiskStopsWritingUntilSpaceReturns)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 64 * 1024);
+    WriterRig rig;
+    const QString head = QStringLiteral("# t\n");
+    const auto md = rig.writer.begin(folder, head);
+    ASSERT_TRUE(md);
+
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray chunk(4096, 'x');
+    while (filler.write(chunk) == chunk.size()) { }
+    filler.close();
+
+    const int padding = 300; // four blocks fill a page
+    for (int i = 1; i <= 12; ++i)
+        rig.writer.append(block(i, padding), {{"原文", cueText(i)}}, rig.time, 1);
+    rig.settle();
+    const QByteArray partial = contents(*md);
+    EXPECT_TRUE(validUtf8(partial));
+    int whole = 0;
+    while (whole < 12 && partial != (head + blocks(1, whole, padding)).toUtf8())
+        ++whole;
+    EXPECT_LT(whole, 12) << "only whole blocks: " << partial.right(200).toStdString();
+    EXPECT_EQ(rig.failures.size(), 1) << "one stop for all files";
+    EXPECT_EQ(rig.diskFull, QList<bool>{true});
+
+    ASSERT_TRUE(filler.remove());
+    rig.writer.append(block(13, padding), {{"原文", cueText(13)}}, rig.time, 1);
+    rig.settle();
+    EXPECT_EQ(contents(*md), (head + blocks(1, 13, padding)).toUtf8());
+    EXPECT_EQ(cueTexts(contents(folder + u'/' + kBase + QStringLiteral(".原文.srt"))), cueTexts(1, 13));
+    EXPECT_EQ(rig.failures.size(), 1);
+    EXPECT_EQ(rig.resumed.size(), 1);
+    rig.writer.end();
+    rig.settle();
 }

@@ -1,0 +1,94 @@
+#include "support/SmallDisk.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace TestSupport {
+namespace {
+
+const char* const kChildVariable = "TAVRINO_SMALL_DISK_CHILD";
+
+} // namespace
+
+bool SmallDisk::inChild()
+{
+    return qEnvironmentVariableIsSet(kChildVariable);
+}
+
+std::optional<QString> SmallDisk::runChild(bool& skipped)
+{
+    skipped = true;
+    if (::geteuid() != 0)
+        return QStringLiteral("a private mount namespace needs root");
+    if (!haveProgram(QStringLiteral("unshare")))
+        return QStringLiteral("unshare(1) is not installed");
+
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                               .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), filter});
+    if (!child.waitForStarted(scaled(10000)))
+        return QStringLiteral("unshare(1) did not start");
+    child.waitForFinished(scaled(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+        skipped = false;
+        return QStringLiteral("the test on a small disk did not finish:\n") + output;
+    }
+    if (!output.contains(QStringLiteral("[==========]")))
+        return QStringLiteral("no private mount namespace here: ") + output.trimmed();
+    if (output.contains(QStringLiteral("[  SKIPPED ]")))
+        return QStringLiteral("on a small disk: ") + output;
+    skipped = false;
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        return std::nullopt;
+    return QStringLiteral("the test failed on a small disk:\n") + output;
+}
+
+std::unique_ptr<SmallDisk> SmallDisk::mount(qint64 bytes, QString& why)
+{
+    std::unique_ptr<SmallDisk> disk(new SmallDisk);
+    disk->folder_ = QDir::temp().filePath(QStringLiteral("small-disk-") + QUuid::createUuid().toString(QUuid::Id128));
+    if (!QDir().mkpath(disk->folder_)) {
+        why = QStringLiteral("cannot make ") + disk->folder_;
+        return nullptr;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    if (::mount("tmpfs", QFile::encodeName(disk->folder_).constData(), "tmpfs", 0, options.constData()) != 0) {
+        why = QStringLiteral("cannot mount a tmpfs: ") + QString::fromLocal8Bit(std::strerror(errno));
+        QDir().rmdir(disk->folder_);
+        return nullptr;
+    }
+    return disk;
+}
+
+SmallDisk::~SmallDisk()
+{
+    ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    QDir().rmdir(folder_);
+}
+
+} // namespace TestSupport

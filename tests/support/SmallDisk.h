@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A real, small file system for tests of what happens when the disk fills:
+// a tmpfs of a given size, mounted in a private mount namespace so that
+// nothing outside the test sees it.
+//
+// Use it through TAVRINO_ON_SMALL_DISK(folder, bytes) at the start of a test:
+// the test runs again as a child program inside `unshare -m` (root only),
+// where the macro mounts the tmpfs and gives its folder; the outer run passes
+// or fails with the child. Where the namespace or the mount cannot be made
+// (not root, no unshare(1), a container without the right), the test skips.
+namespace TestSupport {
+
+class SmallDisk {
+public:
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // In the child: mounts the tmpfs; nullptr (with `why`) when it cannot.
+    static std::unique_ptr<SmallDisk> mount(qint64 bytes, QString& why);
+    QString folder() const { return folder_; }
+
+    // True in the child run, inside the private namespace.
+    static bool inChild();
+    // In the outer run: runs the current test in the child. Gives nothing when
+    // it passed there, else the reason; `skipped` when the child skipped.
+    static std::optional<QString> runChild(bool& skipped);
+
+private:
+    SmallDisk() = default;
+    QString folder_;
+};
+
+} // namespace TestSupport
+
+#define TAVRINO_ON_SMALL_DISK(folder, bytes)                                                                           \
+    std::unique_ptr<TestSupport::SmallDisk> folder##Disk;                                                              \
+    if (!TestSupport::SmallDisk::inChild()) {                                                                          \
+        bool folder##Skipped = false;                                                                                  \
+        const std::optional<QString> folder##Failure = TestSupport::SmallDisk::runChild(folder##Skipped);              \
+        if (folder##Skipped)                                                                                           \
+            GTEST_SKIP() << qPrintable(*folder##Failure);                                                              \
+        if (folder##Failure)                                                                                           \
+            FAIL() << qPrintable(*folder##Failure);                                                                    \
+        return;                                                                                                        \
+    }                                                                                                                  \
+    {                                                                                                                  \
+        QString folder##Why;                                                                                           \
+        folder##Disk = TestSupport::SmallDisk::mount(bytes, folder##Why);                                              \
+        if (!folder##Disk)                                                                                             \
+            GTEST_SKIP() << qPrintable(folder##Why);                                                                   \
+    }                                                                                                                  \
+    const QString folder = folder##Disk->folder()
