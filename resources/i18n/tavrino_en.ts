@@ -296,6 +296,14 @@
         <translation>The downloaded file is incomplete. Please try again</translation>
     </message>
     <message>
+        <source>磁盘已满，无法保存下载的文件：%1</source>
+        <translation>The disk is full; the download cannot be saved in %1</translation>
+    </message>
+    <message>
+        <source>无法保存下载的文件（%1）：%2</source>
+        <translation>The download cannot be saved (%1) in %2</translation>
+    </message>
+    <message>
         <source>下载地址必须使用 HTTPS：%1</source>
         <translation>Download addresses must use HTTPS: %1</translation>
     </message>

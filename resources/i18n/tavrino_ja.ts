@@ -296,6 +296,14 @@
         <translation>ダウンロードしたファイルが不完全です。再試行してください</translation>
     </message>
     <message>
+        <source>磁盘已满，无法保存下载的文件：%1</source>
+        <translation>ディスクがいっぱいのため、ダウンロードしたファイルを保存できません：%1</translation>
+    </message>
+    <message>
+        <source>无法保存下载的文件（%1）：%2</source>
+        <translation>ダウンロードしたファイルを保存できません（%1）：%2</translation>
+    </message>
+    <message>
         <source>下载地址必须使用 HTTPS：%1</source>
         <translation>ダウンロードアドレスは HTTPS である必要があります：%1</translation>
     </message>

@@ -296,6 +296,14 @@
         <translation>다운로드한 파일이 불완전합니다. 다시 시도하세요</translation>
     </message>
     <message>
+        <source>磁盘已满，无法保存下载的文件：%1</source>
+        <translation>디스크가 가득 차서 다운로드한 파일을 저장할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>无法保存下载的文件（%1）：%2</source>
+        <translation>다운로드한 파일을 저장할 수 없습니다(%1): %2</translation>
+    </message>
+    <message>
         <source>下载地址必须使用 HTTPS：%1</source>
         <translation>다운로드 주소는 HTTPS를 사용해야 합니다: %1</translation>
     </message>

@@ -296,6 +296,14 @@
         <translation>下載的檔案不完整，請重試</translation>
     </message>
     <message>
+        <source>磁盘已满，无法保存下载的文件：%1</source>
+        <translation>磁碟已滿，無法儲存下載的檔案：%1</translation>
+    </message>
+    <message>
+        <source>无法保存下载的文件（%1）：%2</source>
+        <translation>無法儲存下載的檔案（%1）：%2</translation>
+    </message>
+    <message>
         <source>下载地址必须使用 HTTPS：%1</source>
         <translation>下載位址必須使用 HTTPS：%1</translation>
     </message>

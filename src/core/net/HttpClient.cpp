@@ -1,11 +1,13 @@
 #include "net/HttpClient.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStorageInfo>
 
 struct HttpClient::Call {
     Id id = 0;
@@ -28,6 +30,7 @@ struct HttpClient::Call {
     std::unique_ptr<QFile> file;
     HttpFailure abortReason = HttpFailure::none;
     QString abortText;
+    bool diskFull = false; // a `file` failure for lack of space
 };
 
 namespace {
@@ -41,6 +44,41 @@ int replyStatus(QNetworkReply* reply)
 {
     const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return v.isValid() ? v.toInt() : 0;
+}
+
+// Writes all of `data`; a short write is tried once more for the rest, which
+// either goes through or leaves the file system's reason in the file's error.
+bool writeWhole(QFile& file, const QByteArray& data)
+{
+    qint64 written = file.write(data);
+    if (written >= 0 && written < data.size()) {
+        const qint64 more = file.write(data.constData() + written, data.size() - written);
+        written = more < 0 ? more : written + more;
+    }
+    return written == data.size();
+}
+
+// Why a body could not be written (whole) into its file, and whether for lack
+// of space: the file system says so, or the file's folder has less room left
+// than the write needed.
+struct FileTrouble {
+    QString text;
+    bool diskFull = false;
+};
+
+FileTrouble fileTrouble(const QFile& file, qint64 needed)
+{
+    const QStorageInfo storage(QFileInfo(file.fileName()).absolutePath());
+    FileTrouble trouble;
+    trouble.diskFull = file.error() == QFileDevice::ResourceError
+        || (storage.isValid() && storage.bytesAvailable() < std::max<qint64>(needed, 1));
+    if (trouble.diskFull)
+        trouble.text = QStringLiteral("No space left on device");
+    else if (file.error() != QFileDevice::NoError)
+        trouble.text = file.errorString();
+    else
+        trouble.text = QStringLiteral("The file could not be written whole");
+    return trouble;
 }
 
 } // namespace
@@ -273,11 +311,14 @@ void HttpClient::onReadyRead(const std::shared_ptr<Call>& call)
         return;
     }
     if (call->file) {
-        if (call->file->write(data) != data.size()) {
-            const QString text = call->file->errorString();
+        if (!writeWhole(*call->file, data)) {
+            const FileTrouble trouble = fileTrouble(*call->file, data.size());
+            // The abort finishes the reply at once, with this reason and text.
             call->abortReason = HttpFailure::file;
+            call->abortText = trouble.text;
+            call->diskFull = trouble.diskFull;
             reply->abort();
-            fail(call, HttpFailure::file, text);
+            fail(call, HttpFailure::file, trouble.text);
             return;
         }
     } else {
@@ -372,12 +413,14 @@ void HttpClient::onFinished(const std::shared_ptr<Call>& call)
         response.headers.append({pair.first, pair.second});
     if (call->file) {
         const bool flushed = call->file->flush();
-        const QString text = call->file->errorString();
-        call->file->close();
         if (!flushed || call->file->error() != QFileDevice::NoError) {
-            fail(call, HttpFailure::file, text);
+            const FileTrouble trouble = fileTrouble(*call->file, call->file->bytesToWrite());
+            call->file->close();
+            call->diskFull = trouble.diskFull;
+            fail(call, HttpFailure::file, trouble.text);
             return;
         }
+        call->file->close();
     }
     finish(call, std::move(response));
 }
@@ -387,6 +430,7 @@ void HttpClient::fail(const std::shared_ptr<Call>& call, HttpFailure failure, co
     HttpResponse response;
     response.failure = failure;
     response.errorText = text;
+    response.diskFull = failure == HttpFailure::file && call->diskFull;
     response.networkError = networkError;
     response.finalUrl = call->request.url;
     response.bodyBytes = call->received;

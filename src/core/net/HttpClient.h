@@ -49,6 +49,7 @@ struct HttpResponse {
     HttpFailure failure = HttpFailure::none;
     QString errorText;      // the transport's own description (network, file)
     int networkError = 0;   // QNetworkReply::NetworkError of a `network` failure (0 otherwise)
+    bool diskFull = false; // a `file` failure for lack of space on the disk
     int status = 0;         // 0 when no HTTP reply arrived
     QByteArray body;        // empty when saved to a file
     QList<QPair<QByteArray, QByteArray>> headers;

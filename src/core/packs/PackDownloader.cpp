@@ -4,7 +4,9 @@
 #include "packs/PackFiles.h"
 #include "packs/StallWatch.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 
 #include <utility>
@@ -54,6 +56,14 @@ QString PackDownloader::incompleteMessage()
 QString PackDownloader::unsafeAddressMessage(const QUrl& url)
 {
     return Localized::text("下载地址必须使用 HTTPS：%1", url.toDisplayString());
+}
+
+QString PackDownloader::fileMessage(const HttpResponse& response, const QString& destination)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(destination).absolutePath());
+    if (response.diskFull)
+        return Localized::text("磁盘已满，无法保存下载的文件：%1", folder);
+    return Localized::text("无法保存下载的文件（%1）：%2", response.errorText, folder);
 }
 
 PackDownloader::Id PackDownloader::downloadFile(const QUrl& source, const QString& destination, qint64 maxBytes,
@@ -175,9 +185,7 @@ void PackDownloader::finish(Id id, const HttpResponse& response)
     case HttpFailure::network:
         outcome = DownloadOutcome::failure(QStringLiteral("%1（%2）").arg(response.errorText).arg(response.networkError));
         break;
-    case HttpFailure::file:
-        outcome = DownloadOutcome::failure(response.errorText);
-        break;
+    case HttpFailure::file: outcome = DownloadOutcome::failure(fileMessage(response, t->destination)); break;
     }
     Completion completion = std::move(t->completion);
     delete t;

@@ -57,6 +57,8 @@ public:
     static QString stallMessage(const QString& host);
     static QString incompleteMessage();
     static QString unsafeAddressMessage(const QUrl& url);
+    // The message of a body that could not be saved into `destination`'s folder.
+    static QString fileMessage(const HttpResponse& response, const QString& destination);
 
 private:
     struct Transfer;

@@ -4,9 +4,11 @@
 #include "packs/StallWatch.h"
 
 #include "support/FakeHttpServer.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
@@ -233,6 +235,59 @@ TEST(PackTransport, BrokenAndRefusedTransfersKeepTheTransportsCode)
     plain.start(downloader, QUrl(QStringLiteral("http://example.com/model.int8.onnx")), dir.filePath("g"));
     EXPECT_EQ(plain.wait().message, QStringLiteral("下载地址必须使用 HTTPS：http://example.com/model.int8.onnx"));
     EXPECT_EQ(http.inFlight(), 0);
+}
+
+// A download that fills the disk says so and names the folder; the version
+// already at the destination stays, and no partial file is left.
+TEST(PackTransport, AFullDiskIsNamedAndTheEarlierVersionStays)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
+    FakeHttpServer server([](const FakeHttpRequest&) {
+        FakeHttpReply reply;
+        reply.generatedBytes = 2'000'000;
+        return reply;
+    });
+    HttpClient http;
+    PackDownloader downloader(http);
+    const QString dest = QDir(folder).filePath("model.int8.onnx");
+    ASSERT_TRUE(writeFile(dest, "old contents"));
+
+    Transfer t;
+    t.start(downloader, server.url("/model"), dest);
+    const DownloadOutcome outcome = t.wait();
+    EXPECT_EQ(outcome.kind, DownloadOutcome::Kind::failed);
+    EXPECT_EQ(outcome.message, QStringLiteral("磁盘已满，无法保存下载的文件：") + folder);
+    EXPECT_EQ(TestSupport::readFile(dest), QByteArray("old contents"));
+    EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
+    EXPECT_EQ(http.inFlight(), 0);
+}
+
+// A body the file system refuses for another reason (here a file-size
+// limit) gives the file system's reason and the folder, never an empty text.
+TEST(PackTransport, AFileThatCannotBeWrittenSaysWhyAndWhere)
+{
+    QTemporaryDir dir;
+    FakeHttpServer server([](const FakeHttpRequest&) {
+        FakeHttpReply reply;
+        reply.generatedBytes = 2'000'000;
+        return reply;
+    });
+    HttpClient http;
+    PackDownloader downloader(http);
+    const QString dest = dir.filePath("model.int8.onnx");
+    ASSERT_TRUE(writeFile(dest, "old contents"));
+
+    DownloadOutcome outcome;
+    {
+        TestSupport::FileSizeLimit limit(100'000);
+        Transfer t;
+        t.start(downloader, server.url("/model"), dest);
+        outcome = t.wait();
+    }
+    EXPECT_EQ(outcome.kind, DownloadOutcome::Kind::failed);
+    EXPECT_EQ(outcome.message, QStringLiteral("无法保存下载的文件（File too large）：") + dir.path());
+    EXPECT_EQ(TestSupport::readFile(dest), QByteArray("old contents"));
+    EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
 }
 
 TEST(PackTransport, AStalledTransferNamesTheSourceHostAndACancelIsNoFailure)
