@@ -68,7 +68,11 @@ void SerialRecognizer::runNext(const std::shared_ptr<State>& state)
                                                       }
                                                       finish();
                                                   });
-        job(finish);
+        const auto current = [weak, runId] {
+            const std::shared_ptr<State> s = weak.lock();
+            return s && s->running && s->runId == runId;
+        };
+        job(Done{finish, current});
         *inside = false;
         if (!*finishedAtOnce)
             return;

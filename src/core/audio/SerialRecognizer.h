@@ -20,8 +20,16 @@
 // back the track for ever. Main thread only.
 class SerialRecognizer {
 public:
-    // A job receives the function it calls, exactly once, when it has finished.
-    using Job = std::function<void(std::function<void()> done)>;
+    // What a job is handed: it calls it, exactly once, when it has finished.
+    // `current()` is false once the queue has given the job up (or is gone):
+    // whatever the job produced after that is stale and must be dropped.
+    struct Done {
+        std::function<void()> finish;
+        std::function<bool()> isCurrent;
+        void operator()() const { finish(); }
+        bool current() const { return isCurrent(); }
+    };
+    using Job = std::function<void(Done done)>;
 
     struct Limits {
         int maxWaiting = 8;             // jobs queued behind the running one

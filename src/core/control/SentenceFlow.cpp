@@ -132,25 +132,28 @@ void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration
     const QString code = SentenceRules::shortCode(lang.rawValue());
 
     QPointer<SentenceFlow> self(this);
-    queue->enqueue([self, samples = std::move(samples), duration, lang, code, speaker](std::function<void()> done) {
+    // A recognition given up by the queue (too slow) never enters: its
+    // sentence's place in the track has passed.
+    queue->enqueue([self, samples = std::move(samples), duration, lang, code, speaker](SerialRecognizer::Done done) {
         if (!self)
             return done();
-        self->speechLangs_.recognizer(lang, [self, samples, duration, code, speaker,
-                                             done](std::shared_ptr<ExtraRecognizer> recognizer) {
-            if (!self || !recognizer)
-                return done();
-            const qint64 started = self->hub_.clock().nowMs();
-            recognizer->recognize(samples, [self, samples, duration, code, speaker, done, started,
-                                            keep = recognizer](const QString& text) {
-                if (!self)
+        self->speechLangs_.recognizer(
+            lang, [self, samples, duration, code, speaker, done](std::shared_ptr<ExtraRecognizer> recognizer) {
+                if (!self || !recognizer || !done.current())
                     return done();
-                self->hub_.setLastCost(double(self->hub_.clock().nowMs() - started) / 1000.0);
-                const QString polished = self->polish(code, text, code).text;
-                if (!polished.isEmpty())
-                    self->enter(code, polished, duration, samples, speaker, code);
-                done();
+                const qint64 started = self->hub_.clock().nowMs();
+                recognizer->recognize(
+                    samples,
+                    [self, samples, duration, code, speaker, done, started, keep = recognizer](const QString& text) {
+                        if (!self || !done.current())
+                            return done();
+                        self->hub_.setLastCost(double(self->hub_.clock().nowMs() - started) / 1000.0);
+                        const QString polished = self->polish(code, text, code).text;
+                        if (!polished.isEmpty())
+                            self->enter(code, polished, duration, samples, speaker, code);
+                        done();
+                    });
             });
-        });
     });
 }
 

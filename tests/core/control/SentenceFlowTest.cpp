@@ -341,6 +341,48 @@ TEST(SentenceFlow, ExtendedSentencesOfOneTrackAreEnteredInTheOrderSpoken)
     EXPECT_EQ(rig.sent[1].asrLanguage, "pt");
 }
 
+// A recognition that takes longer than the time limit is given up so that the
+// track goes on; its answer, when it comes after all, enters nothing, and the
+// entries keep the order spoken.
+TEST(SentenceFlow, AGivenUpRecognitionNeverEntersLate)
+{
+    FlowRig rig;
+    rig.speech.routes.insert("fr", Recognition::extended(TargetLang("fr")));
+    auto french = std::make_shared<FakeExtraRecognizer>();
+    const qint64 limit = SerialRecognizer::Limits{}.jobTimeLimitMs;
+
+    rig.flow.process(finalOf("", "", 0, 1), kMain, "fr", std::nullopt);
+    rig.flow.process(finalOf("", "", 0, 2), kMain, "fr", std::nullopt);
+    rig.flow.process(finalOf("", "", 0, 3), kMain, "fr", std::nullopt);
+    rig.speech.answerRecognizer(0, french);
+    ASSERT_EQ(french->calls.size(), 1);
+
+    rig.clock.advance(limit - 1);
+    EXPECT_EQ(rig.speech.recognizerRequests.size(), 1) << "still waiting for the first";
+    rig.clock.advance(1); // the first is given up; the second starts
+    ASSERT_EQ(rig.speech.recognizerRequests.size(), 2);
+    rig.speech.answerRecognizer(1, french);
+    ASSERT_EQ(french->calls.size(), 2);
+    french->answer(1, "Deux.");
+    french->answer(0, "Un."); // late
+    EXPECT_EQ(rig.originals(), QStringList{"fr:Deux."});
+
+    // The third is given up while it waits for its recogniser, which then comes.
+    ASSERT_EQ(rig.speech.recognizerRequests.size(), 3);
+    rig.clock.advance(limit);
+    rig.speech.answerRecognizer(2, french);
+    EXPECT_EQ(french->calls.size(), 2) << "nothing is recognised for a given-up sentence";
+
+    rig.flow.process(finalOf("", "", 0, 4), kMain, "fr", std::nullopt);
+    ASSERT_EQ(rig.speech.recognizerRequests.size(), 4);
+    rig.speech.answerRecognizer(3, french);
+    ASSERT_EQ(french->calls.size(), 3);
+    french->answer(2, "Quatre.");
+
+    EXPECT_EQ(rig.originals(), (QStringList{"fr:Deux.", "fr:Quatre."}));
+    EXPECT_EQ(rig.sent.size(), 2);
+}
+
 // Two tracks share one pack recogniser that is slower than speech: each
 // track's waiting sentences stay bounded (the oldest waiting ones are
 // skipped, the newest are shown), and the operator is told once.
