@@ -1,7 +1,7 @@
 #include "panel/NoticeSection.h"
 
 #include "base/Localized.h"
-#include "base/Text.h"
+#include "base/TextSpace.h"
 #include "flow/SubtitleHub.h"
 #include "panel/FlowLayout.h"
 #include "panel/GrowingTextEdit.h"
@@ -43,9 +43,10 @@ NoticeSection::NoticeSection(PanelContext& context, QWidget* parent)
 
 void NoticeSection::refresh()
 {
-    // Only spaces and tabs make a text empty here; a line break alone still
-    // enables showing (which then clears the announcement).
-    show_->setEnabled(!Text::trimSpaces(field_->toPlainText()).isEmpty());
+    // Only horizontal space (any Unicode space, tab) makes a text empty here;
+    // a line break alone still enables showing (which then clears the
+    // announcement).
+    show_->setEnabled(!TextSpace::trimHorizontal(field_->toPlainText()).isEmpty());
     const std::optional<QString>& shown = c_.hub.announcement();
     remove_->setEnabled(shown.has_value());
     showing_->setVisible(shown.has_value());

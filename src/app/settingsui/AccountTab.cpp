@@ -2,7 +2,6 @@
 
 #include "base/Localized.h"
 #include "base/TextSpace.h"
-#include "base/Text.h"
 #include "brand/Brand.h"
 #include "cloud/AccountService.h"
 #include "cloud/CloudUsage.h"
@@ -247,7 +246,7 @@ void AccountTab::redraw()
     progress_->setVisible(busy_);
 
     const QString custom = context_.settings.cloudCustomURL();
-    gatewayRow_->setVisible(!Text::trimSpaces(custom).isEmpty());
+    gatewayRow_->setVisible(!TextSpace::trimHorizontal(custom).isEmpty());
     gatewayText_->setText(fontMetrics().elidedText(Localized::text("正在使用自定义网关：%1", custom), Qt::ElideMiddle,
                                                    420));
     const Brand& brand = Brand::current();

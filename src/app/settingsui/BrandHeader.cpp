@@ -1,7 +1,7 @@
 #include "settingsui/BrandHeader.h"
 
 #include "base/Localized.h"
-#include "base/Text.h"
+#include "base/TextSpace.h"
 #include "language/TargetLang.h"
 #include "settings/AppSettings.h"
 #include "settingsui/FormParts.h"
@@ -118,7 +118,7 @@ QString BrandHeader::name(const ViewerBrand& own, const Brand& packaged)
 
 QString BrandHeader::tagline(const ViewerBrand& own, const Brand& packaged, const QStringList& preferred)
 {
-    const QString typed = Text::trimSpaces(own.tagline);
+    const QString typed = TextSpace::trimHorizontal(own.tagline);
     if (!typed.isEmpty())
         return typed;
     const QMap<QString, QString>& table = packaged.tagline;

@@ -14,7 +14,9 @@ int graphemeCount(const QString& s);
 QString lower(const QString& s);
 QString upper(const QString& s);
 
-// Removes spaces and tabs (only those) at both ends.
+// Removes ASCII spaces and tabs (only those) at both ends: the optional white
+// space of protocols such as HTTP. Text that people type or configure is
+// trimmed with TextSpace::trimHorizontal (every Unicode space) instead.
 QString trimSpaces(const QString& s);
 
 // Removes white space and line breaks (Unicode White_Space) at both ends.

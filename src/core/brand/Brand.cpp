@@ -1,6 +1,7 @@
 #include "brand/Brand.h"
 
 #include "base/Text.h"
+#include "base/TextSpace.h"
 #include "packs/VendorKey.h"
 
 #include <QFile>
@@ -195,7 +196,7 @@ std::optional<QUrl> Brand::supportURL() const
 QByteArray Brand::webPayload(const std::optional<ViewerBrand>& override, std::optional<bool> hasLogo) const
 {
     const ViewerBrand o = override.value_or(ViewerBrand{});
-    const QString overrideTagline = Text::trimSpaces(o.tagline);
+    const QString overrideTagline = TextSpace::trimHorizontal(o.tagline);
     const Json::Value taglineValue = overrideTagline.isEmpty()
         ? textMapJson(tagline)
         : Json::Value::object({{"*", overrideTagline}});

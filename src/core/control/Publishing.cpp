@@ -3,7 +3,7 @@
 #include "audience/SubtitleServer.h"
 #include "audience/TunnelManager.h"
 #include "base/Localized.h"
-#include "base/Text.h"
+#include "base/TextSpace.h"
 #include "brand/Brand.h"
 #include "control/RoomRules.h"
 #include "control/ports/AccountServicePort.h"
@@ -224,7 +224,7 @@ std::optional<QString> Publishing::fixedPublicBase() const
 
 QString Publishing::viewerBrandName() const
 {
-    const QString name = Text::trimSpaces(settings_.viewerBrand().name);
+    const QString name = TextSpace::trimHorizontal(settings_.viewerBrand().name);
     return name.isEmpty() ? Brand::current().appName : name;
 }
 

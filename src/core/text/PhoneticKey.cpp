@@ -2,6 +2,7 @@
 
 #include "base/Graphemes.h"
 #include "base/Text.h"
+#include "base/TextSpace.h"
 
 #include <QHash>
 #include <QMutex>
@@ -91,7 +92,7 @@ std::optional<QString> pinyin(QStringView character)
     QString reading = Text::transform(QStringLiteral("Han-Latin"), one);
     bool usable = !reading.isEmpty() && reading != one;
     if (usable) {
-        reading = Text::trimSpaces(Text::lower(Text::stripMarks(reading)));
+        reading = TextSpace::trimHorizontal(Text::lower(Text::stripMarks(reading)));
         usable = !reading.isEmpty()
             && std::all_of(reading.cbegin(), reading.cend(), [](QChar ch) { return ch >= u'a' && ch <= u'z'; });
     }

@@ -245,6 +245,45 @@ TEST(ControlPanel, AnnouncementShowsAndRemovesByButtonsAndKeys)
     EXPECT_EQ(rig.actions.log.last(), QStringLiteral("announce:"));
 }
 
+// Spaces typed through an input method (ideographic, no-break, em, narrow
+// no-break) are space like the ASCII ones: a text of them alone cannot be
+// shown on the screens.
+TEST(ControlPanel, AnnouncementOfUnicodeSpacesAloneCannotBeShown)
+{
+    PanelRig rig;
+    ControlPanelView& view = rig.open();
+    NoticeSection* notice = view.notice();
+    GrowingTextEdit* field = notice->field();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    // Each character arrives as a key event carrying its text, as from an
+    // input method.
+    const auto type = [field](const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &release);
+        }
+    };
+    for (const QString& spaces : {QStringLiteral("\u3000"), QStringLiteral("\u00A0"), QStringLiteral("\u2003 \u202F"),
+                                  QStringLiteral(" \u3000\u3000 ")}) {
+        SCOPED_TRACE(int(spaces.at(0).unicode()));
+        type(spaces);
+        ASSERT_EQ(field->toPlainText().size(), spaces.size()); // (the plain text gives U+00A0 as a space)
+        EXPECT_FALSE(notice->showButton()->isEnabled());
+        rig.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(rig.actions.log.isEmpty());
+        for (qsizetype i = 0; i < spaces.size(); ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        ASSERT_TRUE(field->toPlainText().isEmpty());
+    }
+    type(QStringLiteral("\u3000休息\u3000"));
+    EXPECT_TRUE(notice->showButton()->isEnabled());
+    rig.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rig.actions.log.size(), 1);
+}
+
 TEST(ControlPanel, TemplateSectionOnlyWithTemplatesAndAppliesTheChosenOne)
 {
     PanelRig rig;

@@ -4,10 +4,12 @@
 // transcript options.
 
 #include "settingsui/OutputTab.h"
+#include "settingsui/BrandHeader.h"
 #include "settingsui/CloudRoomsSection.h"
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/RoomsSection.h"
 #include "base/Localized.h"
+#include "brand/Brand.h"
 
 #include "SettingsTestSupport.h"
 #include "app/share/QrReader.h"
@@ -18,6 +20,8 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -282,6 +286,33 @@ TEST_F(OutputTabTest, BrandFieldsReachTheAudienceOnce300msAfterTheLastKey)
     EXPECT_EQ(applied.last().linkURL, QStringLiteral("https://example.org"));
     EXPECT_EQ(name->text(), QStringLiteral("Hall"));
     EXPECT_EQ(tab->brandField(3)->cursorPosition(), tab->brandField(3)->text().size());
+}
+
+// A tagline typed as spaces only, whichever spaces an input method gives,
+// leaves the packaged one on the audience page and in the window's header.
+TEST_F(OutputTabTest, ATaglineOfUnicodeSpacesAloneKeepsThePackagedOne)
+{
+    const Brand& packaged = Brand::current();
+    const auto servedTagline = [&] {
+        return QJsonDocument::fromJson(packaged.webPayload(world.settings->viewerBrand())).object().value("tagline");
+    };
+    const QJsonValue packagedTagline = QJsonDocument::fromJson(packaged.webPayload()).object().value("tagline");
+    QLineEdit* tagline = tab->brandField(1);
+    tagline->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tagline->hasFocus(); }, 2000));
+    for (const QString& spaces : {QStringLiteral("\u3000"), QStringLiteral("\u00A0\u2003 ")}) {
+        SCOPED_TRACE(int(spaces.at(0).unicode()));
+        tagline->selectAll();
+        QTest::keyClick(tagline, Qt::Key_Backspace);
+        SettingsTest::type(tagline, spaces);
+        ASSERT_EQ(world.settings->viewerBrand().tagline, spaces);
+        EXPECT_EQ(servedTagline(), packagedTagline);
+        EXPECT_EQ(BrandHeader::tagline(world.settings->viewerBrand(), packaged, {QStringLiteral("en")}),
+                  BrandHeader::tagline(ViewerBrand(), packaged, {QStringLiteral("en")}));
+    }
+    SettingsTest::type(tagline, QStringLiteral("现场\u3000"));
+    EXPECT_EQ(servedTagline().toObject().value("*").toString(), QStringLiteral("现场"));
+    EXPECT_EQ(BrandHeader::tagline(world.settings->viewerBrand(), packaged, {}), QStringLiteral("现场"));
 }
 
 TEST(OutputTabBrand, PlaceholdersShowThePackagedValues)

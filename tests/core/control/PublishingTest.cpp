@@ -410,6 +410,15 @@ TEST(Publishing, ViewerBrandReachesTheAudienceWithItsLogoAndOnlyAWebLink)
     rig.server.sync();
     EXPECT_NE(get(rig.port, "/logo.png"), std::optional<QByteArray>(QByteArray("\x89PNG-scaled")));
     EXPECT_EQ(rig.publishing.viewerBrandName(), Brand::current().appName);
+    // Any Unicode space counts as space.
+    for (const QString& name : {QStringLiteral("\u3000"), QStringLiteral("\u00A0\t\u2003")}) {
+        broken.name = name;
+        rig.s.settings.setViewerBrand(broken);
+        EXPECT_EQ(rig.publishing.viewerBrandName(), Brand::current().appName) << int(name.at(0).unicode());
+    }
+    broken.name = QStringLiteral("\u3000港湾讲坛\u00A0");
+    rig.s.settings.setViewerBrand(broken);
+    EXPECT_EQ(rig.publishing.viewerBrandName(), QStringLiteral("港湾讲坛"));
 }
 
 TEST(Publishing, ApplyingCloudRoomsDropsExpiredOnesAndFollowsTheActiveRoom)
