@@ -237,29 +237,51 @@ TEST(PackTransport, BrokenAndRefusedTransfersKeepTheTransportsCode)
     EXPECT_EQ(http.inFlight(), 0);
 }
 
-// A download that fills the disk says so and names the folder; the version
-// already at the destination stays, and no partial file is left.
-TEST(PackTransport, AFullDiskIsNamedAndTheEarlierVersionStays)
-{
-    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
-    FakeHttpServer server([](const FakeHttpRequest&) {
+namespace {
+
+// A 2 MB file downloaded over an earlier version in `folder`.
+struct BigDownload {
+    explicit BigDownload(const QString& folder)
+        : dest(QDir(folder).filePath("model.int8.onnx"))
+    {
+        EXPECT_TRUE(writeFile(dest, "old contents"));
+    }
+    DownloadOutcome run()
+    {
+        Transfer t;
+        t.start(downloader, server.url("/model"), dest);
+        return t.wait();
+    }
+    // The earlier version is as it was, and no partial file is left.
+    void expectEarlierVersionKept()
+    {
+        EXPECT_EQ(TestSupport::readFile(dest), QByteArray("old contents"));
+        EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
+        EXPECT_EQ(http.inFlight(), 0);
+    }
+
+    FakeHttpServer server{[](const FakeHttpRequest&) {
         FakeHttpReply reply;
         reply.generatedBytes = 2'000'000;
         return reply;
-    });
+    }};
     HttpClient http;
-    PackDownloader downloader(http);
-    const QString dest = QDir(folder).filePath("model.int8.onnx");
-    ASSERT_TRUE(writeFile(dest, "old contents"));
+    PackDownloader downloader{http};
+    QString dest;
+};
 
-    Transfer t;
-    t.start(downloader, server.url("/model"), dest);
-    const DownloadOutcome outcome = t.wait();
+} // namespace
+
+// A download that fills the disk says so and names the folder; the version
+// already at the destination stays.
+TEST(PackTransport, AFullDiskIsNamedAndTheEarlierVersionStays)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
+    BigDownload download(folder);
+    const DownloadOutcome outcome = download.run();
     EXPECT_EQ(outcome.kind, DownloadOutcome::Kind::failed);
     EXPECT_EQ(outcome.message, QStringLiteral("磁盘已满，无法保存下载的文件：") + folder);
-    EXPECT_EQ(TestSupport::readFile(dest), QByteArray("old contents"));
-    EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
-    EXPECT_EQ(http.inFlight(), 0);
+    download.expectEarlierVersionKept();
 }
 
 // A body the file system refuses for another reason (here a file-size
@@ -267,27 +289,15 @@ TEST(PackTransport, AFullDiskIsNamedAndTheEarlierVersionStays)
 TEST(PackTransport, AFileThatCannotBeWrittenSaysWhyAndWhere)
 {
     QTemporaryDir dir;
-    FakeHttpServer server([](const FakeHttpRequest&) {
-        FakeHttpReply reply;
-        reply.generatedBytes = 2'000'000;
-        return reply;
-    });
-    HttpClient http;
-    PackDownloader downloader(http);
-    const QString dest = dir.filePath("model.int8.onnx");
-    ASSERT_TRUE(writeFile(dest, "old contents"));
-
+    BigDownload download(dir.path());
     DownloadOutcome outcome;
     {
         TestSupport::FileSizeLimit limit(100'000);
-        Transfer t;
-        t.start(downloader, server.url("/model"), dest);
-        outcome = t.wait();
+        outcome = download.run();
     }
     EXPECT_EQ(outcome.kind, DownloadOutcome::Kind::failed);
     EXPECT_EQ(outcome.message, QStringLiteral("无法保存下载的文件（File too large）：") + dir.path());
-    EXPECT_EQ(TestSupport::readFile(dest), QByteArray("old contents"));
-    EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
+    download.expectEarlierVersionKept();
 }
 
 TEST(PackTransport, AStalledTransferNamesTheSourceHostAndACancelIsNoFailure)
