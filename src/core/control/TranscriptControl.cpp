@@ -30,13 +30,32 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         const QString folder = QFileInfo(path).absolutePath();
         self->hub_.setHint(diskFull ? TranscriptWriter::diskFullHint(folder) : TranscriptWriter::failureHint(folder));
         self->hub_.setHintTab(std::nullopt);
+        self->setWritingStopped(true);
     };
     writer_.onResumed = [self](const QString& path) {
         if (!self)
             return;
         self->hub_.setHint(TranscriptWriter::resumedHint(QFileInfo(path).absolutePath()));
         self->hub_.setHintTab(std::nullopt);
+        self->setWritingStopped(false);
     };
+}
+
+void TranscriptControl::setWritingStopped(bool stopped)
+{
+    writingStopped_ = stopped;
+    if (retryTimer_) {
+        clock_.cancel(retryTimer_);
+        retryTimer_ = 0;
+    }
+    // The held lines are tried again now and then, so that they are written
+    // once space returns even when nobody speaks.
+    if (stopped && active_)
+        retryTimer_ = clock_.schedule(this, retryMs, [this] {
+            retryTimer_ = 0;
+            writer_.retry();
+            setWritingStopped(writingStopped_);
+        });
 }
 
 void TranscriptControl::beginTranscript()
@@ -80,6 +99,7 @@ void TranscriptControl::endTranscript()
     writer_.end();
     hub_.setTranscriptFile(std::nullopt);
     setActive(false);
+    setWritingStopped(false);
 }
 
 void TranscriptControl::transcriptSettingChanged(bool restart)

@@ -29,6 +29,8 @@ public:
                       DeviceName deviceName, FolderOpener openFolder, QObject* parent = nullptr);
 
     bool transcriptActive() const { return active_; }
+    // While writing is stopped, how often the held lines are tried again.
+    static constexpr qint64 retryMs = 5'000;
 
     // Starts a transcript in the settings' folder.
     void beginTranscript();
@@ -47,6 +49,7 @@ Q_SIGNALS:
 
 private:
     void setActive(bool active);
+    void setWritingStopped(bool stopped);
 
     AppSettings& settings_;
     SubtitleHub& hub_;
@@ -55,6 +58,8 @@ private:
     DeviceName deviceName_;
     FolderOpener openFolder_;
     bool active_ = false;
+    bool writingStopped_ = false;
+    Clock::TimerId retryTimer_ = 0;
     // Sentences written when their transcript ended before they completed;
     // their later completion writes nothing more.
     QSet<QUuid> writtenEarly_;

@@ -174,6 +174,17 @@ void TranscriptWriter::end()
     queue_.async([this] { closeAll(); });
 }
 
+void TranscriptWriter::retry()
+{
+    queue_.async([this] {
+        if (state_.md && state_.md->stopped)
+            flush(*state_.md);
+        for (File& file : state_.srt)
+            if (file.stopped)
+                flush(file);
+    });
+}
+
 void TranscriptWriter::closeAll()
 {
     // Held records get a last chance; what still cannot be written is lost

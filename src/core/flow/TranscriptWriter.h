@@ -45,6 +45,9 @@ public:
     // Closes every file.
     void end();
 
+    // Tries again to write the records held back; the next append does too.
+    void retry();
+
     // Waits until every call made so far has been carried out.
     void drain() { queue_.drain(); }
     // The same, for at most `timeoutMs`; false when writing was still going on.

@@ -227,7 +227,7 @@ TEST(TranscriptControl, UnwritableFolderIsHinted)
 
 // On a disk that fills up, the status line says so once, naming the folder;
 // when space returns it says that writing goes on, and the sentences spoken
-// meanwhile are in the file.
+// meanwhile are in the file, also when nobody speaks after that.
 TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
 {
     TAVRINO_ON_SMALL_DISK(folder, 64 * 1024);
@@ -254,13 +254,17 @@ TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(folder); }))
         << rig.hub.hint().value_or(QString()).toStdString();
 
+    // Space returns while nobody speaks: the held sentences are written at
+    // the next try.
     ASSERT_TRUE(filler.remove());
-    sayWhole(9);
+    rig.clock.advance(TranscriptControl::retryMs);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
         << rig.hub.hint().value_or(QString()).toStdString();
     const QString markdown = rig.markdown();
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 8; ++i)
         EXPECT_TRUE(markdown.contains(QStringLiteral("第%1句。").arg(i))) << i;
+    sayWhole(9);
+    EXPECT_TRUE(rig.markdown().endsWith(QStringLiteral("Sentence 9.\n\n"))) << rig.markdown().right(80).toStdString();
     rig.control.endTranscript();
     rig.writer.drain();
 }
