@@ -348,8 +348,8 @@ TEST(TranscriptWriter, ACutRecordIsTakenBackAndHeldLinesFollow)
     const qint64 blockBytes = block(1).toUtf8().size();
     std::optional<QString> md;
     {
-        // Three blocks fit; the fourth is cut inside a character.
-        TestSupport::FileSizeLimit limit(quint64(head.toUtf8().size() + 3 * blockBytes + 10));
+        // Three blocks fit; the fourth is cut inside its first wide space.
+        TestSupport::FileSizeLimit limit(quint64(head.toUtf8().size() + 3 * blockBytes + 13));
         md = rig.writer.begin(rig.folder(), head);
         ASSERT_TRUE(md);
         for (int i = 1; i <= 8; ++i)
