@@ -100,6 +100,22 @@ SecretStore::ReadResult readNow(SecretStore& store, const QString& key)
     return result;
 }
 
+// Waits here until the store's writes are carried out; false after `timeoutMs`.
+bool written(SecretStore& store, int timeoutMs)
+{
+    QEventLoop loop;
+    bool done = false;
+    store.whenWritten(&loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done;
+}
+
 // Prints one line per step: "write ok", "read <status> <value>", "remove ok", "read <status>".
 int keychain(const QString& service)
 {
@@ -110,13 +126,13 @@ int keychain(const QString& service)
             std::printf("failure %s\n", qPrintable(m));
         });
         store.write(QStringLiteral("tunnelToken"), QStringLiteral("tok-秘密-123"));
-        std::printf("write %s\n", store.waitForPendingWrites(10000) ? "ok" : "timeout");
+        std::printf("write %s\n", written(store, 10000) ? "ok" : "timeout");
     }
     KeychainSecretStore again(service);
     auto r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.value));
     again.remove(QStringLiteral("tunnelToken"));
-    std::printf("remove %s\n", again.waitForPendingWrites(10000) ? "ok" : "timeout");
+    std::printf("remove %s\n", written(again, 10000) ? "ok" : "timeout");
     r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.error));
     return 0;
@@ -159,7 +175,7 @@ int accountSeed(const QString& folder)
     secrets.write(QStringLiteral("refreshToken"), QStringLiteral("refresh-1"));
     secrets.write(QStringLiteral("deviceId"), QStringLiteral("device-1"));
     store.flush();
-    std::printf("seeded %s\n", secrets.waitForPendingWrites(10000) ? "ok" : "timeout");
+    std::printf("seeded %s\n", written(secrets, 10000) ? "ok" : "timeout");
     return 0;
 }
 
@@ -251,7 +267,7 @@ int accountRun(const QString& folder)
                 qPrintable(rooms.join(u',')),
                 qPrintable(settings.activeCloudRoomID().value_or(QStringLiteral("<none>"))));
     store.flush();
-    secrets.waitForPendingWrites(5000);
+    written(secrets, 5000);
     return 0;
 }
 
