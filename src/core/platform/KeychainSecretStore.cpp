@@ -130,11 +130,12 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
     job->start();
 }
 
+// Called only from answers bound to the read's context: the reader is there.
 void KeychainSecretStore::settle(const std::shared_ptr<Read>& read)
 {
     if (read->answered || !read->missing || !read->lockedAtStart || !read->lockedWhenMissing)
         return;
-    if (*read->lockedWhenMissing || (*read->lockedAtStart && !read->context))
+    if (*read->lockedWhenMissing)
         return answer(read, {ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
     if (!*read->lockedAtStart)
         return answer(read, {ReadResult::Status::NotFound, {}, {}});
