@@ -7,6 +7,7 @@
 // launch. A keyring that does not answer holds up neither the first window
 // nor a second start, which hands over without asking the keyring anything.
 
+#include "support/AppRunSupport.h"
 #include "support/FakeHttpServer.h"
 #include "support/SanitizerEnvironment.h"
 #include "support/TestSupport.h"
@@ -26,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -92,25 +92,9 @@ struct Session {
     // A session bus that starts no service by itself: "not running" means none.
     bool startBus()
     {
-        const QString conf = dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(conf);
-        if (!file.open(QIODevice::WriteOnly))
+        busAddress = AppRunSupport::startOwnSessionBus(bus, dir.path());
+        if (busAddress.isEmpty())
             return false;
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
-                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                  "<allow own=\"*\"/></policy></busconfig>\n")
-                       .arg(dir.path())
-                       .toUtf8());
-        file.close();
-        bus.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!bus.waitForStarted(5000) || !TestSupport::waitUntil([&] { return bus.canReadLine(); }, 5000))
-            return false;
-        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
         connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("keyring-test")));
         return connection->isConnected();
@@ -180,46 +164,18 @@ struct Session {
         program.setProcessEnvironment(environment());
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("340"), QStringLiteral("-s"),
+                      {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("420"), QStringLiteral("-s"),
                        QStringLiteral("-screen 0 1280x800x24"), QStringLiteral(TAVRINO_APP_BINARY)});
     }
     // Real time passes while the program runs; its output is kept.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
-        return TestSupport::waitUntil(
-            [&] {
-                output += program.readAll();
-                return done();
-            },
-            TestSupport::scaled(timeoutMs));
+        return AppRunSupport::runProgram(program, output, done, timeoutMs);
     }
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
     // This session's environment with the program's X display.
-    QProcessEnvironment onDisplay() const
-    {
-        QProcessEnvironment env = environment();
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
-        if (!environ.open(QIODevice::ReadOnly))
-            return env;
-        for (const QByteArray& entry : environ.readAll().split('\0'))
-            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
-                if (entry.startsWith(name))
-                    env.insert(QString::fromLatin1(name).chopped(1),
-                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
-        return env;
-    }
+    QProcessEnvironment onDisplay() const { return AppRunSupport::onDisplayOf(programPid(), environment()); }
     // A window of the program is shown on its display.
     bool windowShown()
     {
