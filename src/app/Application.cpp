@@ -69,7 +69,9 @@ struct Application::Parts {
     SubtitleHub hub{clock};
     TranslationBackend& backend;
     TranslationManager translator{backend, clock};
-    AccountService account{http, *settings.secrets(), *settings.store(), Brand::current(), clock};
+    // The stored account belongs to the gateway address the settings hold as the program starts.
+    AccountService account{http, *settings.secrets(), *settings.store(), Brand::current(), clock,
+                           settings.cloudCustomURL()};
     SpeechPackStore speechPacks{Brand::current().speechPackURL, http, clock};
     NoSystemRecognizer systemSpeech;
     SpeechLanguages speechLangs{speechPacks, systemSpeech, clock, SpeechLanguages::sherpaBuilder(),

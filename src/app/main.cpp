@@ -28,10 +28,12 @@
 #include "translation/CombinedTranslationBackend.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -44,6 +46,8 @@ namespace {
 // How long a relaunched instance waits for the one it replaces, per round.
 constexpr qint64 kPreviousInstanceWaitMs = 60'000;
 const QString kAfterPid = QStringLiteral("--after-pid");
+// How long the keychain writes given last may take at quit.
+constexpr int kKeychainWritesWaitMs = 3000;
 
 // SIGTERM and SIGINT quit through the normal termination, so shutdown runs.
 int signalPipe[2] = {-1, -1};
@@ -102,13 +106,15 @@ int main(int argc, char** argv)
     DefaultsStore store(DefaultsStore::defaultFilePath());
     // The interface language before the settings: they name their defaults in it.
     const QString language = InterfaceLanguage::startUp(store);
-    KeychainSecretStore secrets(QStringLiteral("Tavrino.settings"));
-    AppSettings settings(&store, &secrets);
     // Qt's own dialogs (file panels, standard buttons, printing) in the same language.
     QTranslator qtTexts;
     if (InterfaceLanguage::loadQtTexts(qtTexts, language))
         QCoreApplication::installTranslator(&qtTexts);
-    Appearance::apply(settings.appearance());
+    // The keychain and the settings (which ask it for their secrets) are made
+    // by the instance that runs: a start that hands over to a running one
+    // never waits for the keychain.
+    std::unique_ptr<KeychainSecretStore> secrets;
+    std::unique_ptr<AppSettings> settings;
 
     // The bindings of outside libraries, chosen here and handed to the services.
     // On-device translation: apertium where a system package serves the pair,
@@ -142,6 +148,9 @@ int main(int argc, char** argv)
             if (outcome == SingleInstance::Outcome::owner) {
                 qInfo("%s: running, interface language %s", qPrintable(Brand::current().appName),
                       qPrintable(language));
+                secrets = std::make_unique<KeychainSecretStore>(QStringLiteral("Tavrino.settings"));
+                settings = std::make_unique<AppSettings>(&store, secrets.get());
+                Appearance::apply(settings->appearance());
                 Application::Options options{
                     .modelsFolder = Paths::models(),
                     .useSystemBus = true,
@@ -156,7 +165,7 @@ int main(int argc, char** argv)
                     .program = QCoreApplication::applicationFilePath(),
                     .statusAreaAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
                 };
-                running = std::make_unique<Application>(settings, std::move(options));
+                running = std::make_unique<Application>(*settings, std::move(options));
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),
                                  [&running] { running->openSettings(); });
                 QObject::connect(&instance, &SingleInstance::actionRequested, running.get(),
@@ -196,5 +205,16 @@ int main(int argc, char** argv)
     const int status = app.exec();
     running.reset();
     packageKit.reset();
+    settings.reset();
+    // The keychain writes given last (at most a few seconds for a keychain
+    // that does not answer), in a loop of their own now that the
+    // application's has ended.
+    if (secrets) {
+        QEventLoop writes;
+        secrets->whenWritten(
+            &writes, [&writes] { QMetaObject::invokeMethod(&writes, &QEventLoop::quit, Qt::QueuedConnection); });
+        QTimer::singleShot(kKeychainWritesWaitMs, &writes, &QEventLoop::quit);
+        writes.exec();
+    }
     return status;
 }

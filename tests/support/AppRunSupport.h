@@ -4,9 +4,14 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QHostAddress>
 #include <QString>
 #include <QTcpSocket>
+
+#include <functional>
 
 // Helpers of the tests that run the whole application and watch it from
 // outside: its audience event stream and its transcript files.
@@ -35,6 +40,72 @@ inline QString transcript(const QString& folder, const QString& suffix)
         if (name.endsWith(suffix))
             return QString::fromUtf8(TestSupport::readFile(QDir(folder).filePath(name)));
     return {};
+}
+
+// Starts `bus` as a session bus daemon listening in `folder` that starts no
+// service by itself and lets a monitor see every message; its address, or
+// empty text when it did not start.
+inline QString startOwnSessionBus(QProcess& bus, const QString& folder)
+{
+    const QString conf = folder + QStringLiteral("/bus.conf");
+    QFile file(conf);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                              "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                              "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                              "<auth>EXTERNAL</auth><policy context=\"default\">"
+                              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                              "<allow own=\"*\"/></policy></busconfig>\n")
+                   .arg(folder)
+                   .toUtf8());
+    file.close();
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    if (!bus.waitForStarted(5000) || !TestSupport::waitUntil([&] { return bus.canReadLine(); }, 5000))
+        return {};
+    return QString::fromUtf8(bus.readLine()).trimmed();
+}
+
+// Waits until `done` holds while `program` runs, keeping its output in
+// `output`. Scaled: the program is slower in a build with sanitizers.
+inline bool runProgram(QProcess& program, QByteArray& output, const std::function<bool()>& done, int timeoutMs)
+{
+    return TestSupport::waitUntil(
+        [&] {
+            output += program.readAll();
+            return done();
+        },
+        TestSupport::scaled(timeoutMs));
+}
+
+// The program's own process under `launcher` (xvfb-run or a shell): its
+// child named like it; 0 while there is none.
+inline qint64 programPid(const QProcess& launcher)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(launcher.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
+            return pid.trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// `env` with the X display (DISPLAY, XAUTHORITY) of the process `pid`.
+inline QProcessEnvironment onDisplayOf(qint64 pid, QProcessEnvironment env)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return env;
+    for (const QByteArray& entry : environ.readAll().split('\0')) {
+        for (const QByteArray& name : {QByteArrayLiteral("DISPLAY"), QByteArrayLiteral("XAUTHORITY")})
+            if (entry.startsWith(name + '='))
+                env.insert(QString::fromLatin1(name), QString::fromLocal8Bit(entry.mid(name.size() + 1)));
+    }
+    return env;
 }
 
 } // namespace AppRunSupport

@@ -31,7 +31,7 @@ void bind(QLineEdit* edit, SettingsContext& context)
         const QString typed = edit->text();
         if (*asking || typed == settings.cloudCustomURL())
             return;
-        const bool movesAccount = account && account->isSignedIn()
+        const bool movesAccount = account && (account->isSignedIn() || account->isRestoring())
             && AccountService::baseURL(typed, Brand::current()) != account->baseURL();
         if (!movesAccount) {
             settings.setCloudCustomURL(typed);

@@ -64,8 +64,9 @@ struct AccountService::Session {
 };
 
 AccountService::AccountService(HttpClient& http, SecretStore& secrets, DefaultsStore& defaults, Brand brand,
-                               Clock& clock, QObject* parent)
-    : AccountServicePort(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)), clock_(clock)
+                               Clock& clock, std::optional<QString> overrideBaseURL, QObject* parent)
+    : AccountServicePort(parent), http_(http), secrets_(secrets), defaults_(defaults), brand_(std::move(brand)),
+      clock_(clock), override_(std::move(overrideBaseURL))
 {
     connect(&secrets_, &SecretStore::failed, this, &AccountService::secretStoreFailed);
     connect(&secrets_, &SecretStore::changed, this, &AccountService::secretsChanged);
@@ -163,10 +164,13 @@ void AccountService::setOverrideBaseURL(const std::optional<QString>& url)
     override_ = url;
     if (baseURL() == before)
         return;
-    if (isSignedIn())
+    if (isSignedIn() || restoring_) {
+        // A user still being restored was signed in at the old address too.
         signOutLocally();
-    else
+        endRestore();
+    } else {
         ++session_;   // a sign-in or request under way belongs to the old address
+    }
     Q_EMIT baseURLChanged();
 }
 

@@ -53,9 +53,12 @@ public:
     static constexpr qint64 kRequestTimeoutMs = 15'000;
 
     // Restores a signed-in user from the stores (once the secret store has
-    // answered); sends nothing.
+    // answered); sends nothing. `overrideBaseURL` is the custom gateway
+    // address the stored account was signed in at (the setting as the
+    // program starts): handing the same address over later changes nothing.
     AccountService(HttpClient& http, SecretStore& secrets, DefaultsStore& defaults, Brand brand,
-                   Clock& clock = Clock::system(), QObject* parent = nullptr);
+                   Clock& clock = Clock::system(), std::optional<QString> overrideBaseURL = std::nullopt,
+                   QObject* parent = nullptr);
 
     const std::optional<AccountUser>& user() const { return user_; }
     const std::optional<AccountWallet>& wallet() const { return wallet_; }
@@ -64,11 +67,12 @@ public:
     std::optional<QString> userID() const override;
 
     // The operator's custom gateway address; the caller hands it over when
-    // editing ends. A change that moves the base address signs out locally and
-    // drops every answer still to come from the old address, so the old tokens
-    // are never sent to the new host and its sessions are never adopted.
+    // editing ends. An address that gives the same base address changes
+    // nothing. A change that moves it signs out locally (also a user still
+    // being restored, whose tokens belong to the old address) and drops every
+    // answer still to come from the old address, so the old tokens are never
+    // sent to the new host and its sessions are never adopted.
     void setOverrideBaseURL(const std::optional<QString>& url) override;
-    std::optional<QString> overrideBaseURL() const { return override_; }
     std::optional<QUrl> baseURL() const override { return baseURL(override_, brand_); }
     bool isConfigured() const override { return baseURL().has_value(); }
     // The base address the requests go to now (none: not configured).

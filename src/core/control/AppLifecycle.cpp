@@ -87,9 +87,12 @@ void AppLifecycle::officialAccountCheck()
     if (account_.isRestoring && account_.isRestoring())
         return;
     if (!account_.isSignedIn || !account_.isSignedIn()) {
+        qInfo("official mode: nobody is signed in, the official token and the cloud rooms are cleared");
         settings_.setOfficialToken(QString());
         settings_.setCloudRooms({});
         settings_.setActiveCloudRoomID(std::nullopt);
+    } else {
+        qInfo("official mode: signed in, the cloud rooms are kept");
     }
     call(account_.restartTunnel);
 }

@@ -3,17 +3,16 @@
 #include <qt6keychain/keychain.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QtDebug>
 
 #include <memory>
+#include <optional>
 
 KeychainSecretStore::KeychainSecretStore(const QString& service, QObject* parent, Clock& clock)
     : SecretStore(parent), service_(service), clock_(clock)
@@ -42,34 +41,50 @@ void KeychainSecretStore::watchService()
                 QStringLiteral("PropertiesChanged"), this, SLOT(recheck()));
 }
 
-bool KeychainSecretStore::defaultCollectionLocked()
+void KeychainSecretStore::askLocked(QObject* context, std::function<void(bool)> done) const
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kSecretsName))
-        return false;
-    // Plain calls: the service's interfaces are known, nothing is introspected.
-    const auto call = [&bus](const QString& path, const QString& interface, const QString& method,
-                             const QVariantList& arguments) {
+    if (!bus.isConnected())
+        return done(false);
+    // Plain calls: the service's interfaces are known, nothing is introspected,
+    // and a service that is not running is not started for the question.
+    const auto ask = [bus, context, timeoutMs = readTimeoutMs_](const QString& path, const QString& interface,
+                                                                const QString& method, const QVariantList& arguments,
+                                                                std::function<void(const QDBusMessage&)> answered) {
         QDBusMessage message = QDBusMessage::createMethodCall(kSecretsName, path, interface, method);
         message.setArguments(arguments);
-        return bus.call(message, QDBus::Block, 2000);
+        message.setAutoStartService(false);
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs), context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                         [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                             finished->deleteLater();
+                             answered(finished->reply());
+                         });
     };
-    const QDBusReply<QDBusObjectPath> alias =
-        call(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"), {QStringLiteral("default")});
-    if (!alias.isValid() || alias.value().path() == u"/")
-        return false;
-    const QDBusReply<QDBusVariant> locked =
-        call(alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-             {kCollectionInterface, QStringLiteral("Locked")});
-    return locked.isValid() && locked.value().variant().toBool();
+    ask(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"), {QStringLiteral("default")},
+        [ask, done](const QDBusMessage& reply) {
+            const QDBusReply<QDBusObjectPath> alias(reply);
+            if (!alias.isValid() || alias.value().path() == u"/")
+                return done(false);
+            ask(alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                {kCollectionInterface, QStringLiteral("Locked")}, [done](const QDBusMessage& reply) {
+                    const QDBusReply<QDBusVariant> locked(reply);
+                    done(locked.isValid() && locked.value().variant().toBool());
+                });
+        });
 }
 
-KeychainSecretStore::~KeychainSecretStore()
-{
-    // Let writes given before quitting reach the keychain.
-    if (pending_ > 0)
-        waitForPendingWrites(3000);
-}
+// One read under way: the job's answer and the lock checks come in any order.
+struct KeychainSecretStore::Read {
+    QString key;
+    QPointer<QObject> context;
+    ReadDone done;
+    bool answered = false;
+    Clock::TimerId timer = 0;
+    std::optional<bool> lockedAtStart;
+    bool missing = false;                    // the job found no item…
+    std::optional<bool> lockedWhenMissing;   // …and the collection was then locked or not
+};
 
 void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone done)
 {
@@ -78,48 +93,64 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
     auto* job = new QKeychain::ReadPasswordJob(service_);   // deletes itself once finished
     job->setInsecureFallback(false);
     job->setKey(key);
-    // The answer or the end of the wait, whichever comes first.
-    struct Wait {
-        bool answered = false;
-        Clock::TimerId timer = 0;
-    };
-    auto wait = std::make_shared<Wait>();
-    Clock* clock = &clock_;
+    auto read = std::make_shared<Read>();
+    read->key = key;
+    read->context = context;
+    read->done = std::move(done);
     QPointer<KeychainSecretStore> self(this);
+    read->timer = clock_.schedule(context, readTimeoutMs_, [self, read] {
+        if (!self || std::exchange(read->answered, true))
+            return;
+        self->noteAvailable(false);
+        read->done({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
+    });
     // An item in a locked collection reads as missing: a "missing" from a read
     // begun while the collection was locked says nothing, even if the
     // collection has been unlocked by the time the answer comes.
-    const bool lockedAtStart = defaultCollectionLocked();
-    auto answer = [self, done](const ReadResult& r) {
+    askLocked(context, [self, read](bool locked) {
+        read->lockedAtStart = locked;
         if (self)
-            self->noteAvailable(r.status != ReadResult::Status::Failed);
-        done(r);
-    };
-    wait->timer = clock_.schedule(context, readTimeoutMs_, [wait, answer] {
-        if (std::exchange(wait->answered, true))
-            return;
-        answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
+            self->settle(read);
     });
-    QObject::connect(job, &QKeychain::Job::finished, context,
-                     [wait, answer, clock, self, key, context, done, lockedAtStart](QKeychain::Job* finished) {
-        if (std::exchange(wait->answered, true))
+    QObject::connect(job, &QKeychain::Job::finished, context, [self, read](QKeychain::Job* finished) {
+        if (!self || read->answered)
             return;
-        clock->cancel(wait->timer);
         const auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
         if (reader->error() == QKeychain::NoError)
-            answer({ReadResult::Status::Found, reader->textData(), {}});
-        else if (reader->error() != QKeychain::EntryNotFound)
-            answer({ReadResult::Status::Failed, {}, reader->errorString()});
-        else if (defaultCollectionLocked())
-            answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
-        else if (lockedAtStart && self)
-            self->read(key, context, done);   // unlocked meanwhile: ask again
-        else if (lockedAtStart)
-            answer({ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
-        else
-            answer({ReadResult::Status::NotFound, {}, {}});
+            return self->answer(read, {ReadResult::Status::Found, reader->textData(), {}});
+        if (reader->error() != QKeychain::EntryNotFound)
+            return self->answer(read, {ReadResult::Status::Failed, {}, reader->errorString()});
+        read->missing = true;
+        self->askLocked(read->context, [self, read](bool locked) {
+            read->lockedWhenMissing = locked;
+            if (self)
+                self->settle(read);
+        });
     });
     job->start();
+}
+
+// Called only from answers bound to the read's context: the reader is there.
+void KeychainSecretStore::settle(const std::shared_ptr<Read>& read)
+{
+    if (read->answered || !read->missing || !read->lockedAtStart || !read->lockedWhenMissing)
+        return;
+    if (*read->lockedWhenMissing)
+        return answer(read, {ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
+    if (!*read->lockedAtStart)
+        return answer(read, {ReadResult::Status::NotFound, {}, {}});
+    // Unlocked meanwhile: ask again.
+    read->answered = true;
+    clock_.cancel(read->timer);
+    this->read(read->key, read->context, read->done);
+}
+
+void KeychainSecretStore::answer(const std::shared_ptr<Read>& read, const ReadResult& result)
+{
+    read->answered = true;
+    clock_.cancel(read->timer);
+    noteAvailable(result.status != ReadResult::Status::Failed);
+    read->done(result);
 }
 
 void KeychainSecretStore::started(QObject* object, const QString& what)
@@ -138,6 +169,10 @@ void KeychainSecretStore::started(QObject* object, const QString& what)
             qWarning().noquote() << message;
             Q_EMIT self->failed(message);
         }
+        if (self && self->pending_ == 0)
+            for (auto& [context, done] : std::exchange(self->writeWaiters_, {}))
+                if (context)
+                    done();
     });
     job->start();
 }
@@ -159,18 +194,9 @@ void KeychainSecretStore::remove(const QString& key)
     started(job, QStringLiteral("remove %1").arg(key));
 }
 
-bool KeychainSecretStore::waitForPendingWrites(int timeoutMs)
+void KeychainSecretStore::whenWritten(QObject* context, std::function<void()> done)
 {
     if (pending_ == 0)
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (pending_ == 0)
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return pending_ == 0;
+        return done();
+    writeWaiters_.emplace_back(context, std::move(done));
 }

@@ -53,7 +53,7 @@ public:
     // The application's instance, as the program installed it with
     // setShared() when it started (it is a fault to ask before). The program
     // owns the stores too: at quit it flushes the defaults store and lets the
-    // secret store finish its writes (`waitForPendingWrites`).
+    // secret store finish its writes (`whenWritten`).
     static AppSettings& shared();
     // Installs the instance shared() gives; the caller keeps it alive for as
     // long as it is installed (nullptr removes it).

@@ -39,9 +39,10 @@ public:
     virtual void read(const QString& key, QObject* context, ReadDone done) = 0;
     virtual void write(const QString& key, const QString& value) = 0;
     virtual void remove(const QString& key) = 0;
-    // Waits until every write and removal given so far has been carried out;
-    // false when that did not happen within the time.
-    virtual bool waitForPendingWrites(int timeoutMs) = 0;
+    // `done` runs once every write and removal given so far has been carried
+    // out (within the call when none is under way), unless `context` is gone
+    // by then. Callers bound the wait themselves.
+    virtual void whenWritten(QObject* context, std::function<void()> done) = 0;
 
     // False from a read, write or removal that found the store unreachable
     // or locked until one that reached it; true before the first.
@@ -79,7 +80,7 @@ public:
     void read(const QString& key, QObject* context, ReadDone done) override;
     void write(const QString& key, const QString& value) override;
     void remove(const QString& key) override;
-    bool waitForPendingWrites(int) override { return true; }
+    void whenWritten(QObject*, std::function<void()> done) override { done(); }
 
     // Back to available: `changed` follows, as when a keychain is unlocked.
     void setAvailable(bool available);

@@ -85,12 +85,7 @@ struct DesktopRig {
     // Scaled: the program is slower in a build with sanitizers.
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
-        return TestSupport::waitUntil(
-            [&] {
-                output += program.readAll();
-                return done();
-            },
-            TestSupport::scaled(timeoutMs));
+        return AppRunSupport::runProgram(program, output, done, timeoutMs);
     }
 
     QString entryPath() const { return data + QStringLiteral("/applications/org.tavrino.Tavrino.desktop"); }
@@ -110,18 +105,7 @@ struct DesktopRig {
     }
 
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // Runs a command line of the entry as a launcher does (a second start of
     // the program, here without a display of its own); its exit code.

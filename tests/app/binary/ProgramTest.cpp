@@ -159,26 +159,9 @@ struct Rig {
     // A session bus of the test's own, with the status-area watcher on it.
     bool startBus()
     {
-        const QString conf = dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(conf);
-        if (!file.open(QIODevice::WriteOnly))
+        busAddress = AppRunSupport::startOwnSessionBus(bus, dir.path());
+        if (busAddress.isEmpty())
             return false;
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
-                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                  "<allow own=\"*\"/></policy></busconfig>\n")
-                       .arg(dir.path())
-                       .toUtf8());
-        file.close();
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + conf, QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
-        if (!bus.waitForStarted(5000))
-            return false;
-        if (!TestSupport::waitUntil([&] { return bus.canReadLine(); }, 5000))
-            return false;
-        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
         connection = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(busAddress, QStringLiteral("status-area")));
         return connection->isConnected()
@@ -223,18 +206,7 @@ struct Rig {
     }
 
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // The exported menu of the registered item, called by plain method calls
     // as a status area makes them (no introspection).
@@ -354,17 +326,10 @@ struct Rig {
     // xdotool on the program's own X display, as a user's pointer would act.
     QString xdotool(const QStringList& arguments)
     {
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
-        if (!environ.open(QIODevice::ReadOnly))
+        if (programPid() <= 0)
             return {};
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QByteArray& entry : environ.readAll().split('\0'))
-            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
-                if (entry.startsWith(name))
-                    env.insert(QString::fromLatin1(name).chopped(1),
-                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
         QProcess tool;
-        tool.setProcessEnvironment(env);
+        tool.setProcessEnvironment(AppRunSupport::onDisplayOf(programPid(), QProcessEnvironment::systemEnvironment()));
         tool.start(QStringLiteral("xdotool"), arguments);
         if (!tool.waitForFinished(10'000))
             return {};

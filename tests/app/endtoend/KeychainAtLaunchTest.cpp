@@ -1,10 +1,11 @@
-// The whole application started in the official mode while the keychain takes
-// two seconds to answer (a login keyring being unlocked): the operator's
+// The whole application started in the official mode while the keychain is
+// slow to answer (a login keyring being unlocked): the operator's
 // rooms, the official token and the room the audience link points at are
 // still there once it has answered.
 
 #include "AppController.h"
 #include "Application.h"
+#include "control/SettingsReactions.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -12,6 +13,7 @@
 #include "support/InProcessApp.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -51,12 +53,22 @@ TEST(KeychainAtLaunch, ASlowKeychainInTheOfficialModeKeepsRoomsAndLink)
     const QString models = dir.filePath(QStringLiteral("models"));
     auto app = std::make_unique<Application>(settings, InProcessApp::options(models, clock, backend));
 
-    // Two seconds of real time with the controller's clock keeping up; then the keychain answers.
-    InProcessApp::ClockKeepingUp time(clock);
-    time.waitUntil([] { return false; }, 2000);
+    // The controller's clock runs on while the keychain holds every answer
+    // (the settings' three and the account's), well past the launch's
+    // delayed reactions; then the keychain answers and the reactions to its
+    // answers run.
+    const auto advance = [&clock](qint64 ms) {
+        for (qint64 step = 0; step < ms; step += 50) {
+            clock.advance(50);
+            QCoreApplication::processEvents();
+        }
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return secrets.heldReads() == 4; }, 5000)) << secrets.heldReads();
+    advance(5 * SettingsReactions::accountCheckDelayMs);
     secrets.holdReads(false);
     secrets.answerHeldReads();
-    time.waitUntil([] { return false; }, 1500);
+    EXPECT_FALSE(settings.secretsPending());
+    advance(5 * SettingsReactions::accountCheckDelayMs);
 
     EXPECT_EQ(settings.officialToken(), QStringLiteral("official-token-1"));
     ASSERT_EQ(settings.cloudRooms().size(), 1);

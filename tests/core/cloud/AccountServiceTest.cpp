@@ -638,6 +638,49 @@ TEST(AccountService, RoomsAndTunnelAgainstTheService)
     EXPECT_TRUE(rig.fake.violations.isEmpty()) << rig.fake.violations.join("; ").toStdString();
 }
 
+// A brand without an account address: the custom gateway is the only way to
+// an account. The address the settings hold at start is the one the stored
+// sign-in belongs to; handed over again while the keychain is still being
+// read it changes nothing, while another one signs the restore out.
+TEST(AccountService, TheGatewayGivenAtStartKeepsTheRestoreAndAnotherOneEndsIt)
+{
+    Rig rig(false);
+    const QString gateway = rig.fake.url().toString();
+    const auto start = [&] {
+        rig.service =
+            std::make_unique<AccountService>(rig.http, rig.secrets, rig.defaults, Brand(), rig.clock, gateway);
+    };
+    start();
+    ASSERT_EQ(rig.verify(rig.fake.validCode), std::nullopt);
+    const auto items = rig.secrets.items();
+
+    rig.secrets.holdReads(true);
+    start();
+    QSignalSpy restored(rig.service.get(), &AccountServicePort::restored);
+    rig.service->setOverrideBaseURL(" " + gateway + "/");   // as the controller hands it over at launch
+    EXPECT_TRUE(rig.service->isRestoring());
+    rig.secrets.answerHeldReads();
+    EXPECT_TRUE(rig.service->isSignedIn());
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_EQ(rig.secrets.items(), items);
+
+    FakeAccountService other;
+    start();
+    QSignalSpy restoredAgain(rig.service.get(), &AccountServicePort::restored);
+    rig.service->setOverrideBaseURL(other.url().toString());
+    EXPECT_FALSE(rig.service->isRestoring());
+    EXPECT_EQ(restoredAgain.count(), 1);
+    rig.secrets.answerHeldReads();
+    EXPECT_FALSE(rig.service->isSignedIn());
+    EXPECT_EQ(restoredAgain.count(), 1);
+    EXPECT_FALSE(rig.secrets.items().contains("refreshToken"));   // never sent to the new address
+    EXPECT_TRUE(rig.secrets.items().contains("deviceId"));
+    EXPECT_FALSE(rig.defaults.contains("account.user"));
+    rig.secrets.holdReads(false);
+    rig.awaitVoid([&](auto done) { rig.service->refresh(done); });
+    EXPECT_TRUE(other.server.requests().isEmpty());
+}
+
 TEST(AccountService, SignedOutCallsFailWithoutSending)
 {
     Rig rig(false);

@@ -5,6 +5,9 @@
 //   settings_helper account-seed <folder>   a signed-in operator in the official mode, secrets in the keychain
 //   settings_helper account-run <folder>    the account side for ten minutes on a manual clock
 //   settings_helper account-dump <folder>   prints what the keychain and the defaults file hold
+//   settings_helper program-seed <folder> <gateway>   the same for the program itself: its keychain
+//                                           service, two rooms, the custom gateway address
+//   settings_helper program-dump <folder>   prints what the program's keychain items and defaults hold
 //   settings_helper unlock <password>       unlocks the running gnome-keyring's login collection
 #include "base/Json.h"
 #include "cloud/AccountService.h"
@@ -100,6 +103,22 @@ SecretStore::ReadResult readNow(SecretStore& store, const QString& key)
     return result;
 }
 
+// Waits here until the store's writes are carried out; false after `timeoutMs`.
+bool written(SecretStore& store, int timeoutMs)
+{
+    QEventLoop loop;
+    bool done = false;
+    store.whenWritten(&loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done;
+}
+
 // Prints one line per step: "write ok", "read <status> <value>", "remove ok", "read <status>".
 int keychain(const QString& service)
 {
@@ -110,13 +129,13 @@ int keychain(const QString& service)
             std::printf("failure %s\n", qPrintable(m));
         });
         store.write(QStringLiteral("tunnelToken"), QStringLiteral("tok-秘密-123"));
-        std::printf("write %s\n", store.waitForPendingWrites(10000) ? "ok" : "timeout");
+        std::printf("write %s\n", written(store, 10000) ? "ok" : "timeout");
     }
     KeychainSecretStore again(service);
     auto r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.value));
     again.remove(QStringLiteral("tunnelToken"));
-    std::printf("remove %s\n", again.waitForPendingWrites(10000) ? "ok" : "timeout");
+    std::printf("remove %s\n", written(again, 10000) ? "ok" : "timeout");
     r = readNow(again, QStringLiteral("tunnelToken"));
     std::printf("read %s %s\n", names[int(r.status)], qPrintable(r.error));
     return 0;
@@ -133,24 +152,38 @@ Brand unreachableService()
     return brand;
 }
 
-int accountSeed(const QString& folder)
+// "room-a": its key "key-a", its proof key "proof-a".
+CloudRoom seededRoom(const QString& id)
+{
+    const QString letter = id.section(u'-', 1);
+    CloudRoom room;
+    room.id = id;
+    room.name = QStringLiteral("Keynote");
+    room.hostname = id + QStringLiteral(".rooms.example");
+    room.key = QStringLiteral("key-") + letter;
+    room.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
+    room.expiresAt = QStringLiteral("2099-01-01T00:00:00Z");
+    room.proofKey = QStringLiteral("proof-") + letter;
+    return room;
+}
+
+// A signed-in operator in the official mode: the token, the rooms (the first
+// one active) and the account's secrets in the keychain service `service`.
+int seed(const QString& folder, const QString& service, const QStringList& rooms, const QString& gateway)
 {
     DefaultsStore store(folder + QStringLiteral("/defaults.json"));
-    KeychainSecretStore secrets(kService);
+    KeychainSecretStore secrets(service);
     {
         AppSettings s(&store, &secrets);
         s.setPublicMode(PublicMode::official);
         s.setOfficialToken(QStringLiteral("official-token-1"));
-        CloudRoom room;
-        room.id = QStringLiteral("room-a");
-        room.name = QStringLiteral("Keynote");
-        room.hostname = QStringLiteral("room-a.rooms.example");
-        room.key = QStringLiteral("key-a");
-        room.startsAt = QStringLiteral("2026-01-01T00:00:00Z");
-        room.expiresAt = QStringLiteral("2099-01-01T00:00:00Z");
-        room.proofKey = QStringLiteral("proof-a");
-        s.setCloudRooms({room});
-        s.setActiveCloudRoomID(room.id);
+        QList<CloudRoom> list;
+        for (const QString& id : rooms)
+            list << seededRoom(id);
+        s.setCloudRooms(list);
+        s.setActiveCloudRoomID(rooms.first());
+        if (!gateway.isEmpty())
+            s.setCloudCustomURL(gateway);
     }
     store.setValue(QStringLiteral("account.user"), QJsonObject{{"id", "u-1"}, {"email", "op@example.org"},
                                                                {"provider", "email"}, {"created", "2026-01-01"}});
@@ -159,26 +192,56 @@ int accountSeed(const QString& folder)
     secrets.write(QStringLiteral("refreshToken"), QStringLiteral("refresh-1"));
     secrets.write(QStringLiteral("deviceId"), QStringLiteral("device-1"));
     store.flush();
-    std::printf("seeded %s\n", secrets.waitForPendingWrites(10000) ? "ok" : "timeout");
+    std::printf("seeded %s\n", written(secrets, 10000) ? "ok" : "timeout");
     return 0;
 }
 
 // Prints the keychain's items and what the defaults file holds for them.
-int accountDump(const QString& folder)
+int dumpAccount(const QString& folder, const QString& service, const QStringList& secretKeys,
+                const QStringList& defaultsKeys)
 {
     DefaultsStore store(folder + QStringLiteral("/defaults.json"));
-    KeychainSecretStore secrets(kService);
+    KeychainSecretStore secrets(service);
     const char* names[] = {"found", "not-found", "failed"};
-    for (const QString& key : kSecretKeys) {
+    for (const QString& key : secretKeys) {
         const auto r = readNow(secrets, key);
         std::printf("%s %s %s\n", qPrintable(key), names[int(r.status)], qPrintable(r.value));
     }
-    for (const QString& key : {QStringLiteral("account.user"), QStringLiteral("cloudRooms"),
-                               QStringLiteral("activeCloudRoomID"), QStringLiteral("publicMode")}) {
+    for (const QString& key : defaultsKeys) {
         const auto v = store.value(key);
         std::printf("%s %s\n", qPrintable(key), v ? Json::write(Json::Value::fromQt(*v)).constData() : "<none>");
     }
     return 0;
+}
+
+int accountSeed(const QString& folder)
+{
+    return seed(folder, kService, {QStringLiteral("room-a")}, {});
+}
+
+int accountDump(const QString& folder)
+{
+    return dumpAccount(folder, kService, kSecretKeys,
+                       {QStringLiteral("account.user"), QStringLiteral("cloudRooms"),
+                        QStringLiteral("activeCloudRoomID"), QStringLiteral("publicMode")});
+}
+
+// The program's own keychain service (see main.cpp).
+const QString kProgramService = QStringLiteral("Tavrino.settings");
+
+int programSeed(const QString& folder, const QString& gateway)
+{
+    return seed(folder, kProgramService, {QStringLiteral("room-a"), QStringLiteral("room-b")}, gateway);
+}
+
+int programDump(const QString& folder)
+{
+    return dumpAccount(folder, kProgramService,
+                       {QStringLiteral("refreshToken"), QStringLiteral("deviceId"), QStringLiteral("officialToken"),
+                        QStringLiteral("cloudRoom.room-a.proofKey"), QStringLiteral("cloudRoom.room-b.proofKey")},
+                       {QStringLiteral("account.user"), QStringLiteral("account.wallet"), QStringLiteral("cloudRooms"),
+                        QStringLiteral("activeCloudRoomID"), QStringLiteral("publicMode"),
+                        QStringLiteral("cloudCustomURL")});
 }
 
 class NoKeepAwake final : public KeepAwakePort {
@@ -251,7 +314,7 @@ int accountRun(const QString& folder)
                 qPrintable(rooms.join(u',')),
                 qPrintable(settings.activeCloudRoomID().value_or(QStringLiteral("<none>"))));
     store.flush();
-    secrets.waitForPendingWrites(5000);
+    written(secrets, 5000);
     return 0;
 }
 
@@ -311,6 +374,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == u"program-seed")
+        return programSeed(args[2], args[3]);
     if (args.size() != 3)
         return 2;
     if (args[1] == u"write")
@@ -325,6 +390,8 @@ int main(int argc, char** argv)
         return accountRun(args[2]);
     if (args[1] == u"account-dump")
         return accountDump(args[2]);
+    if (args[1] == u"program-dump")
+        return programDump(args[2]);
     if (args[1] == u"unlock")
         return unlock(args[2]);
     return 2;
