@@ -45,7 +45,8 @@ namespace {
 constexpr qint64 kPreviousInstanceWaitMs = 60'000;
 const QString kAfterPid = QStringLiteral("--after-pid");
 
-// SIGTERM and SIGINT quit through the normal termination, so shutdown runs.
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closes, or the
+// session ends) quit through the normal termination, so shutdown runs.
 int signalPipe[2] = {-1, -1};
 
 void onQuitSignal(int)
@@ -70,6 +71,10 @@ void quitOnSignals(QObject* context)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Started under nohup, SIGHUP stays ignored as asked.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 qint64 previousInstance(const QStringList& arguments)

@@ -453,7 +453,11 @@ struct Rig {
     QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
 };
 
-TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheFiles)
+// How the program is told to end: SIGTERM (a session's stop, kill), SIGHUP
+// (the terminal it was started from closes; a session's stop after SIGTERM).
+class ProgramSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, SpeechBecomesAnAudienceFrameAndATranscriptLineAndTheSignalWritesTheFiles)
 {
     SoundServer* sound = SoundEnvironment::server();
     ASSERT_TRUE(sound && sound->error().isEmpty()) << qPrintable(sound ? sound->error() : QString());
@@ -491,11 +495,11 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
                         30'000))
         << rig.stream.toStdString() << "\n" << rig.output.toStdString();
 
-    // SIGTERM at once: the program quits through its normal shutdown and the
-    // sentence is in both transcripts.
+    // The signal at once: the program quits through its normal shutdown and
+    // the sentence is in both transcripts.
     const qint64 pid = rig.programPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(pid), GetParam()), 0);
     ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000))
         << rig.output.toStdString();
     EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
@@ -507,6 +511,11 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
     EXPECT_TRUE(srt.contains(QStringLiteral("Hola"))) << srt.toStdString();
     EXPECT_TRUE(srt.contains(QStringLiteral(" --> "))) << srt.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Quit, ProgramSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGHUP ? "Sighup" : "Sigterm");
+                         });
 
 // A first start with no screens stored: the default screen gets its id once,
 // its window (open by default) comes back at the next start, and the
