@@ -41,6 +41,7 @@
 #include "system/ScreenSaverInhibitor.h"
 #include "system/SleepWatcher.h"
 #include "system/TrayIcon.h"
+#include "system/WindowRaise.h"
 #include "translation/TranslationManager.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ struct Application::Parts {
     std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
+    QList<QPointer<QWidget>> minimizedAll;      // what the minimise-all key minimised
     LanguagePackInstaller* packInstaller = nullptr;
     const TextLanguage* textLanguage = nullptr;
     QString entryFolder;
@@ -274,9 +276,8 @@ void Application::openSettings()
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }
-    p.settingsWindow->show();
-    p.settingsWindow->raise();
-    p.settingsWindow->activateWindow();
+    restoreMinimizedAll();
+    WindowRaise::bringForward(*p.settingsWindow);
 }
 
 SettingsWindow* Application::settingsWindow() const
@@ -305,6 +306,7 @@ ControlPanelController& Application::controlPanel()
 
 void Application::showControlPanel()
 {
+    restoreMinimizedAll();
     controlPanel().show();
 }
 
@@ -341,8 +343,20 @@ void Application::keepDesktopEntry()
 void Application::minimizeWindows()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup)
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup) {
+            p_->minimizedAll << window;
             window->showMinimized();
+        }
+    }
+}
+
+void Application::restoreMinimizedAll()
+{
+    // Like showing a hidden application again: what the key minimised comes
+    // back; a window minimised by itself stays so.
+    for (const QPointer<QWidget>& window : std::exchange(p_->minimizedAll, {})) {
+        if (window && window->isVisible())
+            WindowRaise::restore(*window);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "display/DisplayView.h"
 #include "settings/AppSettings.h"
 #include "system/WindowFrames.h"
+#include "system/WindowRaise.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -99,10 +100,7 @@ QRect DisplayWindowManager::initialFrame(const QUuid& id) const
 void DisplayWindowManager::open(const QUuid& id, bool activate)
 {
     if (DisplayWindow* window = windows_.value(id)) {
-        window->show();
-        window->raise();
-        if (activate)
-            window->activateWindow();
+        WindowRaise::bringForward(*window, activate);
         return;
     }
     const std::optional<DisplayConfig> config = settings_.display(id);

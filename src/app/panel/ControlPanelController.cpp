@@ -5,6 +5,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "system/WindowFrames.h"
+#include "system/WindowRaise.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -61,9 +62,7 @@ void ControlPanelController::show()
         window->setGeometry(frame);
         window_ = window;
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    WindowRaise::bringForward(*window_);
 }
 
 std::optional<QRect> ControlPanelController::savedFrame() const

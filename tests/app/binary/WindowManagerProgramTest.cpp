@@ -1,0 +1,265 @@
+// The built program on an X server with a window manager (openbox) and
+// without a status area, as a GNOME session without an extension has it: a
+// window minimised by the operator or by the minimise-all key comes back with
+// a second start or a launcher action.
+
+#include "brand/Brand.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/DisplayConfig.h"
+#include "settings/SecretStore.h"
+#include "language/TargetLang.h"
+#include "support/PrivateBus.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace {
+
+struct WmRig {
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QString runtime = dir.filePath(QStringLiteral("runtime"));
+    PrivateBus bus;
+    QProcess program;
+    QByteArray output;
+
+    ~WmRig() { end(); }
+
+    void end()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(TestSupport::scaled(5000));
+        }
+    }
+
+    QString settingsFile() const { return config + QStringLiteral("/Tavrino/defaults.json"); }
+
+    // English speech; one subtitle screen, "大厅屏", open.
+    bool prepare()
+    {
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
+            return false;
+        DefaultsStore store(settingsFile());
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        settings.setUiLanguage(QStringLiteral("zh-Hans"));
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setObsEnabled(false);
+        DisplayConfig hall;
+        hall.name = QStringLiteral("大厅屏");
+        hall.langs = {TargetLang(QStringLiteral("es"))};
+        settings.setDisplays({hall});
+        settings.setOpenDisplays({hall.id});
+        store.flush();
+        return bus.ok();
+    }
+
+    QProcessEnvironment environment(const QString& platform) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.remove(QStringLiteral("SESSION_MANAGER"));
+        return env;
+    }
+
+    // The program on a display of its own, with openbox managing its windows.
+    void launch()
+    {
+        output.clear();
+        program.setProcessEnvironment(environment(QStringLiteral("xcb")));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("380"), QStringLiteral("-s"),
+                       QStringLiteral("-screen 0 1280x800x24"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\""), QStringLiteral(TAVRINO_APP_BINARY)});
+    }
+
+    bool run(const std::function<bool()>& done, int timeoutMs)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                output += program.readAll();
+                return done();
+            },
+            TestSupport::scaled(timeoutMs));
+    }
+
+    // The program's own process: the child of xvfb-run named like it.
+    qint64 programPid() const
+    {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
+        if (!children.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& pid : children.readAll().split(' ')) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
+                return pid.trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    // xdotool on the program's display, as the operator's keyboard and window manager act.
+    QString xdotool(const QStringList& arguments)
+    {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
+        if (!environ.open(QIODevice::ReadOnly))
+            return {};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QByteArray& entry : environ.readAll().split('\0'))
+            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
+                if (entry.startsWith(name))
+                    env.insert(QString::fromLatin1(name).chopped(1),
+                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10'000))
+            return {};
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
+    QString shown(const QString& title)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+            .section(u'\n', 0, 0);
+    }
+    QString awaitShown(const QString& title)
+    {
+        QString id;
+        run(
+            [&] {
+                id = shown(title);
+                return !id.isEmpty();
+            },
+            30'000);
+        return id;
+    }
+    std::optional<QPoint> position(const QString& window)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
+                                              .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
+        if (!m.hasMatch())
+            return std::nullopt;
+        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+
+    // A second start as the launcher runs it (without a display of its own:
+    // it only hands over to the running program); its exit code.
+    int secondStart(const QStringList& arguments)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment(QStringLiteral("offscreen")));
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(TAVRINO_APP_BINARY), arguments);
+        if (!second.waitForFinished(TestSupport::scaled(30'000)))
+            return -1;
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    QJsonValue stored(const QString& key) const
+    {
+        DefaultsStore store(settingsFile());
+        return store.value(key).value_or(QJsonValue());
+    }
+};
+
+bool haveWindowManager()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+}
+
+QString settingsTitle()
+{
+    return Brand::current().appName + QStringLiteral(" 设置");
+}
+
+const QString kPanelTitle = QStringLiteral("现场控制台");
+const QString kScreenTitle = QStringLiteral("大厅屏");
+
+struct MinimiseCase {
+    const char* name;
+    bool allKey;              // the minimise-all key; else the window manager minimises the settings window
+    QStringList secondStart;  // how the operator comes back
+    QString comesForward;     // the window that must be shown and in front
+};
+
+class MinimisedProgram : public ::testing::TestWithParam<MinimiseCase> {};
+
+TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
+{
+    if (!haveWindowManager())
+        GTEST_SKIP() << "needs openbox and xvfb-run";
+    const MinimiseCase c = GetParam();
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    rig.launch();
+    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+    const QString settings = rig.awaitShown(settingsTitle());
+    ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
+
+    if (c.allKey) {
+        // The key goes to the focused settings window.
+        rig.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settings});
+        rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
+    } else {
+        rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
+    }
+    ASSERT_TRUE(rig.run([&] { return rig.shown(settingsTitle()).isEmpty(); }, 10'000)) << "not minimised";
+    if (c.allKey)
+        ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
+
+    EXPECT_EQ(rig.secondStart(c.secondStart), 0);
+    EXPECT_FALSE(rig.awaitShown(c.comesForward).isEmpty()) << c.name << "\n" << rig.output.toStdString();
+    EXPECT_TRUE(rig.run(
+        [&] {
+            const QString active = rig.xdotool({QStringLiteral("getactivewindow")});
+            return !active.isEmpty() && active == rig.shown(c.comesForward);
+        },
+        10'000))
+        << c.name << ": not in front";
+    if (c.allKey) // what the key minimised comes back with it
+        EXPECT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MinimisedProgram,
+    ::testing::Values(MinimiseCase{"SettingsWindowMinimisedThenSecondStart", false, {}, settingsTitle()},
+                      MinimiseCase{"MinimiseAllThenSecondStart", true, {}, settingsTitle()},
+                      MinimiseCase{"MinimiseAllThenControlPanelAction",
+                                   true,
+                                   {QStringLiteral("--action"), QStringLiteral("control-panel")},
+                                   kPanelTitle}),
+    [](const ::testing::TestParamInfo<MinimiseCase>& info) { return std::string(info.param.name); });
+
+} // namespace
