@@ -1,6 +1,5 @@
 #include "display/DisplayWindowManager.h"
 
-#include "base/Debouncer.h"
 #include "display/DisplayView.h"
 #include "settings/AppSettings.h"
 #include "system/WindowFrames.h"
@@ -18,8 +17,7 @@
 #include <utility>
 
 DisplayWindowManager::DisplayWindowManager(SubtitleHub& hub, AppSettings& settings, Clock& clock, QObject* parent)
-    : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock),
-      frameSaver_(new Debouncer(kFrameSaveMs, [this] { saveFrames(); }, this, clock))
+    : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
@@ -128,7 +126,8 @@ void DisplayWindowManager::open(const QUuid& id, bool activate)
         if (const auto found = displayID(window))
             failedToEnter(*found);
     });
-    connect(window, &DisplayWindow::frameChanged, frameSaver_, &Debouncer::trigger);
+    // The manager's: a closed window is deleted later, maybe after the manager and its clock.
+    WindowFrames::saveAfterMoves(*window, [this, id] { saveFrame(id); }, clock_, this);
 
     windows_.insert(id, window);
     order_.append(id);

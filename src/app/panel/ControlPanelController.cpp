@@ -54,6 +54,8 @@ void ControlPanelController::show()
         view_ = new ControlPanelView(context_, window);
         layout->addWidget(view_);
         window->onClose = [this](const QRect& frame) { saveFrame(frame); };
+        // Kept shortly after each move and resize too, so that a crash keeps it.
+        WindowFrames::saveAfterMoves(*window, [this, window] { saveFrame(window->geometry()); });
         QRect frame(QPoint(0, 0), initialSize);
         if (const std::optional<QRect> saved = savedFrame())
             frame = *saved;

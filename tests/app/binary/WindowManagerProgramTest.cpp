@@ -1,7 +1,9 @@
 // The built program on an X server with a window manager (openbox) and
 // without a status area, as a GNOME session without an extension has it: a
 // window minimised by the operator or by the minimise-all key comes back with
-// a second start or a launcher action.
+// a second start or a launcher action, and the settings window and the
+// control panel come back where they were moved to after the program was
+// killed outright.
 
 #include "brand/Brand.h"
 #include "settings/AppSettings.h"
@@ -202,6 +204,7 @@ QString settingsTitle()
     return Brand::current().appName + QStringLiteral(" 设置");
 }
 
+const QString kSettingsFrame = QStringLiteral("Tavrino.settings");
 const QString kPanelTitle = QStringLiteral("现场控制台");
 const QString kScreenTitle = QStringLiteral("大厅屏");
 
@@ -261,5 +264,63 @@ INSTANTIATE_TEST_SUITE_P(
                                    {QStringLiteral("--action"), QStringLiteral("control-panel")},
                                    kPanelTitle}),
     [](const ::testing::TestParamInfo<MinimiseCase>& info) { return std::string(info.param.name); });
+
+// Moved windows are stored shortly after the move, so kill -9 keeps them.
+TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill)
+{
+    if (!haveWindowManager())
+        GTEST_SKIP() << "needs openbox and xvfb-run";
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    rig.launch();
+    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+    const QString settings = rig.awaitShown(settingsTitle());
+    ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
+    const QString panel = rig.awaitShown(kPanelTitle);
+    ASSERT_FALSE(panel.isEmpty()) << rig.output.toStdString();
+    // Both come up centred: let their first frames be stored before moving them.
+    const QJsonValue firstSettings = rig.stored(kSettingsFrame);
+    rig.run([&] { return !rig.stored(QStringLiteral("Tavrino.control")).isNull(); }, 5000);
+
+    rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), settings, QStringLiteral("40"),
+                 QStringLiteral("30")});
+    rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), panel, QStringLiteral("820"),
+                 QStringLiteral("60")});
+    std::optional<QPoint> settingsAt, panelAt;
+    ASSERT_TRUE(rig.run(
+        [&] {
+            settingsAt = rig.position(settings);
+            panelAt = rig.position(panel);
+            return settingsAt && panelAt && settingsAt->x() < 200 && panelAt->x() > 700;
+        },
+        10'000));
+    // Stored by the program while it runs, once the moves have stopped.
+    ASSERT_TRUE(rig.run(
+        [&] {
+            const QJsonObject p = rig.stored(QStringLiteral("Tavrino.control")).toObject();
+            return p.value(QStringLiteral("x")).toInt() > 700 && rig.stored(kSettingsFrame) != firstSettings;
+        },
+        10'000))
+        << "the moved frames were not stored before the kill";
+
+    const qint64 pid = rig.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
+
+    rig.launch();
+    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+    const QString settingsAgain = rig.awaitShown(settingsTitle());
+    ASSERT_FALSE(settingsAgain.isEmpty()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(settingsAgain) == settingsAt; }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), settingsAgain}).toStdString();
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
+    const QString panelAgain = rig.awaitShown(kPanelTitle);
+    ASSERT_FALSE(panelAgain.isEmpty()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(panelAgain) == panelAt; }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), panelAgain}).toStdString();
+}
 
 } // namespace
