@@ -2320,6 +2320,10 @@
         <translation>Settings cannot be saved right now; changes may be lost when you quit</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>The settings file was damaged, so the defaults are in use; the damaged file was kept as %1</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>The keyring is not available right now; unlock it, then sign in</translation>
     </message>

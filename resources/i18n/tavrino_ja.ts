@@ -2320,6 +2320,10 @@
         <translation>設定を一時的に保存できません。終了すると変更が失われる可能性があります</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは %1 として残しました</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>キーリングを一時的に使用できません。ロックを解除してからサインインしてください</translation>
     </message>

@@ -2320,6 +2320,10 @@
         <translation>지금 설정을 저장할 수 없습니다. 종료하면 변경 사항이 사라질 수 있습니다</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
     </message>

@@ -2320,6 +2320,10 @@
         <translation>設定暫時無法儲存，結束後變更可能遺失</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>設定檔已損壞，已改用預設設定；原檔案另存為 %1</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>鑰匙圈暫時無法使用，解鎖後再登入</translation>
     </message>

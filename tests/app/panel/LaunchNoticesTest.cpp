@@ -1,0 +1,101 @@
+// What the whole application tells the operator from its launch on, in the
+// settings window and in the control panel: a settings file that was damaged
+// and kept aside.
+
+#include "AppController.h"
+#include "Application.h"
+#include "flow/SubtitleHub.h"
+#include "panel/ControlPanelController.h"
+#include "panel/ControlPanelView.h"
+#include "panel/HintButton.h"
+#include "panel/StatusSection.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+#include "settingsui/RecognitionStatusSection.h"
+#include "settingsui/RecognitionTab.h"
+#include "settingsui/SettingsWindow.h"
+#include "support/FakeTranslationBackend.h"
+#include "support/InProcessApp.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The application as main() builds it, on a settings file in a folder of the
+// test's own; its models folder is `models`.
+struct Launch {
+    explicit Launch(const QString& settingsFile, const QString& models)
+        : store(settingsFile)
+        , settings(&store, &secrets)
+        , app(settings, InProcessApp::options(models, clock, backend, InProcessApp::Audio::none))
+    {
+    }
+    DefaultsStore store;
+    MemorySecretStore secrets;
+    AppSettings settings;
+    ManualClock clock;
+    FakeTranslationBackend backend;
+    Application app;
+
+    SettingsWindow& window() { return *app.settingsWindow(); }
+    StatusSection& panel()
+    {
+        app.showControlPanel();
+        return *app.controlPanel().view()->status();
+    }
+};
+
+bool shownNow(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+TEST(LaunchNotices, ADamagedSettingsFileIsNamedInTheSettingsWindowAndThePanelForThatRunOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+    const QString models = dir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    // Cut off in the middle, as a full disk or a crash during a copy leaves it.
+    const QByteArray damaged = R"({"mainLanguage": "en", "targets": ["es", "fr"], "obsPo)";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+    }
+    const QString aside = file + QStringLiteral(".bad");
+    {
+        Launch launch(file, models);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        QLabel* line = launch.window().storageLine();
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_TRUE(line->text().contains(QDir::toNativeSeparators(aside))) << line->text().toStdString();
+        QLabel* panelLine = launch.panel().storageLine();
+        EXPECT_TRUE(panelLine->isVisibleTo(launch.app.controlPanel().window()));
+        EXPECT_EQ(panelLine->text(), line->text());
+        EXPECT_EQ(TestSupport::readFile(aside), damaged);
+    }
+    // The next launch reads the file written since: nothing to say, and the
+    // damaged bytes are still kept aside.
+    Launch again(file, models);
+    ASSERT_TRUE(shownNow(&again.window()));
+    EXPECT_FALSE(again.window().storageLine()->isVisible()) << again.window().storageLine()->text().toStdString();
+    EXPECT_EQ(TestSupport::readFile(aside), damaged);
+}
+
+} // namespace
