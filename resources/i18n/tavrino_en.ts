@@ -112,6 +112,10 @@
         <translation>● Starting…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>Not started: the recognition model is missing</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>The recognition engine failed to load: %1</translation>
     </message>
@@ -2362,6 +2366,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>Right-click %1 in the applications list and choose “Start Recognition”, or click “Start” in the live control panel</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

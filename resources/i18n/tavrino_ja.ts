@@ -112,6 +112,10 @@
         <translation>● 起動中…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>開始できません：認識モデルがありません</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>認識エンジンの読み込みに失敗しました：%1</translation>
     </message>
@@ -2362,6 +2366,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>システムトレイの %1 アイコンまたはライブコンソールで「開始」をクリック</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>アプリケーション一覧で %1 を右クリックして「認識を開始」を選ぶか、ライブコンソールで「開始」をクリック</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

@@ -112,6 +112,10 @@
         <translation>● 시작하는 중…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>시작하지 못했습니다: 인식 모델이 없습니다</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>인식 엔진을 불러오지 못했습니다: %1</translation>
     </message>
@@ -2362,6 +2366,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 %1 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>애플리케이션 목록에서 %1을(를) 오른쪽 클릭해 「인식 시작」을 고르거나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

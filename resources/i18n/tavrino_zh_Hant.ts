@@ -112,6 +112,10 @@
         <translation>● 正在啟動…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>未能開始：辨識模型缺失</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>辨識引擎載入失敗：%1</translation>
     </message>
@@ -2362,6 +2366,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 %1 圖示或現場控制台點「開始」</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>在應用程式清單裡右鍵點 %1 選「開始辨識」，或在現場控制台點「開始」</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

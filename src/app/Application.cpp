@@ -207,6 +207,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     p.entryFolder = options.desktopEntryFolder;
     p.program = options.program;
     p.statusArea = !options.statusAreaAvailable || options.statusAreaAvailable();
+    p.displays.setStatusArea(p.statusArea);
     keepDesktopEntry();
     connect(&settings, &AppSettings::showInDockChanged, this, [this] { keepDesktopEntry(); });
     if (!p.statusArea && !settings.showInDock()) {

@@ -74,6 +74,11 @@ public:
     static QString frameName(const QUuid& id);
     std::optional<QRect> savedFrame(const QUuid& id) const;
 
+    // Whether the desktop shows the application's status-area icon (the idle
+    // windows name the way to start that exists).
+    void setStatusArea(bool present) { statusArea_ = present; }
+    bool statusArea() const { return statusArea_; }
+
     // How windows opened from now on ask for full screen (tests refuse it).
     void setFullScreenRequest(DisplayWindow::FullScreenRequest request) { request_ = std::move(request); }
 
@@ -117,6 +122,7 @@ private:
     quint64 nextToken_ = 0;
     bool quitting_ = false;
     bool quitSeen_ = false;              // the application's quit request arrived
+    bool statusArea_ = true;
     Clock::TimerId sessionEnd_ = 0;
     DisplayWindow::FullScreenRequest request_ = DisplayWindow::platformRequest();
 };

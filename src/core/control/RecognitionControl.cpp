@@ -76,8 +76,12 @@ bool RecognitionControl::showMissingModel()
 
 void RecognitionControl::start()
 {
-    if (showMissingModel())
+    if (showMissingModel()) {
+        // Said beside the Start that was clicked too: the notice may be the
+        // one shown since launch, unchanged by the click.
+        hub_.setStatus(Localized::text("未能开始：识别模型缺失"));
         return;
+    }
     if (idleTimer_) {
         clock_.cancel(*idleTimer_);
         idleTimer_.reset();

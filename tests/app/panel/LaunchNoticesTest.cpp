@@ -1,6 +1,7 @@
 // What the whole application tells the operator from its launch on, in the
 // settings window and in the control panel: a settings file that was damaged
-// and kept aside.
+// and kept aside, and a recognition model that is missing when Start is
+// clicked.
 
 #include "AppController.h"
 #include "Application.h"
@@ -96,6 +97,52 @@ TEST(LaunchNotices, ADamagedSettingsFileIsNamedInTheSettingsWindowAndThePanelFor
     ASSERT_TRUE(shownNow(&again.window()));
     EXPECT_FALSE(again.window().storageLine()->isVisible()) << again.window().storageLine()->text().toStdString();
     EXPECT_EQ(TestSupport::readFile(aside), damaged);
+}
+
+// Start clicked without the recognition model: recognition stays paused, the
+// status beside the button says why, and the notice says again which files
+// are missing and the command that fetches them, also after the operator has
+// put the launch's notice away.
+TEST(LaunchNotices, StartWithoutTheModelSaysWhatIsMissingAndHowToFetchIt)
+{
+    QTemporaryDir dir;
+    const QString models = dir.filePath(QStringLiteral("models")); // never made
+    Launch launch(dir.filePath(QStringLiteral("defaults.json")), models);
+    SettingsWindow& window = launch.window();
+    ASSERT_TRUE(shownNow(&window));
+    auto* tab = qobject_cast<RecognitionTab*>(window.page(SettingsTab::recognition));
+    ASSERT_NE(tab, nullptr);
+    RecognitionStatusSection* section = tab->statusSection();
+    // The operator puts the launch's notice away.
+    if (section->hintShown())
+        QTest::mouseClick(section->clearButton(), Qt::LeftButton);
+    ASSERT_FALSE(section->hintShown());
+
+    const auto missingAndCommand = [](const QString& text) {
+        return text.contains(QStringLiteral("model.int8.onnx")) && text.contains(QStringLiteral("tokens.txt"))
+               && text.contains(QStringLiteral("scripts/run"));
+    };
+    const QString paused = launch.app.controller().hub().status();
+    QTest::mouseClick(section->runButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(launch.app.controller().hub().running());
+    const QString refused = launch.app.controller().hub().status();
+    EXPECT_NE(refused, paused) << "the click changed nothing beside the button";
+    EXPECT_TRUE(section->hintShown());
+    EXPECT_TRUE(missingAndCommand(section->hintLabel()->text())) << section->hintLabel()->text().toStdString();
+
+    // The same from the control panel's Start.
+    QTest::mouseClick(section->clearButton(), Qt::LeftButton);
+    StatusSection& panel = launch.panel();
+    ASSERT_TRUE(shownNow(launch.app.controlPanel().window()));
+    QTest::mouseClick(panel.startButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(launch.app.controller().hub().running());
+    EXPECT_EQ(launch.app.controller().hub().status(), refused);
+    const std::optional<QString> hint = launch.app.controller().hub().hint();
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_TRUE(missingAndCommand(*hint)) << hint->toStdString();
+    EXPECT_TRUE(section->hintShown());
 }
 
 } // namespace

@@ -82,7 +82,7 @@ QString recognising(const QString& device)
 
 // The hint names the files the run command fetches, the folder they go in and
 // the command; no website.
-TEST(RecognitionControl, MissingModelFileOnlyShowsAHint)
+TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
 {
     const struct {
         const char* name;
@@ -108,6 +108,7 @@ TEST(RecognitionControl, MissingModelFileOnlyShowsAHint)
                                        "tokens.txt 放进 ")
                       + folder);
         EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
+        EXPECT_EQ(rig.hub.status(), QStringLiteral("未能开始：识别模型缺失"));
         EXPECT_FALSE(rig.hub.running());
         EXPECT_TRUE(rig.captures.used.isEmpty());
         EXPECT_TRUE(rig.script.loaded().empty());
