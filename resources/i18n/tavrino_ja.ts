@@ -124,10 +124,6 @@
         <translation>● 認識中 · %1</translation>
     </message>
     <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>システムの既定の入力が iPhone のマイク（%1）になっています。このコンピュータのマイクを使うには、設定 › 認識 › 入力デバイス で直接選んでください</translation>
-    </message>
-    <message>
         <source>输入 %1</source>
         <translation>入力 %1</translation>
     </message>
@@ -180,8 +176,8 @@
         <translation>原文を表示しない</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>マイクへのアクセス権がありません：システム設定 › プライバシー › マイク で %1 をオンにしてください</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>サウンドサーバーが %1 の録音を許可していません。デスクトップのサウンド設定で、入力デバイスが使用可能でミュートされていないか確認してください</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -208,12 +204,8 @@
         <translation>入力デバイス「%1」のチャンネルは %2 個だけです。チャンネル %3 は選べません</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>「%1」を選びましたが、システムは「%2」を使っています。設定 › 認識 › 音声強調 をオフにするか、システム設定 › サウンド › 入力 を「%1」に変えてください</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation>（iPhone · 連係）</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>「%1」を選びましたが、サウンドサーバーは「%2」を使っています。設定 › 認識 › 音声強調 をオフにするか、デスクトップのサウンド設定で入力を「%1」に変えてください</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -640,6 +632,10 @@
         <translation>%1（%2 チャンネル）</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1（モノラル）</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4 秒</translation>
     </message>
@@ -668,8 +664,8 @@
         <translation>その他のアジア言語</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>音声強調（システムのノイズ除去・エコー除去。騒がしい会場や離れたマイク向け）</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>音声強調（ノイズ除去・自動ゲイン調整。騒がしい会場や離れたマイク向け）</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1448,6 +1444,10 @@
         <translation>%1 画面</translation>
     </message>
     <message>
+        <source>1 个屏幕</source>
+        <translation>1 画面</translation>
+    </message>
+    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>ローカル字幕サービス（OBS ブラウザソース / 観客のスマホページ）</translation>
     </message>
@@ -2034,6 +2034,18 @@
     <message>
         <source>将导入 %1 个术语、%2 条纠错</source>
         <translation>%1 個の用語と %2 件の訂正をインポートします</translation>
+    </message>
+    <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>車庫入れ
+イブプロフェン, ibuprofen
+司徒澄遠</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>用語 %1 · 訂正 %2</translation>
     </message>
     <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>

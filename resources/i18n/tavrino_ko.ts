@@ -124,10 +124,6 @@
         <translation>● 인식 중 · %1</translation>
     </message>
     <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>시스템 기본 입력이 지금 iPhone 마이크(%1)입니다. 이 컴퓨터의 마이크를 쓰려면 설정 › 인식 › 입력 장치에서 직접 선택하세요</translation>
-    </message>
-    <message>
         <source>输入 %1</source>
         <translation>입력 %1</translation>
     </message>
@@ -180,8 +176,8 @@
         <translation>원문 숨기기</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>마이크 권한이 없습니다: 시스템 설정 › 개인 정보 › 마이크에서 %1을(를) 켜세요</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>사운드 서버가 %1의 녹음을 허용하지 않습니다. 데스크톱의 사운드 설정에서 입력 장치를 사용할 수 있고 음소거되지 않았는지 확인하세요</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -208,12 +204,8 @@
         <translation>입력 장치 “%1”에는 채널이 %2개뿐이라 %3번 채널을 선택할 수 없습니다</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>“%1”을(를) 선택했지만 시스템은 “%2”을(를) 사용하고 있습니다. 설정 › 인식 › 음성 향상을 끄거나 시스템 설정 › 사운드 › 입력을 “%1”(으)로 바꾸세요</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation> (iPhone · 연속성)</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>“%1”을(를) 선택했지만 사운드 서버는 “%2”을(를) 사용하고 있습니다. 설정 › 인식 › 음성 향상을 끄거나 데스크톱의 사운드 설정에서 입력을 “%1”(으)로 바꾸세요</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -876,6 +868,10 @@
         <translation>%1 (%2채널)</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1 (모노)</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4초</translation>
     </message>
@@ -1084,8 +1080,8 @@
         <translation>기타 아시아 언어</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>음성 향상 (시스템 소음 제거·에코 제거, 시끄러운 장소나 먼 마이크에 적합)</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>음성 향상 (소음 제거·자동 게인, 시끄러운 장소나 먼 마이크에 적합)</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1446,6 +1442,10 @@
     <message>
         <source>%1 个屏幕</source>
         <translation>화면 %1개</translation>
+    </message>
+    <message>
+        <source>1 个屏幕</source>
+        <translation>화면 1개</translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
@@ -2034,6 +2034,18 @@
     <message>
         <source>将导入 %1 个术语、%2 条纠错</source>
         <translation>용어 %1개, 교정 %2개를 가져옵니다</translation>
+    </message>
+    <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>후진 주차
+이부프로펜, ibuprofen
+사도징위안</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>용어 %1 · 교정 %2</translation>
     </message>
     <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>

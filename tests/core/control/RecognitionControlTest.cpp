@@ -207,7 +207,9 @@ TEST(RecognitionControl, ASupersededCaptureStartChangesNothing)
     EXPECT_EQ(rig.script.loaded().size(), 1u);   // the second start found the engine loading
 }
 
-TEST(RecognitionControl, ContinuityDefaultInputIsHintedOnlyWithoutAChosenDevice)
+// A phone's microphone is one more input of the sound server: recognised
+// from like any other, with no hint about it.
+TEST(RecognitionControl, APhoneMicrophoneIsAnInputLikeAnyOther)
 {
     for (const bool chosen : {false, true}) {
         Rig rig;
@@ -217,11 +219,7 @@ TEST(RecognitionControl, ContinuityDefaultInputIsHintedOnlyWithoutAChosenDevice)
         rig.control.start();
         rig.settleAll();
         EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Phone Mic")));
-        if (chosen) {
-            EXPECT_EQ(rig.hub.hint(), std::nullopt);
-        } else {
-            EXPECT_EQ(rig.hub.hint(), QStringLiteral("系统默认输入现在是 iPhone 的麦克风（Phone Mic）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它"));
-        }
+        EXPECT_EQ(rig.hub.hint(), std::nullopt) << chosen;
     }
 }
 
