@@ -4,9 +4,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
+
+#include <cstring>
+#include <optional>
 
 // Helpers of the tests that run the whole application and watch it from
 // outside: its audience event stream and its transcript files.
@@ -35,6 +43,52 @@ inline QString transcript(const QString& folder, const QString& suffix)
         if (name.endsWith(suffix))
             return QString::fromUtf8(TestSupport::readFile(QDir(folder).filePath(name)));
     return {};
+}
+
+// The program's own process under `xvfbRun` (xvfb-run, which started it):
+// its child named like the program; 0 while there is none.
+inline qint64 programPid(const QProcess& xvfbRun)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(xvfbRun.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
+            return pid.trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// xdotool on the X display of the process `pid`, as the user's pointer,
+// keyboard and window manager act on it; what it printed.
+inline QString xdotool(qint64 pid, const QStringList& arguments)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        for (const char* name : {"DISPLAY=", "XAUTHORITY="})
+            if (entry.startsWith(name))
+                env.insert(QString::fromLatin1(name).chopped(1),
+                           QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10'000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// Where the X window `window` of the process `pid` is, as xdotool reports it.
+inline std::optional<QPoint> windowPosition(qint64 pid, const QString& window)
+{
+    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    const QRegularExpressionMatch m = position.match(xdotool(pid, {QStringLiteral("getwindowgeometry"), window}));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 } // namespace AppRunSupport

@@ -110,18 +110,7 @@ struct DesktopRig {
     }
 
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // Runs a command line of the entry as a launcher does (a second start of
     // the program, here without a display of its own); its exit code.

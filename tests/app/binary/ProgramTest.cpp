@@ -223,18 +223,7 @@ struct Rig {
     }
 
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // The exported menu of the registered item, called by plain method calls
     // as a status area makes them (no introspection).
@@ -352,24 +341,7 @@ struct Rig {
     }
 
     // xdotool on the program's own X display, as a user's pointer would act.
-    QString xdotool(const QStringList& arguments)
-    {
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
-        if (!environ.open(QIODevice::ReadOnly))
-            return {};
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QByteArray& entry : environ.readAll().split('\0'))
-            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
-                if (entry.startsWith(name))
-                    env.insert(QString::fromLatin1(name).chopped(1),
-                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10'000))
-            return {};
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
     // The X window of the subtitle window titled `title`, once it is shown.
     QString window(const QString& title)
     {
@@ -384,14 +356,7 @@ struct Rig {
             20'000);
         return id;
     }
-    std::optional<QPoint> position(const QString& window)
-    {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
-                                              .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
-        if (!m.hasMatch())
-            return std::nullopt;
-        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
-    }
+    std::optional<QPoint> position(const QString& window) { return AppRunSupport::windowPosition(programPid(), window); }
     bool moveWindow(const QString& window, QPoint to)
     {
         xdotool({QStringLiteral("windowmove"), window, QString::number(to.x()), QString::number(to.y())});

@@ -11,6 +11,7 @@
 #include "settings/DisplayConfig.h"
 #include "settings/SecretStore.h"
 #include "language/TargetLang.h"
+#include "support/AppRunSupport.h"
 #include "support/PrivateBus.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
@@ -27,9 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -102,6 +103,9 @@ struct WmRig {
                        QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\""), QStringLiteral(TAVRINO_APP_BINARY)});
     }
 
+    // Launches the program; its settings window once shown (empty when it is not).
+    QString start();
+
     bool run(const std::function<bool()>& done, int timeoutMs)
     {
         return TestSupport::waitUntil(
@@ -113,38 +117,10 @@ struct WmRig {
     }
 
     // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const
-    {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.processId()));
-        if (!children.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& pid : children.readAll().split(' ')) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-                return pid.trimmed().toLongLong();
-        }
-        return 0;
-    }
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // xdotool on the program's display, as the operator's keyboard and window manager act.
-    QString xdotool(const QStringList& arguments)
-    {
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(programPid()));
-        if (!environ.open(QIODevice::ReadOnly))
-            return {};
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QByteArray& entry : environ.readAll().split('\0'))
-            for (const char* name : {"DISPLAY=", "XAUTHORITY="})
-                if (entry.startsWith(name))
-                    env.insert(QString::fromLatin1(name).chopped(1),
-                               QString::fromLocal8Bit(entry.mid(qsizetype(std::strlen(name)))));
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10'000))
-            return {};
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
 
     // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
     QString shown(const QString& title)
@@ -164,14 +140,7 @@ struct WmRig {
             30'000);
         return id;
     }
-    std::optional<QPoint> position(const QString& window)
-    {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
-                                              .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
-        if (!m.hasMatch())
-            return std::nullopt;
-        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
-    }
+    std::optional<QPoint> position(const QString& window) { return AppRunSupport::windowPosition(programPid(), window); }
 
     // A second start as the launcher runs it (without a display of its own:
     // it only hands over to the running program); its exit code.
@@ -193,15 +162,23 @@ struct WmRig {
     }
 };
 
+QString settingsTitle()
+{
+    return Brand::current().appName + QStringLiteral(" 设置");
+}
+
+QString WmRig::start()
+{
+    launch();
+    if (!program.waitForStarted(TestSupport::scaled(10'000)))
+        return {};
+    return awaitShown(settingsTitle());
+}
+
 bool haveWindowManager()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
            && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
-}
-
-QString settingsTitle()
-{
-    return Brand::current().appName + QStringLiteral(" 设置");
 }
 
 const QString kSettingsFrame = QStringLiteral("Tavrino.settings");
@@ -215,6 +192,11 @@ struct MinimiseCase {
     QString comesForward;     // the window that must be shown and in front
 };
 
+void PrintTo(const MinimiseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class MinimisedProgram : public ::testing::TestWithParam<MinimiseCase> {};
 
 TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
@@ -225,9 +207,7 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
     WmRig rig;
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepare());
-    rig.launch();
-    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
-    const QString settings = rig.awaitShown(settingsTitle());
+    const QString settings = rig.start();
     ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
 
@@ -239,8 +219,9 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
         rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
     }
     ASSERT_TRUE(rig.run([&] { return rig.shown(settingsTitle()).isEmpty(); }, 10'000)) << "not minimised";
-    if (c.allKey)
+    if (c.allKey) {
         ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
+    }
 
     EXPECT_EQ(rig.secondStart(c.secondStart), 0);
     EXPECT_FALSE(rig.awaitShown(c.comesForward).isEmpty()) << c.name << "\n" << rig.output.toStdString();
@@ -251,8 +232,9 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
         },
         10'000))
         << c.name << ": not in front";
-    if (c.allKey) // what the key minimised comes back with it
+    if (c.allKey) { // what the key minimised comes back with it
         EXPECT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,9 +255,7 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
     WmRig rig;
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepare());
-    rig.launch();
-    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
-    const QString settings = rig.awaitShown(settingsTitle());
+    const QString settings = rig.start();
     ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
     const QString panel = rig.awaitShown(kPanelTitle);
@@ -310,9 +290,7 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
 
-    rig.launch();
-    ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
-    const QString settingsAgain = rig.awaitShown(settingsTitle());
+    const QString settingsAgain = rig.start();
     ASSERT_FALSE(settingsAgain.isEmpty()) << rig.output.toStdString();
     EXPECT_TRUE(rig.run([&] { return rig.position(settingsAgain) == settingsAt; }, 10'000))
         << rig.xdotool({QStringLiteral("getwindowgeometry"), settingsAgain}).toStdString();
