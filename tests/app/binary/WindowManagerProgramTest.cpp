@@ -211,14 +211,23 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
     ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
 
-    if (c.allKey) {
-        // The key goes to the focused settings window.
-        rig.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settings});
-        rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
-    } else {
-        rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
-    }
-    ASSERT_TRUE(rig.run([&] { return rig.shown(settingsTitle()).isEmpty(); }, 10'000)) << "not minimised";
+    // Asked again while the window is still shown: the window manager may
+    // still be taking the window over when the first request comes.
+    ASSERT_TRUE(rig.run(
+        [&] {
+            if (rig.shown(settingsTitle()).isEmpty())
+                return true;
+            if (c.allKey) {
+                // The key goes to the focused settings window.
+                rig.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settings});
+                rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
+            } else {
+                rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
+            }
+            return false;
+        },
+        20'000))
+        << "not minimised";
     if (c.allKey) {
         ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
     }
@@ -268,14 +277,6 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
                  QStringLiteral("30")});
     rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), panel, QStringLiteral("820"),
                  QStringLiteral("60")});
-    std::optional<QPoint> settingsAt, panelAt;
-    ASSERT_TRUE(rig.run(
-        [&] {
-            settingsAt = rig.position(settings);
-            panelAt = rig.position(panel);
-            return settingsAt && panelAt && settingsAt->x() < 200 && panelAt->x() > 700;
-        },
-        10'000));
     // Stored by the program while it runs, once the moves have stopped.
     ASSERT_TRUE(rig.run(
         [&] {
@@ -284,6 +285,11 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
         },
         10'000))
         << "the moved frames were not stored before the kill";
+    // Where the window manager has put them (its decorations included), now that they stay.
+    const std::optional<QPoint> settingsAt = rig.position(settings), panelAt = rig.position(panel);
+    ASSERT_TRUE(settingsAt && panelAt);
+    EXPECT_LT(settingsAt->x(), 200);
+    EXPECT_GT(panelAt->x(), 700);
 
     const qint64 pid = rig.programPid();
     ASSERT_GT(pid, 0);
