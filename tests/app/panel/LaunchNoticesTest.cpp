@@ -17,6 +17,7 @@
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
+#include "system/Appearance.h"
 #include "support/InProcessApp.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
@@ -65,20 +66,23 @@ bool shownNow(QWidget* window)
     return QTest::qWaitForWindowExposed(window);
 }
 
+// Cut off in the middle, as a full disk or a crash during a copy leaves it.
+const QByteArray damaged = R"({"mainLanguage": "en", "targets": ["es", "fr"], "obsPo)";
+
+bool writeDamaged(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(damaged) == damaged.size();
+}
+
 TEST(LaunchNotices, ADamagedSettingsFileIsNamedInTheSettingsWindowAndThePanelForThatRunOnly)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
     const QString models = dir.filePath(QStringLiteral("models"));
     ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-    // Cut off in the middle, as a full disk or a crash during a copy leaves it.
-    const QByteArray damaged = R"({"mainLanguage": "en", "targets": ["es", "fr"], "obsPo)";
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(damaged);
-    }
+    ASSERT_TRUE(writeDamaged(file));
     const QString aside = file + QStringLiteral(".bad");
     {
         Launch launch(file, models);
@@ -97,6 +101,33 @@ TEST(LaunchNotices, ADamagedSettingsFileIsNamedInTheSettingsWindowAndThePanelFor
     ASSERT_TRUE(shownNow(&again.window()));
     EXPECT_FALSE(again.window().storageLine()->isVisible()) << again.window().storageLine()->text().toStdString();
     EXPECT_EQ(TestSupport::readFile(aside), damaged);
+}
+
+// The line in both windows, both appearances (run under Xvfb).
+TEST(Xvfb, DamagedSettingsLineScreenshots)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+        const QString models = dir.filePath(QStringLiteral("models"));
+        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+        ASSERT_TRUE(writeDamaged(file));
+        Launch launch(file, models);
+        launch.settings.setAppearance(appearance);
+        Appearance::apply(appearance);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        launch.panel();
+        QWidget* panel = launch.app.controlPanel().window();
+        ASSERT_TRUE(shownNow(panel));
+        QTest::qWait(150);
+        EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/damaged-settings-%2.png").arg(folder, appearance)));
+        EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/damaged-settings-panel-%2.png").arg(folder, appearance)));
+    }
+    Appearance::apply(QStringLiteral("light"));
 }
 
 // Start clicked without the recognition model: recognition stays paused, the
