@@ -356,7 +356,10 @@ struct Rig {
             20'000);
         return id;
     }
-    std::optional<QPoint> position(const QString& window) { return AppRunSupport::windowPosition(programPid(), window); }
+    std::optional<QPoint> position(const QString& window)
+    {
+        return AppRunSupport::windowPosition(programPid(), window);
+    }
     bool moveWindow(const QString& window, QPoint to)
     {
         xdotool({QStringLiteral("windowmove"), window, QString::number(to.x()), QString::number(to.y())});

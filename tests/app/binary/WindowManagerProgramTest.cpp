@@ -140,7 +140,10 @@ struct WmRig {
             30'000);
         return id;
     }
-    std::optional<QPoint> position(const QString& window) { return AppRunSupport::windowPosition(programPid(), window); }
+    std::optional<QPoint> position(const QString& window)
+    {
+        return AppRunSupport::windowPosition(programPid(), window);
+    }
 
     // A second start as the launcher runs it (without a display of its own:
     // it only hands over to the running program); its exit code.
