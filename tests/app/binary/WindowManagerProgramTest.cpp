@@ -273,8 +273,10 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
     const QString panel = rig.awaitShown(kPanelTitle);
     ASSERT_FALSE(panel.isEmpty()) << rig.output.toStdString();
     // Both come up centred: let their first frames be stored before moving them.
+    rig.run(
+        [&] { return !rig.stored(kSettingsFrame).isNull() && !rig.stored(QStringLiteral("Tavrino.control")).isNull(); },
+        5000);
     const QJsonValue firstSettings = rig.stored(kSettingsFrame);
-    rig.run([&] { return !rig.stored(QStringLiteral("Tavrino.control")).isNull(); }, 5000);
 
     rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), settings, QStringLiteral("40"),
                  QStringLiteral("30")});
