@@ -5,119 +5,45 @@
 // control panel come back where they were moved to after the program was
 // killed outright.
 
+#include "DesktopRig.h"
 #include "brand/Brand.h"
-#include "settings/AppSettings.h"
-#include "settings/DefaultsStore.h"
-#include "settings/DisplayConfig.h"
-#include "settings/SecretStore.h"
 #include "language/TargetLang.h"
+#include "settings/DisplayConfig.h"
 #include "support/AppRunSupport.h"
-#include "support/PrivateBus.h"
-#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <optional>
 #include <ostream>
 
 namespace {
 
-struct WmRig {
-    QTemporaryDir dir;
-    QString config = dir.filePath(QStringLiteral("config"));
-    QString data = dir.filePath(QStringLiteral("data"));
-    QString runtime = dir.filePath(QStringLiteral("runtime"));
-    PrivateBus bus;
-    QProcess program;
-    QByteArray output;
-
-    ~WmRig() { end(); }
-
-    void end()
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(TestSupport::scaled(5000));
-        }
-    }
-
+// The screen "大厅屏" is open at the start.
+struct WmRig : DesktopRig {
     QString settingsFile() const { return config + QStringLiteral("/Tavrino/defaults.json"); }
 
-    // English speech; one subtitle screen, "大厅屏", open.
     bool prepare()
     {
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
-            return false;
-        DefaultsStore store(settingsFile());
-        MemorySecretStore secrets;
-        AppSettings settings(&store, &secrets);
-        settings.setUiLanguage(QStringLiteral("zh-Hans"));
-        settings.setMainLanguage(QStringLiteral("en"));
-        settings.setObsEnabled(false);
-        DisplayConfig hall;
-        hall.name = QStringLiteral("大厅屏");
-        hall.langs = {TargetLang(QStringLiteral("es"))};
-        settings.setDisplays({hall});
-        settings.setOpenDisplays({hall.id});
-        store.flush();
-        return bus.ok();
+        return DesktopRig::prepare([](AppSettings& settings) {
+            DisplayConfig hall;
+            hall.name = QStringLiteral("大厅屏");
+            hall.langs = {TargetLang(QStringLiteral("es"))};
+            settings.setDisplays({hall});
+            settings.setOpenDisplays({hall.id});
+        });
     }
 
-    QProcessEnvironment environment(const QString& platform) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.remove(QStringLiteral("SESSION_MANAGER"));
-        return env;
-    }
-
-    // The program on a display of its own, with openbox managing its windows.
-    void launch()
-    {
-        output.clear();
-        program.setProcessEnvironment(environment(QStringLiteral("xcb")));
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("380"), QStringLiteral("-s"),
-                       QStringLiteral("-screen 0 1280x800x24"), QStringLiteral("sh"), QStringLiteral("-c"),
-                       QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\""), QStringLiteral(TAVRINO_APP_BINARY)});
-    }
-
-    // Launches the program; its settings window once shown (empty when it is not).
+    // Launches the program under the window manager; its settings window
+    // once shown (empty when it is not).
     QString start();
-
-    bool run(const std::function<bool()>& done, int timeoutMs)
-    {
-        return TestSupport::waitUntil(
-            [&] {
-                output += program.readAll();
-                return done();
-            },
-            TestSupport::scaled(timeoutMs));
-    }
-
-    // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const { return AppRunSupport::programPid(program); }
 
     // xdotool on the program's display, as the operator's keyboard and window manager act.
     QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
@@ -145,19 +71,6 @@ struct WmRig {
         return AppRunSupport::windowPosition(programPid(), window);
     }
 
-    // A second start as the launcher runs it (without a display of its own:
-    // it only hands over to the running program); its exit code.
-    int secondStart(const QStringList& arguments)
-    {
-        QProcess second;
-        second.setProcessEnvironment(environment(QStringLiteral("offscreen")));
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(QStringLiteral(TAVRINO_APP_BINARY), arguments);
-        if (!second.waitForFinished(TestSupport::scaled(30'000)))
-            return -1;
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-    }
-
     QJsonValue stored(const QString& key) const
     {
         DefaultsStore store(settingsFile());
@@ -172,7 +85,7 @@ QString settingsTitle()
 
 QString WmRig::start()
 {
-    launch();
+    launch(true);
     if (!program.waitForStarted(TestSupport::scaled(10'000)))
         return {};
     return awaitShown(settingsTitle());
