@@ -112,16 +112,16 @@
         <translation>● Starting…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>Not started: the recognition model is missing</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>The recognition engine failed to load: %1</translation>
     </message>
     <message>
         <source>● 正在识别 · %1</source>
         <translation>● Recognising · %1</translation>
-    </message>
-    <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>The system default input is now the iPhone microphone (%1). To use this computer's microphone, choose it directly in Settings › Recognition › Input device</translation>
     </message>
     <message>
         <source>输入 %1</source>
@@ -188,8 +188,8 @@
         <translation>Hide original</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>No microphone access: open System Settings › Privacy › Microphone and turn on %1</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>The sound server does not let %1 record: check in the desktop’s sound settings that the input device is available and not muted</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -213,15 +213,11 @@
     </message>
     <message>
         <source>输入设备「%1」只有 %2 个声道，选不了第 %3 声道</source>
-        <translation>The input device “%1” has only %2 channels; channel %3 cannot be chosen</translation>
+        <translation>Channel %3 cannot be chosen: the input device “%1” ends at channel %2</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>You chose “%1”, but the system is using “%2”. Turn off Settings › Recognition › Voice enhancement, or set System Settings › Sound › Input to “%1”</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation> (iPhone · Continuity)</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>You chose “%1”, but the sound server is using “%2”. Turn off Settings › Recognition › Voice enhancement, or set the input to “%1” in the desktop’s sound settings</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -676,6 +672,10 @@
         <translation>%1 (%2 channels)</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1 (mono)</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4 s</translation>
     </message>
@@ -884,8 +884,8 @@
         <translation>Other Asian languages</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>Voice enhancement (system noise reduction and echo cancellation, for noisy venues or distant microphones)</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>Voice enhancement (noise suppression and automatic gain, for noisy venues or distant microphones)</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1504,6 +1504,10 @@
         <translation>%1 screens</translation>
     </message>
     <message>
+        <source>1 个屏幕</source>
+        <translation>1 screen</translation>
+    </message>
+    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>Local subtitle service (OBS browser source / audience phone page)</translation>
     </message>
@@ -1928,6 +1932,18 @@
         <translation>%1 terms and %2 corrections will be imported</translation>
     </message>
     <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>parallel parking
+ibuprofen, ibuprofeno
+Szeto Ching-yuen</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>Terms: %1 · Corrections: %2</translation>
+    </message>
+    <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
         <translation>布洛芬 = ibuprofen　= or Tab works too (copied from a spreadsheet)</translation>
     </message>
@@ -2340,6 +2356,10 @@
         <translation>Settings cannot be saved right now; changes may be lost when you quit</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>The settings file was damaged, so the defaults are in use; the damaged file was kept as %1</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>The keyring is not available right now; unlock it, then sign in</translation>
     </message>
@@ -2378,6 +2398,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>Click “Start” in the %1 system tray icon or in the live control panel</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>Right-click %1 in the applications list and choose “Start Recognition”, or click “Start” in the live control panel</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

@@ -112,16 +112,16 @@
         <translation>● 起動中…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>開始できません：認識モデルがありません</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>認識エンジンの読み込みに失敗しました：%1</translation>
     </message>
     <message>
         <source>● 正在识别 · %1</source>
         <translation>● 認識中 · %1</translation>
-    </message>
-    <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>システムの既定の入力が iPhone のマイク（%1）になっています。このコンピュータのマイクを使うには、設定 › 認識 › 入力デバイス で直接選んでください</translation>
     </message>
     <message>
         <source>输入 %1</source>
@@ -188,8 +188,8 @@
         <translation>原文を表示しない</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>マイクへのアクセス権がありません：システム設定 › プライバシー › マイク で %1 をオンにしてください</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>サウンドサーバーが %1 の録音を許可していません。デスクトップのサウンド設定で、入力デバイスが使用可能でミュートされていないか確認してください</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -216,12 +216,8 @@
         <translation>入力デバイス「%1」のチャンネルは %2 個だけです。チャンネル %3 は選べません</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>「%1」を選びましたが、システムは「%2」を使っています。設定 › 認識 › 音声強調 をオフにするか、システム設定 › サウンド › 入力 を「%1」に変えてください</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation>（iPhone · 連係）</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>「%1」を選びましたが、サウンドサーバーは「%2」を使っています。設定 › 認識 › 音声強調 をオフにするか、デスクトップのサウンド設定で入力を「%1」に変えてください</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -656,6 +652,10 @@
         <translation>%1（%2 チャンネル）</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1（モノラル）</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4 秒</translation>
     </message>
@@ -684,8 +684,8 @@
         <translation>その他のアジア言語</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>音声強調（システムのノイズ除去・エコー除去。騒がしい会場や離れたマイク向け）</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>音声強調（ノイズ除去・自動ゲイン調整。騒がしい会場や離れたマイク向け）</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1464,6 +1464,10 @@
         <translation>%1 画面</translation>
     </message>
     <message>
+        <source>1 个屏幕</source>
+        <translation>1 画面</translation>
+    </message>
+    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>ローカル字幕サービス（OBS ブラウザソース / 観客のスマホページ）</translation>
     </message>
@@ -2052,6 +2056,18 @@
         <translation>%1 個の用語と %2 件の訂正をインポートします</translation>
     </message>
     <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>車庫入れ
+イブプロフェン, ibuprofen
+司徒澄遠</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>用語 %1 · 訂正 %2</translation>
+    </message>
+    <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
         <translation>布洛芬 = ibuprofen　= や Tab でも可（表からコピー）</translation>
     </message>
@@ -2340,6 +2356,10 @@
         <translation>設定を一時的に保存できません。終了すると変更が失われる可能性があります</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは %1 として残しました</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>キーリングを一時的に使用できません。ロックを解除してからサインインしてください</translation>
     </message>
@@ -2378,6 +2398,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>システムトレイの %1 アイコンまたはライブコンソールで「開始」をクリック</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>アプリケーション一覧で %1 を右クリックして「認識を開始」を選ぶか、ライブコンソールで「開始」をクリック</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

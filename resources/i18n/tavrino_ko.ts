@@ -112,16 +112,16 @@
         <translation>● 시작하는 중…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>시작하지 못했습니다: 인식 모델이 없습니다</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>인식 엔진을 불러오지 못했습니다: %1</translation>
     </message>
     <message>
         <source>● 正在识别 · %1</source>
         <translation>● 인식 중 · %1</translation>
-    </message>
-    <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>시스템 기본 입력이 지금 iPhone 마이크(%1)입니다. 이 컴퓨터의 마이크를 쓰려면 설정 › 인식 › 입력 장치에서 직접 선택하세요</translation>
     </message>
     <message>
         <source>输入 %1</source>
@@ -188,8 +188,8 @@
         <translation>원문 숨기기</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>마이크 권한이 없습니다: 시스템 설정 › 개인 정보 › 마이크에서 %1을(를) 켜세요</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>사운드 서버가 %1의 녹음을 허용하지 않습니다. 데스크톱의 사운드 설정에서 입력 장치를 사용할 수 있고 음소거되지 않았는지 확인하세요</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -216,12 +216,8 @@
         <translation>입력 장치 “%1”에는 채널이 %2개뿐이라 %3번 채널을 선택할 수 없습니다</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>“%1”을(를) 선택했지만 시스템은 “%2”을(를) 사용하고 있습니다. 설정 › 인식 › 음성 향상을 끄거나 시스템 설정 › 사운드 › 입력을 “%1”(으)로 바꾸세요</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation> (iPhone · 연속성)</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>“%1”을(를) 선택했지만 사운드 서버는 “%2”을(를) 사용하고 있습니다. 설정 › 인식 › 음성 향상을 끄거나 데스크톱의 사운드 설정에서 입력을 “%1”(으)로 바꾸세요</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -892,6 +888,10 @@
         <translation>%1 (%2채널)</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1 (모노)</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4초</translation>
     </message>
@@ -1100,8 +1100,8 @@
         <translation>기타 아시아 언어</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>음성 향상 (시스템 소음 제거·에코 제거, 시끄러운 장소나 먼 마이크에 적합)</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>음성 향상 (소음 제거·자동 게인, 시끄러운 장소나 먼 마이크에 적합)</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1462,6 +1462,10 @@
     <message>
         <source>%1 个屏幕</source>
         <translation>화면 %1개</translation>
+    </message>
+    <message>
+        <source>1 个屏幕</source>
+        <translation>화면 1개</translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
@@ -2052,6 +2056,18 @@
         <translation>용어 %1개, 교정 %2개를 가져옵니다</translation>
     </message>
     <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>후진 주차
+이부프로펜, ibuprofen
+사도징위안</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>용어 %1 · 교정 %2</translation>
+    </message>
+    <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
         <translation>布洛芬 = ibuprofen　= 나 Tab도 가능 (표에서 복사)</translation>
     </message>
@@ -2340,6 +2356,10 @@
         <translation>지금 설정을 저장할 수 없습니다. 종료하면 변경 사항이 사라질 수 있습니다</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
     </message>
@@ -2378,6 +2398,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>시스템 트레이의 %1 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>애플리케이션 목록에서 %1을(를) 오른쪽 클릭해 「인식 시작」을 고르거나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

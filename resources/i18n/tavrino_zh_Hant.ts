@@ -112,16 +112,16 @@
         <translation>● 正在啟動…</translation>
     </message>
     <message>
+        <source>未能开始：识别模型缺失</source>
+        <translation>未能開始：辨識模型缺失</translation>
+    </message>
+    <message>
         <source>识别引擎加载失败：%1</source>
         <translation>辨識引擎載入失敗：%1</translation>
     </message>
     <message>
         <source>● 正在识别 · %1</source>
         <translation>● 正在辨識 · %1</translation>
-    </message>
-    <message>
-        <source>系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它</source>
-        <translation>系統預設輸入現在是 iPhone 的麥克風（%1）。要用這台電腦的麥克風，請在 設定 › 辨識 › 輸入裝置 裡直接選它</translation>
     </message>
     <message>
         <source>输入 %1</source>
@@ -188,8 +188,8 @@
         <translation>不顯示原文</translation>
     </message>
     <message>
-        <source>没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1</source>
-        <translation>沒有麥克風權限：系統設定 › 隱私 › 麥克風，打開 %1</translation>
+        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
+        <translation>聲音伺服器不讓 %1 錄音：請在桌面的聲音設定裡檢查輸入裝置是否可用、沒有被靜音</translation>
     </message>
     <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
@@ -216,12 +216,8 @@
         <translation>輸入裝置「%1」只有 %2 個聲道，選不了第 %3 聲道</translation>
     </message>
     <message>
-        <source>选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」</source>
-        <translation>選的是「%1」，系統實際給了「%2」。請關閉 設定 › 辨識 › 人聲增強，或把 系統設定 › 聲音 › 輸入 改成「%1」</translation>
-    </message>
-    <message>
-        <source>（iPhone · 连续互通）</source>
-        <translation>（iPhone · 接續互通）</translation>
+        <source>选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」</source>
+        <translation>選的是「%1」，聲音伺服器實際給了「%2」。請關閉 設定 › 辨識 › 人聲增強，或在桌面的聲音設定裡把輸入改成「%1」</translation>
     </message>
     <message>
         <source>系统默认输入</source>
@@ -656,6 +652,10 @@
         <translation>%1（%2 聲道）</translation>
     </message>
     <message>
+        <source>%1（单声道）</source>
+        <translation>%1（單聲道）</translation>
+    </message>
+    <message>
         <source>4 秒</source>
         <translation>4 秒</translation>
     </message>
@@ -684,8 +684,8 @@
         <translation>亞洲其他語言</translation>
     </message>
     <message>
-        <source>人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）</source>
-        <translation>人聲增強（系統降噪、回聲消除，適合嘈雜會場或遠距離麥克風）</translation>
+        <source>人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）</source>
+        <translation>人聲增強（降噪、自動增益，適合嘈雜會場或遠距離麥克風）</translation>
     </message>
     <message>
         <source>会议中发言语言固定时，建议选定语言，避免短句或专有名词被误判成其他语言。中文、粤语、英语、日语、韩语内置；其他语言下载一次语音数据后在本机识别（不用联网）；标有「云端识别」的语言需要在线模式，并在 设置 › 翻译 里开启云端识别。</source>
@@ -1464,6 +1464,10 @@
         <translation>%1 個螢幕</translation>
     </message>
     <message>
+        <source>1 个屏幕</source>
+        <translation>1 個螢幕</translation>
+    </message>
+    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>本機字幕服務（OBS 瀏覽器來源 / 觀眾手機頁）</translation>
     </message>
@@ -2052,6 +2056,18 @@
         <translation>將匯入 %1 個術語、%2 條糾錯</translation>
     </message>
     <message>
+        <source>倒车入库
+布洛芬, ibuprofen
+司徒澄远</source>
+        <translation>倒車入庫
+布洛芬, ibuprofen
+司徒澄遠</translation>
+    </message>
+    <message>
+        <source>术语 %1 · 纠错 %2</source>
+        <translation>術語 %1 · 糾錯 %2</translation>
+    </message>
+    <message>
         <source>布洛芬 = ibuprofen　也可以用 = 或 Tab（从表格复制）</source>
         <translation>布洛芬 = ibuprofen　也可以用 = 或 Tab（從表格複製）</translation>
     </message>
@@ -2340,6 +2356,10 @@
         <translation>設定暫時無法儲存，結束後變更可能遺失</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
+        <translation>設定檔已損壞，已改用預設設定；原檔案另存為 %1</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>鑰匙圈暫時無法使用，解鎖後再登入</translation>
     </message>
@@ -2378,6 +2398,10 @@
     <message>
         <source>在系统托盘的 %1 图标或现场控制台点「开始」</source>
         <translation>在系統匣的 %1 圖示或現場控制台點「開始」</translation>
+    </message>
+    <message>
+        <source>在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」</source>
+        <translation>在應用程式清單裡右鍵點 %1 選「開始辨識」，或在現場控制台點「開始」</translation>
     </message>
     <message>
         <source>正在读取文件…</source>

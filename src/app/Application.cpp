@@ -41,6 +41,7 @@
 #include "system/ScreenSaverInhibitor.h"
 #include "system/SleepWatcher.h"
 #include "system/TrayIcon.h"
+#include "system/WindowRaise.h"
 #include "translation/TranslationManager.h"
 
 #include <QApplication>
@@ -92,6 +93,7 @@ struct Application::Parts {
     std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
+    QList<QPointer<QWidget>> minimizedAll;      // what the minimise-all key minimised
     LanguagePackInstaller* packInstaller = nullptr;
     const TextLanguage* textLanguage = nullptr;
     QString entryFolder;
@@ -207,6 +209,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     p.entryFolder = options.desktopEntryFolder;
     p.program = options.program;
     p.statusArea = !options.statusAreaAvailable || options.statusAreaAvailable();
+    p.displays.setStatusArea(p.statusArea);
     keepDesktopEntry();
     connect(&settings, &AppSettings::showInDockChanged, this, [this] { keepDesktopEntry(); });
     if (!p.statusArea && !settings.showInDock()) {
@@ -276,9 +279,8 @@ void Application::openSettings()
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }
-    p.settingsWindow->show();
-    p.settingsWindow->raise();
-    p.settingsWindow->activateWindow();
+    restoreMinimizedAll();
+    WindowRaise::bringForward(*p.settingsWindow);
 }
 
 SettingsWindow* Application::settingsWindow() const
@@ -307,6 +309,7 @@ ControlPanelController& Application::controlPanel()
 
 void Application::showControlPanel()
 {
+    restoreMinimizedAll();
     controlPanel().show();
 }
 
@@ -343,8 +346,20 @@ void Application::keepDesktopEntry()
 void Application::minimizeWindows()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup)
+        if (window->isVisible() && !window->isMinimized() && window->windowType() != Qt::Popup) {
+            p_->minimizedAll << window;
             window->showMinimized();
+        }
+    }
+}
+
+void Application::restoreMinimizedAll()
+{
+    // Like showing a hidden application again: what the key minimised comes
+    // back; a window minimised by itself stays so.
+    for (const QPointer<QWidget>& window : std::exchange(p_->minimizedAll, {})) {
+        if (window && window->isVisible())
+            WindowRaise::restore(*window);
     }
 }
 

@@ -63,7 +63,8 @@ public:
     DisplayWindowManager& displays();
 
     // Shows the settings window, made afresh when none is open; also brings
-    // the application forward after a second start.
+    // the application forward after a second start. Either window comes back
+    // from being minimised, with the windows the minimise-all key minimised.
     void openSettings();
     // Shows the control panel, made on first use.
     void showControlPanel();
@@ -81,6 +82,7 @@ public:
 private:
     void keepDesktopEntry();
     void minimizeWindows();
+    void restoreMinimizedAll();
 
     struct Parts;
     std::unique_ptr<Parts> p_;

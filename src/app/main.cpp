@@ -49,7 +49,8 @@ const QString kAfterPid = QStringLiteral("--after-pid");
 // How long the keychain writes given last may take at quit.
 constexpr int kKeychainWritesWaitMs = 3000;
 
-// SIGTERM and SIGINT quit through the normal termination, so shutdown runs.
+// SIGTERM, SIGINT and SIGHUP (the terminal it was started from closes, or the
+// session ends) quit through the normal termination, so shutdown runs.
 int signalPipe[2] = {-1, -1};
 
 void onQuitSignal(int)
@@ -74,6 +75,10 @@ void quitOnSignals(QObject* context)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Started under nohup, SIGHUP stays ignored as asked.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 qint64 previousInstance(const QStringList& arguments)

@@ -5,13 +5,17 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QHostAddress>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTcpSocket>
 
 #include <functional>
+#include <optional>
 
 // Helpers of the tests that run the whole application and watch it from
 // outside: its audience event stream and its transcript files.
@@ -106,6 +110,28 @@ inline QProcessEnvironment onDisplayOf(qint64 pid, QProcessEnvironment env)
                 env.insert(QString::fromLatin1(name), QString::fromLocal8Bit(entry.mid(name.size() + 1)));
     }
     return env;
+}
+
+// xdotool on the X display of the process `pid`, as the user's pointer,
+// keyboard and window manager act on it; what it printed.
+inline QString xdotool(qint64 pid, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(onDisplayOf(pid, QProcessEnvironment::systemEnvironment()));
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10'000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// Where the X window `window` of the process `pid` is, as xdotool reports it.
+inline std::optional<QPoint> windowPosition(qint64 pid, const QString& window)
+{
+    static const QRegularExpression position(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    const QRegularExpressionMatch m = position.match(xdotool(pid, {QStringLiteral("getwindowgeometry"), window}));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 } // namespace AppRunSupport

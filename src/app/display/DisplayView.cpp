@@ -101,6 +101,7 @@ SubtitlePainter::Scene DisplayView::scene() const
     content.bottomMargin = config->bottomMargin;
     scene.idle = content.entries.isEmpty() && (!content.partial || content.partial->isEmpty());
     scene.running = hub_.running();
+    scene.statusArea = !windows_ || windows_->statusArea();
     return scene;
 }
 

@@ -122,18 +122,6 @@ void DisplayWindow::changeEvent(QEvent* event)
         Q_EMIT fullScreenChanged(now);
 }
 
-void DisplayWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    Q_EMIT frameChanged();
-}
-
-void DisplayWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Q_EMIT frameChanged();
-}
-
 void DisplayWindow::closeEvent(QCloseEvent* event)
 {
     Q_EMIT closing();

@@ -30,7 +30,6 @@ Q_SIGNALS:
     void fullScreenWillChange(bool entering);
     void fullScreenChanged(bool fullScreen);
     void fullScreenFailed();
-    void frameChanged();
     void closing();
 
 protected:
@@ -40,8 +39,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,9 +1,9 @@
 #include "display/DisplayWindowManager.h"
 
-#include "base/Debouncer.h"
 #include "display/DisplayView.h"
 #include "settings/AppSettings.h"
 #include "system/WindowFrames.h"
+#include "system/WindowRaise.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,8 +17,7 @@
 #include <utility>
 
 DisplayWindowManager::DisplayWindowManager(SubtitleHub& hub, AppSettings& settings, Clock& clock, QObject* parent)
-    : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock),
-      frameSaver_(new Debouncer(kFrameSaveMs, [this] { saveFrames(); }, this, clock))
+    : DisplayWindowsPort(parent), hub_(hub), settings_(settings), clock_(clock)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
@@ -99,10 +98,7 @@ QRect DisplayWindowManager::initialFrame(const QUuid& id) const
 void DisplayWindowManager::open(const QUuid& id, bool activate)
 {
     if (DisplayWindow* window = windows_.value(id)) {
-        window->show();
-        window->raise();
-        if (activate)
-            window->activateWindow();
+        WindowRaise::bringForward(*window, activate);
         return;
     }
     const std::optional<DisplayConfig> config = settings_.display(id);
@@ -130,7 +126,8 @@ void DisplayWindowManager::open(const QUuid& id, bool activate)
         if (const auto found = displayID(window))
             failedToEnter(*found);
     });
-    connect(window, &DisplayWindow::frameChanged, frameSaver_, &Debouncer::trigger);
+    // The manager's: a closed window is deleted later, maybe after the manager and its clock.
+    WindowFrames::saveAfterMoves(*window, [this, id] { saveFrame(id); }, clock_, this);
 
     windows_.insert(id, window);
     order_.append(id);

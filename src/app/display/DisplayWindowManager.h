@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "control/DisplayWindowsPort.h"
 #include "display/DisplayWindow.h"
+#include "system/WindowFrames.h"
 
 #include <QHash>
 #include <QList>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class AppSettings;
-class Debouncer;
 class SubtitleHub;
 
 // Owner of the subtitle display windows: opens, closes and full-screens
@@ -36,7 +36,7 @@ public:
     static constexpr qint64 kRetryMs = 1000;         // before trying full screen again
     static constexpr qint64 kSettleMs = 150;         // after a finished transition
     static constexpr qint64 kSafetyMs = 3000;        // latest end of a transition we started
-    static constexpr qint64 kFrameSaveMs = 400;      // quiet time before a moved frame is stored
+    static constexpr qint64 kFrameSaveMs = WindowFrames::saveDelayMs; // quiet time before a moved frame is stored
     static constexpr qint64 kSessionEndMs = 60'000;  // longest wait for the quit after a logout's save
     // How often full screen is tried again when the window manager refuses to
     // enter or to leave it; then the window stays as it is.
@@ -73,6 +73,11 @@ public:
     // The frame store's name of a display's window.
     static QString frameName(const QUuid& id);
     std::optional<QRect> savedFrame(const QUuid& id) const;
+
+    // Whether the desktop shows the application's status-area icon (the idle
+    // windows name the way to start that exists).
+    void setStatusArea(bool present) { statusArea_ = present; }
+    bool statusArea() const { return statusArea_; }
 
     // How windows opened from now on ask for full screen (tests refuse it).
     void setFullScreenRequest(DisplayWindow::FullScreenRequest request) { request_ = std::move(request); }
@@ -117,7 +122,7 @@ private:
     quint64 nextToken_ = 0;
     bool quitting_ = false;
     bool quitSeen_ = false;              // the application's quit request arrived
+    bool statusArea_ = true;
     Clock::TimerId sessionEnd_ = 0;
     DisplayWindow::FullScreenRequest request_ = DisplayWindow::platformRequest();
-    Debouncer* frameSaver_;
 };

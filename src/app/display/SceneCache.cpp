@@ -79,7 +79,8 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         if (scene.idle) {
             QPainter into(&image_);
             into.setRenderHint(QPainter::TextAntialiasing);
-            const QRectF icon = SubtitlePainter::paintIdleHintText(into, area, scene.running, scene.style);
+            const QRectF icon =
+                SubtitlePainter::paintIdleHintText(into, area, scene.running, scene.style, scene.statusArea);
             if (scene.running) {
                 pulsing_ = icon;
                 pulsingScene_ = scene;

@@ -735,12 +735,16 @@ void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& tex
     painter.restore();
 }
 
-QString startHint()
+QString startHint(bool statusArea)
 {
+    if (!statusArea)
+        return Localized::text("在应用程序列表里右键点 %1 选「开始识别」，或在现场控制台点「开始」",
+                               Brand::current().appName);
     return Localized::text("在系统托盘的 %1 图标或现场控制台点「开始」", Brand::current().appName);
 }
 
-QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style)
+QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style,
+                         bool statusArea)
 {
     const double f = style.fontSize;
     const QColor tint = color(style.textColor, running ? 0.35 : 0.55);
@@ -760,7 +764,7 @@ QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, co
     if (!running) {
         hintStyle.bold = false;
         texts.push_back(
-            layLine(Line{QString(), startHint(), f * 0.32, withOpacity(tint, 0.8), false}, hintStyle, width));
+            layLine(Line{QString(), startHint(statusArea), f * 0.32, withOpacity(tint, 0.8), false}, hintStyle, width));
     }
     const double icon = f * 0.9;
     const double spacing = f * 0.3;
@@ -788,9 +792,10 @@ void paintIdleHintIcon(QPainter& painter, const QRectF& box, bool running, const
     painter.restore();
 }
 
-void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse)
+void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse,
+                   bool statusArea)
 {
-    paintIdleHintIcon(painter, paintIdleHintText(painter, rect, running, style), running, style, pulse);
+    paintIdleHintIcon(painter, paintIdleHintText(painter, rect, running, style, statusArea), running, style, pulse);
 }
 
 void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse)
@@ -805,7 +810,7 @@ void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, doubl
     case Scene::Kind::subtitles:
         paintContent(painter, rect, scene.content);
         if (scene.idle)
-            paintIdleHint(painter, rect, scene.running, scene.style, pulse);
+            paintIdleHint(painter, rect, scene.running, scene.style, pulse, scene.statusArea);
         return;
     }
 }

@@ -162,6 +162,7 @@ struct Scene {
     Content content;
     bool idle = false;           // nothing to show: the idle hint over the subtitles' background
     bool running = false;
+    bool statusArea = true;      // the desktop shows the application's status-area icon
     bool operator==(const Scene&) const = default;
 };
 
@@ -222,13 +223,16 @@ private:
 };
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
 // The idle hint's second line while paused: where to start, naming the
-// application by the brand's name.
-QString startHint();
+// application by the brand's name: its status-area icon, or without a status
+// area its entry in the desktop's application list.
+QString startHint(bool statusArea = true);
 // `pulse` from 0 to 1 fades the icon while running.
-void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse = 1.0);
+void paintIdleHint(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style, double pulse = 1.0,
+                   bool statusArea = true);
 // The idle hint in two parts that do not overlap: the texts, giving the box
 // of the icon above them, and the icon, the one part that pulses.
-QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style);
+QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style,
+                         bool statusArea = true);
 void paintIdleHintIcon(QPainter& painter, const QRectF& box, bool running, const SubtitleStyle& style,
                        double pulse = 1.0);
 void paintScene(QPainter& painter, const QRectF& rect, const Scene& scene, double pulse = 1.0);

@@ -5,6 +5,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "system/WindowFrames.h"
+#include "system/WindowRaise.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -53,6 +54,8 @@ void ControlPanelController::show()
         view_ = new ControlPanelView(context_, window);
         layout->addWidget(view_);
         window->onClose = [this](const QRect& frame) { saveFrame(frame); };
+        // Kept shortly after each move and resize too, so that a crash keeps it.
+        WindowFrames::saveAfterMoves(*window, [this, window] { saveFrame(window->geometry()); });
         QRect frame(QPoint(0, 0), initialSize);
         if (const std::optional<QRect> saved = savedFrame())
             frame = *saved;
@@ -61,9 +64,7 @@ void ControlPanelController::show()
         window->setGeometry(frame);
         window_ = window;
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    WindowRaise::bringForward(*window_);
 }
 
 std::optional<QRect> ControlPanelController::savedFrame() const

@@ -13,7 +13,8 @@
 class QWidget;
 
 // The floating control panel window: one at a time, above other windows,
-// remembered where the operator left it. Closing it drops the panel and its
+// remembered where the operator left it (shortly after each move or resize,
+// and at the close). Closing it drops the panel and its
 // state; the next show() builds a fresh one.
 class ControlPanelController final : public QObject {
     Q_OBJECT

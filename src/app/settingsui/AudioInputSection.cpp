@@ -90,7 +90,7 @@ void AudioInputSection::setDevices(const std::vector<AudioDevice>& devices)
     device_->clear();
     device_->addItem(QString(), QVariant());
     for (const AudioDevice& d : devices_)
-        device_->addItem(Localized::text("%1（%2 声道）", d.label(), d.channels), d.uid);
+        device_->addItem(d.labelWithChannels(), d.uid);
     refreshDefaultName();
     SettingsBinding::selectData(device_, uidData(context_.settings.inputDeviceUID()));
     refreshVisibility();

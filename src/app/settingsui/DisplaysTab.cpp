@@ -214,7 +214,8 @@ QString DisplaysTab::summary(const ProTemplate& templ)
     for (const TargetLang& t : templ.targets)
         labels << t.shortLabel();
     return source + QStringLiteral(" → ") + labels.join(u'/') + QStringLiteral(" · ")
-           + Localized::text("%1 个屏幕", qint64(templ.displays.size()));
+           + (templ.displays.size() == 1 ? Localized::text("1 个屏幕")
+                                          : Localized::text("%1 个屏幕", qint64(templ.displays.size())));
 }
 
 DisplayRow* DisplaysTab::row(const QUuid& id) const

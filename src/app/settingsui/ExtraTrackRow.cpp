@@ -134,7 +134,7 @@ void ExtraTrackRow::setDevices(const std::vector<AudioDevice>& devices)
     device_->clear();
     device_->addItem(Localized::text("系统默认输入"), QVariant());
     for (const AudioDevice& d : devices_)
-        device_->addItem(Localized::text("%1（%2 声道）", d.name, d.channels), d.uid);
+        device_->addItem(d.labelWithChannels(), d.uid);
     refreshDevice();
 }
 

@@ -128,7 +128,7 @@ GlossaryPasteSheet::GlossaryPasteSheet(const QString& text, const TextLanguage& 
     layout->addWidget(SettingsForm::footnote(Localized::text(
         "一行一个术语就可以。识别时读音相同或相近的错字会自动改成你的术语（中文）；术语后面写上译法，翻译时就固定用这个译法。")));
 
-    editor_->setPlaceholderText(QStringLiteral("倒车入库\n布洛芬, ibuprofen\n司徒澄远"));
+    editor_->setPlaceholderText(Localized::text("倒车入库\n布洛芬, ibuprofen\n司徒澄远"));
     editor_->setMinimumHeight(150);
     layout->addWidget(editor_, 1);
 

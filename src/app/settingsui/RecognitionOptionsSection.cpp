@@ -32,7 +32,7 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
       soft_(new QComboBox),
       sensitivity_(new QSlider(Qt::Horizontal)),
       sensitivityWord_(new QLabel),
-      voice_(new WrappingCheckBox(Localized::text("人声增强（系统降噪、回声消除，适合嘈杂会场或远距离麦克风）"))),
+      voice_(new WrappingCheckBox(Localized::text("人声增强（降噪、自动增益，适合嘈杂会场或远距离麦克风）"))),
       learn_(new WrappingCheckBox(Localized::text("现场改字后自动学习（在现场控制台修改字幕时，把改动加入识别纠错）"))),
       lowPower_(new WrappingCheckBox(Localized::text("省电模式（关闭说话中的实时预览，单线程识别）")))
 {

@@ -54,6 +54,8 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     setWindowTitle(Localized::text("%1 设置", Brand::current().appName));
     setMinimumSize(smallestWidth, smallestHeight);
     resize(startWidth, startHeight);
+    // Moves and resizes are kept shortly after they happen, not only at the close.
+    WindowFrames::saveAfterMoves(*this, [this] { saveFrame(); });
 
     context_.showTab = [this](SettingsTab t) { setTab(t); };
     context_.currentTab = [this] { return tab(); };
@@ -205,7 +207,12 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
     // A field being edited takes its value now (the gateway address, among others).
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+    saveFrame();
+    QWidget::closeEvent(event);
+}
+
+void SettingsWindow::saveFrame()
+{
     if (DefaultsStore* store = context_.settings.store())
         store->setValue(frameName(), QString::fromLatin1(saveGeometry().toBase64()));
-    QWidget::closeEvent(event);
 }

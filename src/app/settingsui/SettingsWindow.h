@@ -14,7 +14,8 @@ class QTabWidget;
 // It starts on the recognition tab and follows SubtitleHub::openTab: a
 // requested tab is shown and the request reset, also a request made before
 // the window existed. Deleted when closed, so every opening starts fresh;
-// its frame is kept under "Tavrino.settings". A tab's page is built the
+// its frame is kept under "Tavrino.settings" shortly after each move or
+// resize and at the close. A tab's page is built the
 // first time the tab is shown (or asked for), so the window opens at once
 // also with a glossary of thousands of terms.
 class SettingsWindow : public QWidget {
@@ -51,6 +52,7 @@ protected:
 
 private:
     void followOpenTab();
+    void saveFrame();
 
     SettingsContext context_;
     BrandHeader* header_ = nullptr;

@@ -137,9 +137,9 @@ QWidget* TermPacksSection::makePackRow(const TermPack& pack)
     QLabel* name = OutsideText::label(Localized::text("%1  v%2", pack.name, pack.version), row);
     name->setBuddy(toggle);
     column->addWidget(name);
-    QString details = pack.industry + QStringLiteral(" · ") + QString::number(pack.glossary.terms.size())
-                      + QStringLiteral(" 条术语 · ") + QString::number(pack.glossary.corrections.size())
-                      + QStringLiteral(" 条纠错");
+    QString details = pack.industry + QStringLiteral(" · ")
+                      + Localized::text("术语 %1 · 纠错 %2", qint64(pack.glossary.terms.size()),
+                                        qint64(pack.glossary.corrections.size()));
     if (!pack.author.isEmpty())
         details += QStringLiteral(" · ") + pack.author;
     column->addWidget(caption(details, row));

@@ -93,7 +93,9 @@ QString text(const QString& program, bool visible)
     QString out;
     out += QStringLiteral("[Desktop Entry]\n");
     out += QStringLiteral("Type=Application\n");
-    out += QStringLiteral("Version=1.5\n");
+    // The newest version the validators of current desktops know (1.5 is
+    // refused by some); nothing here needs a later one.
+    out += QStringLiteral("Version=1.4\n");
     out += QStringLiteral("Name=") + entryValue(brand.appName) + u'\n';
     out += QStringLiteral("Exec=") + entryValue(exec) + u'\n';
     out += QStringLiteral("Icon=") + entryValue(id()) + u'\n';

@@ -1,14 +1,50 @@
 #include "system/WindowFrames.h"
 
+#include "base/Debouncer.h"
 #include "settings/DefaultsStore.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QScreen>
+#include <QWidget>
 
 #include <cmath>
 
+namespace {
+
+// Watches its window's moves and resizes.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget& window, std::function<void()> save, Clock& clock, QObject* owner)
+        : QObject(owner)
+        , saver_(new Debouncer(WindowFrames::saveDelayMs, std::move(save), this, clock))
+    {
+        window.installEventFilter(this);
+        if (owner != &window)
+            connect(&window, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            saver_->trigger();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Debouncer* saver_;
+};
+
+} // namespace
+
 namespace WindowFrames {
+
+void saveAfterMoves(QWidget& window, std::function<void()> save, Clock& clock, QObject* owner)
+{
+    new FrameWatch(window, std::move(save), clock, owner ? owner : &window);
+}
 
 std::optional<QRect> read(const DefaultsStore& store, const QString& key)
 {

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "base/Clock.h"
+
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DefaultsStore;
+class QWidget;
 
 // Window frames remembered in the settings store under a name of their own,
 // as {"x", "y", "width", "height"}.
@@ -26,5 +30,16 @@ QRect fitted(const QRect& frame, const QRect& area, const QSize& minimum = {}, c
 // The available area (without panels and docks) of the screen that holds
 // most of `frame`; the primary screen's when none does.
 QRect availableArea(const QRect& frame);
+
+// Quiet time after the last move or resize before a window's frame is stored.
+inline constexpr qint64 saveDelayMs = 400;
+
+// Calls `save` once moves and resizes of `window` have stopped for
+// saveDelayMs, so that a frame outlives a crash, not only a close. The
+// watch belongs to `owner` (by default the window) and goes with the window
+// too: an owner that goes before a window deleted later takes its timer
+// (and the clock it runs on) along.
+void saveAfterMoves(QWidget& window, std::function<void()> save, Clock& clock = Clock::system(),
+                    QObject* owner = nullptr);
 
 } // namespace WindowFrames

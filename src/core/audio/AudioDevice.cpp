@@ -6,9 +6,15 @@
 
 QString AudioDevice::label() const
 {
-    if (isContinuity)
-        return name + Localized::text("（iPhone · 连续互通）");
+    // A phone's microphone carried over the air is one more input of the sound
+    // server here, named by it: nothing to add.
     return name;
+}
+
+QString AudioDevice::labelWithChannels() const
+{
+    return channels == 1 ? Localized::text("%1（单声道）", label())
+                         : Localized::text("%1（%2 声道）", label(), channels);
 }
 
 size_t qHash(const AudioDevice& device, size_t seed)

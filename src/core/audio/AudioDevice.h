@@ -13,6 +13,8 @@ struct AudioDevice {
 
     // The text for menus and pickers.
     QString label() const;
+    // The label with the number of input channels, for the device pickers.
+    QString labelWithChannels() const;
 
     bool operator==(const AudioDevice&) const = default;
 };

@@ -4,7 +4,8 @@
 
 CaptureError CaptureError::permissionDenied(const QString& productName)
 {
-    return {Localized::text("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1", productName)};
+    return {
+        Localized::text("声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音", productName)};
 }
 
 CaptureError CaptureError::deviceNotFound()
@@ -34,6 +35,6 @@ CaptureError CaptureError::tooFewChannels(const QString& deviceName, int channel
 
 CaptureError CaptureError::deviceMismatch(const QString& requestedName, const QString& actualName)
 {
-    return {Localized::text("选的是「%1」，系统实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「%1」",
+    return {Localized::text("选的是「%1」，声音服务器实际给了「%2」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「%1」",
                             requestedName, actualName)};
 }

@@ -174,6 +174,8 @@ void DefaultsStore::load()
         else
             QFile::remove(aside);
         const bool moved = QFile::rename(path_, aside) || QDir().rename(path_, aside);
+        if (moved)
+            keptAside_ = aside;
         qWarning().noquote() << "defaults: cannot read" << path_ << "(" << loadError_ << ");"
                              << (moved ? "moved aside as " + aside : QStringLiteral("left in place"))
                              << "and starting from the defaults";
@@ -188,7 +190,8 @@ void DefaultsStore::load()
         // Keep the damaged file: the next write would replace it.
         const QString aside = path_ + QStringLiteral(".bad");
         QFile::remove(aside);
-        QFile::copy(path_, aside);
+        if (QFile::copy(path_, aside))
+            keptAside_ = aside;
         qWarning().noquote() << "defaults:" << path_ << "is damaged (" << loadError_ << "); kept as" << aside
                              << "and starting from the defaults";
         return;

@@ -52,6 +52,9 @@ public:
     QString filePath() const { return path_; }
     // Why the file could not be loaded (empty when it loaded or did not exist).
     QString loadError() const { return loadError_; }
+    // Where the file that could not be loaded was kept aside; empty when it
+    // loaded, did not exist, or could not be kept.
+    QString keptAside() const { return keptAside_; }
     // The message of the last failed write while writes keep failing; empty
     // once one succeeds. Known once the write's result has come back (at the
     // latest after flush()).
@@ -128,6 +131,7 @@ private:
     // (not in values_), with its maker.
     QMap<QString, Encoded> encoded_;
     QString loadError_;
+    QString keptAside_;
     QString writeError_;
     bool dirty_ = false;
     Clock::TimerId timer_ = 0;

@@ -6,6 +6,7 @@
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
 
+#include <QDir>
 #include <QStringList>
 
 StorageTrouble::StorageTrouble(AppSettings& settings, QObject* parent) : QObject(parent), settings_(settings)
@@ -42,6 +43,10 @@ void StorageTrouble::update()
         parts << Localized::text("钥匙串暂时无法读取，登录状态已保留");
     if (settingsTrouble())
         parts << Localized::text("设置暂时无法保存，退出后更改可能丢失");
+    // Said for the whole run: the file was damaged at launch, so these settings are the defaults.
+    if (const DefaultsStore* store = settings_.store(); store && !store->keptAside().isEmpty())
+        parts << Localized::text("设置文件已损坏，已改用默认设置；原文件另存为 %1",
+                                 QDir::toNativeSeparators(store->keptAside()));
     const QString text = parts.join(u' ');
     if (text == text_)
         return;

@@ -8,7 +8,8 @@ class AppSettings;
 
 // The one line that tells the operator the stores are in trouble: the
 // keychain cannot be read or written now (the sign-in and the secrets are
-// kept as they were), or the settings file cannot be written. It reads the
+// kept as they were), the settings file cannot be written, or it was damaged
+// at launch and kept aside (said for the whole run). It reads the
 // stores' own state, so it goes away as soon as the trouble ends. Main
 // thread only.
 class StorageTrouble : public QObject {

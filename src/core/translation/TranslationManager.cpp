@@ -186,7 +186,7 @@ void TranslationManager::refuse(const QUuid& id, const TargetLang& target, const
         return;
     }
     if (onHint)
-        onHint(Localized::text("系统不支持这个翻译方向（%1）", key));
+        onHint(Localized::text("系统不支持这个翻译方向（%1）", pairTitle(source, target)));
 }
 
 void TranslationManager::laneResult(const QUuid& id, const TargetLang& target, const std::optional<QString>& text)

@@ -4,126 +4,17 @@
 // second start and through the entry's actions, which a launcher runs as
 // written in the entry.
 
-#include "settings/AppSettings.h"
-#include "settings/DefaultsStore.h"
-#include "settings/SecretStore.h"
+#include "DesktopRig.h"
 #include "support/AppRunSupport.h"
-#include "support/PrivateBus.h"
-#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
 #include <QFile>
-#include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 namespace {
-
-struct DesktopRig {
-    QTemporaryDir dir;
-    QString config = dir.filePath(QStringLiteral("config"));
-    QString data = dir.filePath(QStringLiteral("data"));
-    QString runtime = dir.filePath(QStringLiteral("runtime"));
-    QString transcripts = dir.filePath(QStringLiteral("transcripts"));
-    PrivateBus bus;
-    QProcess program;
-    QByteArray output;
-
-    ~DesktopRig()
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(TestSupport::scaled(5000));
-        }
-    }
-
-    bool prepare(bool showInDock)
-    {
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
-            return false;
-        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
-        MemorySecretStore secrets;
-        AppSettings settings(&store, &secrets);
-        settings.setUiLanguage(QStringLiteral("zh-Hans"));
-        settings.setMainLanguage(QStringLiteral("en"));
-        settings.setTranscriptEnabled(true);
-        settings.setTranscriptFolder(transcripts);
-        settings.setObsEnabled(false);
-        settings.setShowInDock(showInDock);
-        store.flush();
-        return bus.ok();
-    }
-
-    QProcessEnvironment environment(const QString& platform) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        return env;
-    }
-
-    void launch()
-    {
-        program.setProcessEnvironment(environment(QStringLiteral("xcb")));
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("340"),
-                                                   QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                                                   QStringLiteral(TAVRINO_APP_BINARY)});
-    }
-
-    // Scaled: the program is slower in a build with sanitizers.
-    bool run(const std::function<bool()>& done, int timeoutMs)
-    {
-        return AppRunSupport::runProgram(program, output, done, timeoutMs);
-    }
-
-    QString entryPath() const { return data + QStringLiteral("/applications/org.tavrino.Tavrino.desktop"); }
-
-    // The entry's groups, each a map of its keys (values as written).
-    QMap<QString, QMap<QString, QString>> entry() const
-    {
-        QMap<QString, QMap<QString, QString>> groups;
-        QString group;
-        for (const QString& line : QString::fromUtf8(TestSupport::readFile(entryPath())).split(u'\n')) {
-            if (line.startsWith(u'[') && line.endsWith(u']'))
-                group = line.mid(1, line.size() - 2);
-            else if (const qsizetype eq = line.indexOf(u'='); eq > 0)
-                groups[group][line.left(eq)] = line.mid(eq + 1);
-        }
-        return groups;
-    }
-
-    // The program's own process: the child of xvfb-run named like it.
-    qint64 programPid() const { return AppRunSupport::programPid(program); }
-
-    // Runs a command line of the entry as a launcher does (a second start of
-    // the program, here without a display of its own); its exit code.
-    int launchAs(const QString& execLine, QByteArray& seen)
-    {
-        QStringList words = QProcess::splitCommand(execLine);
-        if (words.isEmpty())
-            return -1;
-        QProcess second;
-        second.setProcessEnvironment(environment(QStringLiteral("offscreen")));
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(words.takeFirst(), words);
-        if (!second.waitForFinished(TestSupport::scaled(30'000)))
-            return -1;
-        seen = second.readAll();
-        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
-    }
-};
 
 const char* const kNoStatusArea = "这个桌面没有状态栏";
 
@@ -139,7 +30,7 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     const Case c = GetParam();
     DesktopRig rig;
     ASSERT_TRUE(rig.dir.isValid());
-    ASSERT_TRUE(rig.prepare(c.showInDock));
+    ASSERT_TRUE(rig.prepare([&](AppSettings& settings) { settings.setShowInDock(c.showInDock); }));
     rig.launch();
     ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
 

@@ -326,14 +326,7 @@ struct Rig {
     // xdotool on the program's own X display, as a user's pointer would act.
     QString xdotool(const QStringList& arguments)
     {
-        if (programPid() <= 0)
-            return {};
-        QProcess tool;
-        tool.setProcessEnvironment(AppRunSupport::onDisplayOf(programPid(), QProcessEnvironment::systemEnvironment()));
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10'000))
-            return {};
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+        return programPid() > 0 ? AppRunSupport::xdotool(programPid(), arguments) : QString();
     }
     // The X window of the subtitle window titled `title`, once it is shown.
     QString window(const QString& title)
@@ -351,11 +344,7 @@ struct Rig {
     }
     std::optional<QPoint> position(const QString& window)
     {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
-                                              .match(xdotool({QStringLiteral("getwindowgeometry"), window}));
-        if (!m.hasMatch())
-            return std::nullopt;
-        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+        return AppRunSupport::windowPosition(programPid(), window);
     }
     bool moveWindow(const QString& window, QPoint to)
     {
@@ -418,7 +407,11 @@ struct Rig {
     QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
 };
 
-TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheFiles)
+// How the program is told to end: SIGTERM (a session's stop, kill), SIGHUP
+// (the terminal it was started from closes; a session's stop after SIGTERM).
+class ProgramSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, SpeechBecomesAnAudienceFrameAndATranscriptLineAndTheSignalWritesTheFiles)
 {
     SoundServer* sound = SoundEnvironment::server();
     ASSERT_TRUE(sound && sound->error().isEmpty()) << qPrintable(sound ? sound->error() : QString());
@@ -456,11 +449,11 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
                         30'000))
         << rig.stream.toStdString() << "\n" << rig.output.toStdString();
 
-    // SIGTERM at once: the program quits through its normal shutdown and the
-    // sentence is in both transcripts.
+    // The signal at once: the program quits through its normal shutdown and
+    // the sentence is in both transcripts.
     const qint64 pid = rig.programPid();
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_EQ(::kill(pid_t(pid), GetParam()), 0);
     ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000))
         << rig.output.toStdString();
     EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
@@ -472,6 +465,11 @@ TEST(Program, SpeechBecomesAnAudienceFrameAndATranscriptLineAndSigtermWritesTheF
     EXPECT_TRUE(srt.contains(QStringLiteral("Hola"))) << srt.toStdString();
     EXPECT_TRUE(srt.contains(QStringLiteral(" --> "))) << srt.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Quit, ProgramSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGHUP ? "Sighup" : "Sigterm");
+                         });
 
 // A first start with no screens stored: the default screen gets its id once,
 // its window (open by default) comes back at the next start, and the

@@ -185,6 +185,17 @@ TEST_F(Xvfb, LongLinesClimbDownTheLadder)
     EXPECT_LT(rung.scale, 1.0);
 }
 
+// Without a status area the idle window names the launcher's action instead
+// of the tray icon.
+TEST_F(Xvfb, IdleWithoutAStatusArea)
+{
+    manager->setStatusArea(false);
+    DisplayWindow* window = show();
+    const QImage idle = shoot(QStringLiteral("idle-no-status-area"));
+    EXPECT_GT(pixelsUnlike(idle, kBlack), 500);
+    EXPECT_FALSE(window->findChild<DisplayView*>()->scene().statusArea);
+}
+
 TEST_F(Xvfb, PartialLineAnnouncementBlackoutAndIdle)
 {
     DisplayWindow* window = show();

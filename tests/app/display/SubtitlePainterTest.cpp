@@ -352,12 +352,19 @@ TEST(SubtitlePainter, BackgroundOnlyScenes)
     EXPECT_FALSE(inkOf(image).any());
 }
 
-TEST(SubtitlePainter, TheIdleHintNamesTheApplicationByTheBrandsName)
+// The idle hint names the application by the brand's name and the way to
+// start that this desktop has: the status-area icon, or without a status area
+// the launcher's action, by the name the desktop entry gives it.
+TEST(SubtitlePainter, TheIdleHintNamesTheApplicationAndAWayToStartThatExists)
 {
     const QString previous = Localized::language();
     for (const char* code : {"zh-Hans", "en", "ja", "ko", "zh-Hant"}) {
         Localized::setLanguage(QString::fromLatin1(code));
-        EXPECT_TRUE(startHint().contains(Brand::current().appName)) << code << " " << startHint().toStdString();
+        const QString tray = startHint(true), launcher = startHint(false);
+        EXPECT_TRUE(tray.contains(Brand::current().appName)) << code << " " << tray.toStdString();
+        EXPECT_TRUE(launcher.contains(Brand::current().appName)) << code << " " << launcher.toStdString();
+        EXPECT_TRUE(launcher.contains(Localized::text("开始识别"))) << code << " " << launcher.toStdString();
+        EXPECT_NE(launcher, tray) << code;
     }
     Localized::setLanguage(previous);
 }

@@ -932,7 +932,7 @@ TEST_F(TermPackTabTest, InstallingPackFilesReportsEveryFailureAndEnablesEachPack
     for (QLabel* l : row->findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("甲  v1")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Medicine · 1 条术语 · 1 条纠错 · Test publisher")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Medicine · 术语 1 · 纠错 1 · Test publisher")));
 }
 
 TEST_F(TermPackTabTest, ACatalogueFailureIsShownAndTheCatalogueIsFetchedAgainOnlyWhileEmpty)

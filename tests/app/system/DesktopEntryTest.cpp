@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,35 @@ TEST(DesktopEntry, AProgramPathIsQuotedSoALauncherRunsThatVeryFile)
         shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' ") + exec});
         ASSERT_TRUE(shell.waitForFinished(5000));
         EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).chopped(1), path) << exec.toStdString();
+    }
+}
+
+// The freedesktop validator (Debian's desktop-file-utils) accepts the entry as
+// written, whatever the program's path and the launcher choice.
+TEST(DesktopEntry, TheDesktopsOwnValidatorAcceptsTheEntry)
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (package desktop-file-utils)";
+    const QString paths[] = {
+        QStringLiteral("/opt/tav/Tavrino"),
+        QStringLiteral("/home/ann/My Builds/Tavrino"),
+        QStringLiteral("/home/ann/100%/Tavrino"),
+        QStringLiteral("/home/ann/$HOME \"x\"/Tavrino"),
+    };
+    for (const QString& path : paths) {
+        for (const bool visible : {true, false}) {
+            QTemporaryDir dir;
+            ASSERT_TRUE(DesktopEntry::install(dir.path(), path, visible));
+            QProcess check;
+            check.setProcessChannelMode(QProcess::MergedChannels);
+            check.start(validator, {DesktopEntry::entryPath(dir.path())});
+            ASSERT_TRUE(check.waitForFinished(TestSupport::scaled(10'000)));
+            const QString said = QString::fromUtf8(check.readAll());
+            EXPECT_EQ(check.exitCode(), 0) << path.toStdString() << "\n" << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("error:")) || said.contains(QStringLiteral("warning:")))
+                << path.toStdString() << "\n" << said.toStdString();
+        }
     }
 }
 

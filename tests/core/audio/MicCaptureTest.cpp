@@ -2,6 +2,7 @@
 #include "audio/AudioLevel.h"
 #include "audio/MicCapture.h"
 #include "audio/AudioInputEngine.h"
+#include "base/Localized.h"
 #include "brand/Brand.h"
 
 #include "support/TestSupport.h"
@@ -540,8 +541,15 @@ TEST(AudioDevices, NamesOfStoredChoices)
     EXPECT_EQ(AudioDevices::name(QString("unplugged-mic"), inputs, std::nullopt), "unplugged-mic");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, deskArray), "Desk Array");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, std::nullopt), "系统默认输入");
-    EXPECT_EQ(phone.label(), "Phone（iPhone · 连续互通）");
+    EXPECT_EQ(phone.label(), "Phone");
     EXPECT_EQ(usbMic.label(), "USB Mic");
+
+    // With the number of channels, for one and for many.
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
+    EXPECT_EQ(AudioDevice({1, "mono", "Lapel", 1, false}).labelWithChannels(), "Lapel (mono)");
+    EXPECT_EQ(AudioDevice({2, "desk", "Desk Array", 4, false}).labelWithChannels(), "Desk Array (4 channels)");
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("zh-Hans")));
+    EXPECT_EQ(AudioDevice({1, "mono", "Lapel", 1, false}).labelWithChannels(), "Lapel（单声道）");
 }
 
 } // namespace

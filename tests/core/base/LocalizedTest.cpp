@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -95,4 +96,82 @@ TEST(Localized, StringTablesAreComplete)
         for (const QString& key : keys)
             EXPECT_TRUE(translated.contains(key)) << lang << " lacks: " << key.toStdString();
     }
+}
+
+namespace {
+
+// A table's translations by their source text.
+QHash<QString, QString> table(const char* lang)
+{
+    QHash<QString, QString> out;
+    QFile file(TestSupport::sourcePath(QStringLiteral("resources/i18n/tavrino_%1.ts").arg(QLatin1String(lang))));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"source")
+            source = xml.readElementText();
+        else if (xml.name() == u"translation")
+            out.insert(source, xml.readElementText());
+    }
+    return out;
+}
+
+} // namespace
+
+// What the interface says is true on this desktop: no feature, settings pane
+// or place of another platform, in the source texts or in any table.
+TEST(Localized, NoOtherPlatformsWordsInAnyTable)
+{
+    const QStringList foreign{
+        // A phone's microphone carried over by the other platform's own transport.
+        QStringLiteral("iPhone"), QStringLiteral("连续互通"), QStringLiteral("接續互通"), QStringLiteral("Continuity"),
+        QStringLiteral("連係"), QStringLiteral("연속성"),
+        // Its settings application and privacy pane.
+        QStringLiteral("系统设置 ›"), QStringLiteral("系統設定 ›"), QStringLiteral("System Settings ›"),
+        QStringLiteral("システム設定 ›"), QStringLiteral("시스템 설정 ›"), QStringLiteral("隐私 ›"),
+        QStringLiteral("隱私 ›"), QStringLiteral("Privacy ›"), QStringLiteral("プライバシー ›"),
+        QStringLiteral("개인 정보 ›"),
+        // Voice processing here is noise suppression and gain, no echo cancellation.
+        QStringLiteral("回声消除"), QStringLiteral("回聲消除"), QStringLiteral("echo cancellation"),
+        QStringLiteral("エコー除去"), QStringLiteral("에코 제거"),
+    };
+    const QSet<QString> keys = keysInSources();
+    for (const char* lang : {"zh_Hant", "en", "ja", "ko"}) {
+        const QHash<QString, QString> translations = table(lang);
+        ASSERT_FALSE(translations.isEmpty()) << lang;
+        for (const QString& key : keys) {
+            for (const QString& word : foreign) {
+                EXPECT_FALSE(key.contains(word, Qt::CaseInsensitive)) << key.toStdString();
+                EXPECT_FALSE(translations.value(key).contains(word, Qt::CaseInsensitive))
+                    << lang << ": " << translations.value(key).toStdString();
+            }
+        }
+    }
+}
+
+// Texts with a count read right in English for one and for many; pieces that
+// were put together from Chinese words are whole texts with real translations.
+TEST(Localized, CountsAndPiecesReadRightInEnglish)
+{
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
+    const struct {
+        QString shown;
+        QString expected;
+    } rows[] = {
+        {Localized::text("1 个屏幕"), QStringLiteral("1 screen")},
+        {Localized::text("%1 个屏幕", 3), QStringLiteral("3 screens")},
+        {Localized::text("术语 %1 · 纠错 %2", 1, 12), QStringLiteral("Terms: 1 · Corrections: 12")},
+        {Localized::text("输入设备「%1」只有 %2 个声道，选不了第 %3 声道", "USB Mic", 1, 2),
+         QStringLiteral("Channel 2 cannot be chosen: the input device “USB Mic” ends at channel 1")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.shown, row.expected);
+    // The paste sheet's example terms are English ones in English.
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    EXPECT_FALSE(Localized::text("倒车入库\n布洛芬, ibuprofen\n司徒澄远").contains(han));
+    EXPECT_TRUE(Localized::setLanguage(QStringLiteral("zh-Hans")));
 }

@@ -82,7 +82,7 @@ QString recognising(const QString& device)
 
 // The hint names the files the run command fetches, the folder they go in and
 // the command; no website.
-TEST(RecognitionControl, MissingModelFileOnlyShowsAHint)
+TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
 {
     const struct {
         const char* name;
@@ -108,6 +108,7 @@ TEST(RecognitionControl, MissingModelFileOnlyShowsAHint)
                                        "tokens.txt 放进 ")
                       + folder);
         EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
+        EXPECT_EQ(rig.hub.status(), QStringLiteral("未能开始：识别模型缺失"));
         EXPECT_FALSE(rig.hub.running());
         EXPECT_TRUE(rig.captures.used.isEmpty());
         EXPECT_TRUE(rig.script.loaded().empty());
@@ -206,7 +207,9 @@ TEST(RecognitionControl, ASupersededCaptureStartChangesNothing)
     EXPECT_EQ(rig.script.loaded().size(), 1u);   // the second start found the engine loading
 }
 
-TEST(RecognitionControl, ContinuityDefaultInputIsHintedOnlyWithoutAChosenDevice)
+// A phone's microphone is one more input of the sound server: recognised
+// from like any other, with no hint about it.
+TEST(RecognitionControl, APhoneMicrophoneIsAnInputLikeAnyOther)
 {
     for (const bool chosen : {false, true}) {
         Rig rig;
@@ -216,11 +219,7 @@ TEST(RecognitionControl, ContinuityDefaultInputIsHintedOnlyWithoutAChosenDevice)
         rig.control.start();
         rig.settleAll();
         EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Phone Mic")));
-        if (chosen) {
-            EXPECT_EQ(rig.hub.hint(), std::nullopt);
-        } else {
-            EXPECT_EQ(rig.hub.hint(), QStringLiteral("系统默认输入现在是 iPhone 的麦克风（Phone Mic）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它"));
-        }
+        EXPECT_EQ(rig.hub.hint(), std::nullopt) << chosen;
     }
 }
 

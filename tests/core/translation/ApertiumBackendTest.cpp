@@ -354,7 +354,7 @@ TEST(ApertiumBackend, GlossaryTermSurvivesTranslationThroughTheManager)
     EXPECT_FALSE(results.value(QStringLiteral("zh-Hans")).has_value());
     EXPECT_EQ(manager.status().value(QStringLiteral("en>es")), TranslationAvailability::installed);
     EXPECT_EQ(manager.status().value(QStringLiteral("en>zh")), TranslationAvailability::unsupported);
-    EXPECT_EQ(hints, QStringList{QStringLiteral("系统不支持这个翻译方向（en>zh）")});
+    EXPECT_EQ(hints, QStringList{QStringLiteral("系统不支持这个翻译方向（英语 → 中文（简体））")});
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST(TranslationManager, UnsupportedOrLanelessPairGivesTheDirectionNotice)
     f.manager.setTargets(langs({"ko"}));
     f.manager.translate(QUuid::createUuid(), QStringLiteral("hola"), QStringLiteral("es"), langs({"ko"}));
     settle();
-    EXPECT_EQ(f.hints, QStringList{QStringLiteral("系统不支持这个翻译方向（es>ko）")});
+    EXPECT_EQ(f.hints, QStringList{QStringLiteral("系统不支持这个翻译方向（西班牙语 → 한국어）")});
 
     // Installed but no lane for the target: refused without asking again.
     f.install({"en>ja"});
@@ -191,7 +191,7 @@ TEST(TranslationManager, UnsupportedOrLanelessPairGivesTheDirectionNotice)
     ASSERT_EQ(f.results.size(), 3);
     EXPECT_FALSE(f.results[2].text.has_value());
     EXPECT_EQ(f.hints.size(), 2);   // one more notice, for en>ja, once
-    EXPECT_EQ(f.hints[1], QStringLiteral("系统不支持这个翻译方向（en>ja）"));
+    EXPECT_EQ(f.hints[1], QStringLiteral("系统不支持这个翻译方向（英语 → 日本語）"));
 }
 
 struct ShieldFixture : ManagerFixture {

@@ -1,0 +1,150 @@
+#pragma once
+
+// The built program on a desktop without a status area (a private session
+// bus without a status-area watcher, as GNOME has by default), with
+// settings prepared in its own configuration folder, started under
+// xvfb-run, and started again as a launcher does.
+
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+#include "support/AppRunSupport.h"
+#include "support/PrivateBus.h"
+#include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+struct DesktopRig {
+    QTemporaryDir dir;
+    QString config = dir.filePath(QStringLiteral("config"));
+    QString data = dir.filePath(QStringLiteral("data"));
+    QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QString transcripts = dir.filePath(QStringLiteral("transcripts"));
+    PrivateBus bus;
+    QProcess program;
+    QByteArray output;
+
+    ~DesktopRig()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(TestSupport::scaled(5000));
+        }
+    }
+
+    // English speech, transcripts on, no audience server; `more` sets the
+    // test's own settings on top.
+    bool prepare(const std::function<void(AppSettings&)>& more = {})
+    {
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
+            return false;
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        settings.setUiLanguage(QStringLiteral("zh-Hans"));
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setTranscriptEnabled(true);
+        settings.setTranscriptFolder(transcripts);
+        settings.setObsEnabled(false);
+        if (more)
+            more(settings);
+        store.flush();
+        return bus.ok();
+    }
+
+    QProcessEnvironment environment(const QString& platform) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.remove(QStringLiteral("SESSION_MANAGER"));
+        return env;
+    }
+
+    // The program on an X server of its own; with `windowManager`, openbox
+    // manages its windows there.
+    void launch(bool windowManager = false)
+    {
+        output.clear();
+        program.setProcessEnvironment(environment(QStringLiteral("xcb")));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList command{QStringLiteral(TAVRINO_APP_BINARY)};
+        if (windowManager)
+            command = QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                  QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\"")}
+                      + command;
+        program.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-n"),
+                                                              QStringLiteral("340"), QStringLiteral("-s"),
+                                                              QStringLiteral("-screen 0 1280x800x24")}
+                                                      + command);
+    }
+
+    // Scaled: the program is slower in a build with sanitizers.
+    bool run(const std::function<bool()>& done, int timeoutMs)
+    {
+        return AppRunSupport::runProgram(program, output, done, timeoutMs);
+    }
+
+    QString entryPath() const { return data + QStringLiteral("/applications/org.tavrino.Tavrino.desktop"); }
+
+    // The entry's groups, each a map of its keys (values as written).
+    QMap<QString, QMap<QString, QString>> entry() const
+    {
+        QMap<QString, QMap<QString, QString>> groups;
+        QString group;
+        for (const QString& line : QString::fromUtf8(TestSupport::readFile(entryPath())).split(u'\n')) {
+            if (line.startsWith(u'[') && line.endsWith(u']'))
+                group = line.mid(1, line.size() - 2);
+            else if (const qsizetype eq = line.indexOf(u'='); eq > 0)
+                groups[group][line.left(eq)] = line.mid(eq + 1);
+        }
+        return groups;
+    }
+
+    // The program's own process: the child of xvfb-run named like it.
+    qint64 programPid() const { return AppRunSupport::programPid(program); }
+
+    // Runs a command line of the entry as a launcher does (a second start of
+    // the program, here without a display of its own); its exit code.
+    int launchAs(const QString& execLine, QByteArray& seen)
+    {
+        QStringList words = QProcess::splitCommand(execLine);
+        if (words.isEmpty())
+            return -1;
+        const QString program = words.takeFirst();
+        return startAgain(program, words, seen);
+    }
+    // A second start with `arguments`, as the launcher's entry or one of its
+    // actions runs it; its exit code.
+    int secondStart(const QStringList& arguments)
+    {
+        QByteArray seen;
+        return startAgain(QStringLiteral(TAVRINO_APP_BINARY), arguments, seen);
+    }
+    int startAgain(const QString& binary, const QStringList& arguments, QByteArray& seen)
+    {
+        QProcess second;
+        second.setProcessEnvironment(environment(QStringLiteral("offscreen")));
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(binary, arguments);
+        if (!second.waitForFinished(TestSupport::scaled(30'000)))
+            return -1;
+        seen = second.readAll();
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+};
+

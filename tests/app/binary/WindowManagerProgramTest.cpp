@@ -1,0 +1,228 @@
+// The built program on an X server with a window manager (openbox) and
+// without a status area, as a GNOME session without an extension has it: a
+// window minimised by the operator or by the minimise-all key comes back with
+// a second start or a launcher action, and the settings window and the
+// control panel come back where they were moved to after the program was
+// killed outright.
+
+#include "DesktopRig.h"
+#include "brand/Brand.h"
+#include "language/TargetLang.h"
+#include "settings/DisplayConfig.h"
+#include "support/AppRunSupport.h"
+#include "support/TestSupport.h"
+
+#include <QJsonObject>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// The screen "大厅屏" is open at the start.
+struct WmRig : DesktopRig {
+    QString settingsFile() const { return config + QStringLiteral("/Tavrino/defaults.json"); }
+
+    bool prepare()
+    {
+        return DesktopRig::prepare([](AppSettings& settings) {
+            DisplayConfig hall;
+            hall.name = QStringLiteral("大厅屏");
+            hall.langs = {TargetLang(QStringLiteral("es"))};
+            settings.setDisplays({hall});
+            settings.setOpenDisplays({hall.id});
+        });
+    }
+
+    // Launches the program under the window manager; its settings window
+    // once shown (empty when it is not).
+    QString start();
+
+    // xdotool on the program's display, as the operator's keyboard and window manager act.
+    QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
+
+    // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
+    QString shown(const QString& title)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+            .section(u'\n', 0, 0);
+    }
+    QString awaitShown(const QString& title)
+    {
+        QString id;
+        run(
+            [&] {
+                id = shown(title);
+                return !id.isEmpty();
+            },
+            30'000);
+        return id;
+    }
+    std::optional<QPoint> position(const QString& window)
+    {
+        return AppRunSupport::windowPosition(programPid(), window);
+    }
+
+    QJsonValue stored(const QString& key) const
+    {
+        DefaultsStore store(settingsFile());
+        return store.value(key).value_or(QJsonValue());
+    }
+};
+
+QString settingsTitle()
+{
+    return Brand::current().appName + QStringLiteral(" 设置");
+}
+
+QString WmRig::start()
+{
+    launch(true);
+    if (!program.waitForStarted(TestSupport::scaled(10'000)))
+        return {};
+    return awaitShown(settingsTitle());
+}
+
+bool haveWindowManager()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+}
+
+const QString kSettingsFrame = QStringLiteral("Tavrino.settings");
+const QString kPanelTitle = QStringLiteral("现场控制台");
+const QString kScreenTitle = QStringLiteral("大厅屏");
+
+struct MinimiseCase {
+    const char* name;
+    bool allKey;              // the minimise-all key; else the window manager minimises the settings window
+    QStringList secondStart;  // how the operator comes back
+    QString comesForward;     // the window that must be shown and in front
+};
+
+void PrintTo(const MinimiseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MinimisedProgram : public ::testing::TestWithParam<MinimiseCase> {};
+
+TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
+{
+    if (!haveWindowManager())
+        GTEST_SKIP() << "needs openbox and xvfb-run";
+    const MinimiseCase c = GetParam();
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    const QString settings = rig.start();
+    ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
+
+    // Asked again while the window is still shown: the window manager may
+    // still be taking the window over when the first request comes.
+    ASSERT_TRUE(rig.run(
+        [&] {
+            if (rig.shown(settingsTitle()).isEmpty())
+                return true;
+            if (c.allKey) {
+                // The key goes to the focused settings window.
+                rig.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settings});
+                rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
+            } else {
+                rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
+            }
+            return false;
+        },
+        20'000))
+        << "not minimised";
+    if (c.allKey) {
+        ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
+    }
+
+    EXPECT_EQ(rig.secondStart(c.secondStart), 0);
+    EXPECT_FALSE(rig.awaitShown(c.comesForward).isEmpty()) << c.name << "\n" << rig.output.toStdString();
+    EXPECT_TRUE(rig.run(
+        [&] {
+            const QString active = rig.xdotool({QStringLiteral("getactivewindow")});
+            return !active.isEmpty() && active == rig.shown(c.comesForward);
+        },
+        10'000))
+        << c.name << ": not in front";
+    if (c.allKey) { // what the key minimised comes back with it
+        EXPECT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MinimisedProgram,
+    ::testing::Values(MinimiseCase{"SettingsWindowMinimisedThenSecondStart", false, {}, settingsTitle()},
+                      MinimiseCase{"MinimiseAllThenSecondStart", true, {}, settingsTitle()},
+                      MinimiseCase{"MinimiseAllThenControlPanelAction",
+                                   true,
+                                   {QStringLiteral("--action"), QStringLiteral("control-panel")},
+                                   kPanelTitle}),
+    [](const ::testing::TestParamInfo<MinimiseCase>& info) { return std::string(info.param.name); });
+
+// Moved windows are stored shortly after the move, so kill -9 keeps them.
+TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill)
+{
+    if (!haveWindowManager())
+        GTEST_SKIP() << "needs openbox and xvfb-run";
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    const QString settings = rig.start();
+    ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
+    const QString panel = rig.awaitShown(kPanelTitle);
+    ASSERT_FALSE(panel.isEmpty()) << rig.output.toStdString();
+    // Both come up centred: let their first frames be stored before moving them.
+    rig.run(
+        [&] { return !rig.stored(kSettingsFrame).isNull() && !rig.stored(QStringLiteral("Tavrino.control")).isNull(); },
+        5000);
+    const QJsonValue firstSettings = rig.stored(kSettingsFrame);
+
+    rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), settings, QStringLiteral("40"),
+                 QStringLiteral("30")});
+    rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), panel, QStringLiteral("820"),
+                 QStringLiteral("60")});
+    // Stored by the program while it runs, once the moves have stopped.
+    ASSERT_TRUE(rig.run(
+        [&] {
+            const QJsonObject p = rig.stored(QStringLiteral("Tavrino.control")).toObject();
+            return p.value(QStringLiteral("x")).toInt() > 700 && rig.stored(kSettingsFrame) != firstSettings;
+        },
+        10'000))
+        << "the moved frames were not stored before the kill";
+    // Where the window manager has put them (its decorations included), now that they stay.
+    const std::optional<QPoint> settingsAt = rig.position(settings), panelAt = rig.position(panel);
+    ASSERT_TRUE(settingsAt && panelAt);
+    EXPECT_LT(settingsAt->x(), 200);
+    EXPECT_GT(panelAt->x(), 700);
+
+    const qint64 pid = rig.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
+
+    const QString settingsAgain = rig.start();
+    ASSERT_FALSE(settingsAgain.isEmpty()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(settingsAgain) == settingsAt; }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), settingsAgain}).toStdString();
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
+    const QString panelAgain = rig.awaitShown(kPanelTitle);
+    ASSERT_FALSE(panelAgain.isEmpty()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.run([&] { return rig.position(panelAgain) == panelAt; }, 10'000))
+        << rig.xdotool({QStringLiteral("getwindowgeometry"), panelAgain}).toStdString();
+}
+
+} // namespace
