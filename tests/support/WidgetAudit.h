@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 
 class QWidget;
@@ -32,6 +33,16 @@ QStringList findings(QWidget* window, const Options& options = {});
 // may show an unfinished layout for a moment. Looks again until nothing is
 // found or `timeoutMs` has passed, and returns what was found last.
 QStringList settledFindings(QWidget* window, const Options& options = {}, int timeoutMs = 3000);
+
+// Walks through `area` with the Tab key from `first` (given focus) as the
+// operator does, and names each step that goes back against the reading
+// order: to a control above the last one, or to its left on the same row.
+// Positions are taken on the page a scroll area scrolls, so that a page
+// scrolling under the focus does not count. Ends where the focus leaves
+// `area` or comes back to where it started; `visited` receives the controls
+// reached, in order.
+QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* visited = nullptr,
+                               int maxSteps = 300);
 
 // The contrast ratio of two colours (1 to 21) as the accessibility
 // guidelines define it.

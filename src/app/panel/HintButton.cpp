@@ -3,8 +3,12 @@
 #include "panel/KeyHint.h"
 #include "system/OutsideText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 
 HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidget* parent, const QString& keys)
@@ -22,6 +26,8 @@ HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidg
     row->addWidget(titleLabel_);
     row->addWidget(hint_);
     icon_->hide();
+    // The icon keeps its own size: the room left goes to the title.
+    icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (QLabel* label : {icon_, titleLabel_})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setShortcut(shortcut);
@@ -51,8 +57,33 @@ void HintButton::setElidable(bool elidable)
 
 void HintButton::setIcon(const QIcon& icon)
 {
+    iconSource_ = icon;
     icon_->setVisible(!icon.isNull());
-    icon_->setPixmap(icon.pixmap(16, 16));
+    paintIcon();
+}
+
+void HintButton::paintIcon()
+{
+    if (iconSource_.isNull())
+        return;
+    constexpr int side = 16;
+    const qreal scale = devicePixelRatioF();
+    QImage shape = iconSource_.pixmap(QSize(side, side), scale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The icon's shape, filled with the colour of the title.
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), palette().color(QPalette::ButtonText));
+    painter.end();
+    QPixmap tinted = QPixmap::fromImage(shape);
+    tinted.setDevicePixelRatio(scale);
+    icon_->setPixmap(tinted);
+}
+
+void HintButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        paintIcon();
 }
 
 void HintButton::setShortcutActive(bool active)

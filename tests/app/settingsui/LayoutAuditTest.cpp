@@ -9,6 +9,8 @@
 #include "settingsui/CloudRoomsSection.h"
 #include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/PublicAccessAdvancedView.h"
+#include "settingsui/RecognitionOptionsSection.h"
+#include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/RestoreLook.h"
 #include "support/WidgetAudit.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -104,13 +107,38 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_EQ(window.size(), QSize(SettingsWindow::startWidth, SettingsWindow::startHeight));
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const auto audit = [&](const QString& what) {
+                const QStringList found = WidgetAudit::settledFindings(&window, own());
+                EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << ' ' << qPrintable(what)
+                                             << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+            };
             for (int t = 0; t < window.tabs()->count(); ++t) {
                 window.setTab(SettingsTab(t));
-                const QStringList found = WidgetAudit::settledFindings(&window, own());
-                EXPECT_TRUE(found.isEmpty())
-                    << qPrintable(look(language, appearance)) << " tab " << qPrintable(window.tabs()->tabText(t))
-                    << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+                audit(QStringLiteral("tab ") + window.tabs()->tabText(t));
             }
+            // The sensitivity at either end shows its other words.
+            window.setTab(SettingsTab::recognition);
+            QSlider* sensitivity = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
+                                       ->optionsSection()
+                                       ->sensitivity();
+            const QLabel* word = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
+                                     ->optionsSection()
+                                     ->sensitivityLabel();
+            sensitivity->setFocus();
+            for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+                QTest::keyClick(sensitivity, key);
+                audit(QStringLiteral("sensitivity ") + word->text());
+            }
+            // Public access through the operator's own domain where the
+            // link program is not installed: its long failure is shown.
+            w.tunnel.candidates.clear();
+            w.tunnel.lastArgs = TunnelManager::Args{PublicMode::named, 8765, QStringLiteral("token"), {}};
+            w.actions.effectiveMode = PublicMode::named;
+            w.settings->setPublicMode(PublicMode::named);
+            w.tunnel.launch();
+            ASSERT_EQ(w.tunnel.state().status, TunnelManager::Status::failed);
+            window.setTab(SettingsTab::output);
+            audit(QStringLiteral("own domain without the link program"));
         }
     }
 }
