@@ -211,40 +211,45 @@ void checkText(const QWidget* w, const QWidget* window, const Options& options, 
     }
 }
 
+// Text reaches 4.5:1 against what it is drawn on; a disabled control's text
+// stays fainter but readable, at 3:1.
 void checkContrast(const QWidget* w, QStringList& out)
 {
-    if (!w->isEnabled())
-        return;
+    const bool enabled = w->isEnabled();
+    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    const QPalette palette = w->palette();
     const QString text = shownText(w);
     QColor fg;
     QColor bg = backgroundOf(w);
     if (qobject_cast<const QLabel*>(w)) {
         if (text.isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false)
             return;
-        fg = w->palette().color(w->foregroundRole());
+        fg = palette.color(group, w->foregroundRole());
     } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
         if (text.isEmpty())
             return;
-        fg = w->palette().color(QPalette::ButtonText);
+        fg = palette.color(group, QPalette::ButtonText);
         if (!button->isFlat())
-            bg = w->palette().color(QPalette::Button);
+            bg = palette.color(group, QPalette::Button);
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
-        fg = w->palette().color(QPalette::WindowText);
+        fg = palette.color(group, QPalette::WindowText);
     } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
         if (auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
-            fg = w->palette().color(QPalette::ButtonText);
-            bg = w->palette().color(QPalette::Button);
+            fg = palette.color(group, QPalette::ButtonText);
+            bg = palette.color(group, QPalette::Button);
         } else {
-            fg = w->palette().color(QPalette::Text);
-            bg = w->palette().color(QPalette::Base);
+            fg = palette.color(group, QPalette::Text);
+            bg = palette.color(group, QPalette::Base);
         }
     } else {
         return;
     }
+    const double least = enabled ? textContrast : disabledTextContrast;
     const double ratio = contrast(over(fg, bg), bg);
-    if (ratio < 3.0)
+    if (ratio < least)
         out << describe(w)
-                + QStringLiteral(": text contrast %1:1 (%2 on %3)")
+                + QStringLiteral(": %1text contrast %2:1 (%3 on %4)")
+                      .arg(enabled ? QString() : QStringLiteral("disabled "))
                       .arg(ratio, 0, 'f', 2)
                       .arg(fg.name(QColor::HexArgb), bg.name());
 }
@@ -386,6 +391,12 @@ QStringList findings(QWidget* window, const Options& options)
         for (int i = 0; i < bar->count(); ++i)
             if (!bar->rect().contains(bar->tabRect(i)))
                 out << QStringLiteral("tab \"%1\": outside its bar").arg(bar->tabText(i));
+        // Scroll arrows hide the tabs beyond them.
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            if (arrow->isVisibleTo(bar))
+                out << QStringLiteral("tab bar: scrolls with arrows (%1 px for %2 px of tabs)")
+                           .arg(bar->width())
+                           .arg(bar->sizeHint().width());
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow() || w->width() <= 0 || w->height() <= 0)

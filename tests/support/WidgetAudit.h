@@ -11,14 +11,20 @@ class QWidget;
 //   the scroll area around it (forms scroll only vertically: a scroll area
 //   that can scroll sideways is a fault too);
 // - a text that does not fit its label, button or combo box, and a tab bar
-//   that cannot show all its tabs;
+//   that cannot show all its tabs (a tab outside it, or scroll arrows);
 // - a text shortened with "…" without a tool tip that shows it whole;
-// - text whose contrast against its background is under 3:1, and an unticked
-//   check box or radio button whose box stands out from its background by
-//   less than 3:1.
-// Disabled widgets are held to no contrast. Each finding names the widget
-// class, its text and where it is.
+// - text whose contrast against its background is under 4.5:1 (a disabled
+//   control's under 3:1), and an unticked check box or radio button whose
+//   box stands out from its background by less than 3:1;
+// - an icon or a drawn badge (a key hint) inside a button whose marks stand
+//   out from what they are drawn on by less than 3:1;
+// - the example text of an empty field that the field cuts off, and a
+//   button's title shortened although the button has the width it asks for.
+// Each finding names the widget class, its text and where it is.
 namespace WidgetAudit {
+
+inline constexpr double textContrast = 4.5;
+inline constexpr double disabledTextContrast = 3.0;
 
 struct Options {
     // Texts of the application's own that end in "…" (a pending state such

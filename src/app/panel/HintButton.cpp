@@ -4,12 +4,15 @@
 #include "system/OutsideText.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+
+#include <cmath>
 
 HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidget* parent, const QString& keys)
     : QPushButton(parent)
@@ -95,7 +98,7 @@ QSize HintButton::sizeHint() const
 {
     QSize inner = layout()->sizeHint();
     if (elidable_)
-        inner.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(title_);
+        inner.rwidth() += titleWidth();
     const QSize plain = QPushButton::sizeHint();
     return {std::max(inner.width(), plain.width()), std::max(inner.height(), plain.height())};
 }
@@ -108,6 +111,12 @@ QSize HintButton::minimumSizeHint() const
     QSize least = layout()->minimumSize();
     least.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(QStringLiteral("MMM…"));
     return {std::min(least.width(), sizeHint().width()), sizeHint().height()};
+}
+
+int HintButton::titleWidth() const
+{
+    // Whole pixels, rounded up: the glyphs' fractional widths must all fit.
+    return int(std::ceil(QFontMetricsF(titleLabel_->font()).horizontalAdvance(title_)));
 }
 
 void HintButton::resizeEvent(QResizeEvent* event)
@@ -126,7 +135,8 @@ void HintButton::fitTitle()
     // The width the layout leaves the title: the button's less the rest of its row.
     const int rest = layout()->minimumSize().width();
     const int room = std::max(0, width() - rest);
-    const QString shown = titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, room);
+    const QString shown =
+        room >= titleWidth() ? title_ : titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, room);
     if (titleLabel_->text() != shown)
         titleLabel_->setText(shown);
     setToolTip(shown != title_ ? OutsideText::toolTip(title_) : QString());

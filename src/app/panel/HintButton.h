@@ -37,6 +37,7 @@ protected:
 private:
     void fitTitle();
     void paintIcon();
+    int titleWidth() const;
 
     QKeySequence sequence_;
     QString title_;

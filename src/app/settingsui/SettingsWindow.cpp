@@ -22,8 +22,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +46,56 @@ constexpr TabInfo kTabs[] = {
     {SettingsTab::style, LOCALIZED_KEY("样式"), "preferences-desktop-font"},
     {SettingsTab::output, LOCALIZED_KEY("输出"), "camera-video"},
     {SettingsTab::account, LOCALIZED_KEY("账户"), "avatar-default"},
+};
+
+// A tab bar that keeps all seven tabs in view: where their usual width does
+// not fit (long titles with their icons in some languages), the room each
+// tab keeps around its icon and title shrinks alike, down to a few pixels,
+// instead of hiding tabs behind scroll arrows.
+class FittingTabBar final : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize hint = QTabBar::tabSizeHint(index);
+        const QWidget* holder = parentWidget();
+        if (!holder)
+            return hint;
+        int total = 0;
+        int padding = 0;
+        for (int i = 0; i < count(); ++i) {
+            total += QTabBar::tabSizeHint(i).width();
+            padding += QTabBar::tabSizeHint(i).width() - contentWidth(i);
+        }
+        const int over = total - holder->width();
+        if (over <= 0 || padding <= 0)
+            return hint;
+        // Each tab gives up its share of the width that is over.
+        const int own = hint.width() - contentWidth(index);
+        const int kept = std::max(minimumPadding, own - int(std::ceil(double(over) * own / padding)));
+        hint.setWidth(contentWidth(index) + std::min(own, kept));
+        return hint;
+    }
+
+private:
+    static constexpr int minimumPadding = 10;
+
+    // The icon, its gap and the title.
+    int contentWidth(int index) const
+    {
+        int width = fontMetrics().horizontalAdvance(QString(tabText(index)).replace(QStringLiteral("&&"), QStringLiteral("&")));
+        if (!tabIcon(index).isNull())
+            width += iconSize().width() + 4;
+        return width;
+    }
+};
+
+// Only a tab widget's own kind may give it another tab bar.
+class FittingTabs final : public QTabWidget {
+public:
+    FittingTabs() { setTabBar(new FittingTabBar(this)); }
 };
 
 } // namespace
@@ -89,7 +143,7 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
 
     auto* tabArea = new QVBoxLayout;
     tabArea->setContentsMargins(12, 12, 12, 12);
-    tabs_ = new QTabWidget;
+    tabs_ = new FittingTabs;
     tabs_->setDocumentMode(false);
     for (const TabInfo& info : kTabs) {
         // A holder now, the page when the tab is first shown.

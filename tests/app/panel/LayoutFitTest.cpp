@@ -14,6 +14,7 @@
 #include "panel/RecentSection.h"
 #include "panel/ShortcutList.h"
 #include "support/RestoreLook.h"
+#include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
 
@@ -79,6 +80,11 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
             for (const QString& notice : {QString(), QStringLiteral("会议将在 5 分钟后继续")}) {
                 view.notice()->field()->setPlainText(notice);
                 const QStringList found = WidgetAudit::settledFindings(rig.window());
+                if (const std::optional<QString> folder = TestSupport::screenshotFolder())
+                    rig.window()->grab().save(QStringLiteral("%1/panel-audit-%2-%3-%4.png")
+                                                  .arg(*folder, language, appearance,
+                                                       notice.isEmpty() ? QStringLiteral("example")
+                                                                        : QStringLiteral("notice")));
                 EXPECT_TRUE(found.isEmpty()) << qPrintable(language) << '/' << qPrintable(appearance) << " notice \""
                                              << qPrintable(notice) << "\":\n  "
                                              << qPrintable(found.join(QStringLiteral("\n  ")));

@@ -13,15 +13,19 @@
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/RestoreLook.h"
+#include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
+#include "system/AppIcon.h"
 #include "system/Appearance.h"
 
 #include "AccountTestSupport.h"
 #include "SettingsTestSupport.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -92,9 +96,29 @@ WidgetAudit::Options own()
     return o;
 }
 
+// The icons a desktop shows: the tab titles have theirs beside them, as
+// wide as they are on the operator's screen.
+struct DesktopIcons {
+    QString theme = QIcon::themeName();
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    DesktopIcons()
+    {
+        // Where the desktop platforms look (the offscreen one knows no folders).
+        QIcon::setThemeSearchPaths(searchPaths + QStringList{QStringLiteral("/usr/share/icons")});
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        AppIcon::install();
+    }
+    ~DesktopIcons()
+    {
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(searchPaths);
+    }
+};
+
 TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
 {
     RestoreLook restore;
+    DesktopIcons icons;
     InstalledDevices devices;
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
@@ -109,6 +133,12 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             const auto audit = [&](const QString& what) {
                 const QStringList found = WidgetAudit::settledFindings(&window, own());
+                // Under a real X server, what was audited is kept to be looked at.
+                if (const std::optional<QString> folder = TestSupport::screenshotFolder())
+                    window.grab().save(QStringLiteral("%1/audit-%2-%3-%4.png")
+                                           .arg(*folder, language, appearance,
+                                                QString(what).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                                      QStringLiteral("_"))));
                 EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << ' ' << qPrintable(what)
                                              << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
             };
@@ -139,6 +169,17 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_EQ(w.tunnel.state().status, TunnelManager::Status::failed);
             window.setTab(SettingsTab::output);
             audit(QStringLiteral("own domain without the link program"));
+            // Made as narrow as it goes, every tab title still shows.
+            window.resize(SettingsWindow::smallestWidth, SettingsWindow::smallestHeight);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == SettingsWindow::smallestWidth; }, 3000));
+            for (int t = window.tabs()->count() - 1; t >= 0; --t) {
+                window.setTab(SettingsTab(t));
+                QApplication::processEvents();
+                const QStringList bar = WidgetAudit::findings(&window, own()).filter(QRegularExpression(QStringLiteral("^tab")));
+                EXPECT_TRUE(bar.isEmpty()) << qPrintable(look(language, appearance)) << " narrowest, on "
+                                           << qPrintable(window.tabs()->tabText(t)) << ":\n  "
+                                           << qPrintable(bar.join(QStringLiteral("\n  ")));
+            }
         }
     }
 }
