@@ -466,7 +466,10 @@ QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* v
         const QRect was = pagePlace(last);
         const QRect is = pagePlace(now);
         const bool sameRow = is.top() < was.bottom() && was.top() < is.bottom();
-        const bool back = sameRow ? is.right() <= was.left() : is.bottom() <= was.top();
+        // A scroll area that takes the focus holds the controls around it:
+        // it is neither before nor after them.
+        const bool nested = now->isAncestorOf(last) || last->isAncestorOf(now);
+        const bool back = !nested && (sameRow ? is.right() <= was.left() : is.bottom() <= was.top());
         if (visited)
             visited->append(now);
         if (back)

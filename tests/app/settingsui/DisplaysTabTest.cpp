@@ -168,8 +168,6 @@ TEST_F(DisplaysTabTest, ATemplateSavedAndAppliedFromTheTabReproducesItsScreens)
 // also through screens, templates and language lines made after the page.
 TEST_F(DisplaysTabTest, TabFollowsThePageWhateverWasMadeLater)
 {
-    QApplication::setActiveWindow(tab.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
     click(QStringLiteral("新增屏幕"));
     QTest::keyClicks(tab->templateNameField(), QStringLiteral("Launch"));
     QTest::mouseClick(tab->saveTemplateButton(), Qt::LeftButton);
@@ -181,11 +179,20 @@ TEST_F(DisplaysTabTest, TabFollowsThePageWhateverWasMadeLater)
     all[0].langs.append(TargetLang(QStringLiteral("fr")));
     world.settings->setDisplays(all);
     SettingsTest::flushDeletes();
+    // Rows just added show on the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(1) && row(1)->copyButton()->isVisible(); }, 2000));
+    // The screens' own windows opened meanwhile: the operator comes back to the tab.
+    QApplication::setActiveWindow(tab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
 
     QWidget* first = SettingsTest::button(tab.get(), QStringLiteral("新增屏幕"));
     QList<QWidget*> reached;
     const QStringList found = WidgetAudit::focusOrderFindings(tab.get(), first, &reached);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(u'\n'));
+    QStringList walked;
+    for (QWidget* w : reached)
+        walked << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+    SCOPED_TRACE(walked.join(u' ').toStdString());
     // The walk went through the whole page: both screens, then the templates.
     EXPECT_LT(reached.indexOf(row(0)->copyButton()), reached.indexOf(row(1)->nameField()));
     EXPECT_GE(reached.indexOf(row(0)->copyButton()), 0);

@@ -312,18 +312,21 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     tab.show();
     settle();
     MissingPacksBanner* banner = tab.banner();
-    const QList<LangPair> asked = tab.packs().missingPairs();
-    ASSERT_EQ(asked.size(), 3);
+    const qsizetype asked = tab.packs().missingPairs().size();
+    ASSERT_GE(asked, 3);
     QTest::mouseClick(banner->button(), Qt::LeftButton);
-    // One at a time: the first comes in, the others fail.
-    ASSERT_EQ(installer.requests.size(), 1);
-    installer.answer(0, {});
-    world.backend.pairs.insert(installer.requests[0].id, TranslationAvailability::installed);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 2; }, 2000));
-    EXPECT_FALSE(banner->outcome()->isVisible());   // still under way
-    installer.answer(1, {Kind::failed, QStringLiteral("E: Unable to locate package apertium-en-fr")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 3; }, 2000));
-    installer.answer(2, {Kind::cancelled, {}});
+    // One at a time: the first comes in, the second fails, the rest are cancelled.
+    const QString refusal = QStringLiteral("E: Unable to locate package apertium-en-fr");
+    for (int i = 0; i < asked; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000)) << i;
+        EXPECT_FALSE(banner->outcome()->isVisible());   // still under way
+        if (i == 0) {
+            installer.answer(i, {});
+            world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
+        } else {
+            installer.answer(i, {i == 1 ? Kind::failed : Kind::cancelled, i == 1 ? refusal : QString()});
+        }
+    }
     for (int i = 0; i < 5 && tab.packs().busy(); ++i) {
         world.clock.advance(LanguagePackManager::pollMs);
         settle();
@@ -332,11 +335,11 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     const QString shown = banner->outcome()->text();
     EXPECT_FALSE(shown.contains(installer.requests[0].title)) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(installer.requests[1].title + QStringLiteral(" — ")
-                               + Localized::text("没有下载成功：%1",
-                                                 QStringLiteral("E: Unable to locate package apertium-en-fr"))))
+                               + Localized::text("没有下载成功：%1", refusal)))
         << qPrintable(shown);
-    EXPECT_TRUE(shown.contains(installer.requests[2].title + QStringLiteral(" — ") + Localized::text("已取消")))
-        << qPrintable(shown);
+    for (int i = 2; i < asked; ++i)
+        EXPECT_TRUE(shown.contains(installer.requests[i].title + QStringLiteral(" — ") + Localized::text("已取消")))
+            << qPrintable(shown);
     // Right under the button, in view without scrolling.
     const QRect button(banner->button()->mapTo(&tab, QPoint(0, 0)), banner->button()->size());
     const QRect outcome(banner->outcome()->mapTo(&tab, QPoint(0, 0)), banner->outcome()->size());
@@ -346,7 +349,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     // Everything in after a second click: the banner says so instead of vanishing.
     QTest::mouseClick(banner->button(), Qt::LeftButton);
     EXPECT_FALSE(banner->outcome()->isVisible());
-    for (int i = 3; i < 5; ++i) {
+    for (int i = int(asked); i < 2 * asked - 1; ++i) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000));
         installer.answer(i, {});
         world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
