@@ -91,7 +91,10 @@ bool isPartOfAnother(const QWidget* w, const QWidget* window)
 // every parent cuts it, a scroll area's viewport only from the sides.
 QRect visibleArea(const QWidget* w, const QWidget* window)
 {
-    QRect area = window->rect();
+    // Unbounded to begin with: what a page scrolls to is there to be seen,
+    // however far down it is.
+    constexpr int far = 1 << 24;
+    QRect area(QPoint(-far, -far), QPoint(far, far));
     bool scrolled = false; // above a viewport only the sides cut
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
         const QRect r(p->mapTo(window, QPoint(0, 0)), p->size());
@@ -107,7 +110,11 @@ QRect visibleArea(const QWidget* w, const QWidget* window)
         else
             area = area.intersected(r);
     }
-    return area;
+    const QRect frame = window->rect();
+    if (scrolled)
+        return QRect(QPoint(std::max(area.left(), frame.left()), area.top()),
+                     QPoint(std::min(area.right(), frame.right()), area.bottom()));
+    return area.intersected(frame);
 }
 
 QColor backgroundOf(const QWidget* w)

@@ -13,6 +13,7 @@
 #include "panel/NoticeSection.h"
 #include "panel/RecentSection.h"
 #include "panel/ShortcutList.h"
+#include "support/DesktopIcons.h"
 #include "support/RestoreLook.h"
 #include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
@@ -61,6 +62,7 @@ void busy(PanelRig& rig)
 TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
 {
     RestoreLook restore;
+    DesktopIcons icons;
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         for (const QString& language : Localized::languages()) {
@@ -76,8 +78,11 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
             for (HintButton* chip : view.recent()->editor()->chips())
                 chips << chip->title();
             ASSERT_EQ(chips.filter(QStringLiteral("→")).size(), 2) << qPrintable(chips.join(u'|'));
-            // With the announcement's example, then with a text in its place.
+            // With the announcement's example and the picture frozen, then
+            // with a text in its place and the picture running again.
             for (const QString& notice : {QString(), QStringLiteral("会议将在 5 分钟后继续")}) {
+                if (!notice.isEmpty())
+                    rig.hub.toggleFreeze();
                 view.notice()->field()->setPlainText(notice);
                 const QStringList found = WidgetAudit::settledFindings(rig.window());
                 if (const std::optional<QString> folder = TestSupport::screenshotFolder())

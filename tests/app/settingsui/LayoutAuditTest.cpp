@@ -12,17 +12,16 @@
 #include "settingsui/RecognitionOptionsSection.h"
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
+#include "support/DesktopIcons.h"
 #include "support/RestoreLook.h"
 #include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
-#include "system/AppIcon.h"
 #include "system/Appearance.h"
 
 #include "AccountTestSupport.h"
 #include "SettingsTestSupport.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -96,25 +95,6 @@ WidgetAudit::Options own()
     return o;
 }
 
-// The icons a desktop shows: the tab titles have theirs beside them, as
-// wide as they are on the operator's screen.
-struct DesktopIcons {
-    QString theme = QIcon::themeName();
-    QStringList searchPaths = QIcon::themeSearchPaths();
-    DesktopIcons()
-    {
-        // Where the desktop platforms look (the offscreen one knows no folders).
-        QIcon::setThemeSearchPaths(searchPaths + QStringList{QStringLiteral("/usr/share/icons")});
-        QIcon::setThemeName(QStringLiteral("hicolor"));
-        AppIcon::install();
-    }
-    ~DesktopIcons()
-    {
-        QIcon::setThemeName(theme);
-        QIcon::setThemeSearchPaths(searchPaths);
-    }
-};
-
 TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
 {
     RestoreLook restore;
@@ -146,7 +126,8 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
                 window.setTab(SettingsTab(t));
                 audit(QStringLiteral("tab ") + window.tabs()->tabText(t));
             }
-            // The sensitivity at either end shows its other words.
+            // The sensitivity shows each of its words on the way from one end
+            // to the other (Page Up moves it a hundredth of its range).
             window.setTab(SettingsTab::recognition);
             QSlider* sensitivity = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
                                        ->optionsSection()
@@ -155,10 +136,16 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
                                      ->optionsSection()
                                      ->sensitivityLabel();
             sensitivity->setFocus();
-            for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
-                QTest::keyClick(sensitivity, key);
+            const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Home, 1}, {Qt::Key_PageUp, 50}, {Qt::Key_End, 1}};
+            QStringList words;
+            for (const auto& [key, times] : moves) {
+                for (int i = 0; i < times; ++i)
+                    QTest::keyClick(sensitivity, key);
+                words << word->text();
                 audit(QStringLiteral("sensitivity ") + word->text());
             }
+            words.removeDuplicates();
+            EXPECT_EQ(words.size(), 3) << qPrintable(words.join(u' '));
             // Public access through the operator's own domain where the
             // link program is not installed: its long failure is shown.
             w.tunnel.candidates.clear();
