@@ -490,6 +490,12 @@ QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* v
 QStringList settledFindings(QWidget* window, const Options& options, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // Widgets just added to a layout show, and layouts settle, in posted
+    // events: before them there would be nothing to look at.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QStringList found = findings(window, options);
     while (!found.isEmpty() && !deadline.hasExpired()) {
         QTest::qWait(50);

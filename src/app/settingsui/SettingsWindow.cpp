@@ -22,12 +22,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -48,54 +47,22 @@ constexpr TabInfo kTabs[] = {
     {SettingsTab::account, LOCALIZED_KEY("账户"), "avatar-default"},
 };
 
-// A tab bar that keeps all seven tabs in view: where their usual width does
-// not fit (long titles with their icons in some languages), the room each
-// tab keeps around its icon and title shrinks alike, down to a few pixels,
-// instead of hiding tabs behind scroll arrows.
-class FittingTabBar final : public QTabBar {
+// The tab bar's style: the room each tab keeps around its icon and title is
+// half the usual, so that all seven tabs show side by side at the
+// window's smallest width also with long titles (English), instead of some
+// hiding behind scroll arrows. Everything else is the application's style.
+class CompactTabStyle final : public QProxyStyle {
 public:
-    using QTabBar::QTabBar;
-
-protected:
-    QSize tabSizeHint(int index) const override
+    CompactTabStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     {
-        QSize hint = QTabBar::tabSizeHint(index);
-        const QWidget* holder = parentWidget();
-        if (!holder)
-            return hint;
-        int total = 0;
-        int padding = 0;
-        for (int i = 0; i < count(); ++i) {
-            total += QTabBar::tabSizeHint(i).width();
-            padding += QTabBar::tabSizeHint(i).width() - contentWidth(i);
-        }
-        const int over = total - holder->width();
-        if (over <= 0 || padding <= 0)
-            return hint;
-        // Each tab gives up its share of the width that is over.
-        const int own = hint.width() - contentWidth(index);
-        const int kept = std::max(minimumPadding, own - int(std::ceil(double(over) * own / padding)));
-        hint.setWidth(contentWidth(index) + std::min(own, kept));
-        return hint;
     }
 
-private:
-    static constexpr int minimumPadding = 10;
-
-    // The icon, its gap and the title.
-    int contentWidth(int index) const
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
-        int width = fontMetrics().horizontalAdvance(QString(tabText(index)).replace(QStringLiteral("&&"), QStringLiteral("&")));
-        if (!tabIcon(index).isNull())
-            width += iconSize().width() + 4;
-        return width;
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
     }
-};
-
-// Only a tab widget's own kind may give it another tab bar.
-class FittingTabs final : public QTabWidget {
-public:
-    FittingTabs() { setTabBar(new FittingTabBar(this)); }
 };
 
 } // namespace
@@ -143,7 +110,10 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
 
     auto* tabArea = new QVBoxLayout;
     tabArea->setContentsMargins(12, 12, 12, 12);
-    tabs_ = new FittingTabs;
+    tabs_ = new QTabWidget;
+    auto* compact = new CompactTabStyle;
+    compact->setParent(tabs_->tabBar());
+    tabs_->tabBar()->setStyle(compact);
     tabs_->setDocumentMode(false);
     for (const TabInfo& info : kTabs) {
         // A holder now, the page when the tab is first shown.

@@ -117,13 +117,16 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
                 if (const std::optional<QString> folder = TestSupport::screenshotFolder())
                     window.grab().save(QStringLiteral("%1/audit-%2-%3-%4.png")
                                            .arg(*folder, language, appearance,
-                                                QString(what).replace(QRegularExpression(QStringLiteral("\\W+")),
+                                                QString(what).replace(QRegularExpression(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption),
                                                                       QStringLiteral("_"))));
                 EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << ' ' << qPrintable(what)
                                              << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
             };
             for (int t = 0; t < window.tabs()->count(); ++t) {
                 window.setTab(SettingsTab(t));
+                // The page is there to be looked at, not a blank being built.
+                QWidget* page = window.page(SettingsTab(t));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->height() > 100; }, 3000));
                 audit(QStringLiteral("tab ") + window.tabs()->tabText(t));
             }
             // The sensitivity shows each of its words on the way from one end
