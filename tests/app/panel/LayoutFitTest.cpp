@@ -85,8 +85,9 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
                     rig.hub.toggleFreeze();
                 view.notice()->field()->setPlainText(notice);
                 const QStringList found = WidgetAudit::settledFindings(rig.window());
+                // The whole panel as it scrolls, kept to be looked at under a real X server.
                 if (const std::optional<QString> folder = TestSupport::screenshotFolder())
-                    rig.window()->grab().save(QStringLiteral("%1/panel-audit-%2-%3-%4.png")
+                    rig.window()->findChild<QScrollArea*>()->widget()->grab().save(QStringLiteral("%1/panel-audit-%2-%3-%4.png")
                                                   .arg(*folder, language, appearance,
                                                        notice.isEmpty() ? QStringLiteral("example")
                                                                         : QStringLiteral("notice")));

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -113,12 +114,17 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             const auto audit = [&](const QString& what) {
                 const QStringList found = WidgetAudit::settledFindings(&window, own());
-                // Under a real X server, what was audited is kept to be looked at.
-                if (const std::optional<QString> folder = TestSupport::screenshotFolder())
-                    window.grab().save(QStringLiteral("%1/audit-%2-%3-%4.png")
-                                           .arg(*folder, language, appearance,
-                                                QString(what).replace(QRegularExpression(QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption),
-                                                                      QStringLiteral("_"))));
+                // Under a real X server, what was audited is kept to be looked
+                // at: the window, and the whole page as it scrolls.
+                if (const std::optional<QString> folder = TestSupport::screenshotFolder()) {
+                    const QString name = QStringLiteral("%1/audit-%2-%3-%4").arg(*folder, language, appearance,
+                        QString(what).replace(QRegularExpression(QStringLiteral("\\W+"),
+                                                                 QRegularExpression::UseUnicodePropertiesOption),
+                                              QStringLiteral("_")));
+                    window.grab().save(name + QStringLiteral(".png"));
+                    if (auto* scroll = window.page(window.tab())->findChild<QScrollArea*>())
+                        scroll->widget()->grab().save(name + QStringLiteral("-page.png"));
+                }
                 EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << ' ' << qPrintable(what)
                                              << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
             };
