@@ -323,8 +323,7 @@ void checkPlaceholder(const QWidget* w, QStringList& out)
     const int margin = int(field->document()->documentMargin());
     const QRect room = field->viewport()->rect().adjusted(margin, margin, 0, 0);
     const QRect needed = field->fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 1 << 16)),
-                                                           Qt::AlignTop | Qt::TextWordWrap,
-                                                           field->placeholderText());
+                                                           Qt::AlignTop | Qt::TextWordWrap, field->placeholderText());
     if (needed.height() > room.height() + 1 || needed.width() > room.width() + 1)
         out << QStringLiteral("%1 placeholder \"%2\": needs %3×%4 px, shown in %5×%6")
                    .arg(QString::fromLatin1(w->metaObject()->className()), field->placeholderText())
@@ -450,7 +449,8 @@ QRect pagePlace(const QWidget* w)
 {
     const QWidget* page = w->window();
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QScrollArea*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+        if (auto* area =
+                qobject_cast<const QScrollArea*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
             area && area->widget() == p)
             page = p;
     return {w->mapTo(page, QPoint(0, 0)), w->size()};

@@ -47,8 +47,7 @@ QStringList settledFindings(QWidget* window, const Options& options = {}, int ti
 // scrolling under the focus does not count. Ends where the focus leaves
 // `area` or comes back to where it started; `visited` receives the controls
 // reached, in order.
-QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* visited = nullptr,
-                               int maxSteps = 300);
+QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* visited = nullptr, int maxSteps = 300);
 
 // The contrast ratio of two colours (1 to 21) as the accessibility
 // guidelines define it.

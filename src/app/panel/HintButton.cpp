@@ -71,7 +71,8 @@ void HintButton::paintIcon()
         return;
     constexpr int side = 16;
     const qreal scale = devicePixelRatioF();
-    QImage shape = iconSource_.pixmap(QSize(side, side), scale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shape =
+        iconSource_.pixmap(QSize(side, side), scale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The icon's shape, filled with the colour of the title.
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

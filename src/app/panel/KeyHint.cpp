@@ -56,7 +56,8 @@ KeyHint::Colours KeyHint::colours() const
     // The keys in the secondary colour, made readable on the plate; a
     // disabled button's keys stay fainter.
     const double ratio = isEnabled() ? StatusPalette::textContrast : StatusPalette::controlContrast;
-    const QColor keys = StatusPalette::readable(StatusPalette::color(StatusPalette::secondary, palette()), plate, ratio);
+    const QColor keys =
+        StatusPalette::readable(StatusPalette::color(StatusPalette::secondary, palette()), plate, ratio);
     return {plate, keys};
 }
 

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 MissingPacksBanner::MissingPacksBanner(LanguagePackManager& packs)
-    : packs_(packs),
-      title_(OutsideText::label()),
-      button_(new QPushButton),
-      outcome_(OutsideText::label())
+    : packs_(packs)
+    , title_(OutsideText::label())
+    , button_(new QPushButton)
+    , outcome_(OutsideText::label())
 {
     setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(this);

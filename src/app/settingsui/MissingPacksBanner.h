@@ -31,5 +31,5 @@ private:
     QLabel* title_;
     QPushButton* button_;
     QLabel* outcome_;
-    QList<LangPair> asked_;   // by the last click, until the next one
+    QList<LangPair> asked_; // by the last click, until the next one
 };

@@ -12,7 +12,6 @@
 #include "settingsui/SpeechLanguagePicker.h"
 #include "settingsui/WrappingCheckBox.h"
 
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>

@@ -51,9 +51,8 @@ void busy(PanelRig& rig)
     ProTemplate t;
     t.name = QStringLiteral("Annual Shareholders Meeting · Main Hall");
     rig.settings.setTemplates({t});
-    for (const char* s :
-         {"各位早上好", "今天先看一下季度数字", "Interdisciplinary Centre 会介绍新产品",
-          "我们的深度学习平台已经上线，平果手机上的 e book 也能用"})
+    for (const char* s : {"各位早上好", "今天先看一下季度数字", "Interdisciplinary Centre 会介绍新产品",
+                          "我们的深度学习平台已经上线，平果手机上的 e book 也能用"})
         rig.add(QString::fromUtf8(s), QStringLiteral("zh"));
     rig.hub.setAnnouncement(QStringLiteral("会议将在 5 分钟后继续"));
     rig.hub.toggleFreeze();
@@ -87,13 +86,13 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
                 const QStringList found = WidgetAudit::settledFindings(rig.window());
                 // The whole panel as it scrolls, kept to be looked at under a real X server.
                 if (const std::optional<QString> folder = TestSupport::screenshotFolder())
-                    rig.window()->findChild<QScrollArea*>()->widget()->grab().save(QStringLiteral("%1/panel-audit-%2-%3-%4.png")
-                                                  .arg(*folder, language, appearance,
-                                                       notice.isEmpty() ? QStringLiteral("example")
-                                                                        : QStringLiteral("notice")));
-                EXPECT_TRUE(found.isEmpty()) << qPrintable(language) << '/' << qPrintable(appearance) << " notice \""
-                                             << qPrintable(notice) << "\":\n  "
-                                             << qPrintable(found.join(QStringLiteral("\n  ")));
+                    rig.window()->findChild<QScrollArea*>()->widget()->grab().save(
+                        QStringLiteral("%1/panel-audit-%2-%3-%4.png")
+                            .arg(*folder, language, appearance,
+                                 notice.isEmpty() ? QStringLiteral("example") : QStringLiteral("notice")));
+                EXPECT_TRUE(found.isEmpty())
+                    << qPrintable(language) << '/' << qPrintable(appearance) << " notice \"" << qPrintable(notice)
+                    << "\":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
             }
         }
     }

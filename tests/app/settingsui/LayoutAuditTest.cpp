@@ -117,10 +117,13 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
                 // Under a real X server, what was audited is kept to be looked
                 // at: the window, and the whole page as it scrolls.
                 if (const std::optional<QString> folder = TestSupport::screenshotFolder()) {
-                    const QString name = QStringLiteral("%1/audit-%2-%3-%4").arg(*folder, language, appearance,
-                        QString(what).replace(QRegularExpression(QStringLiteral("\\W+"),
-                                                                 QRegularExpression::UseUnicodePropertiesOption),
-                                              QStringLiteral("_")));
+                    const QString name =
+                        QStringLiteral("%1/audit-%2-%3-%4")
+                            .arg(*folder, language, appearance,
+                                 QString(what).replace(
+                                     QRegularExpression(QStringLiteral("\\W+"),
+                                                        QRegularExpression::UseUnicodePropertiesOption),
+                                     QStringLiteral("_")));
                     window.grab().save(name + QStringLiteral(".png"));
                     if (auto* scroll = window.page(window.tab())->findChild<QScrollArea*>())
                         scroll->widget()->grab().save(name + QStringLiteral("-page.png"));
@@ -138,9 +141,8 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             // The sensitivity shows each of its words on the way from one end
             // to the other (Page Up moves it a hundredth of its range).
             window.setTab(SettingsTab::recognition);
-            QSlider* sensitivity = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
-                                       ->optionsSection()
-                                       ->sensitivity();
+            QSlider* sensitivity =
+                static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))->optionsSection()->sensitivity();
             const QLabel* word = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
                                      ->optionsSection()
                                      ->sensitivityLabel();
@@ -171,10 +173,11 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             for (int t = window.tabs()->count() - 1; t >= 0; --t) {
                 window.setTab(SettingsTab(t));
                 QApplication::processEvents();
-                const QStringList bar = WidgetAudit::findings(&window, own()).filter(QRegularExpression(QStringLiteral("^tab")));
-                EXPECT_TRUE(bar.isEmpty()) << qPrintable(look(language, appearance)) << " narrowest, on "
-                                           << qPrintable(window.tabs()->tabText(t)) << ":\n  "
-                                           << qPrintable(bar.join(QStringLiteral("\n  ")));
+                const QStringList bar =
+                    WidgetAudit::findings(&window, own()).filter(QRegularExpression(QStringLiteral("^tab")));
+                EXPECT_TRUE(bar.isEmpty())
+                    << qPrintable(look(language, appearance)) << " narrowest, on "
+                    << qPrintable(window.tabs()->tabText(t)) << ":\n  " << qPrintable(bar.join(QStringLiteral("\n  ")));
             }
         }
     }

@@ -319,7 +319,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     const QString refusal = QStringLiteral("E: Unable to locate package apertium-en-fr");
     for (int i = 0; i < asked; ++i) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000)) << i;
-        EXPECT_FALSE(banner->outcome()->isVisible());   // still under way
+        EXPECT_FALSE(banner->outcome()->isVisible()); // still under way
         if (i == 0) {
             installer.answer(i, {});
             world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
