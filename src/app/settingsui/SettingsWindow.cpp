@@ -21,8 +21,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QScreen>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,7 +50,8 @@ constexpr TabInfo kTabs[] = {
 // The tab bar's style: the room each tab keeps around its icon and title is
 // half the usual, so that all seven tabs show side by side at the
 // window's smallest width also with long titles (English), instead of some
-// hiding behind scroll arrows. Everything else is the application's style.
+// hiding behind scroll arrows. Tabs are drawn as by the Fusion style that the
+// application's own style builds on.
 class CompactTabStyle final : public QProxyStyle {
 public:
     CompactTabStyle()

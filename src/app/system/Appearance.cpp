@@ -100,13 +100,7 @@ QPalette darkPalette()
 // style's own greys are not).
 QPalette withReadableFaintText(QPalette p)
 {
-    const QColor window = p.color(QPalette::Active, QPalette::Window);
-    const QColor placeholder = p.color(QPalette::Active, QPalette::PlaceholderText);
-    const double a = placeholder.alphaF();
-    const QColor shown = QColor::fromRgbF(placeholder.redF() * a + window.redF() * (1 - a),
-                                          placeholder.greenF() * a + window.greenF() * (1 - a),
-                                          placeholder.blueF() * a + window.blueF() * (1 - a));
-    const QColor secondary = StatusPalette::readable(shown, window, StatusPalette::textContrast);
+    const QColor secondary = StatusPalette::color(StatusPalette::secondary, p);
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         p.setColor(group, QPalette::PlaceholderText, secondary);
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> onWhat[] = {
