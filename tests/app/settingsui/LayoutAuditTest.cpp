@@ -7,6 +7,7 @@
 #include "platform/Cld2TextLanguage.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
+#include "settingsui/FormParts.h"
 #include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/RecognitionOptionsSection.h"
@@ -22,12 +23,17 @@
 #include "SettingsTestSupport.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +273,70 @@ TEST(LayoutAudit, FindsCutOffShortenedAndFaintTexts)
     wide->resize(150, wide->height());
     EXPECT_FALSE(WidgetAudit::findings(&window).join(u'\n').contains(QStringLiteral("no tool tip")));
     EXPECT_DOUBLE_EQ(WidgetAudit::contrast(Qt::black, Qt::white), 21.0);
+}
+
+// The audit also finds a fixed width too narrow for its text below the
+// fold of a scrolled page, a tab bar with scroll arrows, a faint icon on a
+// button, a cut example text, and Tab going back up a page.
+TEST(LayoutAudit, FindsWhatHidesBelowTheFoldInTabBarsIconsAndFocus)
+{
+    RestoreLook restore;
+    Appearance::apply(QStringLiteral("light"));
+    QWidget window;
+    window.resize(300, 200);
+    auto* column = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    for (const char* title : {"Recognition", "Translation", "Terms & Plug-ins", "Screens & Templates"})
+        tabs->addTab(new QWidget, QString::fromLatin1(title));
+    column->addWidget(tabs);
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    rows->addSpacing(600);
+    // In a section of the page, as a form's rows are.
+    auto* section = new QGroupBox(QStringLiteral("Recognition"));
+    auto* inSection = new QVBoxLayout(section);
+    auto* narrow = new QLabel(QStringLiteral("Medium"));
+    narrow->setFixedWidth(12);
+    inSection->addWidget(narrow);
+    rows->addWidget(section);
+    auto* faint = new QPushButton;
+    auto* icon = new QLabel(faint);
+    QPixmap grey(16, 16);
+    grey.fill(QColor(0xE4, 0xE4, 0xE4));
+    icon->setPixmap(grey);
+    icon->setGeometry(4, 4, 16, 16);
+    faint->setFixedSize(60, 26);
+    rows->addWidget(faint);
+    auto* example = new QPlainTextEdit;
+    example->setPlaceholderText(QStringLiteral("e.g. The meeting resumes in 5 minutes, after the break"));
+    example->setFixedHeight(30);
+    example->setTabChangesFocus(true);
+    rows->addWidget(example);
+    auto* lower = new QLineEdit;
+    auto* upper = new QLineEdit;
+    rows->insertWidget(0, upper);
+    rows->addWidget(lower);
+    column->addWidget(FormParts::scrolling(page));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QString found = WidgetAudit::settledFindings(&window, {}, 200).join(u'\n');
+    for (const char* expected : {"tab bar: scrolls with arrows", "QLabel \"Medium\" in \"Recognition\": text", "its icon stands out",
+                                 "placeholder \"e.g. The meeting"})
+        EXPECT_TRUE(found.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(found);
+
+    // Put on the page after the button and the field below it, the upper
+    // field comes after them when tabbing; in the page's order it does not.
+    const QStringList order = WidgetAudit::focusOrderFindings(page, faint);
+    EXPECT_TRUE(order.join(u'\n').contains(QStringLiteral("Tab goes back"))) << qPrintable(order.join(u'\n'));
+    QWidget::setTabOrder(upper, faint);
+    QWidget::setTabOrder(faint, example);
+    QList<QWidget*> visited;
+    const QStringList fixed = WidgetAudit::focusOrderFindings(page, upper, &visited);
+    EXPECT_TRUE(fixed.isEmpty()) << qPrintable(fixed.join(u'\n'));
+    EXPECT_EQ(visited, (QList<QWidget*>{faint, example, lower}));
 }
 
 } // namespace
