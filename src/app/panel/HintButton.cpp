@@ -76,7 +76,8 @@ void HintButton::paintIcon()
     // The icon's shape, filled with the colour of the title.
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(shape.rect(), palette().color(QPalette::ButtonText));
+    painter.fillRect(shape.rect(),
+                     palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.end();
     QPixmap tinted = QPixmap::fromImage(shape);
     tinted.setDevicePixelRatio(scale);
