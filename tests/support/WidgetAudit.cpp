@@ -1,6 +1,7 @@
 #include "support/WidgetAudit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -9,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -88,7 +91,10 @@ bool isPartOfAnother(const QWidget* w, const QWidget* window)
 // every parent cuts it, a scroll area's viewport only from the sides.
 QRect visibleArea(const QWidget* w, const QWidget* window)
 {
-    QRect area = window->rect();
+    // Unbounded to begin with: what a page scrolls to is there to be seen,
+    // however far down it is.
+    constexpr int far = 1 << 24;
+    QRect area(QPoint(-far, -far), QPoint(far, far));
     bool scrolled = false; // above a viewport only the sides cut
     for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
         const QRect r(p->mapTo(window, QPoint(0, 0)), p->size());
@@ -104,7 +110,11 @@ QRect visibleArea(const QWidget* w, const QWidget* window)
         else
             area = area.intersected(r);
     }
-    return area;
+    const QRect frame = window->rect();
+    if (scrolled)
+        return QRect(QPoint(std::max(area.left(), frame.left()), area.top()),
+                     QPoint(std::min(area.right(), frame.right()), area.bottom()));
+    return area.intersected(frame);
 }
 
 QColor backgroundOf(const QWidget* w)
@@ -158,6 +168,16 @@ void checkText(const QWidget* w, const QWidget* window, const Options& options, 
     for (const QString& t : std::as_const(drawn))
         if (t.endsWith(QChar(0x2026)) && !options.ownEllipses.contains(t) && !hasToolTip(w, window))
             out << describe(w) + QStringLiteral(": \"%1\" shortened with … and no tool tip").arg(t);
+    // A button's title shortened although the button has all the width it
+    // asks for: one of its other parts took the title's room.
+    if (qobject_cast<const QAbstractButton*>(w) && w->width() >= w->sizeHint().width())
+        for (const QString& t : std::as_const(drawn))
+            if (t.endsWith(QChar(0x2026)) && !options.ownEllipses.contains(t))
+                out << describe(w)
+                        + QStringLiteral(": \"%1\" shortened in a button %2 px wide that asks for %3")
+                              .arg(t)
+                              .arg(w->width())
+                              .arg(w->sizeHint().width());
     if (text.isEmpty())
         return;
 
@@ -198,40 +218,45 @@ void checkText(const QWidget* w, const QWidget* window, const Options& options, 
     }
 }
 
+// Text reaches 4.5:1 against what it is drawn on; a disabled control's text
+// stays fainter but readable, at 3:1.
 void checkContrast(const QWidget* w, QStringList& out)
 {
-    if (!w->isEnabled())
-        return;
+    const bool enabled = w->isEnabled();
+    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    const QPalette palette = w->palette();
     const QString text = shownText(w);
     QColor fg;
     QColor bg = backgroundOf(w);
     if (qobject_cast<const QLabel*>(w)) {
         if (text.isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false)
             return;
-        fg = w->palette().color(w->foregroundRole());
+        fg = palette.color(group, w->foregroundRole());
     } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
         if (text.isEmpty())
             return;
-        fg = w->palette().color(QPalette::ButtonText);
+        fg = palette.color(group, QPalette::ButtonText);
         if (!button->isFlat())
-            bg = w->palette().color(QPalette::Button);
+            bg = palette.color(group, QPalette::Button);
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
-        fg = w->palette().color(QPalette::WindowText);
+        fg = palette.color(group, QPalette::WindowText);
     } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
         if (auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
-            fg = w->palette().color(QPalette::ButtonText);
-            bg = w->palette().color(QPalette::Button);
+            fg = palette.color(group, QPalette::ButtonText);
+            bg = palette.color(group, QPalette::Button);
         } else {
-            fg = w->palette().color(QPalette::Text);
-            bg = w->palette().color(QPalette::Base);
+            fg = palette.color(group, QPalette::Text);
+            bg = palette.color(group, QPalette::Base);
         }
     } else {
         return;
     }
+    const double least = enabled ? textContrast : disabledTextContrast;
     const double ratio = contrast(over(fg, bg), bg);
-    if (ratio < 3.0)
+    if (ratio < least)
         out << describe(w)
-                + QStringLiteral(": text contrast %1:1 (%2 on %3)")
+                + QStringLiteral(": %1text contrast %2:1 (%3 on %4)")
+                      .arg(enabled ? QString() : QStringLiteral("disabled "))
                       .arg(ratio, 0, 'f', 2)
                       .arg(fg.name(QColor::HexArgb), bg.name());
 }
@@ -264,6 +289,92 @@ void checkIndicator(QAbstractButton* box, QStringList& out)
                 + QStringLiteral(": unticked box stands out %1:1 from its background").arg(best, 0, 'f', 2);
 }
 
+// What a button's own parts are drawn on: its face, or what is around a
+// flat one.
+QColor faceOf(const QAbstractButton* button)
+{
+    auto* push = qobject_cast<const QPushButton*>(button);
+    if (push && !push->isFlat())
+        return button->palette().color(QPalette::Button);
+    return backgroundOf(button);
+}
+
+// The strongest contrast of a picture's marks against `background`, each
+// pixel laid over it as it shows.
+double strongestMark(const QImage& picture, const QColor& background)
+{
+    double best = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() > 0)
+                best = std::max(best, contrast(over(pixel, background), background));
+        }
+    return best;
+}
+
+// The example text of an empty field, drawn wrapped from its top-left
+// corner: all of it within the field.
+void checkPlaceholder(const QWidget* w, QStringList& out)
+{
+    auto* field = qobject_cast<const QPlainTextEdit*>(w);
+    if (!field || field->placeholderText().isEmpty() || !field->document()->isEmpty())
+        return;
+    const int margin = int(field->document()->documentMargin());
+    const QRect room = field->viewport()->rect().adjusted(margin, margin, 0, 0);
+    const QRect needed = field->fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 1 << 16)),
+                                                           Qt::AlignTop | Qt::TextWordWrap, field->placeholderText());
+    if (needed.height() > room.height() + 1 || needed.width() > room.width() + 1)
+        out << QStringLiteral("%1 placeholder \"%2\": needs %3×%4 px, shown in %5×%6")
+                   .arg(QString::fromLatin1(w->metaObject()->className()), field->placeholderText())
+                   .arg(needed.width())
+                   .arg(needed.height())
+                   .arg(room.width())
+                   .arg(room.height());
+}
+
+// The parts a button draws besides its text: an icon shown by a label, and a
+// drawn badge (its plate is its most common colour, its marks the rest).
+void checkButtonParts(QAbstractButton* button, QStringList& out)
+{
+    if (!button->isEnabled())
+        return;
+    const QColor face = faceOf(button);
+    for (QWidget* part : button->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(button) || part->width() <= 0 || part->height() <= 0)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(part)) {
+            if (label->pixmap().isNull())
+                continue;
+            const double ratio = strongestMark(label->pixmap().toImage(), face);
+            if (ratio < 3.0)
+                out << describe(button)
+                        + QStringLiteral(": its icon stands out %1:1 from the button").arg(ratio, 0, 'f', 2);
+            continue;
+        }
+        if (!part->children().isEmpty() && part->layout())
+            continue; // a container, not a drawn part
+        const QImage drawn = part->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        QRgb plate = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                plate = it.key();
+            }
+        const double ratio = strongestMark(drawn, QColor::fromRgb(plate));
+        if (ratio < 3.0)
+            out << describe(button)
+                    + QStringLiteral(": its %1 shows its marks %2:1 against its plate")
+                          .arg(QString::fromLatin1(part->metaObject()->className()))
+                          .arg(ratio, 0, 'f', 2);
+    }
+}
+
 } // namespace
 
 double contrast(const QColor& a, const QColor& b)
@@ -286,6 +397,12 @@ QStringList findings(QWidget* window, const Options& options)
         for (int i = 0; i < bar->count(); ++i)
             if (!bar->rect().contains(bar->tabRect(i)))
                 out << QStringLiteral("tab \"%1\": outside its bar").arg(bar->tabText(i));
+        // Scroll arrows hide the tabs beyond them.
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+            if (arrow->isVisibleTo(bar))
+                out << QStringLiteral("tab bar: scrolls with arrows (%1 px for %2 px of tabs)")
+                           .arg(bar->width())
+                           .arg(bar->sizeHint().width());
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow() || w->width() <= 0 || w->height() <= 0)
@@ -316,14 +433,69 @@ QStringList findings(QWidget* window, const Options& options)
         if (auto* box = qobject_cast<QAbstractButton*>(w);
             box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
             checkIndicator(box, out);
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            checkButtonParts(button, out);
+        checkPlaceholder(w, out);
     }
     out.removeDuplicates();
+    return out;
+}
+
+namespace {
+
+// Where `w` sits on the page it scrolls with (the outermost scrolled page
+// around it), else in its window.
+QRect pagePlace(const QWidget* w)
+{
+    const QWidget* page = w->window();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area =
+                qobject_cast<const QScrollArea*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+            area && area->widget() == p)
+            page = p;
+    return {w->mapTo(page, QPoint(0, 0)), w->size()};
+}
+
+} // namespace
+
+QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* visited, int maxSteps)
+{
+    QStringList out;
+    first->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([&] { return first->hasFocus(); }, 2000))
+        return {describe(first) + QStringLiteral(": cannot take the focus")};
+    QWidget* last = first;
+    for (int step = 0; step < maxSteps; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first || !area->isAncestorOf(now))
+            return out;
+        const QRect was = pagePlace(last);
+        const QRect is = pagePlace(now);
+        const bool sameRow = is.top() < was.bottom() && was.top() < is.bottom();
+        // A scroll area that takes the focus holds the controls around it:
+        // it is neither before nor after them.
+        const bool nested = now->isAncestorOf(last) || last->isAncestorOf(now);
+        const bool back = !nested && (sameRow ? is.right() <= was.left() : is.bottom() <= was.top());
+        if (visited)
+            visited->append(now);
+        if (back)
+            out << QStringLiteral("Tab goes back from %1 to %2").arg(describe(last), describe(now));
+        last = now;
+    }
+    out << QStringLiteral("Tab never leaves the area after %1 steps").arg(maxSteps);
     return out;
 }
 
 QStringList settledFindings(QWidget* window, const Options& options, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // Widgets just added to a layout show, and layouts settle, in posted
+    // events: before them there would be nothing to look at.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QStringList found = findings(window, options);
     while (!found.isEmpty() && !deadline.hasExpired()) {
         QTest::qWait(50);

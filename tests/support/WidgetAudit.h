@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 
 class QWidget;
@@ -10,14 +11,20 @@ class QWidget;
 //   the scroll area around it (forms scroll only vertically: a scroll area
 //   that can scroll sideways is a fault too);
 // - a text that does not fit its label, button or combo box, and a tab bar
-//   that cannot show all its tabs;
+//   that cannot show all its tabs (a tab outside it, or scroll arrows);
 // - a text shortened with "…" without a tool tip that shows it whole;
-// - text whose contrast against its background is under 3:1, and an unticked
-//   check box or radio button whose box stands out from its background by
-//   less than 3:1.
-// Disabled widgets are held to no contrast. Each finding names the widget
-// class, its text and where it is.
+// - text whose contrast against its background is under 4.5:1 (a disabled
+//   control's under 3:1), and an unticked check box or radio button whose
+//   box stands out from its background by less than 3:1;
+// - an icon or a drawn badge (a key hint) inside a button whose marks stand
+//   out from what they are drawn on by less than 3:1;
+// - the example text of an empty field that the field cuts off, and a
+//   button's title shortened although the button has the width it asks for.
+// Each finding names the widget class, its text and where it is.
 namespace WidgetAudit {
+
+inline constexpr double textContrast = 4.5;
+inline constexpr double disabledTextContrast = 3.0;
 
 struct Options {
     // Texts of the application's own that end in "…" (a pending state such
@@ -32,6 +39,15 @@ QStringList findings(QWidget* window, const Options& options = {});
 // may show an unfinished layout for a moment. Looks again until nothing is
 // found or `timeoutMs` has passed, and returns what was found last.
 QStringList settledFindings(QWidget* window, const Options& options = {}, int timeoutMs = 3000);
+
+// Walks through `area` with the Tab key from `first` (given focus) as the
+// operator does, and names each step that goes back against the reading
+// order: to a control above the last one, or to its left on the same row.
+// Positions are taken on the page a scroll area scrolls, so that a page
+// scrolling under the focus does not count. Ends where the focus leaves
+// `area` or comes back to where it started; `visited` receives the controls
+// reached, in order.
+QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* visited = nullptr, int maxSteps = 300);
 
 // The contrast ratio of two colours (1 to 21) as the accessibility
 // guidelines define it.

@@ -3,9 +3,16 @@
 #include "panel/KeyHint.h"
 #include "system/OutsideText.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
+
+#include <cmath>
 
 HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidget* parent, const QString& keys)
     : QPushButton(parent)
@@ -22,6 +29,8 @@ HintButton::HintButton(const QString& title, const QKeySequence& shortcut, QWidg
     row->addWidget(titleLabel_);
     row->addWidget(hint_);
     icon_->hide();
+    // The icon keeps its own size: the room left goes to the title.
+    icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (QLabel* label : {icon_, titleLabel_})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setShortcut(shortcut);
@@ -51,8 +60,35 @@ void HintButton::setElidable(bool elidable)
 
 void HintButton::setIcon(const QIcon& icon)
 {
+    iconSource_ = icon;
     icon_->setVisible(!icon.isNull());
-    icon_->setPixmap(icon.pixmap(16, 16));
+    paintIcon();
+}
+
+void HintButton::paintIcon()
+{
+    if (iconSource_.isNull())
+        return;
+    constexpr int side = 16;
+    const qreal scale = devicePixelRatioF();
+    QImage shape =
+        iconSource_.pixmap(QSize(side, side), scale).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The icon's shape, filled with the colour of the title.
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(),
+                     palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.end();
+    QPixmap tinted = QPixmap::fromImage(shape);
+    tinted.setDevicePixelRatio(scale);
+    icon_->setPixmap(tinted);
+}
+
+void HintButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        paintIcon();
 }
 
 void HintButton::setShortcutActive(bool active)
@@ -64,7 +100,7 @@ QSize HintButton::sizeHint() const
 {
     QSize inner = layout()->sizeHint();
     if (elidable_)
-        inner.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(title_);
+        inner.rwidth() += titleWidth();
     const QSize plain = QPushButton::sizeHint();
     return {std::max(inner.width(), plain.width()), std::max(inner.height(), plain.height())};
 }
@@ -77,6 +113,12 @@ QSize HintButton::minimumSizeHint() const
     QSize least = layout()->minimumSize();
     least.rwidth() += titleLabel_->fontMetrics().horizontalAdvance(QStringLiteral("MMM…"));
     return {std::min(least.width(), sizeHint().width()), sizeHint().height()};
+}
+
+int HintButton::titleWidth() const
+{
+    // Whole pixels, rounded up: the glyphs' fractional widths must all fit.
+    return int(std::ceil(QFontMetricsF(titleLabel_->font()).horizontalAdvance(title_)));
 }
 
 void HintButton::resizeEvent(QResizeEvent* event)
@@ -95,7 +137,8 @@ void HintButton::fitTitle()
     // The width the layout leaves the title: the button's less the rest of its row.
     const int rest = layout()->minimumSize().width();
     const int room = std::max(0, width() - rest);
-    const QString shown = titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, room);
+    const QString shown =
+        room >= titleWidth() ? title_ : titleLabel_->fontMetrics().elidedText(title_, Qt::ElideRight, room);
     if (titleLabel_->text() != shown)
         titleLabel_->setText(shown);
     setToolTip(shown != title_ ? OutsideText::toolTip(title_) : QString());

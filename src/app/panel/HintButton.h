@@ -21,6 +21,8 @@ public:
     // The title may be shortened with "…" when the button is given less than
     // its full width; the full title is then its tool tip (chips of long terms).
     void setElidable(bool elidable);
+    // Drawn in the button's text colour, whatever colours the icon has, so
+    // that it stands out as well as the title in either appearance.
     void setIcon(const QIcon& icon);
     // Bound or not (the start button loses Space while a text field has focus).
     void setShortcutActive(bool active);
@@ -30,13 +32,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void fitTitle();
+    void paintIcon();
+    int titleWidth() const;
 
     QKeySequence sequence_;
     QString title_;
     bool elidable_ = false;
+    QIcon iconSource_;
     QLabel* icon_;
     QLabel* titleLabel_;
     KeyHint* hint_;

@@ -1,9 +1,12 @@
 #include "panel/KeyHint.h"
 
+#include "system/StatusPalette.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace {
 
@@ -39,17 +42,35 @@ QSize KeyHint::sizeHint() const
     return {metrics.horizontalAdvance(keys_) + 2 * insetX, metrics.height() + 2 * insetY};
 }
 
+KeyHint::Colours KeyHint::colours() const
+{
+    // The plate: a faint wash of the text colour over what lies beneath, a
+    // button's face or the window.
+    const auto* button = qobject_cast<const QPushButton*>(parentWidget());
+    const QColor beneath = palette().color(button && !button->isFlat() ? QPalette::Button : QPalette::Window);
+    const QColor wash = palette().color(QPalette::WindowText);
+    constexpr float washShare = 0.15f;
+    const QColor plate = QColor::fromRgbF(wash.redF() * washShare + beneath.redF() * (1 - washShare),
+                                          wash.greenF() * washShare + beneath.greenF() * (1 - washShare),
+                                          wash.blueF() * washShare + beneath.blueF() * (1 - washShare));
+    // The keys in the secondary colour, made readable on the plate; a
+    // disabled button's keys stay fainter.
+    const double ratio = isEnabled() ? StatusPalette::textContrast : StatusPalette::controlContrast;
+    const QColor keys =
+        StatusPalette::readable(StatusPalette::color(StatusPalette::secondary, palette()), plate, ratio);
+    return {plate, keys};
+}
+
 void KeyHint::paintEvent(QPaintEvent*)
 {
+    const Colours c = colours();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor plate = palette().color(QPalette::WindowText);
-    plate.setAlphaF(0.15f);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), radius, radius);
-    p.fillPath(path, plate);
+    p.fillPath(path, c.plate);
     p.setFont(badgeFont());
-    p.setPen(palette().color(QPalette::PlaceholderText));
+    p.setPen(c.keys);
     p.drawText(rect(), Qt::AlignCenter, keys_);
 }
 

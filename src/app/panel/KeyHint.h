@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QKeySequence>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,14 @@ public:
     static QString keysOf(const QKeySequence& sequence);
 
     const QString& keys() const { return keys_; }
+
+    // What the badge is drawn with: its plate, and the keys on it, readable
+    // against the plate in either appearance.
+    struct Colours {
+        QColor plate;
+        QColor keys;
+    };
+    Colours colours() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -94,6 +94,45 @@ QStringList RecentSection::rowTexts() const
     return out;
 }
 
+QToolButton* RecentSection::editButton(const QUuid& id) const
+{
+    const auto found = rowOf_.constFind(id);
+    return found == rowOf_.cend() ? nullptr : found->edit;
+}
+
+bool RecentSection::editButtonHeld() const
+{
+    for (const Row& row : rowOf_)
+        if (row.edit->isDown())
+            return true;
+    return false;
+}
+
+RecentSection::Row RecentSection::makeRow(const SubtitleEntry& entry)
+{
+    Row made;
+    made.widget = new QWidget(this);
+    auto* layout = new QHBoxLayout(made.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    made.text = OutsideText::label(QString(), made.widget);
+    made.text->setWordWrap(true);
+    made.text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(made.text, 1, Qt::AlignTop);
+    made.edit = new QToolButton(made.widget);
+    made.edit->setText(QStringLiteral("✎"));
+    made.edit->setAutoRaise(true);
+    made.edit->setToolTip(Localized::text("修改这句并重新翻译"));
+    connect(made.edit, &QToolButton::clicked, this, [this, id = entry.id] {
+        if (const std::optional<SubtitleEntry> e = c_.hub.entry(id))
+            startEditing(*e);
+    });
+    // Changes held back while the button was down are shown once the click
+    // it makes has been handled.
+    connect(made.edit, &QToolButton::released, this, [this] { QTimer::singleShot(0, this, &RecentSection::rebuild); });
+    layout->addWidget(made.edit, 0, Qt::AlignTop);
+    return made;
+}
+
 void RecentSection::rebuild()
 {
     const QList<SubtitleEntry>& all = c_.hub.entries();
@@ -107,17 +146,15 @@ void RecentSection::rebuild()
     editLatest_->setEnabled(!all.isEmpty());
     result_->setVisible(editResult_.has_value());
     result_->setText(editResult_.value_or(QString()));
-    if (shown_ == shown)
+    // A press on a row's edit button is a click in the making: the rows stay
+    // put under the pointer until it is released.
+    if (shown_ == shown || editButtonHeld())
         return;
     shown_ = std::move(shown);
-    // Rows go later: a row's own button may be what asked for the rebuild.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (item->widget() != editor_) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
-        }
+
+    while (QLayoutItem* item = rows_->takeAt(0))
         delete item;
-    }
+    QHash<QUuid, Row> kept;
     bool editorShown = false;
     for (qsizetype i = std::max<qsizetype>(0, all.size() - shownEntries); i < all.size(); ++i) {
         const SubtitleEntry& entry = all[i];
@@ -126,26 +163,24 @@ void RecentSection::rebuild()
             editorShown = true;
             continue;
         }
-        auto* row = new QWidget(this);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* text = OutsideText::label(
-            QStringLiteral("[") + sourceLabel(entry.lang) + QStringLiteral("] ") + entry.original, row);
-        text->setWordWrap(true);
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        layout->addWidget(text, 1, Qt::AlignTop);
-        auto* edit = new QToolButton(row);
-        edit->setText(QStringLiteral("✎"));
-        edit->setAutoRaise(true);
-        edit->setToolTip(Localized::text("修改这句并重新翻译"));
-        connect(edit, &QToolButton::clicked, this, [this, id = entry.id] {
-            if (const std::optional<SubtitleEntry> e = c_.hub.entry(id))
-                startEditing(*e);
-        });
-        layout->addWidget(edit, 0, Qt::AlignTop);
-        rows_->addWidget(row);
+        Row row = rowOf_.take(entry.id);
+        if (!row.widget)
+            row = makeRow(entry);
+        const QString text = QStringLiteral("[") + sourceLabel(entry.lang) + QStringLiteral("] ") + entry.original;
+        if (row.text->text() != text)
+            row.text->setText(text);
+        row.text->setMaximumHeight(row.text->fontMetrics().lineSpacing() * 2 + 2);
+        rows_->addWidget(row.widget);
+        row.widget->show();
+        kept.insert(entry.id, row);
     }
+    // Rows of sentences no longer shown go later: a row's own button may be
+    // what asked for the rebuild.
+    for (const Row& gone : std::as_const(rowOf_)) {
+        gone.widget->hide();
+        gone.widget->deleteLater();
+    }
+    rowOf_ = std::move(kept);
     // An edited sentence pushed out of the list hides the editor and its shortcuts.
     editor_->setVisible(editorShown);
 }

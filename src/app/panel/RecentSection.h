@@ -3,6 +3,7 @@
 #include "panel/PanelContext.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QList>
 #include <QUuid>
 
@@ -12,12 +13,16 @@
 class CorrectionEditor;
 class HintButton;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 struct SubtitleEntry;
 
 // The last sentences, each with an edit button; the sentence being edited
 // shows the correction editor in its row. Saving hands the new text to the
-// controller and shows its message under the rows.
+// controller and shows its message under the rows. A new sentence adds its
+// row and drops the oldest; the other rows stay the widgets they were, and
+// while an edit button is held down the rows stay where they are, so that
+// its release still opens that sentence.
 class RecentSection final : public QGroupBox {
     Q_OBJECT
 public:
@@ -35,9 +40,19 @@ public:
     QLabel* resultLabel() const { return result_; }
     // The rows' texts, oldest first ("" for the row that holds the editor).
     QStringList rowTexts() const;
+    // The edit button of a shown sentence's row.
+    QToolButton* editButton(const QUuid& id) const;
 
 private:
+    struct Row {
+        QWidget* widget = nullptr;
+        QLabel* text = nullptr;
+        QToolButton* edit = nullptr;
+    };
+
     void rebuild();
+    Row makeRow(const SubtitleEntry& entry);
+    bool editButtonHeld() const;
 
     PanelContext& c_;
     HintButton* editLatest_;
@@ -55,4 +70,5 @@ private:
         bool operator==(const Shown&) const = default;
     };
     std::optional<Shown> shown_;
+    QHash<QUuid, Row> rowOf_;
 };

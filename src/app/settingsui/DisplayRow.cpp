@@ -372,4 +372,6 @@ void DisplayRow::refreshLanguages(const DisplayConfig& d)
         });
         languages_->addWidget(line);
     }
+    // The new lines stand above the controls made before them.
+    FormParts::focusInLayoutOrder(this);
 }

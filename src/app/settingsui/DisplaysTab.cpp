@@ -248,4 +248,6 @@ void DisplaysTab::refresh()
     templateRows_->reconcile(
         templateIDs, [this](const QString& id) -> QWidget* { return new TemplateRow(QUuid::fromString(id), context_); },
         [](QWidget* row, const QString&) { static_cast<TemplateRow*>(row)->refresh(); });
+    // Rows made now come last in the order of making: Tab follows the page.
+    FormParts::focusInLayoutOrder(this);
 }

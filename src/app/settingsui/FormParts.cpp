@@ -77,6 +77,43 @@ void clearLater(QLayout* layout)
     }
 }
 
+namespace {
+
+void collectFocusable(QWidget* widget, QList<QWidget*>& out);
+
+void collectFocusable(QLayout* layout, QList<QWidget*>& out)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget())
+            collectFocusable(w, out);
+        else if (QLayout* inner = item->layout())
+            collectFocusable(inner, out);
+    }
+}
+
+void collectFocusable(QWidget* widget, QList<QWidget*>& out)
+{
+    if (widget->focusPolicy() & Qt::TabFocus)
+        out.append(widget);
+    if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        if (area->widget())
+            collectFocusable(area->widget(), out);
+    } else if (QLayout* layout = widget->layout()) {
+        collectFocusable(layout, out);
+    }
+}
+
+} // namespace
+
+void focusInLayoutOrder(QWidget* root)
+{
+    QList<QWidget*> order;
+    collectFocusable(root, order);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void copyText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

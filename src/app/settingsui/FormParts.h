@@ -36,6 +36,11 @@ QWidget* scrolling(QWidget* content);
 // the next turn of the event loop (one of them may be the button being clicked).
 void clearLater(QLayout* layout);
 
+// Orders the Tab key's way through `root` as its layouts place the controls
+// (top to bottom, and each row left to right), also through a scrolled page,
+// however late a row of controls was made. Rows made later call it again.
+void focusInLayoutOrder(QWidget* root);
+
 // Clears the clipboard and puts one plain text on it.
 void copyText(const QString& text);
 // Opens an address with the desktop's default application; a text that does

@@ -255,10 +255,12 @@ QWidget* OutputTab::buildPublic()
     linkRows_ = row(linkLayout);
     details->addWidget(linkRows_);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(new QLabel(Localized::text("状态")));
-    statusRow->addStretch(1);
+    statusRow->addWidget(new QLabel(Localized::text("状态")), 0, Qt::AlignTop);
+    // A failure names what to install and where to get it: it wraps.
     linkStatus_ = OutsideText::label();
-    statusRow->addWidget(linkStatus_);
+    linkStatus_->setWordWrap(true);
+    linkStatus_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    statusRow->addWidget(linkStatus_, 1);
     linkLayout->addLayout(statusRow);
 
     auto* roomRow = new QHBoxLayout;

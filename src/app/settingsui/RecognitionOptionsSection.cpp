@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
@@ -88,7 +89,12 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
     sensitivityRow->addWidget(new QLabel(Localized::text("识别灵敏度")));
     sensitivity_->setRange(0, 1000);
     sensitivityRow->addWidget(sensitivity_, 1);
-    sensitivityWord_->setFixedWidth(24);
+    // As wide as the widest of its words, so that the slider keeps its length
+    // while the word changes.
+    int widest = 0;
+    for (const double value : {0.0, 0.5, 1.0})
+        widest = std::max(widest, sensitivityWord_->fontMetrics().horizontalAdvance(sensitivityWord(value)));
+    sensitivityWord_->setFixedWidth(widest + 2);
     sensitivityRow->addWidget(sensitivityWord_);
     layout->addLayout(sensitivityRow);
     layout->addWidget(SettingsForm::footnote(

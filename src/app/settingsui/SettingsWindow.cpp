@@ -21,7 +21,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +45,25 @@ constexpr TabInfo kTabs[] = {
     {SettingsTab::style, LOCALIZED_KEY("样式"), "preferences-desktop-font"},
     {SettingsTab::output, LOCALIZED_KEY("输出"), "camera-video"},
     {SettingsTab::account, LOCALIZED_KEY("账户"), "avatar-default"},
+};
+
+// The tab bar's style: the room each tab keeps around its icon and title is
+// half the usual, so that all seven tabs show side by side at the
+// window's smallest width also with long titles (English), instead of some
+// hiding behind scroll arrows. Tabs are drawn as by the Fusion style that the
+// application's own style builds on.
+class CompactTabStyle final : public QProxyStyle {
+public:
+    CompactTabStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
 };
 
 } // namespace
@@ -92,6 +114,9 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     auto* tabArea = new QVBoxLayout;
     tabArea->setContentsMargins(12, 12, 12, 12);
     tabs_ = new QTabWidget;
+    auto* compact = new CompactTabStyle;
+    compact->setParent(tabs_->tabBar());
+    tabs_->tabBar()->setStyle(compact);
     tabs_->setDocumentMode(false);
     for (const TabInfo& info : kTabs) {
         // A holder now, the page when the tab is first shown.

@@ -45,7 +45,7 @@ TranslationTab::~TranslationTab() = default;
 void TranslationTab::refreshBanner()
 {
     banner_->refresh();
-    banner_->setVisible(!context_.settings.onlineMode() && !packs_->missingPairs().isEmpty());
+    banner_->setVisible(!context_.settings.onlineMode() && banner_->wanted());
 }
 
 void TranslationTab::showEvent(QShowEvent* event)

@@ -9,7 +9,9 @@
 #include "system/MenuActions.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeySequence>
+#include <QTextLayout>
 
 namespace {
 
@@ -32,6 +34,27 @@ QAction* addItem(QMenu& menu, const QString& title, std::function<void()> handle
 }
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+
+// A text to read, not to choose: shown greyed, broken into lines of a
+// readable width (a long hint may hold a whole file path, which breaks
+// anywhere), one item a line, so that the menu stays narrow.
+void addNote(QMenu& menu, const QString& text)
+{
+    const QFontMetrics metrics(menu.font());
+    const qreal width = metrics.height() * 22.0;
+    QTextLayout layout(text, menu.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (!part.isEmpty())
+            addItem(menu, part, {})->setEnabled(false);
+    }
+    layout.endLayout();
+}
 
 // Start or pause by the state at the moment of choosing.
 std::function<void()> startOrPause(const AppMenus::Context& c)
@@ -149,9 +172,9 @@ void fillStatusMenu(QMenu& menu, const Context* context)
     const Context& c = *context;
     SubtitleHub& hub = c.hub;
 
-    addItem(menu, hub.status(), {})->setEnabled(false);
+    addNote(menu, hub.status());
     if (const std::optional<QString>& hint = hub.hint())
-        addItem(menu, QStringLiteral("⚠︎ ") + *hint, {})->setEnabled(false);
+        addNote(menu, QStringLiteral("⚠︎ ") + *hint);
     addItem(menu, hub.running() ? Localized::text("暂停") : Localized::text("开始"), startOrPause(c));
     menu.addSeparator();
 

@@ -94,6 +94,27 @@ QPalette darkPalette()
     return p;
 }
 
+// Secondary text (the placeholder colour, which notes and captions use too)
+// reads as text should against the window; a disabled control's text stays
+// fainter than the rest but readable against what it is drawn on (the light
+// style's own greys are not).
+QPalette withReadableFaintText(QPalette p)
+{
+    const QColor secondary = StatusPalette::color(StatusPalette::secondary, p);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::PlaceholderText, secondary);
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> onWhat[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::Text, QPalette::Base},
+    };
+    for (const auto& [text, background] : onWhat)
+        p.setColor(QPalette::Disabled, text,
+                   StatusPalette::readable(p.color(QPalette::Disabled, text), p.color(QPalette::Disabled, background),
+                                           StatusPalette::controlContrast));
+    return p;
+}
+
 bool systemPrefersDark()
 {
     // GTK desktops name a dark theme "…-dark"; the colour-scheme portal is
@@ -110,5 +131,5 @@ void Appearance::apply(const QString& appearance)
     const AppAppearance::Mode mode = AppAppearance::mode(appearance);
     const bool dark = mode == AppAppearance::Mode::dark ||
                       (mode == AppAppearance::Mode::system && systemPrefersDark());
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(withReadableFaintText(dark ? darkPalette() : QApplication::style()->standardPalette()));
 }

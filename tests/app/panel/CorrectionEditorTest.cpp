@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,50 @@ TEST(CorrectionEditor, CtrlDigitAppliesAFixAndCtrlReturnSaves)
     EXPECT_TRUE(rig.editor().isVisible());
     rig.editor().saveButton()->click();
     EXPECT_FALSE(rig.recent().resultLabel()->isVisible());
+}
+
+// A click on a row's ✎ is a press and a release with the mouse; sentences
+// keep arriving in between. The release still opens the sentence pressed,
+// and a new sentence leaves the rows of the others as they were.
+TEST(CorrectionEditor, ASentenceArrivingDuringAClickOnEditKeepsTheClick)
+{
+    EditorRig rig;
+    QList<SubtitleEntry> entries;
+    for (int i = 1; i <= 5; ++i)
+        entries.append(rig.add(QStringLiteral("第%1句").arg(i), QStringLiteral("zh")));
+    QApplication::processEvents();
+    const auto deferredDeletes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    // The newest row, one in the middle and the second oldest.
+    for (const int pressed : {4, 2, 1}) {
+        SCOPED_TRACE(pressed);
+        const SubtitleEntry target = entries[pressed];
+        QPointer<QToolButton> edit = rig.recent().editButton(target.id);
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(edit->isVisible());
+        QPointer<QToolButton> other = rig.recent().editButton(entries[3].id);
+        const QPoint middle = edit->rect().center();
+        QTest::mousePress(edit, Qt::LeftButton, {}, middle);
+        ASSERT_TRUE(edit->isDown());
+        entries.append(rig.add(QStringLiteral("新的一句 %1").arg(entries.size() + 1), QStringLiteral("zh")));
+        QApplication::processEvents();
+        deferredDeletes();
+        ASSERT_TRUE(edit) << "the pressed button was made again";
+        QTest::mouseRelease(edit, Qt::LeftButton, {}, middle);
+        EXPECT_EQ(rig.recent().editingID(), target.id);
+        EXPECT_EQ(rig.text(), target.original);
+        ASSERT_TRUE(rig.waitForFieldFocus());
+        // The sentence that arrived meanwhile is shown now, below the others.
+        QApplication::processEvents();
+        deferredDeletes();
+        EXPECT_TRUE(rig.recent().rowTexts().last().endsWith(entries.last().original));
+        EXPECT_TRUE(other) << "a row whose sentence did not change was made again";
+        rig.key(Qt::Key_Escape);
+        ASSERT_EQ(rig.recent().editingID(), std::nullopt);
+        // Rows shown again go on in the list; what was pushed out moves on.
+        entries = rig.hub.entries().mid(rig.hub.entries().size() - 5);
+        QApplication::processEvents();
+    }
 }
 
 // The rows and the chips are made again only when what they show can

@@ -13,7 +13,9 @@
 #include "panel/NoticeSection.h"
 #include "panel/RecentSection.h"
 #include "panel/ShortcutList.h"
+#include "support/DesktopIcons.h"
 #include "support/RestoreLook.h"
+#include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
 
@@ -44,12 +46,13 @@ void busy(PanelRig& rig)
     rig.settings.setOnlineMode(true);
     rig.cloud = {true, QStringLiteral("云端纠错 · 东京"), 1234};
     rig.actions.publicURL = QStringLiteral("https://annual-meeting.rooms.example.org/watch?k=k7Qm2xVd9LpR");
-    rig.actions.setTerms({kTerm, QStringLiteral("深度学习"), QStringLiteral("张总")});
+    rig.actions.setTerms(
+        {kTerm, QStringLiteral("深度学习"), QStringLiteral("张总"), QStringLiteral("苹果"), QStringLiteral("eBook")});
     ProTemplate t;
     t.name = QStringLiteral("Annual Shareholders Meeting · Main Hall");
     rig.settings.setTemplates({t});
-    for (const char* s :
-         {"各位早上好", "今天先看一下季度数字", "Interdisciplinary Centre 会介绍新产品", "我们的深度学习平台已经上线"})
+    for (const char* s : {"各位早上好", "今天先看一下季度数字", "Interdisciplinary Centre 会介绍新产品",
+                          "我们的深度学习平台已经上线，平果手机上的 e book 也能用"})
         rig.add(QString::fromUtf8(s), QStringLiteral("zh"));
     rig.hub.setAnnouncement(QStringLiteral("会议将在 5 分钟后继续"));
     rig.hub.toggleFreeze();
@@ -58,6 +61,7 @@ void busy(PanelRig& rig)
 TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
 {
     RestoreLook restore;
+    DesktopIcons icons;
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
         for (const QString& language : Localized::languages()) {
@@ -67,11 +71,29 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
             ControlPanelView& view = rig.open();
             ASSERT_EQ(rig.window()->size(), QSize(440, 680));
             view.recent()->startEditing(rig.hub.entries().last());
-            view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
             view.shortcuts()->toggle()->click();
-            const QStringList found = WidgetAudit::settledFindings(rig.window());
-            EXPECT_TRUE(found.isEmpty()) << qPrintable(language) << '/' << qPrintable(appearance) << ":\n  "
-                                         << qPrintable(found.join(QStringLiteral("\n  ")));
+            // The correction offers its fixes as chips, with their icon.
+            QStringList chips;
+            for (HintButton* chip : view.recent()->editor()->chips())
+                chips << chip->title();
+            ASSERT_EQ(chips.filter(QStringLiteral("→")).size(), 2) << qPrintable(chips.join(u'|'));
+            // With the announcement's example and the picture frozen, then
+            // with a text in its place and the picture running again.
+            for (const QString& notice : {QString(), QStringLiteral("会议将在 5 分钟后继续")}) {
+                if (!notice.isEmpty())
+                    rig.hub.toggleFreeze();
+                view.notice()->field()->setPlainText(notice);
+                const QStringList found = WidgetAudit::settledFindings(rig.window());
+                // The whole panel as it scrolls, kept to be looked at under a real X server.
+                if (const std::optional<QString> folder = TestSupport::screenshotFolder())
+                    rig.window()->findChild<QScrollArea*>()->widget()->grab().save(
+                        QStringLiteral("%1/panel-audit-%2-%3-%4.png")
+                            .arg(*folder, language, appearance,
+                                 notice.isEmpty() ? QStringLiteral("example") : QStringLiteral("notice")));
+                EXPECT_TRUE(found.isEmpty())
+                    << qPrintable(language) << '/' << qPrintable(appearance) << " notice \"" << qPrintable(notice)
+                    << "\":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+            }
         }
     }
 }

@@ -219,7 +219,11 @@ TEST(Xvfb, TrayMenuScreenshots)
         ASSERT_TRUE(rig.start());
         rig.settings.setAppearance(appearance);
         Appearance::apply(appearance);
-        rig.hub().setHint(QStringLiteral("缺少识别模型"));
+        // The missing-model hint as it reads, with the whole data path.
+        rig.hub().setHint(Localized::text(
+            "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
+            QStringLiteral("model.int8.onnx, tokens.txt"),
+            QStringLiteral("/home/operator/.local/share/Tavrino/models/sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17")));
         QMenu* menu = rig.app->tray().menu();
         menu->popup(QPoint(60, 30));
         settle();

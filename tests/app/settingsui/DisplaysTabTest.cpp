@@ -7,6 +7,7 @@
 #include "display/DisplayWindow.h"
 #include "settingsui/DisplayRow.h"
 #include "settingsui/FormParts.h"
+#include "support/WidgetAudit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -161,6 +162,42 @@ TEST_F(DisplaysTabTest, ATemplateSavedAndAppliedFromTheTabReproducesItsScreens)
     EXPECT_TRUE(world.settings->templates().isEmpty());
     EXPECT_EQ(tab->templateRow(templ.id), nullptr);
     EXPECT_EQ(displays(), saved);   // nothing else changes
+}
+
+// Tab walks the page as it reads, top to bottom and each row left to right,
+// also through screens, templates and language lines made after the page.
+TEST_F(DisplaysTabTest, TabFollowsThePageWhateverWasMadeLater)
+{
+    click(QStringLiteral("新增屏幕"));
+    QTest::keyClicks(tab->templateNameField(), QStringLiteral("Launch"));
+    QTest::mouseClick(tab->saveTemplateButton(), Qt::LeftButton);
+    ASSERT_EQ(world.settings->templates().size(), 1);
+    click(QStringLiteral("新增屏幕"));
+    // A language added later makes the rows' language lines again.
+    world.settings->setTargets({TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("fr"))});
+    QList<DisplayConfig> all = displays();
+    all[0].langs.append(TargetLang(QStringLiteral("fr")));
+    world.settings->setDisplays(all);
+    SettingsTest::flushDeletes();
+    // Rows just added show on the next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(1) && row(1)->copyButton()->isVisible(); }, 2000));
+    // The screens' own windows opened meanwhile: the operator comes back to the tab.
+    QApplication::setActiveWindow(tab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+
+    QWidget* first = SettingsTest::button(tab.get(), QStringLiteral("新增屏幕"));
+    QList<QWidget*> reached;
+    const QStringList found = WidgetAudit::focusOrderFindings(tab.get(), first, &reached);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(u'\n'));
+    QStringList walked;
+    for (QWidget* w : reached)
+        walked << QString::fromLatin1(w->metaObject()->className()) + u':' + w->objectName();
+    SCOPED_TRACE(walked.join(u' ').toStdString());
+    // The walk went through the whole page: both screens, then the templates.
+    EXPECT_LT(reached.indexOf(row(0)->copyButton()), reached.indexOf(row(1)->nameField()));
+    EXPECT_GE(reached.indexOf(row(0)->copyButton()), 0);
+    EXPECT_LT(reached.indexOf(row(1)->copyButton()), reached.indexOf(tab->templateNameField()));
+    EXPECT_GE(reached.indexOf(row(1)->copyButton()), 0);
 }
 
 TEST_F(DisplaysTabTest, TheSaveButtonWaitsForANameThatIsNotOnlySpace)

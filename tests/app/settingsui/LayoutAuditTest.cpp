@@ -7,10 +7,15 @@
 #include "platform/Cld2TextLanguage.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
+#include "settingsui/FormParts.h"
 #include "settingsui/GlossaryPasteSheet.h"
 #include "settingsui/PublicAccessAdvancedView.h"
+#include "settingsui/RecognitionOptionsSection.h"
+#include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
+#include "support/DesktopIcons.h"
 #include "support/RestoreLook.h"
+#include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
 
@@ -18,9 +23,17 @@
 #include "SettingsTestSupport.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSlider>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +105,7 @@ WidgetAudit::Options own()
 TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
 {
     RestoreLook restore;
+    DesktopIcons icons;
     InstalledDevices devices;
     for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
         Appearance::apply(appearance);
@@ -104,12 +118,72 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_EQ(window.size(), QSize(SettingsWindow::startWidth, SettingsWindow::startHeight));
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const auto audit = [&](const QString& what) {
+                const QStringList found = WidgetAudit::settledFindings(&window, own());
+                // Under a real X server, what was audited is kept to be looked
+                // at: the window, and the whole page as it scrolls.
+                if (const std::optional<QString> folder = TestSupport::screenshotFolder()) {
+                    const QString name =
+                        QStringLiteral("%1/audit-%2-%3-%4")
+                            .arg(*folder, language, appearance,
+                                 QString(what).replace(
+                                     QRegularExpression(QStringLiteral("\\W+"),
+                                                        QRegularExpression::UseUnicodePropertiesOption),
+                                     QStringLiteral("_")));
+                    window.grab().save(name + QStringLiteral(".png"));
+                    if (auto* scroll = window.page(window.tab())->findChild<QScrollArea*>())
+                        scroll->widget()->grab().save(name + QStringLiteral("-page.png"));
+                }
+                EXPECT_TRUE(found.isEmpty()) << qPrintable(look(language, appearance)) << ' ' << qPrintable(what)
+                                             << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+            };
             for (int t = 0; t < window.tabs()->count(); ++t) {
                 window.setTab(SettingsTab(t));
-                const QStringList found = WidgetAudit::settledFindings(&window, own());
-                EXPECT_TRUE(found.isEmpty())
-                    << qPrintable(look(language, appearance)) << " tab " << qPrintable(window.tabs()->tabText(t))
-                    << ":\n  " << qPrintable(found.join(QStringLiteral("\n  ")));
+                // The page is there to be looked at, not a blank being built.
+                QWidget* page = window.page(SettingsTab(t));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->height() > 100; }, 3000));
+                audit(QStringLiteral("tab ") + window.tabs()->tabText(t));
+            }
+            // The sensitivity shows each of its words on the way from one end
+            // to the other (Page Up moves it a hundredth of its range).
+            window.setTab(SettingsTab::recognition);
+            QSlider* sensitivity =
+                static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))->optionsSection()->sensitivity();
+            const QLabel* word = static_cast<RecognitionTab*>(window.page(SettingsTab::recognition))
+                                     ->optionsSection()
+                                     ->sensitivityLabel();
+            sensitivity->setFocus();
+            const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Home, 1}, {Qt::Key_PageUp, 50}, {Qt::Key_End, 1}};
+            QStringList words;
+            for (const auto& [key, times] : moves) {
+                for (int i = 0; i < times; ++i)
+                    QTest::keyClick(sensitivity, key);
+                words << word->text();
+                audit(QStringLiteral("sensitivity ") + word->text());
+            }
+            words.removeDuplicates();
+            EXPECT_EQ(words.size(), 3) << qPrintable(words.join(u' '));
+            // Public access through the operator's own domain where the
+            // link program is not installed: its long failure is shown.
+            w.tunnel.candidates.clear();
+            w.tunnel.lastArgs = TunnelManager::Args{PublicMode::named, 8765, QStringLiteral("token"), {}};
+            w.actions.effectiveMode = PublicMode::named;
+            w.settings->setPublicMode(PublicMode::named);
+            w.tunnel.launch();
+            ASSERT_EQ(w.tunnel.state().status, TunnelManager::Status::failed);
+            window.setTab(SettingsTab::output);
+            audit(QStringLiteral("own domain without the link program"));
+            // Made as narrow as it goes, every tab title still shows.
+            window.resize(SettingsWindow::smallestWidth, SettingsWindow::smallestHeight);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == SettingsWindow::smallestWidth; }, 3000));
+            for (int t = window.tabs()->count() - 1; t >= 0; --t) {
+                window.setTab(SettingsTab(t));
+                QApplication::processEvents();
+                const QStringList bar =
+                    WidgetAudit::findings(&window, own()).filter(QRegularExpression(QStringLiteral("^tab")));
+                EXPECT_TRUE(bar.isEmpty())
+                    << qPrintable(look(language, appearance)) << " narrowest, on "
+                    << qPrintable(window.tabs()->tabText(t)) << ":\n  " << qPrintable(bar.join(QStringLiteral("\n  ")));
             }
         }
     }
@@ -199,6 +273,70 @@ TEST(LayoutAudit, FindsCutOffShortenedAndFaintTexts)
     wide->resize(150, wide->height());
     EXPECT_FALSE(WidgetAudit::findings(&window).join(u'\n').contains(QStringLiteral("no tool tip")));
     EXPECT_DOUBLE_EQ(WidgetAudit::contrast(Qt::black, Qt::white), 21.0);
+}
+
+// The audit also finds a fixed width too narrow for its text below the
+// fold of a scrolled page, a tab bar with scroll arrows, a faint icon on a
+// button, a cut example text, and Tab going back up a page.
+TEST(LayoutAudit, FindsWhatHidesBelowTheFoldInTabBarsIconsAndFocus)
+{
+    RestoreLook restore;
+    Appearance::apply(QStringLiteral("light"));
+    QWidget window;
+    window.resize(300, 200);
+    auto* column = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    for (const char* title : {"Recognition", "Translation", "Terms & Plug-ins", "Screens & Templates"})
+        tabs->addTab(new QWidget, QString::fromLatin1(title));
+    column->addWidget(tabs);
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    rows->addSpacing(600);
+    // In a section of the page, as a form's rows are.
+    auto* section = new QGroupBox(QStringLiteral("Recognition"));
+    auto* inSection = new QVBoxLayout(section);
+    auto* narrow = new QLabel(QStringLiteral("Medium"));
+    narrow->setFixedWidth(12);
+    inSection->addWidget(narrow);
+    rows->addWidget(section);
+    auto* faint = new QPushButton;
+    auto* icon = new QLabel(faint);
+    QPixmap grey(16, 16);
+    grey.fill(QColor(0xE4, 0xE4, 0xE4));
+    icon->setPixmap(grey);
+    icon->setGeometry(4, 4, 16, 16);
+    faint->setFixedSize(60, 26);
+    rows->addWidget(faint);
+    auto* example = new QPlainTextEdit;
+    example->setPlaceholderText(QStringLiteral("e.g. The meeting resumes in 5 minutes, after the break"));
+    example->setFixedHeight(30);
+    example->setTabChangesFocus(true);
+    rows->addWidget(example);
+    auto* lower = new QLineEdit;
+    auto* upper = new QLineEdit;
+    rows->insertWidget(0, upper);
+    rows->addWidget(lower);
+    column->addWidget(FormParts::scrolling(page));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QString found = WidgetAudit::settledFindings(&window, {}, 200).join(u'\n');
+    for (const char* expected : {"tab bar: scrolls with arrows", "QLabel \"Medium\" in \"Recognition\": text", "its icon stands out",
+                                 "placeholder \"e.g. The meeting"})
+        EXPECT_TRUE(found.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(found);
+
+    // Put on the page after the button and the field below it, the upper
+    // field comes after them when tabbing; in the page's order it does not.
+    const QStringList order = WidgetAudit::focusOrderFindings(page, faint);
+    EXPECT_TRUE(order.join(u'\n').contains(QStringLiteral("Tab goes back"))) << qPrintable(order.join(u'\n'));
+    QWidget::setTabOrder(upper, faint);
+    QWidget::setTabOrder(faint, example);
+    QList<QWidget*> visited;
+    const QStringList fixed = WidgetAudit::focusOrderFindings(page, upper, &visited);
+    EXPECT_TRUE(fixed.isEmpty()) << qPrintable(fixed.join(u'\n'));
+    EXPECT_EQ(visited, (QList<QWidget*>{faint, example, lower}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // pack badges, the language-pack downloads one system request at a time with
 // the poller on a manual clock, and the online mode section.
 
+#include "base/Localized.h"
 #include "settingsui/LanguagePackManager.h"
 #include "settingsui/LanguagePacksSection.h"
 #include "settingsui/MissingPacksBanner.h"
@@ -298,6 +299,69 @@ TEST_F(TranslationTabTest, TheBannerCountsMissingPacksAndDownloadsThemAll)
     EXPECT_FALSE(banner->button()->isEnabled());
     s.setOnlineMode(true);
     EXPECT_TRUE(banner->isHidden());
+}
+
+// "全部下载" tells in the banner, under the button that was clicked, what
+// became of the packs it asked for; the list of packs is far below.
+TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
+{
+    using Kind = LanguagePackInstaller::Outcome::Kind;
+    SettingsContext c = context();
+    TranslationTab tab(c);
+    tab.resize(720, 560);
+    tab.show();
+    settle();
+    MissingPacksBanner* banner = tab.banner();
+    const qsizetype asked = tab.packs().missingPairs().size();
+    ASSERT_GE(asked, 3);
+    QTest::mouseClick(banner->button(), Qt::LeftButton);
+    // One at a time: the first comes in, the second fails, the rest are cancelled.
+    const QString refusal = QStringLiteral("E: Unable to locate package apertium-en-fr");
+    for (int i = 0; i < asked; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000)) << i;
+        EXPECT_FALSE(banner->outcome()->isVisible()); // still under way
+        if (i == 0) {
+            installer.answer(i, {});
+            world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
+        } else {
+            installer.answer(i, {i == 1 ? Kind::failed : Kind::cancelled, i == 1 ? refusal : QString()});
+        }
+    }
+    for (int i = 0; i < 5 && tab.packs().busy(); ++i) {
+        world.clock.advance(LanguagePackManager::pollMs);
+        settle();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->outcome()->isVisible(); }, 2000));
+    const QString shown = banner->outcome()->text();
+    EXPECT_FALSE(shown.contains(installer.requests[0].title)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(installer.requests[1].title + QStringLiteral(" — ")
+                               + Localized::text("没有下载成功：%1", refusal)))
+        << qPrintable(shown);
+    for (int i = 2; i < asked; ++i)
+        EXPECT_TRUE(shown.contains(installer.requests[i].title + QStringLiteral(" — ") + Localized::text("已取消")))
+            << qPrintable(shown);
+    // Right under the button, in view without scrolling.
+    const QRect button(banner->button()->mapTo(&tab, QPoint(0, 0)), banner->button()->size());
+    const QRect outcome(banner->outcome()->mapTo(&tab, QPoint(0, 0)), banner->outcome()->size());
+    EXPECT_LT(outcome.top() - button.bottom(), 80);
+    EXPECT_TRUE(tab.rect().contains(outcome));
+
+    // Everything in after a second click: the banner says so instead of vanishing.
+    QTest::mouseClick(banner->button(), Qt::LeftButton);
+    EXPECT_FALSE(banner->outcome()->isVisible());
+    for (int i = int(asked); i < 2 * asked - 1; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000));
+        installer.answer(i, {});
+        world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
+    }
+    for (int i = 0; i < 5 && tab.packs().busy(); ++i) {
+        world.clock.advance(LanguagePackManager::pollMs);
+        settle();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->outcome()->isVisible(); }, 2000));
+    EXPECT_EQ(banner->outcome()->text(), QStringLiteral("✔ ") + Localized::text("已下载"));
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_FALSE(banner->button()->isVisible());
 }
 
 TEST_F(TranslationTabTest, WithoutASystemInstallerARowShowsTheInstallCommand)

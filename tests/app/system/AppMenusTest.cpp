@@ -159,6 +159,39 @@ TEST(AppMenus, StatusMenuRowsFollowTheStateWhenItOpens)
     EXPECT_TRUE(rig.menu.actions().isEmpty());
 }
 
+// The missing-model hint names a whole data path: the menu shows it on lines
+// of a readable width, greyed, in every interface language, instead of one
+// item as wide as the screen.
+TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
+{
+    const QString language = Localized::language();
+    for (const QString& code : Localized::languages()) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(Localized::setLanguage(code));
+        MenuRig rig;
+        const QString hint = Localized::text(
+            "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
+            QStringLiteral("model.int8.onnx, tokens.txt"),
+            QStringLiteral("/home/operator-with-a-long-name/.local/share/Tavrino/models/"
+                           "sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17"));
+        rig.hub.setHint(hint);
+        rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
+        const QStringList titles = rig.titles();
+        const qsizetype pause = titles.indexOf(Localized::text("开始"));
+        ASSERT_GT(pause, 2);
+        const QStringList lines = titles.mid(1, pause - 1);
+        EXPECT_GT(lines.size(), 1);
+        for (qsizetype i = 0; i < pause; ++i)
+            EXPECT_FALSE(rig.menu.actions()[i]->isEnabled()) << titles[i].toStdString();
+        // Nothing of the hint is lost at the breaks.
+        const auto squeezed = [](QString t) { return t.remove(u' '); };
+        EXPECT_EQ(squeezed(lines.join(QString())), squeezed(QStringLiteral("⚠︎ ") + hint));
+        rig.menu.ensurePolished();
+        EXPECT_LE(rig.menu.sizeHint().width(), 1366 / 2) << qPrintable(lines.join(u'\n'));
+    }
+    Localized::setLanguage(language);
+}
+
 TEST(AppMenus, InputDevicesAreStoredAndMoveCaptureOnlyWhileRunning)
 {
     MenuRig rig;
