@@ -17,7 +17,6 @@
 #include "audio/SpeechEngine.h"
 #include "audio/SpeechPipeline.h"
 #include "audio/WavFile.h"
-#include "platform/SherpaOnnxConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,31 +69,11 @@ int startChild(const QString& folder)
 // recogniser, with the engine's settings and no check; prints the milliseconds.
 int bareChild(const QString& folder)
 {
-    const ASRModelPaths paths(folder);
-    const SpeechOptions options;
     QElapsedTimer t;
     t.start();
-    SherpaOnnx::DetectorSetup detector;
-    detector.model = QFile::encodeName(paths.vad).toStdString();
-    detector.threshold = options.vadThreshold;
-    detector.minSilence = options.minSilence;
-    detector.minSpeech = 0.25f;
-    detector.maxSpeech = options.maxSegment;
-    const SherpaOnnxVadModelConfig detectorConfig = SherpaOnnx::detectorConfig(detector);
-    const SherpaOnnxVoiceActivityDetector* vad =
-        SherpaOnnxCreateVoiceActivityDetector(&detectorConfig, SherpaOnnx::detectorBufferSeconds);
-    SherpaOnnx::RecognizerSetup recognizer;
-    recognizer.model = QFile::encodeName(paths.senseVoiceModel).toStdString();
-    recognizer.tokens = QFile::encodeName(paths.tokens).toStdString();
-    recognizer.language = options.language.toStdString();
-    recognizer.threads = options.threads;
-    const SherpaOnnxOfflineRecognizerConfig recognizerConfig = SherpaOnnx::recognizerConfig(recognizer);
-    const SherpaOnnxOfflineRecognizer* handle = SherpaOnnxCreateOfflineRecognizer(&recognizerConfig);
+    const SpeechModels::BareRuntime runtime{ASRModelPaths(folder), SpeechOptions()};
     std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
-    const bool loaded = vad && handle;
-    SherpaOnnxDestroyOfflineRecognizer(handle);
-    SherpaOnnxDestroyVoiceActivityDetector(vad);
-    return loaded ? 0 : 1;
+    return runtime.opened() ? 0 : 1;
 }
 
 // Milliseconds a child run of this program printed; nothing when it failed.

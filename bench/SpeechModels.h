@@ -4,7 +4,10 @@
 // a cache folder outside the source tree (with TAVRINO_SOURCE_DIR defined to
 // find their scripts), and spoken test audio.
 
+#include "audio/ASRModelPaths.h"
+#include "audio/SpeechOptions.h"
 #include "audio/WavFile.h"
+#include "platform/SherpaOnnxConfig.h"
 
 #include <QFile>
 #include <QProcess>
@@ -73,5 +76,41 @@ inline std::vector<float> speech(double seconds, QTemporaryDir& dir)
     out.resize(size_t(seconds * 16000.0));
     return out;
 }
+
+// The runtime alone with the detector and the recogniser of `paths`, opened
+// with the engine's settings (`minSpeech` is the pipeline's own) and no check.
+class BareRuntime {
+public:
+    BareRuntime(const ASRModelPaths& paths, const SpeechOptions& options, float minSpeech = 0.25f)
+    {
+        SherpaOnnx::DetectorSetup detector;
+        detector.model = QFile::encodeName(paths.vad).toStdString();
+        detector.threshold = options.vadThreshold;
+        detector.minSilence = options.minSilence;
+        detector.minSpeech = minSpeech;
+        detector.maxSpeech = options.maxSegment;
+        const SherpaOnnxVadModelConfig detectorConfig = SherpaOnnx::detectorConfig(detector);
+        vad = SherpaOnnxCreateVoiceActivityDetector(&detectorConfig, SherpaOnnx::detectorBufferSeconds);
+        SherpaOnnx::RecognizerSetup setup;
+        setup.model = QFile::encodeName(paths.senseVoiceModel).toStdString();
+        setup.tokens = QFile::encodeName(paths.tokens).toStdString();
+        setup.language = options.language.toStdString();
+        setup.threads = options.threads;
+        const SherpaOnnxOfflineRecognizerConfig recognizerConfig = SherpaOnnx::recognizerConfig(setup);
+        recognizer = SherpaOnnxCreateOfflineRecognizer(&recognizerConfig);
+    }
+    ~BareRuntime()
+    {
+        SherpaOnnxDestroyOfflineRecognizer(recognizer);
+        SherpaOnnxDestroyVoiceActivityDetector(vad);
+    }
+    BareRuntime(const BareRuntime&) = delete;
+    BareRuntime& operator=(const BareRuntime&) = delete;
+
+    bool opened() const { return vad && recognizer; }
+
+    const SherpaOnnxVoiceActivityDetector* vad = nullptr;
+    const SherpaOnnxOfflineRecognizer* recognizer = nullptr;
+};
 
 } // namespace SpeechModels

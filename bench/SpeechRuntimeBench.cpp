@@ -22,7 +22,6 @@
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"
 #include "audio/SpeechPipeline.h"
-#include "platform/SherpaOnnxConfig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,24 +54,11 @@ Run fastest(const std::vector<Run>& runs)
 // The runtime alone: its detector and its recogniser, a fresh stream per segment.
 Run bareRuntime(const ASRModelPaths& paths, const SpeechOptions& options, const std::vector<float>& audio)
 {
-    SherpaOnnx::DetectorSetup detector;
-    detector.model = QFile::encodeName(paths.vad).toStdString();
-    detector.threshold = options.vadThreshold;
-    detector.minSilence = options.minSilence;
-    detector.minSpeech = minSpeech;
-    detector.maxSpeech = options.maxSegment;
-    const SherpaOnnxVadModelConfig detectorConfig = SherpaOnnx::detectorConfig(detector);
-    const SherpaOnnxVoiceActivityDetector* vad =
-        SherpaOnnxCreateVoiceActivityDetector(&detectorConfig, SherpaOnnx::detectorBufferSeconds);
-    SherpaOnnx::RecognizerSetup recognizer;
-    recognizer.model = QFile::encodeName(paths.senseVoiceModel).toStdString();
-    recognizer.tokens = QFile::encodeName(paths.tokens).toStdString();
-    recognizer.language = options.language.toStdString();
-    recognizer.threads = options.threads;
-    const SherpaOnnxOfflineRecognizerConfig recognizerConfig = SherpaOnnx::recognizerConfig(recognizer);
-    const SherpaOnnxOfflineRecognizer* handle = SherpaOnnxCreateOfflineRecognizer(&recognizerConfig);
+    const SpeechModels::BareRuntime runtime(paths, options, minSpeech);
+    const SherpaOnnxVoiceActivityDetector* vad = runtime.vad;
+    const SherpaOnnxOfflineRecognizer* handle = runtime.recognizer;
     Run run;
-    if (!vad || !handle) {
+    if (!runtime.opened()) {
         std::fprintf(stderr, "the runtime could not open the models\n");
         return run;
     }
@@ -100,8 +86,6 @@ Run bareRuntime(const ASRModelPaths& paths, const SpeechOptions& options, const 
     SherpaOnnxVoiceActivityDetectorFlush(vad);
     drain();
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    SherpaOnnxDestroyOfflineRecognizer(handle);
-    SherpaOnnxDestroyVoiceActivityDetector(vad);
     return run;
 }
 
