@@ -1,5 +1,6 @@
 #include "platform/SherpaOnnxRuntime.h"
 
+#include "platform/ModelCheckRecord.h"
 #include "platform/SherpaOnnxConfig.h"
 #include "audio/EngineError.h"
 #include "base/FileDigest.h"

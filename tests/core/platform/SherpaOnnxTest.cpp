@@ -1,4 +1,5 @@
 #include "audio/EngineError.h"
+#include "platform/ModelCheckRecord.h"
 #include "platform/SherpaOnnxConfig.h"
 #include "platform/SherpaOnnxRuntime.h"
 
