@@ -6,7 +6,11 @@
 // that answers at once, Markdown and SRT transcripts, audience stream with a
 // connected viewer). Every five minutes of replayed speech it prints the
 // resident memory, the sentences entered and the main thread's busy time per
-// sentence. Run by hand: AppHourBench [SPEED] [MINUTES]   (defaults 40, 60)
+// sentence. That last figure is what an operator gets only at 1× (SPEED 1):
+// faster, several entries share one frame of each window and one reading of
+// each timer, and it comes out several times too small.
+// Run by hand: AppHourBench [SPEED] [MINUTES]   (defaults 40, 60; the main
+// thread's figure: AppHourBench 1 10)
 
 #include "AppBenchRig.h"
 #include "AppController.h"
@@ -176,6 +180,8 @@ int main(int argc, char** argv)
 
     std::printf("replay: %.1f s loop (%.1f s speech), %.0fx real time, %d minutes\n", loopSeconds,
                 double(speech) / rate, replay->speed, minutes);
+    if (replay->speed > 1)
+        std::printf("(busy ms/entry below is smaller than an operator's: run at 1x for that figure)\n");
     c.start();
     TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
     const long loaded = AppBenchRig::residentKiB();

@@ -2,8 +2,8 @@
 // entries in three languages (mean and 99th percentile per frame; a 60 Hz
 // screen leaves about 16 ms), laid out and drawn by the painter directly and
 // through the window's scene cache as its repaints go (a frame whose scene
-// has not changed, one whose scene has, and one where only the live line
-// changed, as while someone speaks), and the fit ladder for a 200-character
+// has not changed, one where a new sentence pushed the oldest out, and one
+// where only the live line changed, as while someone speaks), and the fit ladder for a 200-character
 // line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
 // 64-point style: seven wrapped lines at full size, so the ladder takes a
 // second rung). Last, the subtitle window itself on a full-HD screen: what
@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,10 +89,10 @@ void PaintFullHDFrame(benchmark::State& state)
 BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A window's repaint with the outline: the scene cache draws into the
-// window's full-HD surface, after being told the scene changed (`changed` 1:
-// the picture put together again; with the same content that is the line
-// pictures copied, no layout) or not (0: the last picture copied). What a
-// change of text costs is the live-line leg below.
+// window's full-HD surface, after a new sentence pushed the oldest entry out
+// (`changed` 1: its four lines laid out and drawn, the eight that stay moved
+// up) or with nothing changed (0: the last picture copied). What a change of
+// the live line alone costs is the leg below.
 void PaintWindowFrame(benchmark::State& state)
 {
     SubtitlePainter::Scene scene;
@@ -102,9 +103,24 @@ void PaintWindowFrame(benchmark::State& state)
     QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     SceneCache cache;
     std::vector<double> ms;
+    int sentence = int(scene.content.entries.size());
     for (auto _ : state) {
-        if (changed)
+        if (changed) {
+            // Each sentence new, as the speaker's are.
+            SubtitleEntry e = scene.content.entries.first();
+            e.id = QUuid::createUuid();
+            ++sentence;
+            e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(sentence);
+            e.translations[QStringLiteral("en")] =
+                QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(sentence);
+            e.translations[QStringLiteral("ja")] =
+                QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(sentence);
+            e.translations[QStringLiteral("ar")] =
+                QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، الجزء %1.").arg(sentence);
+            scene.content.entries.removeFirst();
+            scene.content.entries.append(e);
             cache.invalidate();
+        }
         QElapsedTimer timer;
         timer.start();
         surface.fill(Qt::transparent);  // what the window system hands a translucent window
@@ -115,6 +131,7 @@ void PaintWindowFrame(benchmark::State& state)
         benchmark::DoNotOptimize(surface.constBits());
     }
     state.counters["layouts"] = cache.renders();
+    state.counters["lines_drawn_per_frame"] = double(cache.lines().lineRenders()) / double(state.iterations());
     reportPercentiles(state, ms);
 }
 BENCHMARK(PaintWindowFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -263,9 +280,14 @@ struct FullHDWindow {
 // flush; the event dispatches, not the loop's idle turns); for the first
 // frame the change itself (the hub's signal, on which the new lines are laid
 // out and may be drawn) and all the work after it until the first repaint.
+// The window, made at the first fade and closed before the application.
+std::unique_ptr<FullHDWindow> fullHD;
+
 void FadeFrameFullHDWindow(benchmark::State& state)
 {
-    static FullHDWindow w;
+    if (!fullHD)
+        fullHD = std::make_unique<FullHDWindow>();
+    FullHDWindow& w = *fullHD;
     auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
     const bool entry = state.range(0) != 0;
     std::vector<double> frames, first;
@@ -301,8 +323,10 @@ void FadeFrameFullHDWindow(benchmark::State& state)
     // The whole fade: the change, its first frame and the rest.
     state.counters["fade_ms"] = total / double(state.iterations());
     std::sort(first.begin(), first.end());
-    if (!first.empty())
+    if (!first.empty()) {
         state.counters["first_p50_ms"] = first[first.size() / 2];
+        state.counters["first_p99_ms"] = first[std::min(first.size() - 1, first.size() * 99 / 100)];
+    }
     reportPercentiles(state, frames);
 }
 BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -316,5 +340,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fullHD.reset();
     return 0;
 }

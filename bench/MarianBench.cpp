@@ -4,7 +4,10 @@
 // of the decoder and the decoder that continues from its past, and the plain
 // decoder alone (every step recomputes the prefix):
 //  1. the memory a process holds with 1, 4 and 8 packs loaded, each count in
-//     a fresh process of its own, against the packs' files on disk;
+//     a fresh process of its own, against the packs' files on disk; and for
+//     the merged decoder, what a process holds once eight lanes' sessions
+//     are made at once through the backend, beside the most it held while
+//     their packs loaded (VmHWM);
 //  2. the time to load a pair and the time per sentence per target, 20
 //     source tokens to 20 tokens, with 1 and 4 runtime threads (p50 and p95
 //     over the runs; the first sentence after the load is reported apart);
@@ -13,7 +16,8 @@
 //     thread, the English leg run once), wall time from the first text sent
 //     to the last answer. The model's answer depends on its source and every
 //     round sends another sentence, so every leg decodes; the runs the models
-//     made are counted and printed to show it.
+//     made are counted and printed to show it. The wait for the answers
+//     sleeps in the event loop, so it takes no core from the models.
 // Run by hand (writes the models first if they are missing, a few minutes):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR] [--layout merged|two|no]
 
@@ -23,6 +27,7 @@
 #include "platform/MarianModel.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,58 +194,129 @@ void memory(const QString& folder, const QString& self, const Skipped& skipped)
     }
 }
 
-void eightTargets(const char* name, const QString& folder, int threads, int runs)
-{
-    const char* const targets[] = {"en", "ja", "ko", "fr", "de", "es", "ru", "it"};
+// Chinese→English, and English→each other target: the way the table serves
+// a Chinese speaker, seven of the eight targets through English. Each an
+// installed pack: the model's files linked into the store's folder.
+struct EightPacks {
+    static constexpr const char* targets[] = {"en", "ja", "ko", "fr", "de", "es", "ru", "it"};
     QTemporaryDir root;
     TranslationPackTable table;
-    // Chinese→English, and English→each other target: the way the table
-    // serves a Chinese speaker, seven of the eight targets through English.
-    for (const char* target : targets) {
-        TranslationPackInfo info;
-        const bool english = qstrcmp(target, "en") == 0;
-        info.source = english ? QStringLiteral("zh-Hans") : QStringLiteral("en");
-        info.target = QString::fromLatin1(target);
-        info.id = (english ? QStringLiteral("zh-") : QStringLiteral("en-")) + info.target;
-        info.pack.id = info.id;
-        info.pack.version = 1;
-        table.packs.append(info);
-        // An installed pack: the model's files linked into the store's folder.
-        const QString pack = root.filePath(info.id + QStringLiteral("-v1"));
-        QDir().mkpath(pack);
-        for (const QString& file : TranslationPackTable::fileNames()) {
-            if (QFile::exists(QDir(folder).filePath(file)))
-                QFile::link(QDir(folder).filePath(file), QDir(pack).filePath(file));
-        }
-        QFile(pack + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
-    }
     HttpClient http;
-    TranslationPackStore store(http, {}, table, Clock::system(), root.path());
+    std::unique_ptr<TranslationPackStore> store;
+
+    explicit EightPacks(const QString& folder)
+    {
+        for (const char* target : targets) {
+            TranslationPackInfo info;
+            const bool english = qstrcmp(target, "en") == 0;
+            info.source = english ? QStringLiteral("zh-Hans") : QStringLiteral("en");
+            info.target = QString::fromLatin1(target);
+            info.id = (english ? QStringLiteral("zh-") : QStringLiteral("en-")) + info.target;
+            info.pack.id = info.id;
+            info.pack.version = 1;
+            table.packs.append(info);
+            const QString pack = root.filePath(info.id + QStringLiteral("-v1"));
+            QDir().mkpath(pack);
+            for (const QString& file : TranslationPackTable::fileNames()) {
+                if (QFile::exists(QDir(folder).filePath(file)))
+                    QFile::link(QDir(folder).filePath(file), QDir(pack).filePath(file));
+            }
+            QFile(pack + QStringLiteral("/.complete")).open(QIODevice::WriteOnly);
+        }
+        store = std::make_unique<TranslationPackStore>(http, TranslationPackStore::Check{}, table, Clock::system(),
+                                                       root.path());
+    }
+};
+
+// Sends `text` to every session and waits (sleeping) for all the answers;
+// the number that failed.
+int translateAll(const std::vector<std::shared_ptr<TranslationSession>>& sessions, const QString& text)
+{
+    int answered = 0;
+    int failed = 0;
+    QEventLoop loop;
+    for (const auto& session : sessions) {
+        session->translate(text, [&](TranslationOutcome outcome) {
+            ++answered;
+            if (!outcome.text)
+                ++failed;
+            if (answered == int(sessions.size()))
+                loop.quit();
+        });
+    }
+    // The answers come as queued calls, so none has come yet.
+    loop.exec();
+    return failed;
+}
+
+// The process's own figures from /proc/self/status, in MB: VmRSS (held now)
+// or VmHWM (the most it ever held).
+double statusMB(const char* field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// In a process of its own: the eight packs loaded the way the application
+// loads them (sessions of eight lanes made at once, one sentence through
+// each), then the memory held and the most held on the way there.
+int backendMemoryChild(const QString& folder)
+{
+    EightPacks packs(folder);
+    MarianModel::Options options;
+    options.maxNewTokens = kNewTokens;
+    MarianBackend backend(*packs.store, options);
+    std::vector<std::shared_ptr<TranslationSession>> sessions;
+    for (const char* target : EightPacks::targets)
+        sessions.push_back(backend.makeSession(QStringLiteral("zh-Hans"), QString::fromLatin1(target)));
+    if (const int failed = translateAll(sessions, kSentence)) {
+        std::printf("%d of 8 failed\n", failed);
+        return 1;
+    }
+    std::printf("%.1f %.1f\n", statusMB("VmRSS:"), statusMB("VmHWM:"));
+    return 0;
+}
+
+void backendMemory(const QString& folder, const QString& self)
+{
+    QProcess child;
+    child.start(self, {QStringLiteral("--backend-memory-child"), folder});
+    child.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    if (child.exitCode() != 0 || figures.size() != 2) {
+        std::printf("8 packs through the backend: failed (%s)\n", qPrintable(figures.join(QLatin1Char(' '))));
+        return;
+    }
+    const double held = figures[0].toDouble();
+    const double peak = figures[1].toDouble();
+    std::printf("8 packs through the backend, %d loading at once: process holds %.0f MB, peak (VmHWM) %.0f MB "
+                "(%.2f× what it holds)\n",
+                MarianBackend::parallelLoads, held, peak, peak / held);
+}
+
+void eightTargets(const char* name, const QString& folder, int threads, int runs)
+{
+    EightPacks packs(folder);
     MarianModel::Options options;
     options.threads = threads;
     options.maxNewTokens = kNewTokens;
-    MarianBackend backend(store, options);
+    MarianBackend backend(*packs.store, options);
     std::vector<std::shared_ptr<TranslationSession>> sessions;
-    for (const char* target : targets)
+    for (const char* target : EightPacks::targets)
         sessions.push_back(backend.makeSession(QStringLiteral("zh-Hans"), QString::fromLatin1(target)));
 
     int rounds = 0;
     const auto round = [&]() -> double {
         const QString text = sentence(rounds++);
-        int answered = 0;
-        int failed = 0;
         QElapsedTimer timer;
         timer.start();
-        for (const auto& session : sessions) {
-            session->translate(text, [&](TranslationOutcome outcome) {
-                ++answered;
-                if (!outcome.text)
-                    ++failed;
-            });
-        }
-        while (answered < int(sessions.size()))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (failed)
+        if (const int failed = translateAll(sessions, text))
             std::printf("  %d of 8 failed\n", failed);
         return double(timer.nsecsElapsed()) / 1e6;
     };
@@ -265,6 +341,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args.at(1) == QLatin1String("--memory-child"))
         return memoryChild(args.at(2), args.at(3).toInt());
+    if (args.size() == 3 && args.at(1) == QLatin1String("--backend-memory-child"))
+        return backendMemoryChild(args.at(2));
     const bool int8 = !args.contains(QStringLiteral("--fp32"));
     int runs = 10;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size())
@@ -290,6 +368,8 @@ int main(int argc, char** argv)
     }
     std::printf("Marian-base synthetic model (%s), 20 → 20 tokens, %d runs\n", int8 ? "int8" : "fp32", runs);
     memory(folder, app.applicationFilePath(), skipped);
+    if (!skipped(kLayouts[0]))
+        backendMemory(folder, app.applicationFilePath());
     QTemporaryDir root;
     for (const Layout& layout : kLayouts) {
         if (skipped(layout))

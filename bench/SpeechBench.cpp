@@ -2,11 +2,16 @@
 //  - the pipeline's real-time factor with the real detector alone (no decoding)
 //    on an espeak-ng recording at 16 kHz, and the cost per fed 4096-sample buffer;
 //  - the history's peak memory;
-//  - the engine's load time (real detector, generated tiny recogniser);
+//  - the engine's start (real detector, generated tiny recogniser, with
+//    --synthetic also one of the full-size model's shapes), each start in a
+//    process of its own: the first start, which checks the models in a
+//    process of their own, and the later ones, which find the check
+//    remembered, against the runtime's own load of the same files;
 //  - m4a against WAV: size and encode time for 15 s of speech.
 //
-//   SpeechBench [SECONDS_OF_SPEECH]   (default 60)
+//   SpeechBench [SECONDS_OF_SPEECH] [--synthetic]   (default 60)
 
+#include "SpeechModels.h"
 #include "audio/AudioEncoder.h"
 #include "audio/SileroVAD.h"
 #include "audio/SpeechEngine.h"
@@ -16,12 +21,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -30,29 +38,89 @@ public:
     DecodedText decode(const std::vector<float>&) override { return {}; }
 };
 
-std::vector<float> speech(double seconds, QTemporaryDir& dir)
-{
-    const QString text = QStringLiteral(
-        "Good evening and welcome. Tonight we talk about the budget for next year, the new library "
-        "and the bus lines that will change in spring. Questions from the audience come after each part. ");
-    std::vector<float> out;
-    int n = 0;
-    while (double(out.size()) < seconds * 16000.0) {
-        const QString wav = dir.filePath(QStringLiteral("s%1.wav").arg(n++));
-        if (QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, text}) != 0)
-            return {};
-        const std::vector<float> part = WavFile::read16k(wav);
-        out.insert(out.end(), part.begin(), part.end());
-        out.insert(out.end(), 8000, 0.0f);   // half a second between paragraphs
-    }
-    out.resize(size_t(seconds * 16000.0));
-    return out;
-}
-
 double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+// In a process of its own: starts the engine with the models of `folder`
+// and prints the milliseconds until it was ready.
+int startChild(const QString& folder)
+{
+    SpeechEngine engine;
+    QElapsedTimer t;
+    t.start();
+    QEventLoop loop;
+    bool failed = false;
+    engine.load(ASRModelPaths(folder), SpeechOptions(), [&](std::optional<EngineError> e) {
+        if (e) {
+            std::fprintf(stderr, "load failed: %s\n", qPrintable(e->message));
+            failed = true;
+        }
+        loop.quit();
+    });
+    loop.exec();
+    std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    return failed ? 1 : 0;
+}
+
+// In a process of its own: the runtime alone opens the same detector and
+// recogniser, with the engine's settings and no check; prints the milliseconds.
+int bareChild(const QString& folder)
+{
+    QElapsedTimer t;
+    t.start();
+    const SpeechModels::BareRuntime runtime{ASRModelPaths(folder), SpeechOptions()};
+    std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    return runtime.opened() ? 0 : 1;
+}
+
+// Milliseconds a child run of this program printed; nothing when it failed.
+std::optional<double> childMs(const QString& self, const QStringList& arguments, const QString& cache)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(ms) : std::nullopt;
+}
+
+// The engine's first start (the models checked in a process of their own)
+// and later starts (the check remembered) against the runtime's own load.
+void startTimes(const char* name, const QString& folder, const QString& self)
+{
+    QTemporaryDir cache;
+    const auto show = [](std::optional<double> ms) {
+        return ms ? QString::number(*ms, 'f', 0) : QStringLiteral("failed");
+    };
+    // The first load reads the files into the page cache for all that follow.
+    childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path());
+    std::vector<double> bare, later;
+    for (int i = 0; i < 3; ++i) {
+        if (const auto ms = childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path()))
+            bare.push_back(*ms);
+    }
+    const std::optional<double> first = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path());
+    for (int i = 0; i < 3; ++i) {
+        if (const auto ms = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path()))
+            later.push_back(*ms);
+    }
+    if (bare.empty() || later.empty()) {
+        std::printf("engine start, %s recogniser: failed\n", name);
+        return;
+    }
+    const double bareMs = percentile(bare, 0.5);
+    const double laterMs = percentile(later, 0.5);
+    std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %s ms (model check), "
+                "later starts %.0f ms (median of %zu) = %.2f× the bare load\n",
+                name, bareMs, qPrintable(show(first)), laterMs, later.size(), laterMs / bareMs);
 }
 
 } // namespace
@@ -60,10 +128,16 @@ double percentile(std::vector<double> v, double p)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--start-child"))
+        return startChild(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("--bare-child"))
+        return bareChild(args[1]);
+    const bool fullSize = args.removeAll(QStringLiteral("--synthetic")) > 0;
+    const double seconds = !args.isEmpty() ? args[0].toDouble() : 60.0;
     const QString models = QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models");
     QTemporaryDir dir;
-    const std::vector<float> audio = speech(seconds, dir);
+    const std::vector<float> audio = SpeechModels::speech(seconds, dir);
     if (audio.empty()) {
         std::fprintf(stderr, "espeak-ng failed\n");
         return 1;
@@ -102,28 +176,17 @@ int main(int argc, char** argv)
     std::printf("history: peak %.2f MB (cap %zu samples, bound %.2f MB)\n", double(peakHistory) / 1048576.0,
                 pipeline.historyCap(), double(pipeline.historyCap() * 2 * sizeof(float)) / 1048576.0);
 
-    // Engine load time with the generated tiny recogniser and the real detector.
-    const QString folder = dir.filePath(QStringLiteral("models"));
-    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral(TAVRINO_SOURCE_DIR "/tests/fixtures/audio/make_sense_voice_model.py"),
-                           folder + QStringLiteral("/sense-voice")})
-            == 0
-        && QFile::copy(models + QStringLiteral("/silero_vad.onnx"), folder + QStringLiteral("/silero_vad.onnx"))) {
-        for (int round = 0; round < 3; ++round) {
-            SpeechEngine engine;
-            QElapsedTimer t;
-            t.start();
-            bool done = false;
-            engine.load(ASRModelPaths(folder), SpeechOptions(), [&](std::optional<EngineError> e) {
-                done = true;
-                if (e)
-                    std::fprintf(stderr, "load failed: %s\n", qPrintable(e->message));
-            });
-            while (!done)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-            std::printf("engine load %d (%s): %.1f ms\n", round + 1, round == 0 ? "with model check" : "checked before",
-                        double(t.nsecsElapsed()) / 1e6);
+    // Engine start against the bare runtime's own load of the same files,
+    // each start in a fresh process with its own cache folder.
+    for (const bool synthetic : {false, true}) {
+        if (synthetic && !fullSize)
+            continue;
+        const QString folder = SpeechModels::generated(synthetic);
+        if (folder.isEmpty()) {
+            std::fprintf(stderr, "could not make the recogniser\n");
+            return 1;
         }
+        startTimes(synthetic ? "synthetic full-size" : "tiny", folder, app.applicationFilePath());
     }
 
     // m4a against WAV for 15 s of speech.

@@ -17,6 +17,7 @@
 // path (processing time / audio time). Both report the recogniser's own
 // real-time factor (decode time / segment time over the finals).
 
+#include "SpeechModels.h"
 #include "audio/SpeechEngine.h"
 #include "audio/WavFile.h"
 #include "settings/Paths.h"
@@ -47,36 +48,6 @@ QString takeOption(QStringList& args, const QString& name, const QString& fallba
     const QString value = args[at + 1];
     args.remove(at, 2);
     return value;
-}
-
-// Makes a models folder with a generated recogniser (kept between runs) and the
-// registry's detector; empty on failure.
-QString generatedModels(bool synthetic, const QString& layers, const QString& width)
-{
-    const QString name = synthetic ? QStringLiteral("synthetic-l%1-w%2").arg(layers, width) : QStringLiteral("tiny");
-    const QString folder = QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/bench-models/") + name;
-    const QString recogniser = folder + QStringLiteral("/sense-voice");
-    if (!QFile::exists(recogniser + QStringLiteral("/model.int8.onnx"))) {
-        std::printf("generating the %s recogniser into %s\n", qPrintable(name), qPrintable(folder));
-        std::fflush(stdout);
-        QStringList command;
-        if (synthetic)
-            command = {QStringLiteral(TAVRINO_SOURCE_DIR "/bench/make_synthetic_sense_voice.py"), recogniser,
-                       QStringLiteral("--layers"), layers, QStringLiteral("--width"), width,
-                       QStringLiteral("--ffn"), QString::number(width.toInt() * 4)};
-        else
-            command = {QStringLiteral(TAVRINO_SOURCE_DIR "/tests/fixtures/audio/make_sense_voice_model.py"),
-                       recogniser};
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"), command);
-        if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return {};
-    }
-    const QString vad = folder + QStringLiteral("/silero_vad.onnx");
-    if (!QFile::exists(vad) && !QFile::copy(QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models/silero_vad.onnx"), vad))
-        return {};
-    return folder;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -131,7 +102,7 @@ int main(int argc, char** argv)
 
     QString models = args.size() > 1 ? args[1] : Paths::models();
     if (tiny || synthetic) {
-        models = generatedModels(synthetic, layers, width);
+        models = SpeechModels::generated(synthetic, layers, width);
         if (models.isEmpty()) {
             std::fprintf(stderr, "could not make the models folder\n");
             return 1;

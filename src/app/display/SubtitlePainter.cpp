@@ -475,16 +475,22 @@ void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& backgrou
 
 namespace {
 
-// Calls `draw(line, at)` for each line of a fitted column in `rect`, in drawing order.
+// Calls `draw(line, at)` for each line of a fitted column in `rect`, in
+// drawing order. Each line's top lies on a whole device pixel at
+// `pixelRatio`, so that a line that moves when the column changes moves by
+// whole rows and looks the same at its new place.
 template <typename Draw>
-void forEachLine(const LaidColumn& laid, const QRectF& rect, const Content& content, Draw&& draw)
+void forEachLine(const LaidColumn& laid, const QRectF& rect, const Content& content, qreal pixelRatio, Draw&& draw)
 {
     const QRectF area =
         rect.adjusted(0, rect.height() * content.topMargin / 100, 0, -rect.height() * content.bottomMargin / 100);
     QPointF at(rect.left() + laid.metrics.insetX,
                alignedTop(content.style.boxAlignment(), area, laid.height) + laid.metrics.insetY);
+    const auto snapped = [&](const LaidLine& line, const QPointF& p) {
+        draw(line, QPointF(p.x(), std::round(p.y() * pixelRatio) / pixelRatio));
+    };
     for (const auto& block : laid.blocks) {
-        forEachInStack(block->lines, block->spacing, at, draw);
+        forEachInStack(block->lines, block->spacing, at, snapped);
         at.ry() += block->height + laid.metrics.spacing;
     }
 }
@@ -497,7 +503,9 @@ void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
     const LaidColumn laid = fit(content, rect.size());
     painter.save();
     painter.setClipRect(rect);
-    forEachLine(laid, rect, content, [&](const LaidLine& line, const QPointF& at) { drawLine(painter, line, at); });
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    forEachLine(laid, rect, content, ratio,
+                [&](const LaidLine& line, const QPointF& at) { drawLine(painter, line, at); });
     painter.restore();
 }
 
@@ -507,11 +515,17 @@ void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
 struct LinePictures::Picture {
     std::shared_ptr<const LaidLine> line; // kept alive, so that its address names it
     QPointF at;
-    int top = 0;
+    int top = 0; // the band shown: window rows [top, top + rows)
     int rows = 0;
     RGBA background;
     qreal devicePixelRatio = 1;
     QImage image;
+    // The image's first `extent` rows hold window rows [origin, origin +
+    // extent): the line with all the room its ink may take around it, so
+    // that its band may grow or shrink with its neighbours and the line may
+    // move by whole rows without being drawn again.
+    int origin = 0;
+    int extent = 0;
 };
 
 namespace {
@@ -579,7 +593,7 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         for (const auto& line : block->lines)
             lines.emplace_back(line, QPointF());
     size_t n = 0;
-    forEachLine(column_, rect, content, [&](const LaidLine&, const QPointF& at) { lines[n++].second = at; });
+    forEachLine(column_, rect, content, dpr, [&](const LaidLine&, const QPointF& at) { lines[n++].second = at; });
 
     const int rows = pixels.height();
     const RGBA& background = content.style.bgColor;
@@ -609,6 +623,9 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             from = std::max(from, (lines[i - 1].second.y() + lines[i - 1].first->height + at.y()) / 2);
         if (i + 1 < lines.size())
             to = std::min(to, (at.y() + line->height + lines[i + 1].second.y()) / 2);
+        // The picture holds the line with its whole reach around it.
+        const int origin = int(std::lround((at.y() - reach) * dpr));
+        const int extent = int(std::lround((at.y() + line->height + reach) * dpr)) - origin;
         const int top = std::clamp(int(std::lround(from * dpr)), 0, rows);
         const int bottom = std::clamp(int(std::lround(to * dpr)), 0, rows);
         if (bottom <= top)
@@ -624,13 +641,39 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             next_.push_back(*found);
             continue;
         }
-        if (const auto found = std::find_if(earlier.begin(), earlier.end(), same); found != earlier.end()) {
-            next_.push_back(std::move(*found));
-            earlier.erase(found);
+        // The same line elsewhere by whole rows, or with another band: its
+        // picture moves along, its rows written at their new place.
+        const auto movable = [&](const Picture& p, int* moved) {
+            if (p.line != line || p.at.x() != at.x() || !(p.background == background) || p.devicePixelRatio != dpr
+                || p.image.width() != size.width() || p.image.isNull())
+                return false;
+            const double shift = (at.y() - p.at.y()) * dpr;
+            const double whole = std::round(shift);
+            if (std::abs(shift - whole) > 1e-6)
+                return false;
+            *moved = p.origin + int(whole);
+            return top >= *moved && bottom <= *moved + p.extent;
+        };
+        int moved = 0;
+        const auto fits = [&](const Picture& p) { return movable(p, &moved); };
+        if (const auto found = std::find_if(pictures_.begin(), pictures_.end(), fits); found != pictures_.end()) {
+            movable(*found, &moved);
+            next_.push_back(*found); // the image is shared, not copied
+        } else if (const auto spare = std::find_if(earlier.begin(), earlier.end(), fits); spare != earlier.end()) {
+            movable(*spare, &moved);
+            next_.push_back(std::move(*spare));
+            earlier.erase(spare);
         } else {
-            next_.push_back(Picture{line, at, top, size.height(), background, dpr, QImage()});
-            missing.emplace_back(next_.size() - 1, size);
+            next_.push_back(Picture{line, at, top, size.height(), background, dpr, QImage(), origin, extent});
+            missing.emplace_back(next_.size() - 1, QSize(pixels.width(), extent));
+            changed += QRect(0, top, pixels.width(), bottom - top);
+            continue;
         }
+        Picture& p = next_.back();
+        p.at = at;
+        p.top = top;
+        p.rows = size.height();
+        p.origin = moved;
         changed += QRect(0, top, pixels.width(), bottom - top);
     }
     for (size_t i = 0; i < pictures_.size(); ++i) {
@@ -663,7 +706,7 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         into.setRenderHint(QPainter::TextAntialiasing);
         // The window's own transform moved up by whole device pixels, so
         // that every glyph lands where it lands in the whole picture.
-        into.setTransform(QTransform(dpr, 0, 0, dpr, 0, -made.top));
+        into.setTransform(QTransform(dpr, 0, 0, dpr, 0, -made.origin));
         drawLine(into, *made.line, made.at);
         into.end();
         ++lineRenders_;
@@ -702,7 +745,7 @@ void LinePictures::compose(QImage& picture, const QRegion& rows)
                 const Picture& band = next_[b];
                 const size_t bytes = size_t(std::min(band.image.bytesPerLine(), picture.bytesPerLine()));
                 for (const int to = std::min(end, band.top + band.rows); y < to; ++y)
-                    std::memcpy(picture.scanLine(y), band.image.constScanLine(y - band.top), bytes);
+                    std::memcpy(picture.scanLine(y), band.image.constScanLine(y - band.origin), bytes);
             } else {
                 // The background up to the next band.
                 const int to = b < next_.size() ? std::min(end, next_[b].top) : end;

@@ -167,15 +167,18 @@ struct Scene {
 };
 
 void paintBackground(QPainter& painter, const QRectF& rect, const RGBA& background);
+// Each line's top on a whole pixel of the painter's device.
 void paintContent(QPainter& painter, const QRectF& rect, const Content& content);
 
 // The subtitle area drawn from pictures of its lines. Each laid-out line
 // with its outline is drawn once into an image of its own, a band of the
 // window's width over the background, and copied into the window's picture
-// at every frame until its text, style, width or place changes; the column
-// is fitted again only when the content or the size changes. A frame is a
-// background fill and a few copies of rows, and its pixels are the ones
-// paintContent draws.
+// at every frame until its text, style or width changes; a line that only
+// moves (a new entry pushed the oldest out) keeps its picture, copied to its
+// new rows. The column is fitted again only when the content or the size
+// changes. A frame is a background fill and a few copies of rows, and its
+// pixels are the ones paintContent draws (both put each line's top on a
+// whole device pixel).
 class LinePictures {
 public:
     LinePictures();

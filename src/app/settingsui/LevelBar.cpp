@@ -64,6 +64,8 @@ QString LevelBar::text() const
 
 bool LevelBar::showsChange(int level)
 {
+    if (level == painted_)
+        return false;
     if (level == minimum() || level == maximum())
         return true;
     if (measuredFor_ != size()) {
@@ -73,7 +75,10 @@ bool LevelBar::showsChange(int level)
         chunk_ = style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &option, this);
         measuredFor_ = size();
     }
-    return std::abs(qint64(level) - painted_) * groove_ > chunk_ * (qint64(maximum()) - minimum());
+    // A step of the level worth a frame: a sixteenth of the groove, at
+    // least the style's chunk (what QProgressBar repaints for).
+    const qint64 step = std::max(chunk_ * visibleSteps, groove_);
+    return std::abs(qint64(level) - painted_) * groove_ * visibleSteps > step * (qint64(maximum()) - minimum());
 }
 
 LevelBar::Look LevelBar::look(const QStyleOptionProgressBar& option) const

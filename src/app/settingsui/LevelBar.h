@@ -14,7 +14,8 @@
 // a level (written by an audio thread as an atomic value) and shows
 // min(level × 4, 1); nothing runs while it is hidden. A change is drawn with
 // the window's next frame (QProgressBar would repaint it, and the window
-// behind it, at once), and only when the bar would show it. The bar paints
+// behind it, at once), and only when it moves the bar's end by a visible
+// step (speech moves the level at almost every reading). The bar paints
 // its whole rectangle: a kept picture of what its parents draw beneath it
 // with the style's empty bar (its groove) on top, then the style's filled
 // part for the level, so that a new level repaints the bar alone. Where the
@@ -49,9 +50,11 @@ protected:
 private:
     void tick();
     void stop();
-    // Whether the bar drawn at `level` differs from the one drawn last by
-    // as much as QProgressBar repaints for.
+    // Whether the bar drawn at `level` differs from the one drawn last by a
+    // visible step: a sixteenth of its groove, and at least as much as
+    // QProgressBar repaints for. The empty and the full bar are always drawn.
     bool showsChange(int level);
+    static constexpr qint64 visibleSteps = 16;
     // What the window draws beneath the bar, without the bar and its siblings.
     QPixmap backdrop() const;
     // The backdrop with the style's empty bar drawn over it.

@@ -1,5 +1,6 @@
 #include "packs/SpeechPackStore.h"
 
+#include "base/FileDigest.h"
 #include "base/Localized.h"
 #include "net/HttpClient.h"
 #include "packs/PackFiles.h"
@@ -15,8 +16,6 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -298,30 +297,7 @@ std::optional<qint64> SpeechPackStore::volumeAvailableBytes(const QString& folde
 
 std::optional<QString> SpeechPackStore::sha256(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
-    QByteArray chunk(chunkBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0) {
-            if (error)
-                *error = file.errorString();
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        EVP_DigestUpdate(ctx.get(), chunk.constData(), size_t(n));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &length);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+    return FileDigest::sha256(path, error);
 }
 
 bool SpeechPackStore::isAcceptedFileName(const QString& name, SpeechPackInfo::Engine engine)

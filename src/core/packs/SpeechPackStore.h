@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/FileDigest.h"
 #include "packs/PackDownloader.h"
 #include "packs/SpeechPackInfo.h"
 #include "packs/SpeechPackManifest.h"
@@ -127,7 +128,7 @@ public:
     static std::optional<qint64> volumeAvailableBytes(const QString& folder);
     // SHA-256 of a file, read in chunks of `chunkBytes`, as 64 lower-case
     // hexadecimal digits; nothing (and `error` set) when it cannot be read.
-    static constexpr qint64 chunkBytes = 4 << 20;
+    static constexpr qint64 chunkBytes = FileDigest::chunkBytes;
     static std::optional<QString> sha256(const QString& path, QString* error = nullptr);
     // Why a built-in pack whose digests this build does not carry is not
     // downloaded.

@@ -7,18 +7,71 @@
 #include <QPointer>
 #include <QSet>
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <vector>
+
+// Loads take turns: at most `parallel` at once, in the order the packs were
+// first asked for. A load holds the memory of its files and the runtime's
+// working copies for a moment; eight packs loading together held half as
+// much again as the eight models once loaded.
+class MarianBackend::LoadTurns {
+public:
+    explicit LoadTurns(int parallel)
+        : parallel_(parallel)
+    {
+    }
+
+    // Main thread: the turn of a pack asked for now.
+    quint64 take() { return issued_++; }
+
+    // Holds a turn for its scope, once every earlier turn has begun and a
+    // place is free.
+    class Held {
+    public:
+        Held(LoadTurns& turns, quint64 turn)
+            : turns_(turns)
+        {
+            std::unique_lock lock(turns_.mutex_);
+            turns_.wake_.wait(lock, [&] { return turns_.begun_ == turn && turns_.running_ < turns_.parallel_; });
+            ++turns_.begun_;
+            ++turns_.running_;
+            turns_.wake_.notify_all();
+        }
+        ~Held()
+        {
+            const std::lock_guard lock(turns_.mutex_);
+            --turns_.running_;
+            turns_.wake_.notify_all();
+        }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+    private:
+        LoadTurns& turns_;
+    };
+
+private:
+    const int parallel_;
+    quint64 issued_ = 0; // main thread
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    quint64 begun_ = 0; // under mutex_
+    int running_ = 0; // under mutex_
+};
 
 // One pack's model and the thread it runs on. The backend owns every worker
 // until it is destroyed itself, so tasks on the queue may use the raw pointer.
 class MarianBackend::Worker {
 public:
-    Worker(QString folder, MarianModel::Options options, std::shared_ptr<std::atomic<quint64>> runs)
+    Worker(QString folder, MarianModel::Options options, std::shared_ptr<std::atomic<quint64>> runs,
+           std::shared_ptr<LoadTurns> turns)
         : folder_(std::move(folder))
         , options_(options)
         , runs_(std::move(runs))
+        , turns_(std::move(turns))
+        , turn_(turns_->take())
         , queue(QStringLiteral("translation ") + folder_.section(QLatin1Char('/'), -1))
     {
     }
@@ -64,8 +117,19 @@ public:
     }
 
     // On the queue: loads the model unless it is loaded or failed to load
-    // (loadError_ says why); false once the worker is retired.
+    // (loadError_ says why); false once the worker is retired. The first
+    // call waits for the pack's turn, and takes it even when there is
+    // nothing left to load, so that the turns after it come.
     bool load()
+    {
+        if (turnTaken_)
+            return loadNow();
+        turnTaken_ = true;
+        const LoadTurns::Held held(*turns_, turn_);
+        return loadNow();
+    }
+
+    bool loadNow()
     {
         {
             const std::lock_guard lock(mutex_);
@@ -104,6 +168,9 @@ private:
     QString folder_;
     MarianModel::Options options_;
     std::shared_ptr<std::atomic<quint64>> runs_;
+    std::shared_ptr<LoadTurns> turns_;
+    quint64 turn_;
+    bool turnTaken_ = false; // queue only
     std::mutex mutex_;
     bool retired_ = false;                // under mutex_
     std::unique_ptr<MarianModel> model_;  // set on the queue, under mutex_; cancelled under mutex_
@@ -176,7 +243,10 @@ private:
 } // namespace
 
 MarianBackend::MarianBackend(TranslationPackStore& store, MarianModel::Options options, QObject* parent)
-    : QObject(parent), store_(store), options_(options)
+    : QObject(parent)
+    , store_(store)
+    , options_(options)
+    , turns_(std::make_shared<LoadTurns>(parallelLoads))
 {
     connect(&store_, &TranslationPackStore::statesChanged, this, &MarianBackend::dropStaleWorkers);
 }
@@ -225,8 +295,9 @@ MarianBackend::Worker* MarianBackend::worker(const TranslationPackInfo& pack)
         return nullptr;
     std::unique_ptr<Worker>& slot = workers_[folder];
     if (!slot) {
-        slot = std::make_unique<Worker>(folder, options_, modelRuns_);
-        // Sessions are made when a lane is set up, before its first text.
+        slot = std::make_unique<Worker>(folder, options_, modelRuns_, turns_);
+        // Sessions are made when a lane is set up, before its first text;
+        // the lanes' packs load in the order their sessions were made.
         slot->preload();
     }
     return slot.get();

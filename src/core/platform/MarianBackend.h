@@ -18,7 +18,10 @@
 // packs through English; availability is the pack store's.
 //
 // Each installed pack gets one model on a thread of its own, loaded there as
-// soon as a session needs it and kept while the pack stays installed; sessions of every
+// soon as a session needs it and kept while the pack stays installed; the
+// packs load two at a time, in the order they were first asked for, so that
+// the first lane's pack is ready first and the loads' working memory does
+// not add up; sessions of every
 // pair that uses the pack share it, and texts run one after another in the
 // order they came; the latest few translations of each pack are kept, so the
 // English leg that pairs through English share is run once per sentence. A
@@ -47,6 +50,9 @@ public:
     quint64 modelRuns() const { return modelRuns_->load(); }
 
     class Worker;
+    class LoadTurns;
+    // Packs loading at once.
+    static constexpr int parallelLoads = 2;
 
 private:
     Worker* worker(const TranslationPackInfo& pack);
@@ -55,6 +61,7 @@ private:
     TranslationPackStore& store_;
     MarianModel::Options options_;
     std::map<QString, std::unique_ptr<Worker>> workers_;  // by pack folder
-    std::vector<std::unique_ptr<Worker>> retired_;
-    std::shared_ptr<std::atomic<quint64>> modelRuns_ = std::make_shared<std::atomic<quint64>>(0);        // closed, kept for sessions that still point at them
+    std::vector<std::unique_ptr<Worker>> retired_; // closed, kept for sessions that still point at them
+    std::shared_ptr<std::atomic<quint64>> modelRuns_ = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<LoadTurns> turns_;
 };

@@ -48,10 +48,11 @@ ModelCheckResult runModelChecker(const QString& program, const QStringList& argu
 // the limit only guards against a check that is truly stuck.
 inline constexpr int modelCheckTimeoutMs = 180'000;
 
-// Passes when `files` passed the check before (same paths, sizes and
-// modification times) or pass it now with `arguments` (ModelCheck::arguments()
-// of the setup). Throws EngineError(`rejectedMessage`) when the checker rejects
-// them, and an EngineError about the checker when it is missing or cannot run.
+// Passes when `files` passed the check before, at this start or an earlier
+// one, and are unchanged since (ModelCheckRecord), or pass it now with
+// `arguments` (ModelCheck::arguments() of the setup). Throws
+// EngineError(`rejectedMessage`) when the checker rejects them, and an
+// EngineError about the checker when it is missing or cannot run.
 // Call with createMutex() held.
 void checkModelFiles(const QStringList& files, const std::vector<std::string>& arguments, const QString& rejectedMessage,
                      const QString& program = findModelChecker());

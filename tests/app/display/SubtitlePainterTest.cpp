@@ -479,7 +479,8 @@ TEST(SubtitlePainter, RightToLeftLinesByLanguageWithIsolatedLabels)
 // the picture the painter draws directly, while the live line changes (and
 // the column moves with it), at one, one and a half and two device pixels
 // per point. A live line that changes in place lays out and draws that one
-// line again; an unchanged frame fits nothing; another size fits again.
+// line again; an unchanged frame fits nothing; another size fits again; a
+// new entry draws its own lines alone.
 TEST(SubtitlePainter, LinePicturesMatchDirectPainting)
 {
     struct Case {
@@ -549,6 +550,18 @@ TEST(SubtitlePainter, LinePicturesMatchDirectPainting)
         EXPECT_EQ(picture, direct());
         EXPECT_EQ(pictures.fits(), fits);
         EXPECT_EQ(pictures.lineRenders(), renders);
+        // A new entry pushes the oldest out: every line that stays moves and
+        // keeps its picture; the new entry's two lines alone are drawn.
+        for (int n = 4; n <= 5; ++n) {
+            SCOPED_TRACE(n);
+            const int before = pictures.lineRenders();
+            content.entries.removeFirst();
+            content.entries.append(entry(QStringLiteral("zh"), QStringLiteral("第%1句话").arg(n),
+                                         {{QStringLiteral("en"), QStringLiteral("Sentence number %1").arg(n)}}));
+            pictures.paint(picture, size, content);
+            EXPECT_EQ(picture, direct());
+            EXPECT_EQ(pictures.lineRenders(), before + 2);
+        }
     }
 }
 

@@ -148,8 +148,8 @@ struct PaintCounter : QObject {
 };
 
 // A new level is drawn with the window's next frame, not at once, and two
-// levels before a frame make one repaint; a change too small for the bar to
-// show repaints nothing; the bar shows the level once drawn.
+// levels before a frame make one repaint; a change smaller than a visible
+// step repaints nothing; the bar shows the level once drawn.
 TEST(LevelBar, DrawsChangesWithTheNextFrame)
 {
     ManualClock clock;
@@ -177,6 +177,12 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
         {"a new level", {0.1f}, 400, 1},
         {"two levels before a frame", {0.15f, 0.2f}, 800, 1},
         {"a change the bar does not show", {0.2005f}, 802, 0},
+        // A sixteenth of the bar is a visible step: less waits, and the
+        // steps that wait add up.
+        {"less than a visible step", {0.21f}, 840, 0},
+        {"the small steps add up", {0.22f}, 880, 1},
+        {"a visible step down", {0.2f}, 800, 1},
+        {"empty", {0.0f}, 0, 1},
         {"full", {0.5f}, 1000, 1},
     };
     for (const auto& step : steps) {

@@ -1,4 +1,5 @@
 #include "audio/EngineError.h"
+#include "platform/ModelCheckRecord.h"
 #include "platform/SherpaOnnxConfig.h"
 #include "platform/SherpaOnnxRuntime.h"
 
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace SherpaOnnx;
 
@@ -176,4 +181,78 @@ TEST_F(ModelChecker, CheckedFilesRaiseErrorsAndPassesAreRemembered)
     f.write("more");
     f.close();
     EXPECT_EQ(errorOf(copy, absent), QStringLiteral("模型检查程序无法运行：") + absent);
+}
+
+// A check that passed is remembered across starts (each start a record of
+// its own over the same file): a later start passes the unchanged model
+// without the checker, and checks again a model whose contents changed, even
+// when its size, modification time and inode stayed; a model that fails is
+// never passed, at this start or the next.
+TEST_F(ModelChecker, APassIsRememberedAcrossStartsWhileTheFilesStayTheSame)
+{
+    const QString rejected = QStringLiteral("refused");
+    const QString absent = dir.filePath("no-checker");
+    const QString checkerMissing = QStringLiteral("模型检查程序无法运行：") + absent;
+    const QString recordFile = dir.filePath("cache/Tavrino/model-checks.json");
+    const QString model = dir.filePath("silero.onnx");
+    ASSERT_TRUE(QFile::copy(detectorModel(), model));
+    // One start: a fresh record over the file, the files checked once.
+    const auto start = [&](const QString& program, int* runs = nullptr) -> QString {
+        ModelCheckRecord record(recordFile);
+        QString error;
+        try {
+            record.check({model}, detectorArguments(model), rejected, program);
+        } catch (const EngineError& e) {
+            error = e.message;
+        }
+        if (runs)
+            *runs = record.checkerRuns();
+        return error;
+    };
+    int runs = -1;
+    EXPECT_EQ(start(checker, &runs), QString());
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(QFile::exists(recordFile));
+    // Unchanged: no checker needed (the absent one would fail).
+    EXPECT_EQ(start(absent, &runs), QString());
+    EXPECT_EQ(runs, 0);
+
+    struct Change {
+        const char* name;
+        std::function<void(QFile&)> apply;
+    };
+    const Change changes[] = {
+        {"grown",
+         [](QFile& f) {
+             f.seek(f.size());
+             f.write("more");
+         }},
+        // Size, time and inode kept: only the digest tells.
+        {"overwritten in place", [](QFile& f) { f.write(QByteArray(f.size(), 'x')); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(QFile::remove(model));
+        ASSERT_TRUE(QFile::copy(detectorModel(), model));
+        ASSERT_EQ(start(checker), QString());
+        struct stat before { };
+        ASSERT_EQ(::stat(QFile::encodeName(model).constData(), &before), 0);
+        QFile f(model);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        change.apply(f);
+        f.close();
+        if (f.size() == before.st_size) {
+            // The modification time put back to the nanosecond.
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(model).constData(), times, 0), 0);
+            struct stat after { };
+            ASSERT_EQ(::stat(QFile::encodeName(model).constData(), &after), 0);
+            ASSERT_EQ(after.st_ino, before.st_ino);
+        }
+        EXPECT_EQ(start(absent, &runs), checkerMissing);
+        EXPECT_EQ(runs, 1);
+    }
+    // The junk fails the check, and nothing of it is remembered.
+    EXPECT_EQ(start(checker), rejected);
+    EXPECT_EQ(start(absent), checkerMissing);
 }
