@@ -245,7 +245,7 @@ QHash<QString, QString> Publishing::proofKeys(const QList<CloudRoom>& rooms)
 {
     QHash<QString, QString> keys;
     for (const CloudRoom& room : rooms)
-        if (room.proofKey)
+        if (room.proofKey && !room.proofKey->isEmpty() && !room.hostname.isEmpty())
             keys.insert(room.hostname, *room.proofKey);   // a later room with the same host wins
     return keys;
 }
