@@ -108,7 +108,6 @@ struct InputScript {
 class ScriptedInput final : public AudioInputEngine {
 public:
     explicit ScriptedInput(std::shared_ptr<InputScript> script) : s_(std::move(script)) {}
-    bool requestPermission() override { return true; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return s_->devices; }
     std::optional<AudioDevice> defaultInput() override { return s_->defaultDevice; }

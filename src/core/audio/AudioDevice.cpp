@@ -6,12 +6,10 @@
 
 QString AudioDevice::label() const
 {
-    if (isContinuity)
-        return name + Localized::text("（iPhone · 连续互通）");
     return name;
 }
 
 size_t qHash(const AudioDevice& device, size_t seed)
 {
-    return qHashMulti(seed, device.id, device.uid, device.name, device.channels, device.isContinuity);
+    return qHashMulti(seed, device.id, device.uid, device.name, device.channels);
 }

@@ -2,11 +2,6 @@
 
 #include "base/Localized.h"
 
-CaptureError CaptureError::permissionDenied(const QString& productName)
-{
-    return {Localized::text("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 %1", productName)};
-}
-
 CaptureError CaptureError::deviceNotFound()
 {
     return {Localized::text("找不到所选的输入设备，请在设置 › 识别 里重新选择")};

@@ -163,17 +163,11 @@ void RecognitionControl::startCapture()
     });
     const std::optional<QString> deviceUID = settings_.inputDeviceUID();
     mic_->start(deviceUID, settings_.inputChannel(), settings_.voiceProcessing(),
-                [self, generation, deviceUID](CaptureStart result) {
+                [self, generation](CaptureStart result) {
                     if (!self || !self->mic_ || self->captureGeneration_ != generation)
                         return;
                     if (result.ok()) {
                         self->hub_.setStatus(Localized::text("● 正在识别 · %1", result.deviceName));
-                        if (!deviceUID && self->mic_->usingContinuity()) {
-                            self->hub_.setHint(Localized::text(
-                                "系统默认输入现在是 iPhone 的麦克风（%1）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它",
-                                result.deviceName));
-                            self->hub_.setHintTab(std::nullopt);
-                        }
                     } else {
                         self->hub_.setHint(result.errorDescription());
                         self->hub_.setHintTab(std::nullopt);

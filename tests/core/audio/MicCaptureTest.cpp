@@ -79,7 +79,6 @@ private:
 
 // A scripted audio engine: answers as configured and records what the capture did.
 struct EngineScript {
-    bool permission = true;
     bool voiceProcessing = false; // the engine offers a voice processor
     int processorsMade = 0;
     bool inputUnit = true;
@@ -105,7 +104,6 @@ class ScriptedEngine : public AudioInputEngine {
 public:
     explicit ScriptedEngine(std::shared_ptr<EngineScript> s) : s_(std::move(s)) {}
     ~ScriptedEngine() override { s_->engineDestroyed = true; }
-    bool requestPermission() override { return s_->permission; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override
     {
         if (!s_->voiceProcessing)
@@ -157,9 +155,9 @@ private:
     std::shared_ptr<EngineScript> s_;
 };
 
-const AudioDevice usbMic{7, "usb-mic", "USB Mic", 2, false};
-const AudioDevice deskArray{9, "desk-array", "Desk Array", 4, false};
-const AudioDevice phone{12, "phone", "Phone", 1, true};
+const AudioDevice usbMic{7, "usb-mic", "USB Mic", 2};
+const AudioDevice deskArray{9, "desk-array", "Desk Array", 4};
+const AudioDevice phone{12, "phone", "Phone", 1};
 
 std::shared_ptr<EngineScript> standardScript()
 {
@@ -195,8 +193,6 @@ TEST(MicCapture, StartFailuresNameTheProblemAndLeaveTheInputUntouched)
         bool voiceProcessing;
         QString message;
     } cases[] = {
-        {"permission refused", [](EngineScript& s) { s.permission = false; }, std::nullopt, 0, false,
-         QStringLiteral("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 ") + Brand::current().appName},
         {"device no longer listed", [](EngineScript&) {}, "usb-mic-old", 0, false,
          "找不到所选的输入设备，请在设置 › 识别 里重新选择"},
         {"no input unit", [](EngineScript& s) { s.inputUnit = false; }, "usb-mic", 0, false, "无法打开音频输入"},
@@ -260,14 +256,13 @@ TEST(MicCapture, StartReportsTheDeviceActuallyInUse)
         EXPECT_TRUE(s->started);
     }
     {
-        SCOPED_TRACE("default input that is a Continuity microphone: no mismatch check");
+        SCOPED_TRACE("default input: the name of the device in use");
         auto s = standardScript();
         s->current = phone;
         auto capture = captureOn(s);
         const CaptureStart result = capture->startNow(std::nullopt, 0, false);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result.deviceName, "Phone");
-        EXPECT_TRUE(capture->usingContinuity());
     }
     {
         SCOPED_TRACE("engine cannot tell the device: the chosen name");
@@ -278,7 +273,6 @@ TEST(MicCapture, StartReportsTheDeviceActuallyInUse)
         const CaptureStart result = capture->startNow("usb-mic", 0, false);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result.deviceName, "USB Mic");
-        EXPECT_FALSE(capture->usingContinuity());
     }
 }
 
@@ -535,12 +529,11 @@ TEST(AudioDevices, ReadsTheInstalledDeviceList)
 
 TEST(AudioDevices, NamesOfStoredChoices)
 {
-    const std::vector<AudioDevice> inputs = {usbMic, deskArray, AudioDevice{3, "usb-mic", "Second", 1, false}};
+    const std::vector<AudioDevice> inputs = {usbMic, deskArray, AudioDevice{3, "usb-mic", "Second", 1}};
     EXPECT_EQ(AudioDevices::name(QString("usb-mic"), inputs, std::nullopt), "USB Mic");
     EXPECT_EQ(AudioDevices::name(QString("unplugged-mic"), inputs, std::nullopt), "unplugged-mic");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, deskArray), "Desk Array");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, std::nullopt), "系统默认输入");
-    EXPECT_EQ(phone.label(), "Phone（iPhone · 连续互通）");
     EXPECT_EQ(usbMic.label(), "USB Mic");
 }
 

@@ -20,8 +20,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-const AudioDevice deskMic{3, QStringLiteral("desk"), QStringLiteral("Desk Mic"), 1, false};
-const AudioDevice phoneMic{5, QStringLiteral("phone"), QStringLiteral("Phone Mic"), 1, true};
+const AudioDevice deskMic{3, QStringLiteral("desk"), QStringLiteral("Desk Mic"), 1};
 
 std::shared_ptr<InputScript> inputWith(std::optional<AudioDevice> defaultDevice, std::vector<AudioDevice> devices = {})
 {
@@ -204,24 +203,6 @@ TEST(RecognitionControl, ASupersededCaptureStartChangesNothing)
     EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Desk Mic")));
     EXPECT_EQ(rig.hub.hint(), std::nullopt);
     EXPECT_EQ(rig.script.loaded().size(), 1u);   // the second start found the engine loading
-}
-
-TEST(RecognitionControl, ContinuityDefaultInputIsHintedOnlyWithoutAChosenDevice)
-{
-    for (const bool chosen : {false, true}) {
-        Rig rig;
-        rig.captures.next = {inputWith(phoneMic, {phoneMic})};
-        if (chosen)
-            rig.s.settings.setInputDeviceUID(QStringLiteral("phone"));
-        rig.control.start();
-        rig.settleAll();
-        EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Phone Mic")));
-        if (chosen) {
-            EXPECT_EQ(rig.hub.hint(), std::nullopt);
-        } else {
-            EXPECT_EQ(rig.hub.hint(), QStringLiteral("系统默认输入现在是 iPhone 的麦克风（Phone Mic）。要用这台电脑的麦克风，请在 设置 › 识别 › 输入设备 里直接选它"));
-        }
-    }
 }
 
 TEST(RecognitionControl, PauseKeepsTheEngineForFiveMinutes)
