@@ -217,16 +217,4 @@ std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions)
     return bar;
 }
 
-std::unique_ptr<QMenu> makeDockMenu(const Context* context)
-{
-    if (!context)
-        return nullptr;
-    auto menu = std::make_unique<QMenu>();
-    addItem(*menu, context->hub.running() ? Localized::text("暂停识别") : Localized::text("开始识别"),
-            startOrPause(*context));
-    addItem(*menu, Localized::text("设置…"), context->openSettings);
-    addItem(*menu, Localized::text("现场控制台…"), context->showControlPanel);
-    return menu;
-}
-
 } // namespace AppMenus

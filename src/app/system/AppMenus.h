@@ -47,7 +47,4 @@ struct MainMenuActions {
 };
 std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions);
 
-// Start or pause, settings and the control panel; none without a context.
-std::unique_ptr<QMenu> makeDockMenu(const Context* context);
-
 } // namespace AppMenus
