@@ -8,7 +8,7 @@
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
-#include "control/ports/TrackRunnerPort.h"
+#include "audio/TrackRunnerPort.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"

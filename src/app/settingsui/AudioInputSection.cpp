@@ -5,7 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settingsui/ChannelPicker.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"

@@ -2,7 +2,7 @@
 
 #include "base/Localized.h"
 #include "brand/Brand.h"
-#include "display/DisplayWindowManager.h"
+#include "control/DisplayWindowsPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 class AppSettings;
-class DisplayWindowManager;
+class DisplayWindowsPort;
 class MenuActions;
 class SubtitleHub;
 
@@ -26,7 +26,7 @@ struct Context {
     MenuActions& actions;
     AppSettings& settings;
     SubtitleHub& hub;
-    DisplayWindowManager& displays;
+    DisplayWindowsPort& displays;
     std::function<std::vector<AudioDevice>()> inputs;
     std::function<void()> showControlPanel;
     std::function<void()> openSettings;

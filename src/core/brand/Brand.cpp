@@ -1,7 +1,7 @@
 #include "brand/Brand.h"
 
 #include "base/Text.h"
-#include "packs/VendorKey.h"
+#include "brand/VendorKey.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -12,7 +12,7 @@
 // end or abort the process ends this process instead of the application.
 
 #include "platform/OnnxRuntime.h"
-#include "platform/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxConfig.h"
 
 #include <cstdio>
 #include <cstring>

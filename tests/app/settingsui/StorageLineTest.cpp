@@ -3,7 +3,7 @@
 // appearances under Xvfb.
 
 #include "base/Localized.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 #include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
 

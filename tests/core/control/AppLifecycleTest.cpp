@@ -1,7 +1,7 @@
 #include "control/AppLifecycle.h"
 
 #include "brand/Brand.h"
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 

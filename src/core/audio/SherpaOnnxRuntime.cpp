@@ -1,6 +1,6 @@
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/SherpaOnnxRuntime.h"
 
-#include "platform/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxConfig.h"
 #include "audio/EngineError.h"
 #include "base/Localized.h"
 

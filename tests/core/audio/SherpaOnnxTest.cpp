@@ -1,6 +1,6 @@
 #include "audio/EngineError.h"
-#include "platform/SherpaOnnxConfig.h"
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxRuntime.h"
 
 #include "support/TestSupport.h"
 
