@@ -253,7 +253,6 @@ float MicCapture::level() const
     return core_->level.load(std::memory_order_relaxed);
 }
 
-
 void MicCapture::start(std::optional<QString> deviceUID, int channel, bool voiceProcessing,
                        std::function<void(CaptureStart)> done)
 {

@@ -695,4 +695,3 @@ bool MarianModel::usesMergedDecoder() const
 {
     return bool(impl_->merged);
 }
-

@@ -158,7 +158,7 @@ TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
             steps.append(view.shownPulse());
         }
         return !steps.isEmpty() && *std::max_element(steps.begin(), steps.end()) >= 31 / 32.0
-               && *std::min_element(steps.begin(), steps.end()) <= 1 / 32.0;
+            && *std::min_element(steps.begin(), steps.end()) <= 1 / 32.0;
     };
     ASSERT_TRUE(TestSupport::waitUntil(passedBothEnds, 20'000)) << steps.size() << " repaints";
     for (qsizetype i = 1; i < steps.size(); ++i)

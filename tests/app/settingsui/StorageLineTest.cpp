@@ -82,8 +82,8 @@ TEST(XvfbStorageLine, AboveTheTabsInBothAppearances)
         const auto lineRect = [&] { return QRect(line->mapTo(&window, QPoint(0, 0)), line->size()); };
         const auto tabsTop = [&] { return window.tabs()->mapTo(&window, QPoint(0, 0)).y(); };
         EXPECT_TRUE(TestSupport::waitUntil([&] { return lineRect().height() > 0 && lineRect().bottom() < tabsTop(); }))
-            << appearance.toStdString() << ": line " << lineRect().top() << "-" << lineRect().bottom()
-            << ", tabs from " << tabsTop();
+            << appearance.toStdString() << ": line " << lineRect().top() << "-" << lineRect().bottom() << ", tabs from "
+            << tabsTop();
         EXPECT_LE(lineRect().right(), window.width());
         EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("%1/storage-line-%2.png").arg(folder, appearance)));
     }
