@@ -51,7 +51,6 @@ public:
     explicit ReplayInput(std::shared_ptr<Replay> replay) : replay_(std::move(replay)) {}
     ~ReplayInput() override { halt(); }
 
-    bool requestPermission() override { return true; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {device()}; }
     std::optional<AudioDevice> defaultInput() override { return device(); }

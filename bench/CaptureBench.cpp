@@ -22,7 +22,6 @@ constexpr int frames = MicCapture::bufferFrames;
 class BenchEngine : public AudioInputEngine {
 public:
     Tap tap;
-    bool requestPermission() override { return true; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {}; }
     std::optional<AudioDevice> defaultInput() override { return std::nullopt; }

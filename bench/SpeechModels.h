@@ -4,10 +4,10 @@
 // a cache folder outside the source tree (with TAVRINO_SOURCE_DIR defined to
 // find their scripts), and spoken test audio.
 
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 #include "audio/SpeechOptions.h"
 #include "audio/WavFile.h"
-#include "platform/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxConfig.h"
 
 #include <QFile>
 #include <QProcess>

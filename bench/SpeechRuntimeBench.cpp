@@ -18,7 +18,7 @@
 // model's shapes (made once, a minute or two), else the tests' tiny one.
 
 #include "SpeechModels.h"
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"
 #include "audio/SpeechPipeline.h"

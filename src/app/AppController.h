@@ -98,7 +98,6 @@ public:
 
     AppSettings& settings() const { return s_.settings; }
     SubtitleHub& hub() const { return s_.hub; }
-    const QUuid& mainTrackID() const { return mainTrackID_; }
 
     // Life.
     void launch();

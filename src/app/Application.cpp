@@ -22,7 +22,7 @@
 #include "packs/PackStore.h"
 #include "panel/ControlPanelController.h"
 #include "panel/PanelContext.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 #include "packs/TranslationPackStore.h"
@@ -259,6 +259,7 @@ TrayIcon& Application::tray() { return *p_->tray; }
 SubtitleServer& Application::server() { return p_->server; }
 SpeechEngine& Application::engine() { return p_->engine; }
 TunnelManager& Application::tunnel() { return p_->tunnel; }
+PackStore& Application::packs() { return p_->packs; }
 DisplayWindowManager& Application::displays() { return p_->displays; }
 
 void Application::openSettings()

@@ -13,6 +13,7 @@ class Clock;
 class ControlPanelController;
 class DisplayWindowManager;
 class LanguagePackInstaller;
+class PackStore;
 class SettingsWindow;
 class SpeechEngine;
 class SubtitleServer;
@@ -60,6 +61,7 @@ public:
     SubtitleServer& server();
     SpeechEngine& engine();
     TunnelManager& tunnel();
+    PackStore& packs();
     DisplayWindowManager& displays();
 
     // Shows the settings window, made afresh when none is open; also brings

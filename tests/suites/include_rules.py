@@ -8,6 +8,10 @@
      top-level files, a test's or a benchmark's own helpers).
   4. The concrete bindings (the classes defined in src/core/platform/) are
      named only in platform/, in src/app/main.cpp, and in tests/ and bench/.
+  5. Includes point down: no two folders of src/core (or of src/app) include
+     each other, directly or through other folders.
+  6. A third-party library's headers are included under src/ only in the
+     folders LIBRARIES names for it.
 
 Usage: include_rules.py [--root DIR] [--qt-headers DIR ...]
 Exits 1 and lists every breach when a rule is broken.
@@ -24,6 +28,24 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*([<"])([^>"]+)[>"]', re.MULTILINE
 CLASS_DEFINITION = re.compile(r'^class\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)\b(?![^;{]*;)', re.MULTILINE)
 # Generated files included by their plain name.
 GENERATED = re.compile(r'(^moc_.*|^ui_.*|.*\.moc)$')
+
+# Third-party libraries: the headers (<...> includes starting with one of the
+# prefixes) and the places under src/ that may include them.
+LIBRARIES = {
+    "ICU": (("unicode/",), ("src/core/base/", "src/core/text/", "src/core/flow/", "src/core/translation/",
+                            "src/core/control/RoomRules.cpp", "src/app/settingsui/GlossaryFiles.cpp")),
+    "OpenSSL": (("openssl/",), ("src/core/audience/TunnelGate.cpp", "src/core/packs/")),
+    "FFmpeg": (("libavcodec/", "libavformat/", "libavutil/", "libswresample/"), ("src/core/audio/AudioEncoder.cpp",)),
+    "soxr": (("soxr.h",), ("src/core/audio/Resampler.cpp",)),
+    "Hunspell": (("hunspell.h", "hunspell/"), ("src/core/text/Words.cpp",)),
+    "zlib": (("zlib.h",), ("src/core/text/Words.cpp",)),
+    "PulseAudio": (("pulse/",), ("src/core/platform/",)),
+    "WebRTC audio processing": (("webrtc/",), ("src/core/platform/",)),
+    "CLD2": (("cld2/",), ("src/core/platform/",)),
+    "SentencePiece": (("sentencepiece",), ("src/core/platform/",)),
+    "ONNX Runtime": (("onnxruntime", "onnxruntime/"), ("src/core/platform/",)),
+    "sherpa-onnx": (("sherpa-onnx/", "sherpa_onnx"), ("src/core/audio/",)),
+}
 
 # Breaches that are known and being mended elsewhere: (rule, file, name) with
 # the reason. Each entry goes once its mend has landed.
@@ -75,6 +97,52 @@ def bindings(root):
     return found
 
 
+def library_of(target):
+    for name, (prefixes, _) in LIBRARIES.items():
+        if target.startswith(prefixes):
+            return name
+    return None
+
+
+def folder_of(root, path):
+    """"core/audio" for src/core/audio/X.h, "app/panel" for src/app/panel/X.cpp; None elsewhere."""
+    parts = path.split("/")
+    if len(parts) >= 4 and parts[0] == "src" and parts[1] in ("core", "app"):
+        return parts[1] + "/" + parts[2]
+    return None
+
+
+def folder_cycles(edges):
+    """The sets of folders (more than one) that reach each other through includes."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for other in sorted(edges.get(node, {})):
+            if other not in index:
+                visit(other)
+                low[node] = min(low[node], low[other])
+            elif other in on_stack:
+                low[node] = min(low[node], index[other])
+        if low[node] == index[node]:
+            component = set()
+            while True:
+                other = stack.pop()
+                on_stack.discard(other)
+                component.add(other)
+                if other == node:
+                    break
+            if len(component) > 1:
+                found.append(component)
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return found
+
+
 def check(root, qt_dirs=()):
     """Every breach as (rule, file, line, name, message)."""
     breaches = []
@@ -84,9 +152,12 @@ def check(root, qt_dirs=()):
     name_pattern = (re.compile(r'\b(' + "|".join(sorted(binding_classes)) + r')\b')
                     if binding_classes else None)
 
+    # folder -> included folder -> (file, line, include) of its first include
+    edges = {}
     for folder in ("src", "tests", "bench"):
         for path in source_files(root, folder):
             text = read(root, path)
+            own_folder = folder_of(root, path)
             in_core = path.startswith("src/core/")
             in_base = path.startswith("src/core/base/")
             may_name_bindings = (not path.startswith("src/")
@@ -117,6 +188,18 @@ def check(root, qt_dirs=()):
                     if app:
                         breaches.append(("app", path, line, target,
                                          f'the core includes "{target}" of the application'))
+                if quoted and own_folder and "/" in target:
+                    for side in ("core", "app"):
+                        if os.path.isfile(os.path.join(root, "src", side, target)):
+                            other = side + "/" + first
+                            if other != own_folder:
+                                edges.setdefault(own_folder, {}).setdefault(other, (path, line, target))
+                            break
+                library = None if quoted or not path.startswith("src/") else library_of(target)
+                if library and not path.startswith(LIBRARIES[library][1]):
+                    breaches.append(("library", path, line, target,
+                                     f"<{target}> of {library} is included outside its place "
+                                     f"({', '.join(LIBRARIES[library][1])})"))
                 if quoted and not may_name_bindings and target in binding_headers:
                     breaches.append(("binding", path, line, binding_headers[target],
                                      f'"{target}" is a concrete binding: hand it in from the program\'s start'))
@@ -127,6 +210,15 @@ def check(root, qt_dirs=()):
                     name = match.group(1)
                     breaches.append(("binding", path, line_of(code, match.start()), name,
                                      f"names the concrete binding {name}: hand it in from the program's start"))
+
+    for cycle in folder_cycles(edges):
+        names = ", ".join(sorted(cycle))
+        for folder in sorted(cycle):
+            for other in sorted(edges[folder]):
+                if other in cycle:
+                    path, line, target = edges[folder][other]
+                    breaches.append(("cycle", path, line, target,
+                                     f'"{target}" closes a cycle of include directions among {names}'))
     return breaches
 
 

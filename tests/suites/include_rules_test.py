@@ -20,7 +20,11 @@ CLEAN_TREE = {
         "class QtAudioInputEngine final : public AudioInputEngine {\n};\n"),
     "src/core/platform/QtAudioInputEngine.cpp": '#include "platform/QtAudioInputEngine.h"\n',
     "src/app/main.cpp": '#include "platform/QtAudioInputEngine.h"\nauto e = new QtAudioInputEngine;\n',
-    "src/app/display/SubtitleWindow.h": "#pragma once\n#include <QWidget>\n",
+    "src/app/display/SubtitleWindow.h": "#pragma once\n#include <QWidget>\n#include \"system/Frames.h\"\n",
+    "src/app/system/Frames.h": "#pragma once\n",
+    "src/core/audio/Resampler.cpp": '#include "audio/AudioInputEngine.h"\n#include <soxr.h>\n#include <unistd.h>\n',
+    "src/core/platform/Pulse.cpp": "#include <pulse/context.h>\n",
+    "tests/core/platform/PulseTest.cpp": "#include <pulse/context.h>\n",
     "tests/core/audio/CaptureTest.cpp": '#include "platform/QtAudioInputEngine.h"\nQtAudioInputEngine engine;\n',
     "bench/CaptureBench.cpp": '#include "platform/QtAudioInputEngine.h"\n',
 }
@@ -75,6 +79,11 @@ class IncludeRules(unittest.TestCase):
             ("binding's header included by a view", "src/app/panel/Panel.cpp",
              '#include "platform/QtAudioInputEngine.h"\n',
              ("binding", "src/app/panel/Panel.cpp", 1, "QtAudioInputEngine")),
+            ("library outside its place", "src/core/audio/Level.cpp",
+             '#include "audio/Level.h"\n#include <pulse/introspect.h>\n',
+             ("library", "src/core/audio/Level.cpp", 2, "pulse/introspect.h")),
+            ("library in a file of its folder that is not its own", "src/core/audio/Encoder.cpp",
+             "#include <libavcodec/avcodec.h>\n", ("library", "src/core/audio/Encoder.cpp", 1, "libavcodec/avcodec.h")),
         ]
         for what, path, text, expected in cases:
             with self.subTest(what):
@@ -84,6 +93,31 @@ class IncludeRules(unittest.TestCase):
                     self.assertEqual(self.breaches(), [expected])
                 finally:
                     os.remove(full)
+
+    def test_folders_that_reach_each_other_are_a_cycle(self):
+        cases = [
+            ("two core folders", {"src/core/flow/Hub.h": '#pragma once\n#include "audio/AudioInputEngine.h"\n',
+                                  "src/core/audio/Level.h": '#include "flow/Hub.h"\n'},
+             [("cycle", "src/core/audio/Level.h", 1, "flow/Hub.h"),
+              ("cycle", "src/core/flow/Hub.h", 2, "audio/AudioInputEngine.h")]),
+            ("through a third folder", {"src/core/flow/Hub.h": '#include "text/Clean.h"\n',
+                                        "src/core/text/Clean.h": '#include "audio/AudioInputEngine.h"\n',
+                                        "src/core/audio/Level.h": '#include "flow/Hub.h"\n'},
+             [("cycle", "src/core/audio/Level.h", 1, "flow/Hub.h"),
+              ("cycle", "src/core/flow/Hub.h", 1, "text/Clean.h"),
+              ("cycle", "src/core/text/Clean.h", 1, "audio/AudioInputEngine.h")]),
+            ("two application folders", {"src/app/system/Menus.cpp": '#include "display/SubtitleWindow.h"\n'},
+             [("cycle", "src/app/display/SubtitleWindow.h", 3, "system/Frames.h"),
+              ("cycle", "src/app/system/Menus.cpp", 1, "display/SubtitleWindow.h")]),
+        ]
+        for what, files, expected in cases:
+            with self.subTest(what):
+                make_tree(self.root, files)
+                try:
+                    self.assertEqual(sorted(self.breaches()), expected)
+                finally:
+                    for path in files:
+                        os.remove(os.path.join(self.root, path))
 
     def test_the_command_fails_on_a_breach_and_names_it(self):
         make_tree(self.root, {"src/core/base/Text.h": '#include "flow/Hub.h"\n'})

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "control/DisplayWindowsPort.h"
-#include "control/ports/AccountServicePort.h"
-#include "control/ports/CloudCorrectorPort.h"
-#include "control/ports/PackStorePort.h"
-#include "control/ports/RoomServicePort.h"
+#include "cloud/AccountServicePort.h"
+#include "cloud/CloudCorrectorPort.h"
+#include "packs/PackStorePort.h"
+#include "cloud/RoomServicePort.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,6 +49,11 @@ public:
         opened.append({id, activate});
         openSet.insert(id);
         Q_EMIT openIDsChanged(openSet);
+    }
+    void close(const QUuid& id) override
+    {
+        if (openSet.remove(id))
+            Q_EMIT openIDsChanged(openSet);
     }
     void closeAll() override
     {

@@ -8,7 +8,7 @@
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
-#include "control/ports/TrackRunnerPort.h"
+#include "audio/TrackRunnerPort.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -108,7 +108,6 @@ struct InputScript {
 class ScriptedInput final : public AudioInputEngine {
 public:
     explicit ScriptedInput(std::shared_ptr<InputScript> script) : s_(std::move(script)) {}
-    bool requestPermission() override { return true; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return s_->devices; }
     std::optional<AudioDevice> defaultInput() override { return s_->defaultDevice; }

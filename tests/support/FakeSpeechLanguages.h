@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/ExtraRecognizer.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "audio/SpeechLanguagesPort.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -52,7 +52,7 @@ public:
     DisplayWindow* window(const QUuid& id) const { return windows_.value(id); }
 
     void open(const QUuid& id, bool activate) override;
-    void close(const QUuid& id);
+    void close(const QUuid& id) override;
     void closeAll() override;
     void openAll() override;
     void reopenSaved() override;

@@ -2,13 +2,13 @@
 
 #include "base/Localized.h"
 #include "control/DisplayWindowsPort.h"
-#include "control/ports/CloudCorrectorPort.h"
+#include "cloud/CloudCorrectorPort.h"
 #include "flow/SubtitleHub.h"
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
 #include "settings/AppSettings.h"
-#include "settings/StorageTrouble.h"
-#include "settingsui/LevelBar.h"
+#include "control/StorageTrouble.h"
+#include "system/LevelBar.h"
 #include "system/StatusPalette.h"
 #include "system/OutsideText.h"
 

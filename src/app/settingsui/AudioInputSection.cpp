@@ -5,7 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settingsui/ChannelPicker.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
@@ -46,14 +46,7 @@ AudioInputSection::AudioInputSection(SettingsContext& context)
 {
     AppSettings& s = context_.settings;
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    form->addRow(Localized::text("输入设备"), device_);
-    layout->addLayout(form);
-
-    auto* channelForm = new QFormLayout(channelRow_);
-    channelForm->setContentsMargins(0, 0, 0, 0);
-    channelForm->addRow(Localized::text("声道"), channel_);
-    layout->addWidget(channelRow_);
+    InputDeviceRow::add(layout, device_, channelRow_, channel_);
 
     name_->setPlaceholderText(Localized::text("这一路的名字（例如「主持人」，写进记录）"));
     layout->addWidget(name_);
@@ -87,10 +80,7 @@ void AudioInputSection::setDevices(const std::vector<AudioDevice>& devices)
 {
     devices_ = devices;
     const QSignalBlocker block(device_);
-    device_->clear();
-    device_->addItem(QString(), QVariant());
-    for (const AudioDevice& d : devices_)
-        device_->addItem(d.labelWithChannels(), d.uid);
+    InputDeviceRow::fill(device_, QString(), devices_);
     refreshDefaultName();
     SettingsBinding::selectData(device_, uidData(context_.settings.inputDeviceUID()));
     refreshVisibility();

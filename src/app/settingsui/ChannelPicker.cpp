@@ -3,7 +3,9 @@
 #include "base/Localized.h"
 #include "settingsui/SettingsBinding.h"
 
+#include <QFormLayout>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,3 +33,28 @@ void ChannelPicker::setChannel(int channel)
 {
     SettingsBinding::selectData(this, channel);
 }
+
+namespace InputDeviceRow {
+
+void add(QVBoxLayout* layout, QComboBox* device, QWidget* channelRow, ChannelPicker* channel)
+{
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(Localized::text("输入设备"), device);
+    layout->addLayout(form);
+    auto* channelForm = new QFormLayout(channelRow);
+    channelForm->setContentsMargins(0, 0, 0, 0);
+    channelForm->addRow(Localized::text("声道"), channel);
+    layout->addWidget(channelRow);
+}
+
+void fill(QComboBox* device, const QString& first, const std::vector<AudioDevice>& devices)
+{
+    const QSignalBlocker block(device);
+    device->clear();
+    device->addItem(first, QVariant());
+    for (const AudioDevice& d : devices)
+        device->addItem(d.labelWithChannels(), d.uid);
+}
+
+} // namespace InputDeviceRow

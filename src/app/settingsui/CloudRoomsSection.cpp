@@ -6,6 +6,7 @@
 #include "control/RoomRules.h"
 #include "settings/AppSettings.h"
 #include "panel/FlowLayout.h"
+#include "settingsui/PublicLinkCheck.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SectionParts.h"
@@ -46,20 +47,10 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     stopUsing_ = new QPushButton(Localized::text("不使用直播间"));
     auto* refresh = new QPushButton(Localized::text("刷新"));
     refresh->setToolTip(Localized::text("同步在其他电脑上新建或修改的直播间"));
-    progress_ = SectionParts::spinner();
-    test_ = new QPushButton(Localized::text("测试公网连接"));
     buttons->addWidget(add);
     buttons->addWidget(stopUsing_);
     buttons->addWidget(refresh);
-    buttons->addStretch(1);
-    buttons->addWidget(progress_);
-    buttons->addWidget(test_);
-    outer->addLayout(buttons);
-
-    result_ = SectionParts::messageLabel(StatusPalette::normal, false);
-    outer->addWidget(result_);
-    errorLabel_ = SectionParts::messageLabel(StatusPalette::orange, true);
-    outer->addWidget(errorLabel_);
+    link_ = std::make_unique<PublicLinkCheck>(this, outer, buttons, [this] { test(); });
     outer->addWidget(SectionParts::captionLabel(Localized::text(
         "每个直播间有固定的地址和口令，二维码可以提前几天打印。到了结束时间地址自动删除，印出去的二维码随之失效，"
         "可以随时延长。同一时间只有「当前」直播间能看到字幕。开场前：① 设为当前 ② 点「测试公网连接」③ 用手机关掉 "
@@ -73,7 +64,6 @@ CloudRoomsSection::CloudRoomsSection(SettingsContext& context, QWidget* parent)
     connect(stopUsing_, &QPushButton::clicked, this, [this] { context_.actions.activateCloudRoom(std::nullopt); });
     connect(refresh, &QPushButton::clicked, this,
             [this] { run([this](auto done) { context_.actions.refreshCloudRooms(std::move(done)); }); });
-    connect(test_, &QPushButton::clicked, this, &CloudRoomsSection::test);
 
     AppSettings& settings = context_.settings;
     connect(&settings, &AppSettings::cloudRoomsChanged, this, &CloudRoomsSection::redraw);
@@ -234,21 +224,8 @@ void CloudRoomsSection::confirmDelete(const CloudRoom& room)
 
 void CloudRoomsSection::test()
 {
-    const std::optional<CloudRoom> room = context_.actions.activeCloudRoom();
-    if (!room || checking_)
-        return;
-    checking_ = true;
-    checkResult_.reset();
-    redraw();
-    QPointer<CloudRoomsSection> self(this);
-    context_.actions.checkPublicLink(QStringLiteral("https://") + room->hostname, room->key, this,
-                                     [self](bool ok, const QString& message) {
-                                         if (!self)
-                                             return;
-                                         self->checking_ = false;
-                                         self->checkResult_ = std::make_pair(ok, message);
-                                         self->redraw();
-                                     });
+    if (const std::optional<CloudRoom> room = context_.actions.activeCloudRoom())
+        link_->run(context_.actions, QStringLiteral("https://") + room->hostname, room->key, [this] { redraw(); });
 }
 
 std::optional<CloudRoom> CloudRoomsSection::room(const QString& id) const
@@ -403,11 +380,10 @@ void CloudRoomsSection::redraw()
         [this](QWidget* row, const QString& id) { updateRow(row, id); });
     empty_->setVisible(rooms.isEmpty());
     stopUsing_->setVisible(context_.settings.activeCloudRoomID().has_value());
-    progress_->setVisible(busy_ > 0 || checking_);
-    test_->setVisible(context_.actions.activeCloudRoom().has_value());
+    link_->progress()->setVisible(busy_ > 0 || link_->checking());
+    link_->button()->setVisible(context_.actions.activeCloudRoom().has_value());
     const bool connected =
         context_.tunnel && context_.tunnel->state().status == TunnelManager::Status::connected;
-    test_->setEnabled(!checking_ && connected);
-    SectionParts::showResult(result_, checkResult_);
-    SectionParts::showText(errorLabel_, error_);
+    link_->button()->setEnabled(!link_->checking() && connected);
+    link_->show(error_);
 }

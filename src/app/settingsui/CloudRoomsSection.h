@@ -3,6 +3,7 @@
 #include "cloud/AccountError.h"
 #include "settings/CloudRoom.h"
 #include "settingsui/CloudRoomEditor.h"
+#include "settingsui/PublicLinkCheck.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -71,16 +72,11 @@ private:
     QPointer<QMessageBox> deleting_;
     int busy_ = 0;   // operations under way
     std::optional<QString> error_;
-    bool checking_ = false;
-    std::optional<std::pair<bool, QString>> checkResult_;
 
     QVBoxLayout* rows_ = nullptr;
     std::unique_ptr<SettingsBinding::RowList> rowList_;
     QLabel* empty_ = nullptr;
     QPushButton* stopUsing_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* test_ = nullptr;
-    QLabel* result_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
+    std::unique_ptr<PublicLinkCheck> link_;
     QTimer* minute_ = nullptr;
 };

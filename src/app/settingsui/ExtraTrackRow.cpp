@@ -5,7 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settingsui/ChannelPicker.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
 #include "settingsui/SettingsContext.h"
@@ -57,14 +57,7 @@ ExtraTrackRow::ExtraTrackRow(SettingsContext& context, const InputTrack& track, 
     top->addWidget(remove_);
     layout->addLayout(top);
 
-    auto* form = new QFormLayout;
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(Localized::text("输入设备"), device_);
-    layout->addLayout(form);
-    auto* channelForm = new QFormLayout(channelRow_);
-    channelForm->setContentsMargins(0, 0, 0, 0);
-    channelForm->addRow(Localized::text("声道"), channel_);
-    layout->addWidget(channelRow_);
+    InputDeviceRow::add(layout, device_, channelRow_, channel_);
     layout->addWidget(language_);
 
     auto* levelLayout = new QVBoxLayout(levelRow_);
@@ -131,10 +124,7 @@ void ExtraTrackRow::setDevices(const std::vector<AudioDevice>& devices)
 {
     devices_ = devices;
     const QSignalBlocker block(device_);
-    device_->clear();
-    device_->addItem(Localized::text("系统默认输入"), QVariant());
-    for (const AudioDevice& d : devices_)
-        device_->addItem(d.labelWithChannels(), d.uid);
+    InputDeviceRow::fill(device_, Localized::text("系统默认输入"), devices_);
     refreshDevice();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/CloudRegion.h"
+#include "brand/CloudRegion.h"
 #include "cloud/CloudUsage.h"
 
 #include <QGroupBox>

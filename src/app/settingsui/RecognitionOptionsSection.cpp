@@ -1,6 +1,7 @@
 #include "settingsui/RecognitionOptionsSection.h"
 
 #include "audio/SpeechLanguages.h"
+#include "base/Debouncer.h"
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -146,16 +146,14 @@ RecognitionOptionsSection::RecognitionOptionsSection(SettingsContext& context)
     // at the end of a drag, or when keys, the wheel or clicks on the groove
     // have paused. A value set from the settings (changed elsewhere) is not
     // the operator's action here and restarts nothing.
-    auto* settle = new QTimer(this);
-    settle->setSingleShot(true);
-    settle->setInterval(sensitivitySettleMs);
-    connect(settle, &QTimer::timeout, this, [&actions] { actions.engineSettingsChanged(); });
+    auto* settle = new Debouncer(sensitivitySettleMs, [&actions] { actions.engineSettingsChanged(); }, this,
+                                 context.clock ? *context.clock : Clock::system());
     connect(sensitivity_, &QAbstractSlider::actionTriggered, this, [this, settle] {
         if (!sensitivity_->isSliderDown())
-            settle->start();
+            settle->trigger();
     });
     connect(sensitivity_, &QSlider::sliderReleased, this, [settle, &actions] {
-        settle->stop();
+        settle->cancel();
         actions.engineSettingsChanged();
     });
     connect(&s, &AppSettings::voiceProcessingChanged, this, [this, &actions] {

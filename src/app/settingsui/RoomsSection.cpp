@@ -3,6 +3,7 @@
 #include "audience/TunnelManager.h"
 #include "base/Localized.h"
 #include "settings/AppSettings.h"
+#include "settingsui/PublicLinkCheck.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
@@ -63,26 +64,15 @@ RoomsSection::RoomsSection(SettingsContext& context, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), Localized::text("新建房间"));
     noRoom_ = new QPushButton(Localized::text("不使用房间"));
-    progress_ = SectionParts::spinner();
-    test_ = new QPushButton(Localized::text("测试公网连接"));
     buttons->addWidget(add);
     buttons->addWidget(noRoom_);
-    buttons->addStretch(1);
-    buttons->addWidget(progress_);
-    buttons->addWidget(test_);
-    outer->addLayout(buttons);
-
-    result_ = SectionParts::messageLabel(StatusPalette::normal, false);
-    outer->addWidget(result_);
-    errorLabel_ = SectionParts::messageLabel(StatusPalette::orange, true);
-    outer->addWidget(errorLabel_);
+    link_ = std::make_unique<PublicLinkCheck>(this, outer, buttons, [this] { test(); });
     outer->addWidget(SectionParts::captionLabel(Localized::text(
         "开场前：① 选好当前房间 ② 点「测试公网连接」③ 用手机关掉 Wi-Fi、用 4G/5G 扫海报上的码确认能打开。"
         "网络中断时会自动重连，二维码地址不变。")));
 
     connect(add, &QPushButton::clicked, this, &RoomsSection::addRoom);
     connect(noRoom_, &QPushButton::clicked, this, [this] { context_.actions.activateRoom(std::nullopt); });
-    connect(test_, &QPushButton::clicked, this, &RoomsSection::test);
 
     AppSettings& settings = context_.settings;
     for (auto signal : {&AppSettings::publicHostnameChanged, &AppSettings::accessKeyChanged})
@@ -139,21 +129,8 @@ void RoomsSection::removeRoom(const QUuid& id)
 
 void RoomsSection::test()
 {
-    const std::optional<QString> base = testBase();
-    if (!base || checking_)
-        return;
-    checking_ = true;
-    checkResult_.reset();
-    redraw();
-    QPointer<RoomsSection> self(this);
-    context_.actions.checkPublicLink(*base, context_.settings.accessKey(), this,
-                                     [self](bool ok, const QString& message) {
-                                         if (!self)
-                                             return;
-                                         self->checking_ = false;
-                                         self->checkResult_ = std::make_pair(ok, message);
-                                         self->redraw();
-                                     });
+    if (const std::optional<QString> base = testBase())
+        link_->run(context_.actions, *base, context_.settings.accessKey(), [this] { redraw(); });
 }
 
 QWidget* RoomsSection::makeRow(const QString& idText)
@@ -289,9 +266,8 @@ void RoomsSection::redraw()
         });
     noRoom_->setVisible(context_.settings.activeRoomID().has_value());
     const bool testable = testBase().has_value();
-    test_->setVisible(testable);
-    test_->setEnabled(!checking_);
-    progress_->setVisible(testable && checking_);
-    SectionParts::showResult(result_, checkResult_);
-    SectionParts::showText(errorLabel_, error_);
+    link_->button()->setVisible(testable);
+    link_->button()->setEnabled(!link_->checking());
+    link_->progress()->setVisible(testable && link_->checking());
+    link_->show(error_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settingsui/PublicLinkCheck.h"
 #include "settingsui/SettingsBinding.h"
 
 #include <QGroupBox>
@@ -37,15 +38,10 @@ private:
 
     SettingsContext& context_;
     std::optional<QString> error_;
-    bool checking_ = false;
-    std::optional<std::pair<bool, QString>> checkResult_;
 
     QLabel* hint_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
     std::unique_ptr<SettingsBinding::RowList> rowList_;
     QPushButton* noRoom_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* test_ = nullptr;
-    QLabel* result_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
+    std::unique_ptr<PublicLinkCheck> link_;
 };

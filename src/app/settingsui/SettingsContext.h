@@ -5,6 +5,7 @@
 #include <functional>
 
 class AccountService;
+class Clock;
 class AppSettings;
 class CloudCorrector;
 class DisplayWindowManager;
@@ -45,4 +46,6 @@ struct SettingsContext {
     std::function<void(SettingsTab)> showTab = {};
     // The tab the window shows now; set by the window.
     std::function<SettingsTab()> currentTab = {};
+    // The clock of the tabs' delays; none: the system clock.
+    Clock* clock = nullptr;
 };

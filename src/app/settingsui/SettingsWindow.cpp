@@ -5,7 +5,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 #include "settingsui/AccountTab.h"
 #include "settingsui/BrandHeader.h"
 #include "settingsui/DisplaysTab.h"

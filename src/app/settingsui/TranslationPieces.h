@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/CloudRegion.h"
+#include "brand/CloudRegion.h"
 #include "language/TargetLang.h"
 
 #include <QFont>

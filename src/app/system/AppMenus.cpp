@@ -2,7 +2,7 @@
 
 #include "base/Localized.h"
 #include "brand/Brand.h"
-#include "display/DisplayWindowManager.h"
+#include "control/DisplayWindowsPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"
@@ -238,18 +238,6 @@ std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions)
     addItem(*edit, Localized::text("粘贴"), toFocus("paste"), std::nullopt, ctrl(Qt::Key_V));
     addItem(*edit, Localized::text("全选"), toFocus("selectAll"), std::nullopt, ctrl(Qt::Key_A));
     return bar;
-}
-
-std::unique_ptr<QMenu> makeDockMenu(const Context* context)
-{
-    if (!context)
-        return nullptr;
-    auto menu = std::make_unique<QMenu>();
-    addItem(*menu, context->hub.running() ? Localized::text("暂停识别") : Localized::text("开始识别"),
-            startOrPause(*context));
-    addItem(*menu, Localized::text("设置…"), context->openSettings);
-    addItem(*menu, Localized::text("现场控制台…"), context->showControlPanel);
-    return menu;
 }
 
 } // namespace AppMenus

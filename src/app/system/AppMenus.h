@@ -11,7 +11,7 @@
 #include <vector>
 
 class AppSettings;
-class DisplayWindowManager;
+class DisplayWindowsPort;
 class MenuActions;
 class SubtitleHub;
 
@@ -26,7 +26,7 @@ struct Context {
     MenuActions& actions;
     AppSettings& settings;
     SubtitleHub& hub;
-    DisplayWindowManager& displays;
+    DisplayWindowsPort& displays;
     std::function<std::vector<AudioDevice>()> inputs;
     std::function<void()> showControlPanel;
     std::function<void()> openSettings;
@@ -46,8 +46,5 @@ struct MainMenuActions {
     std::function<void()> quit;
 };
 std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions);
-
-// Start or pause, settings and the control panel; none without a context.
-std::unique_ptr<QMenu> makeDockMenu(const Context* context);
 
 } // namespace AppMenus

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -30,7 +30,6 @@ public:
     bool listening() const { return listening_; }
     // True while the delay lock is held.
     bool delaying() const { return delay_.holding(); }
-    const LogindInhibitor& delayLock() const { return delay_; }
 
     void willSleep();
     void didWake();

@@ -65,7 +65,6 @@ public:
 
     quint64 generation() const { return generation_; }
     const QString& buffer() const { return buffer_; }
-    bool tokenInvalid() const { return tokenInvalid_; }
     bool isRunning() const { return process_ != nullptr; }
     qint64 processId() const;
 

@@ -6,8 +6,6 @@
 
 QString AudioDevice::label() const
 {
-    // A phone's microphone carried over the air is one more input of the sound
-    // server here, named by it: nothing to add.
     return name;
 }
 
@@ -19,5 +17,5 @@ QString AudioDevice::labelWithChannels() const
 
 size_t qHash(const AudioDevice& device, size_t seed)
 {
-    return qHashMulti(seed, device.id, device.uid, device.name, device.channels, device.isContinuity);
+    return qHashMulti(seed, device.id, device.uid, device.name, device.channels);
 }

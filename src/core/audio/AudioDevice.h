@@ -9,7 +9,6 @@ struct AudioDevice {
     QString uid;           // persistent identifier (what the settings store)
     QString name;          // the device name; the UID when it has none
     int channels = 0;      // input channels
-    bool isContinuity = false;
 
     // The text for menus and pickers.
     QString label() const;

@@ -22,8 +22,6 @@ public:
 
     virtual ~AudioInputEngine() = default;
 
-    // Asks for (and waits for) the permission to capture audio.
-    virtual bool requestPermission() = 0;
     // The platform's voice processing for this input's 16 kHz mono samples;
     // none when it has none (the input then runs without).
     virtual std::unique_ptr<VoiceProcessor> makeVoiceProcessor() = 0;

@@ -2,12 +2,6 @@
 
 #include "base/Localized.h"
 
-CaptureError CaptureError::permissionDenied(const QString& productName)
-{
-    return {
-        Localized::text("声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音", productName)};
-}
-
 CaptureError CaptureError::deviceNotFound()
 {
     return {Localized::text("找不到所选的输入设备，请在设置 › 识别 里重新选择")};

@@ -9,7 +9,6 @@ struct CaptureError {
 
     QString errorDescription() const { return message; }
 
-    static CaptureError permissionDenied(const QString& productName);
     static CaptureError deviceNotFound();
     static CaptureError cannotOpenInput();
     static CaptureError cannotSwitchDevice(const QString& deviceName, int status);

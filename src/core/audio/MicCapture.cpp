@@ -53,7 +53,6 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
     std::atomic<bool> observing{false};
     std::atomic<bool> primary{true};
     std::atomic<float> level{0.0f};
-    std::atomic<bool> usingContinuity{false};
 
     // Written before the tap is installed, read on the audio input thread.
     int channel = 0;
@@ -105,9 +104,6 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
 
     CaptureStart runStart(const std::optional<QString>& deviceUID, int requestedChannel, bool voiceProcessing)
     {
-        if (!engine->requestPermission())
-            return {{}, CaptureError::permissionDenied(Brand::current().appName), {}};
-
         QString name = AudioDevices::name(std::nullopt, {}, engine->defaultInput());
 
         // Without the platform's voice processing the input runs as it is:
@@ -176,7 +172,6 @@ struct MicCapture::Core : std::enable_shared_from_this<Core> {
             silence();
             return {{}, CaptureError::deviceMismatch(requested->name, actualName), {}};
         }
-        usingContinuity = actual->isContinuity;
         return {actualName, {}, {}};
     }
 
@@ -253,19 +248,9 @@ void MicCapture::setPrimary(bool primary)
     core_->primary = primary;
 }
 
-bool MicCapture::isPrimary() const
-{
-    return core_->primary;
-}
-
 float MicCapture::level() const
 {
     return core_->level.load(std::memory_order_relaxed);
-}
-
-bool MicCapture::usingContinuity() const
-{
-    return core_->usingContinuity;
 }
 
 void MicCapture::start(std::optional<QString> deviceUID, int channel, bool voiceProcessing,

@@ -51,12 +51,9 @@ public:
     void setOnSamples(SamplesHandler handler);          // called on the audio input thread
     void setOnInterrupted(std::function<void()> handler); // called on the main thread
     void setPrimary(bool primary);                       // false for an extra track's capture
-    bool isPrimary() const;
 
     // This capture's own smoothed input level; readable from any thread.
     float level() const;
-    // Set by a successful start: the device in use is a Continuity microphone.
-    bool usingContinuity() const;
 
     // Starts off the calling thread; `done` is called on the main thread
     // unless the capture has been dropped by then.

@@ -3,8 +3,8 @@
 #include "audio/EngineError.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "base/Localized.h"
-#include "platform/SherpaOnnxConfig.h"
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxRuntime.h"
 
 #include <QCoreApplication>
 #include <QDir>

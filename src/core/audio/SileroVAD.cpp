@@ -2,8 +2,8 @@
 
 #include "audio/EngineError.h"
 #include "base/Localized.h"
-#include "platform/SherpaOnnxConfig.h"
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxRuntime.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "audio/SpeechLanguagesPort.h"
 #include "language/SourceMode.h"
 #include "packs/SpeechPackInfo.h"
 

@@ -3,7 +3,7 @@
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
 #include "base/Clock.h"
-#include "control/ports/TrackRunnerPort.h"
+#include "audio/TrackRunnerPort.h"
 
 #include <QObject>
 

@@ -62,7 +62,6 @@ public:
     void advance(qint64 ms);
     // A change of the system time: the wall clock jumps, the continuous one doesn't.
     void stepWall(qint64 ms) { wallStart_ += ms; }
-    void advanceSeconds(double s) { advance(qint64(s * 1000.0 + 0.5)); }
     int pendingTimers() const { return int(timers_.size()); }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "base/TextSpace.h"
-#include "packs/VendorKey.h"
+#include "brand/VendorKey.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Json.h"
-#include "cloud/CloudRegion.h"
+#include "brand/CloudRegion.h"
 #include "brand/ViewerBrand.h"
 
 #include <QByteArray>

@@ -6,8 +6,8 @@
 #include "brand/Brand.h"
 #include "cloud/AccountError.h"
 #include "cloud/AccountRecords.h"
-#include "control/ports/AccountServicePort.h"
-#include "control/ports/RoomServicePort.h"
+#include "cloud/AccountServicePort.h"
+#include "cloud/RoomServicePort.h"
 #include "settings/CloudRoom.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "cloud/CloudClient.h"
 #include "cloud/CloudConfig.h"
-#include "cloud/CloudRegion.h"
-#include "control/ports/CloudCorrectorPort.h"
+#include "brand/CloudRegion.h"
+#include "cloud/CloudCorrectorPort.h"
 
 #include <QHash>
 #include <QList>

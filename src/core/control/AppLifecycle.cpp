@@ -2,7 +2,7 @@
 
 #include "base/Localized.h"
 #include "brand/Brand.h"
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settings/PublicMode.h"

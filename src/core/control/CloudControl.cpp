@@ -2,8 +2,8 @@
 
 #include "base/Localized.h"
 #include "control/SentenceRules.h"
-#include "control/ports/AccountServicePort.h"
-#include "control/ports/CloudCorrectorPort.h"
+#include "cloud/AccountServicePort.h"
+#include "cloud/CloudCorrectorPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"

@@ -85,8 +85,6 @@ public:
     // The language hint for cloud speech recognition.
     static QString cloudASRCode(const QString& code);
 
-    bool warnedCloudOnly() const { return warnedCloudOnly_; }
-
 private:
     void copyOverrideBaseURL(const QString& url);
     void scheduleCloudTick();

@@ -3,7 +3,7 @@
 #include "base/FileWrite.h"
 #include "base/Localized.h"
 #include "control/DisplayWindowsPort.h"
-#include "control/ports/PackStorePort.h"
+#include "packs/PackStorePort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "translation/TranslationManager.h"

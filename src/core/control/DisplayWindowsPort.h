@@ -18,6 +18,7 @@ public:
     // Shows the window of a display, creating it when none is open; an id
     // without a configuration does nothing.
     virtual void open(const QUuid& id, bool activate) = 0;
+    virtual void close(const QUuid& id) = 0;
     virtual void closeAll() = 0;
     // Opens, activating, a window for every configured display.
     virtual void openAll() = 0;

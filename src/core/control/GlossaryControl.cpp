@@ -2,7 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "control/DisplayWindowsPort.h"
-#include "control/ports/PackStorePort.h"
+#include "packs/PackStorePort.h"
 #include "settings/AppSettings.h"
 #include "settings/DisplayConfig.h"
 #include "settings/OriginalPosition.h"

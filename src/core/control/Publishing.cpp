@@ -6,8 +6,8 @@
 #include "base/TextSpace.h"
 #include "brand/Brand.h"
 #include "control/RoomRules.h"
-#include "control/ports/AccountServicePort.h"
-#include "control/ports/RoomServicePort.h"
+#include "cloud/AccountServicePort.h"
+#include "cloud/RoomServicePort.h"
 #include "flow/AudienceSnapshot.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
@@ -245,7 +245,7 @@ QHash<QString, QString> Publishing::proofKeys(const QList<CloudRoom>& rooms)
 {
     QHash<QString, QString> keys;
     for (const CloudRoom& room : rooms)
-        if (room.proofKey)
+        if (room.proofKey && !room.proofKey->isEmpty() && !room.hostname.isEmpty())
             keys.insert(room.hostname, *room.proofKey);   // a later room with the same host wins
     return keys;
 }

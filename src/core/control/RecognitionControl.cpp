@@ -1,11 +1,11 @@
 #include "control/RecognitionControl.h"
 
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 #include "audio/MicCapture.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
 #include "control/SpeechRules.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "audio/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 

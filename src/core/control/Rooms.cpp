@@ -2,7 +2,7 @@
 
 #include "audience/SubtitleServer.h"
 #include "audience/TunnelManager.h"
-#include "control/ports/RoomServicePort.h"
+#include "cloud/RoomServicePort.h"
 #include "settings/AppSettings.h"
 
 #include <QPointer>

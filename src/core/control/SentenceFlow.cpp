@@ -2,8 +2,8 @@
 
 #include "base/Localized.h"
 #include "control/SentenceRules.h"
-#include "control/ports/CloudCorrectorPort.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "cloud/CloudCorrectorPort.h"
+#include "audio/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "language/ScriptLanguage.h"
 #include "settings/AppSettings.h"

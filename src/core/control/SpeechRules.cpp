@@ -1,7 +1,7 @@
 #include "control/SpeechRules.h"
 
 #include "base/Localized.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "audio/SpeechLanguagesPort.h"
 #include "language/TargetLang.h"
 #include "settings/AppSettings.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/Localized.h"
 #include "control/SpeechRules.h"
-#include "control/ports/SpeechLanguagesPort.h"
+#include "audio/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "translation/TranslationManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/SpeechEvent.h"
-#include "control/ports/TrackRunnerPort.h"
+#include "audio/TrackRunnerPort.h"
 
 #include <QHash>
 #include <QObject>

@@ -4,11 +4,11 @@
 #include "base/Localized.h"
 #include "base/Text.h"
 #include "brand/Brand.h"
-#include "control/ports/AccountServicePort.h"
+#include "cloud/AccountServicePort.h"
 #include "net/HttpClient.h"
 #include "packs/PackCodec.h"
 #include "packs/PackFiles.h"
-#include "packs/VendorKey.h"
+#include "brand/VendorKey.h"
 #include "settings/Paths.h"
 
 #include <QCryptographicHash>

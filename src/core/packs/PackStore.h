@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/ports/PackStorePort.h"
+#include "packs/PackStorePort.h"
 #include "packs/CatalogEntry.h"
 #include "packs/PackError.h"
 #include "packs/TermPack.h"

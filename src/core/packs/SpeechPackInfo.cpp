@@ -3,11 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-QString SpeechPackInfo::engineRawValue(Engine engine)
-{
-    return engine == Engine::parakeet ? QStringLiteral("parakeet") : QStringLiteral("dolphin");
-}
-
 std::optional<SpeechPackInfo::Engine> SpeechPackInfo::engineFromRawValue(const QString& raw)
 {
     if (raw == QLatin1String("dolphin"))

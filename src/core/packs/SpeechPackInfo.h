@@ -22,7 +22,6 @@ struct SpeechPackInfo {
 
     bool operator==(const SpeechPackInfo&) const = default;
 
-    static QString engineRawValue(Engine engine);
     // Nothing for an unknown raw text.
     static std::optional<Engine> engineFromRawValue(const QString& raw);
     // The files the recogniser of an engine opens in the pack's folder; the

@@ -695,8 +695,3 @@ bool MarianModel::usesMergedDecoder() const
 {
     return bool(impl_->merged);
 }
-
-int MarianModel::vocabularySize() const
-{
-    return int(impl_->vocabSize);
-}

@@ -47,7 +47,6 @@ public:
     // runtime notices.
     void cancel();
 
-    int vocabularySize() const;
     // Whether the model continues from the decoder's past (it has a fitting
     // decoder_with_past_model.onnx) instead of recomputing every prefix.
     bool usesPast() const;

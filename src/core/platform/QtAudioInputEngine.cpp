@@ -46,7 +46,6 @@ std::optional<AudioDevice> toAudioDevice(const QAudioDevice& device)
         return std::nullopt;
     out.id = deviceNumber(out.uid);
     out.name = device.description().isEmpty() ? out.uid : device.description();
-    out.isContinuity = false; // no such transport here
     return out;
 }
 
@@ -299,11 +298,6 @@ std::vector<AudioDevice> QtAudioInputEngine::listInputs()
 std::optional<AudioDevice> QtAudioInputEngine::systemDefaultInput()
 {
     return toAudioDevice(defaultInputDevice());
-}
-
-bool QtAudioInputEngine::requestPermission()
-{
-    return true; // no microphone permission on this platform
 }
 
 std::unique_ptr<VoiceProcessor> QtAudioInputEngine::makeVoiceProcessor()

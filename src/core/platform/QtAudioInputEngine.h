@@ -21,9 +21,7 @@ class QObject;
 // The system default input is the sound server's default source, followed
 // through the server's own change events (Qt 6.4 reads it once).
 //
-// What the platform lacks here has a stand-in: there is no microphone
-// permission to ask for (always granted) and no Continuity devices. Voice
-// processing is the WebRTC audio-processing library's, on the converted
+// Voice processing is the WebRTC audio-processing library's, on the converted
 // samples.
 //
 // Configuration changes: the device list changing so that the device in use
@@ -41,7 +39,6 @@ public:
     static std::vector<AudioDevice> listInputs();
     static std::optional<AudioDevice> systemDefaultInput();
 
-    bool requestPermission() override;
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override;
     std::vector<AudioDevice> inputs() override;
     std::optional<AudioDevice> defaultInput() override;

@@ -409,22 +409,6 @@ AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* pa
     loadSecrets();
 }
 
-namespace {
-AppSettings* sharedInstance = nullptr;
-}
-
-AppSettings& AppSettings::shared()
-{
-    if (!sharedInstance)
-        qFatal("AppSettings::shared() called before the program installed its settings with setShared()");
-    return *sharedInstance;
-}
-
-void AppSettings::setShared(AppSettings* settings)
-{
-    sharedInstance = settings;
-}
-
 QStringList AppSettings::storedKeys()
 {
     QStringList keys;

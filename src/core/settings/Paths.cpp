@@ -1,6 +1,6 @@
 #include "settings/Paths.h"
 
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 #include "brand/Brand.h"
 
 #include <QCoreApplication>

@@ -67,7 +67,8 @@ private:
     bool available_ = true;
 };
 
-// A secret store kept in memory (tests, and a machine without a keychain).
+// A secret store kept in memory, for tests and benchmarks (the program always
+// uses the keychain binding).
 // It answers reads at once; `holdReads(true)` keeps the answers back, like a
 // slow keychain, until `answerHeldReads()`. `setAvailable(false)` makes it
 // behave like a keychain that cannot be reached: reads fail and writes are

@@ -13,8 +13,6 @@ enum class TranslationAvailability {
     unsupported,  // no pack provides this pair
 };
 
-QString availabilityName(TranslationAvailability status);
-
 // What one translation gave: the text, or the description of the error.
 struct TranslationOutcome {
     std::optional<QString> text;

@@ -40,7 +40,6 @@ void TranslationHost::scheduleRun(TranslationLane* lane)
             const auto config = guarded->configuration();
             if (!config)
                 return;
-            ++runsStarted_;
             guarded->run(backend_.makeSession(config->source, config->target));
         },
         Qt::QueuedConnection);

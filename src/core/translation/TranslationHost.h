@@ -20,9 +20,6 @@ class TranslationHost : public QObject {
 public:
     TranslationHost(TranslationManager& manager, TranslationBackend& backend, QObject* parent = nullptr);
 
-    // Runs started so far (for diagnostics and tests).
-    quint64 runsStarted() const { return runsStarted_; }
-
 private:
     void attachLanes();
     void scheduleRun(TranslationLane* lane);
@@ -30,5 +27,4 @@ private:
     QPointer<TranslationManager> manager_;
     TranslationBackend& backend_;
     QHash<TranslationLane*, quint64> generations_;
-    quint64 runsStarted_ = 0;
 };

@@ -80,7 +80,6 @@ public:
 
     // The last known availability per pair key; only grows or changes.
     const QMap<QString, TranslationAvailability>& status() const { return status_; }
-    const QSet<QString>& warned() const { return warned_; }
     void clearWarnings() { warned_.clear(); }
 
     // The pair key: minimal identifier of the source, ">", minimal identifier

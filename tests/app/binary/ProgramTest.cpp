@@ -520,7 +520,14 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     // that does not fit is brought inside the screen at the next start.
     ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(0, 60)));
     ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(0, 420)));
-    rig.run([] { return false; }, 1000); // the moves are stored once they stop
+    // The moves are stored once they stop.
+    const auto storedAt = [&rig](const QUuid& id, QPoint at) {
+        const QJsonObject frame = rig.stored().frame(id).value_or(QJsonValue()).toObject();
+        return frame.value(QStringLiteral("x")).toInt(-1) == at.x() && frame.value(QStringLiteral("y")).toInt(-1) == at.y();
+    };
+    ASSERT_TRUE(rig.run([&] { return storedAt(hall.id, QPoint(0, 60)) && storedAt(stream.id, QPoint(0, 420)); },
+                        10'000))
+        << rig.output.toStdString();
 
     ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
     Rig::Stored stored = rig.stored();
@@ -538,7 +545,7 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
         << rig.xdotool({QStringLiteral("getwindowgeometry"), streamAgain}).toStdString();
 
     ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(0, 380)));
-    rig.run([] { return false; }, 1000);
+    ASSERT_TRUE(rig.run([&] { return storedAt(stream.id, QPoint(0, 380)); }, 10'000)) << rig.output.toStdString();
     ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
     stored = rig.stored();
     EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));

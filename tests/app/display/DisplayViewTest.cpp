@@ -4,7 +4,6 @@
 
 #include "DisplayTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
@@ -150,21 +149,20 @@ TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     DisplayView& view = *window->findChild<DisplayView*>();
     ASSERT_TRUE(view.scene().idle);
+    // The step of every repaint, until the pulse has passed both ends.
     QList<double> steps;
-    QElapsedTimer period;
-    period.start();
-    // A period and a half, so that both ends are passed.
-    while (period.elapsed() < 2400) {
-        const int before = view.paintCount();
-        QTest::qWait(5);
-        if (view.paintCount() > before)
+    int seen = view.paintCount();
+    const auto passedBothEnds = [&] {
+        if (view.paintCount() > seen) {
+            seen = view.paintCount();
             steps.append(view.shownPulse());
-    }
-    ASSERT_GT(steps.size(), 10);
+        }
+        return !steps.isEmpty() && *std::max_element(steps.begin(), steps.end()) >= 31 / 32.0
+            && *std::min_element(steps.begin(), steps.end()) <= 1 / 32.0;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(passedBothEnds, 20'000)) << steps.size() << " repaints";
     for (qsizetype i = 1; i < steps.size(); ++i)
         EXPECT_NE(steps[i], steps[i - 1]) << "repaint " << i;
-    EXPECT_GE(*std::max_element(steps.begin(), steps.end()), 31 / 32.0);
-    EXPECT_LE(*std::min_element(steps.begin(), steps.end()), 1 / 32.0);
 }
 
 // Entries arriving or leaving and the live line coming or going fade the old

@@ -303,12 +303,13 @@ TEST(SubtitlePainter, AlignmentAndRightToLeftPlacement)
         const QImage image = render([&](QPainter& p, const QRectF& r) { paintContent(p, r, content); });
         const Ink ink = inkOf(image);
         ASSERT_TRUE(ink.any());
-        if (row.side < 0)
+        if (row.side < 0) {
             EXPECT_LT(ink.right, 400);
-        else if (row.side > 0)
+        } else if (row.side > 0) {
             EXPECT_GT(ink.left, 400);
-        else
+        } else {
             EXPECT_TRUE(ink.left < 400 && ink.right > 400);
+        }
     }
 }
 
@@ -627,17 +628,19 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
             SCOPED_TRACE(step.name);
             const QImage before = picture.copy();
             step.change(content);
-            if (layOutFirst)
+            if (layOutFirst) {
                 EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, false),
                           pictures.prepare(picture.size(), ratio, size, content, false));
+            }
             const QRegion rows = pictures.prepare(picture.size(), ratio, size, content);
             pictures.compose(picture, rows);
             EXPECT_EQ(picture, direct());
             for (int y = 0; y < picture.height(); ++y) {
                 const size_t bytes = size_t(picture.bytesPerLine());
-                if (!rows.contains(QPoint(0, y)))
+                if (!rows.contains(QPoint(0, y))) {
                     ASSERT_EQ(std::memcmp(picture.constScanLine(y), before.constScanLine(y), bytes), 0)
                         << "row " << y << " changed outside the rows given";
+                }
             }
             const QRect changed = rows.boundingRect();
             switch (step.rows) {
@@ -692,8 +695,9 @@ TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
         ASSERT_LT(changed.height(), size.height()); // the rows of the live line alone
         ASSERT_GE(before.height(), changed.height());
         EXPECT_EQ(before.copy(QRect(QPoint(0, 0), changed.size())), shown.copy(changed));
-        if (recycled >= 0)
+        if (recycled >= 0) {
             EXPECT_EQ(before.cacheKey() >> 32, recycled);
+        }
         recycled = before.cacheKey() >> 32;
         const QImage old = shown;
         shown = frame(cache, scene);

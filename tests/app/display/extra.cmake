@@ -1,6 +1,6 @@
 # The same program runs twice more: on Qt's offscreen platform with two screens
 # (Xvfb shows Qt one screen), and under Xvfb for real windows and screenshots.
-# In the plain run those tests skip themselves.
+# The plain run leaves those tests out.
 tavrino_test_timeout(two_screens_timeout 120)
 add_test(NAME display.TwoScreens
   COMMAND ${TEST_TARGET} --gtest_filter=TwoScreens*)

@@ -9,8 +9,11 @@
 #include "audience/TunnelManager.h"
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
+#include "brand/Brand.h"
+#include "cloud/AccountService.h"
 #include "control/AudienceDemand.h"
 #include "flow/SubtitleHub.h"
+#include "packs/PackStore.h"
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
@@ -292,7 +295,7 @@ TEST(EndToEnd, AViewerRequestSwitchesALanguageOnUntilTheViewerHasGone)
 // The launch and quit steps as the controller wires them. Launch asks for the
 // translation pairs and starts the server; at quit each step lets go of what it
 // holds, and stopping the capture is not a pause (the hub is not paused).
-TEST(EndToEnd, LaunchAndQuitReachTheRealServices)
+TEST(EndToEnd, LaunchAndQuitStartAndStopTheEngineCaptureTranscriptAndServer)
 {
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;
@@ -314,6 +317,21 @@ TEST(EndToEnd, LaunchAndQuitReachTheRealServices)
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, rig.port);
     EXPECT_FALSE(late.waitForConnected(1000));
+}
+
+// The term-pack store takes the account service's address, now and at every
+// change: a pack on that service gets the account's token, nothing else does.
+TEST(EndToEnd, TermPackStoreFollowsTheAccountServicesAddress)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    const PackStore& packs = rig.app->packs();
+    const std::optional<QUrl> builtIn = AccountService::baseURL(std::nullopt, Brand::current());
+    EXPECT_EQ(packs.config().accountURL, builtIn ? builtIn->toString() : QString());
+    rig.settings.setCloudCustomURL(QStringLiteral("https://gateway.example.org/"));
+    EXPECT_EQ(packs.config().accountURL, QStringLiteral("https://gateway.example.org"));
+    rig.settings.setCloudCustomURL(QString());
+    EXPECT_EQ(packs.config().accountURL, builtIn ? builtIn->toString() : QString());
 }
 
 TEST(EndToEnd, QuittingStopsTheTunnelAndForgetsItsArguments)

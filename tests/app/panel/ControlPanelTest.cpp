@@ -12,7 +12,7 @@
 #include "panel/ShortcutList.h"
 #include "panel/StatusSection.h"
 #include "panel/TemplateSection.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -31,6 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 namespace {
 
 struct AppRig {
@@ -144,6 +148,16 @@ QString artefacts()
     return folder;
 }
 
+// The grey level most of a picture has: the background it is drawn on.
+int commonestGray(const QImage& image)
+{
+    std::array<int, 256> counts{};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[size_t(qGray(image.pixel(x, y)))];
+    return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
 void settle()
 {
     for (int i = 0; i < 30; ++i) {
@@ -198,8 +212,12 @@ TEST(Xvfb, PanelScreenshots)
             view.notice()->field()->setPlainText(QStringLiteral("会议将在 5 分钟后继续"));
             view.shortcuts()->toggle()->click();
             settle();
-            EXPECT_TRUE(
-                rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(look))));
+            const QImage shot = rig.window()->grab().toImage();
+            // The panel is drawn in the appearance it was switched to.
+            EXPECT_LE(std::abs(commonestGray(shot) - qGray(rig.window()->palette().color(QPalette::Window).rgb())), 8)
+                << look.toStdString();
+            EXPECT_EQ(commonestGray(shot) < 128, appearance == QStringLiteral("dark")) << look.toStdString();
+            EXPECT_TRUE(shot.save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(look))));
             // Scrolled to the end: the QR code and the shortcuts.
             for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
                 area->ensureWidgetVisible(view.shortcuts());

@@ -6,7 +6,7 @@
 #include "base/Localized.h"
 #include "panel/ControlPanelView.h"
 #include "panel/StatusSection.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 #include "system/Appearance.h"
 
 #include <QApplication>

@@ -62,7 +62,7 @@ CloudRoom longRoom(const char* id, int startHours)
 
 void fill(AccountWorld& w, InstalledDevices& devices)
 {
-    AudioDevice device{7, QStringLiteral("usb-scarlett"), kDevice, 2, false};
+    AudioDevice device{7, QStringLiteral("usb-scarlett"), kDevice, 2};
     devices.fake->devices = {device};
     AppSettings& s = *w.world.settings;
     s.setInputDeviceUID(device.uid);

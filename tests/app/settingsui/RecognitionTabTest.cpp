@@ -6,7 +6,7 @@
 #include "settingsui/ChannelPicker.h"
 #include "settingsui/ExtraTrackRow.h"
 #include "settingsui/ExtraTracksSection.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/NoticesSection.h"
 #include "settingsui/RecognitionOptionsSection.h"
 #include "settingsui/RecognitionStatusSection.h"
@@ -376,8 +376,8 @@ TEST_F(RecognitionTabTest, RecognitionOptionsWriteTheirSettingsAndReachTheEngine
         QTest::keyClick(slider, Qt::Key_PageDown);
     EXPECT_LT(s.vadSensitivity(), 0.9);
     EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 2);
-    EXPECT_TRUE(
-        TestSupport::waitUntil([&] { return world.actions.count(QStringLiteral("engineSettingsChanged")) == 3; }));
+    world.clock.advance(RecognitionOptionsSection::sensitivitySettleMs);
+    EXPECT_EQ(world.actions.count(QStringLiteral("engineSettingsChanged")), 3);
     for (const auto& [value, word] : {std::pair{0.66, "中"}, {0.34, "中"}, {0.2, "低"}, {0.67, "高"}})
         EXPECT_EQ(RecognitionOptionsSection::sensitivityWord(value), QString::fromUtf8(word)) << value;
 
@@ -454,19 +454,34 @@ TEST_F(RecognitionTabTest, SensitivityReachesTheEngineFromKeysWheelAndGrooveOnce
         const double before = s.vadSensitivity();
         c.act();
         EXPECT_NE(s.vadSensitivity(), before) << c.input;
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return engineCalls() == calls + 1; })) << c.input;
+        // Not while the input may go on: only once it has paused for the whole wait.
+        world.clock.advance(RecognitionOptionsSection::sensitivitySettleMs - 1);
+        EXPECT_EQ(engineCalls(), calls) << c.input;
+        world.clock.advance(1);
+        ASSERT_EQ(engineCalls(), calls + 1) << c.input;
         EXPECT_DOUBLE_EQ(taken.last(), s.vadSensitivity()) << c.input;
         EXPECT_DOUBLE_EQ(s.vadSensitivity(), double(slider->value() - slider->minimum())
                                                  / (slider->maximum() - slider->minimum())) << c.input;
         // Once per pause.
-        QTest::qWait(RecognitionOptionsSection::sensitivitySettleMs + 100);
+        world.clock.advance(10 * RecognitionOptionsSection::sensitivitySettleMs);
         EXPECT_EQ(engineCalls(), calls + 1) << c.input;
     }
 
-    const int calls = engineCalls();
+    // Input that goes on keeps the engine waiting until it pauses.
+    int calls = engineCalls();
+    slider->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        world.clock.advance(RecognitionOptionsSection::sensitivitySettleMs - 1);
+    }
+    EXPECT_EQ(engineCalls(), calls);
+    world.clock.advance(1);
+    EXPECT_EQ(engineCalls(), calls + 1);
+
+    calls = engineCalls();
     s.setVadSensitivity(0.2);   // elsewhere
     EXPECT_EQ(slider->value(), slider->minimum() + int(std::lround(0.2 * (slider->maximum() - slider->minimum()))));
-    QTest::qWait(RecognitionOptionsSection::sensitivitySettleMs + 100);
+    world.clock.advance(10 * RecognitionOptionsSection::sensitivitySettleMs);
     EXPECT_EQ(engineCalls(), calls);
 }
 

@@ -95,6 +95,7 @@ struct SettingsWorld {
     SettingsContext context()
     {
         SettingsContext c{*settings, hub, actions};
+        c.clock = &clock;
         c.speechLanguages = &speech.langs;
         c.translator = &translator;
         c.cloud = &cloud;

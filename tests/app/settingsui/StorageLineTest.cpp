@@ -3,7 +3,7 @@
 // appearances under Xvfb.
 
 #include "base/Localized.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 #include "settingsui/SettingsWindow.h"
 #include "system/Appearance.h"
 
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,15 @@ TEST(XvfbStorageLine, AboveTheTabsInBothAppearances)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         readOnce(world.secrets, false);
-        ASSERT_TRUE(window.storageLine()->isVisible());
-        QTest::qWait(150);
+        QLabel* line = window.storageLine();
+        ASSERT_TRUE(line->isVisible());
+        // Laid out across the window's width, its whole height above the tab bar.
+        const auto lineRect = [&] { return QRect(line->mapTo(&window, QPoint(0, 0)), line->size()); };
+        const auto tabsTop = [&] { return window.tabs()->mapTo(&window, QPoint(0, 0)).y(); };
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return lineRect().height() > 0 && lineRect().bottom() < tabsTop(); }))
+            << appearance.toStdString() << ": line " << lineRect().top() << "-" << lineRect().bottom() << ", tabs from "
+            << tabsTop();
+        EXPECT_LE(lineRect().right(), window.width());
         EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("%1/storage-line-%2.png").arg(folder, appearance)));
     }
 }

@@ -1,6 +1,6 @@
 // The small rules and views of the recognition and translation tabs.
 
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/PairDownloadRow.h"
 #include "settingsui/TranslationPieces.h"
 

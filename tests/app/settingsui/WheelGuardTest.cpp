@@ -65,9 +65,9 @@ struct WheelOverSettings : ::testing::Test {
     void SetUp() override
     {
         WheelGuard::install();
-        devices.fake->devices = {{1, QStringLiteral("mic-1"), QStringLiteral("USB Microphone"), 1, false},
-                                 {2, QStringLiteral("mic-2"), QStringLiteral("Mixing Desk"), 2, false},
-                                 {3, QStringLiteral("mic-3"), QStringLiteral("Headset"), 1, false}};
+        devices.fake->devices = {{1, QStringLiteral("mic-1"), QStringLiteral("USB Microphone"), 1},
+                                 {2, QStringLiteral("mic-2"), QStringLiteral("Mixing Desk"), 2},
+                                 {3, QStringLiteral("mic-3"), QStringLiteral("Headset"), 1}};
         world.settings->setTargets({TargetLang::en, TargetLang::ja});
         window = std::make_unique<SettingsWindow>(world.context());
         ASSERT_TRUE(SettingsTest::showActive(window.get()));

@@ -3,8 +3,7 @@
 target_sources(${TEST_TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app/share/QrReader.cpp)
 
 # Screenshots of the tabs in light and dark, and of the glossary tab, under
-# Xvfb (real X windows and fonts); in the plain offscreen run those tests skip
-# themselves.
+# Xvfb (real X windows and fonts); the plain offscreen run leaves them out.
 tavrino_xvfb_test(settingsui.Xvfb 1920x1080x24 300
   "TAVRINO_TEST_QPA=xcb;TAVRINO_ARTEFACTS=${PROJECT_BINARY_DIR}/artefacts/settings"
   $<TARGET_FILE:${TEST_TARGET}> --gtest_filter=Xvfb*)

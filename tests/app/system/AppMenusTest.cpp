@@ -199,9 +199,9 @@ TEST(AppMenus, InputDevicesAreStoredAndMoveCaptureOnlyWhileRunning)
     EXPECT_EQ(rig.titles(rig.sub("输入设备")), QStringList{Localized::text("系统默认输入")});
     EXPECT_EQ(rig.marked(rig.sub("输入设备")), QStringList{Localized::text("系统默认输入")});
 
-    rig.devices = {{1, QStringLiteral("usb-1"), QStringLiteral("USB Mic"), 1, false},
-                   {2, QStringLiteral("bt-2"), QStringLiteral("Headset"), 1, false},
-                   {3, QStringLiteral("desk-3"), QStringLiteral("R&D Desk"), 2, false}};
+    rig.devices = {{1, QStringLiteral("usb-1"), QStringLiteral("USB Mic"), 1},
+                   {2, QStringLiteral("bt-2"), QStringLiteral("Headset"), 1},
+                   {3, QStringLiteral("desk-3"), QStringLiteral("R&D Desk"), 2}};
     rig.settings.setInputDeviceUID(QStringLiteral("gone"));
     rig.hub.setStatus(QStringLiteral("● 正在识别 · R&D Desk"));
     EXPECT_EQ(rig.titles().first(), QStringLiteral("● 正在识别 · R&D Desk"));
@@ -329,25 +329,6 @@ TEST(AppMenus, InterfaceLanguageTitleAddsLanguageOnlyWhenMissing)
         EXPECT_TRUE(rig.menu.actions().contains(rig.item(hasWord ? title : title + QStringLiteral(" · Language"))));
     }
     Localized::setLanguage(code);
-}
-
-TEST(AppMenus, DockMenuStartsPausesAndOpensWindows)
-{
-    MenuRig rig;
-    EXPECT_EQ(AppMenus::makeDockMenu(nullptr), nullptr);
-    auto dock = AppMenus::makeDockMenu(&rig.context);
-    EXPECT_EQ(rig.titles(dock.get()),
-              (QStringList{Localized::text("开始识别"), Localized::text("设置…"), Localized::text("现场控制台…")}));
-    for (QAction* a : dock->actions()) {
-        EXPECT_TRUE(a->shortcut().isEmpty());
-        EXPECT_FALSE(a->isCheckable());
-    }
-    rig.hub.setRunning(true);
-    EXPECT_EQ(rig.titles(AppMenus::makeDockMenu(&rig.context).get()).first(), Localized::text("暂停识别"));
-    for (QAction* a : dock->actions())
-        a->trigger();
-    EXPECT_EQ(rig.actions.log, QStringList{"pause"});   // the state when chosen
-    EXPECT_EQ(rig.shell, (QStringList{"settings", "panel"}));
 }
 
 TEST(AppMenus, MainMenuEditingGoesToTheFocusedField)

@@ -5,7 +5,7 @@
 
 #include "settingsui/FormParts.h"
 #include "settingsui/GlossaryRows.h"
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 #include "settingsui/SectionParts.h"
 #include "settingsui/SettingsForm.h"
 #include "system/Appearance.h"

@@ -101,8 +101,11 @@ TEST(KeepAwake, TheScreenSaverAndLogindAreHeldAndReleasedTogether)
     EXPECT_TRUE(rig.logind->lockReleased(0));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.screenSaver->active.isEmpty(); }));
     keepAwake.release(); // nothing held: harmless
-    TestSupport::waitUntil([] { return false; }, 100);
+    // A call made after it reaches the desktop after anything it sent.
+    keepAwake.hold(reason);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.screenSaver->active.isEmpty(); }));
     EXPECT_TRUE(rig.screenSaver->unknownCookies.isEmpty());
+    keepAwake.release();
 }
 
 TEST(KeepAwake, AReleaseBeforeTheDesktopAnswersHandsTheCookieBack)
@@ -120,8 +123,8 @@ TEST(KeepAwake, AReleaseBeforeTheDesktopAnswersHandsTheCookieBack)
     inhibitor.hold(QStringLiteral("a"));
     inhibitor.hold(QStringLiteral("b"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return inhibitor.holding(); }));
-    TestSupport::waitUntil([] { return false; }, 100);
-    EXPECT_EQ(rig.screenSaver->active.values(), QStringList{"b"});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.screenSaver->active.values() == QStringList{"b"}; }))
+        << rig.screenSaver->active.values().join(u',').toStdString();
 }
 
 TEST(KeepAwake, WithoutAScreenSaverServiceNothingIsHeld)

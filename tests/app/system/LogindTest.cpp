@@ -83,8 +83,12 @@ TEST(SleepWatcher, PausesForSleepAndResumesOnceOnWake)
     LogindRig rig;
     ASSERT_TRUE(rig.start());
     bool running = true;
+    int asked = 0;   // how often a sleep asked whether recognition runs
     QStringList log;
-    SleepWatcher watcher({[&] { return running; },
+    SleepWatcher watcher({[&] {
+                              ++asked;
+                              return running;
+                          },
                           [&] { log << "start"; running = true; },
                           [&] { log << "pause"; running = false; }},
                          rig.client);
@@ -95,15 +99,21 @@ TEST(SleepWatcher, PausesForSleepAndResumesOnceOnWake)
     rig.logind->sendPrepareForSleep(false);
     rig.logind->sendPrepareForSleep(false);   // a second wake starts nothing
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.size() >= 2; }));
-    TestSupport::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(log, (QStringList{"pause", "start"}));
-
-    // Asleep while paused: nothing on wake.
-    running = false;
+    // The signals arrive in order: once a later sleep and wake have been
+    // handled, so has everything sent before them.
     rig.logind->sendPrepareForSleep(true);
     rig.logind->sendPrepareForSleep(false);
-    TestSupport::waitUntil([] { return false; }, 300);
-    EXPECT_EQ(log, (QStringList{"pause", "start"}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.size() >= 4; }));
+    EXPECT_EQ(log, (QStringList{"pause", "start", "pause", "start"}));
+
+    // Asleep while paused: nothing on wake (a later sleep marks it handled).
+    running = false;
+    const int before = asked;
+    rig.logind->sendPrepareForSleep(true);
+    rig.logind->sendPrepareForSleep(false);
+    rig.logind->sendPrepareForSleep(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return asked == before + 2; }));
+    EXPECT_EQ(log, (QStringList{"pause", "start", "pause", "start"}));
 }
 
 } // namespace

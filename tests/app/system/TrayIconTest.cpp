@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +38,8 @@ TEST(TrayIcon, RebuildsItsMenuEachTimeItOpensAndShowsRecognition)
     EXPECT_NE(TrayIcon::icon(true).pixmap(22).toImage(), TrayIcon::icon(false).pixmap(22).toImage());
 }
 
-// The two icons in both appearances (run under Xvfb); the menu's screenshots
-// are taken with the control panel's.
+// The two icons in both appearances (run under Xvfb): each stands out from
+// the window colour. The menu's screenshots are taken with the control panel's.
 TEST(Xvfb, TrayIconScreenshots)
 {
     TAVRINO_SCREENSHOT_FOLDER(folder);
@@ -49,6 +51,14 @@ TEST(Xvfb, TrayIconScreenshots)
         p.drawPixmap(10, 4, TrayIcon::icon(false).pixmap(32));
         p.drawPixmap(60, 4, TrayIcon::icon(true).pixmap(32));
         p.end();
+        const int background = qGray(QApplication::palette().color(QPalette::Window).rgb());
+        for (const int left : {10, 60}) {
+            int standingOut = 0;
+            for (int y = 4; y < 36; ++y)
+                for (int x = left; x < left + 32; ++x)
+                    standingOut += std::abs(qGray(icons.pixel(x, y)) - background) >= 48;
+            EXPECT_GE(standingOut, 32 * 32 / 10) << appearance.toStdString() << " icon at " << left;
+        }
         EXPECT_TRUE(icons.save(QDir(folder).filePath(QStringLiteral("tray-icons-%1.png").arg(appearance))));
     }
 }

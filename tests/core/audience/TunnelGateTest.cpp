@@ -1,5 +1,4 @@
 #include "audience/AudiencePages.h"
-#include "audience/RoomProof.h"
 #include "audience/TunnelGate.h"
 
 #include "base/Json.h"
@@ -65,13 +64,6 @@ TEST(TunnelGate, KeyCheck)
     for (const auto& c : cases)
         EXPECT_EQ(TunnelGate::refuses(head(c.target, c.headers), c.key), c.refused)
             << c.target.data() << " " << c.headers.data();
-}
-
-TEST(RoomProofs, OnlyRoomsWithAKey)
-{
-    const auto keys = RoomProofs::proofKeys({{"a.example.com", "ka"}, {"b.example.com", std::nullopt},
-                                             {"c.example.com", ""}, {"", "kx"}});
-    EXPECT_EQ(keys, (QHash<QString, QString>{{"a.example.com", "ka"}}));
 }
 
 TEST(AudiencePages, BrandNameInPages)

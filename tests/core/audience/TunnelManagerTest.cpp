@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +97,10 @@ TEST(TunnelManager, ARefusalWinsOverAConnectionAndStopsRestarts)
     ASSERT_TRUE(waitUntil([&] { return !rig.tunnel.isRunning(); }));
     EXPECT_EQ(rig.tunnel.state(), (TunnelManager::State{Status::failed, "隧道令牌无效"}));
     EXPECT_EQ(told, 1);
-    clock.advance(120'000);
-    QTest::qWait(100);
+    const quint64 generation = rig.tunnel.generation();
+    clock.advance(120'000);   // a restart would launch within this call
+    EXPECT_EQ(rig.tunnel.generation(), generation);
+    EXPECT_FALSE(rig.tunnel.isRunning());
     EXPECT_EQ(rig.launches(), 1);
 }
 
@@ -124,9 +125,9 @@ TEST(TunnelManager, ExitsRestartWithGrowingDelaysUntilHalted)
     rig.tunnel.halt();
     EXPECT_EQ(rig.tunnel.state().status, Status::stopped);
     const quint64 generation = rig.tunnel.generation();
-    clock.advance(600'000);
-    QTest::qWait(100);
+    clock.advance(600'000);   // a restart would launch within this call
     EXPECT_EQ(rig.tunnel.generation(), generation);
+    EXPECT_FALSE(rig.tunnel.isRunning());
     EXPECT_EQ(rig.launches(), 7);
     EXPECT_EQ(rig.tunnel.retries, 7);   // left as it was; the controller resets it before a start
 }
@@ -138,8 +139,11 @@ TEST(TunnelManager, HaltIgnoresTheOldProcessesLateExit)
     qputenv("FAKE_TUNNEL_EXIT_AFTER", "0.3");
     rig.start(PublicMode::named, "tok", "live.example.org");
     ASSERT_TRUE(rig.tunnel.isRunning());
+    const qint64 pid = rig.tunnel.processId();
+    ASSERT_GT(pid, 0);
     rig.tunnel.halt();
-    QTest::qWait(600);
+    // The old process ends and is reaped: its exit has reached the event loop.
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }));
     clock.advance(600'000);
     EXPECT_EQ(rig.tunnel.state().status, Status::stopped);
     EXPECT_LE(rig.launches(), 1);
@@ -189,9 +193,7 @@ TEST(TunnelManager, AProgramThatIgnoresTerminateIsKilledFiveSecondsLaterAndReape
     const qint64 pid = rig.tunnel.processId();
     ASSERT_GT(pid, 0);
     rig.tunnel.halt();
-    QTest::qWait(300);
     clock.advance(4'999);
-    QTest::qWait(300);
     const std::optional<char> before = processState(pid);
     ASSERT_TRUE(before.has_value());
     EXPECT_NE(*before, 'Z') << "still running just before 5 s have passed";
@@ -239,8 +241,7 @@ TEST(TunnelManager, AProgramThatCannotRunFailsWithTheSystemsReasonAndIsNotRestar
     EXPECT_FALSE(message.startsWith(QStringLiteral("连接中断"))) << message.toStdString();
     EXPECT_FALSE(rig.tunnel.isRunning());
     const quint64 generation = rig.tunnel.generation();
-    clock.advance(600'000);
-    QTest::qWait(100);
+    clock.advance(600'000);   // a restart would launch within this call
     EXPECT_EQ(rig.tunnel.generation(), generation);
     EXPECT_EQ(rig.tunnel.state(), (TunnelManager::State{Status::failed, message}));
 }

@@ -437,7 +437,6 @@ std::vector<float> rawFrames(const QString& recording)
 class RecordingInput : public AudioInputEngine {
 public:
     Tap tap;
-    bool requestPermission() override { return true; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override { return nullptr; }
     std::vector<AudioDevice> inputs() override { return {}; }
     std::optional<AudioDevice> defaultInput() override { return std::nullopt; }

@@ -80,7 +80,6 @@ private:
 
 // A scripted audio engine: answers as configured and records what the capture did.
 struct EngineScript {
-    bool permission = true;
     bool voiceProcessing = false; // the engine offers a voice processor
     int processorsMade = 0;
     bool inputUnit = true;
@@ -106,7 +105,6 @@ class ScriptedEngine : public AudioInputEngine {
 public:
     explicit ScriptedEngine(std::shared_ptr<EngineScript> s) : s_(std::move(s)) {}
     ~ScriptedEngine() override { s_->engineDestroyed = true; }
-    bool requestPermission() override { return s_->permission; }
     std::unique_ptr<VoiceProcessor> makeVoiceProcessor() override
     {
         if (!s_->voiceProcessing)
@@ -158,9 +156,9 @@ private:
     std::shared_ptr<EngineScript> s_;
 };
 
-const AudioDevice usbMic{7, "usb-mic", "USB Mic", 2, false};
-const AudioDevice deskArray{9, "desk-array", "Desk Array", 4, false};
-const AudioDevice phone{12, "phone", "Phone", 1, true};
+const AudioDevice usbMic{7, "usb-mic", "USB Mic", 2};
+const AudioDevice deskArray{9, "desk-array", "Desk Array", 4};
+const AudioDevice phone{12, "phone", "Phone", 1};
 
 std::shared_ptr<EngineScript> standardScript()
 {
@@ -196,8 +194,6 @@ TEST(MicCapture, StartFailuresNameTheProblemAndLeaveTheInputUntouched)
         bool voiceProcessing;
         QString message;
     } cases[] = {
-        {"permission refused", [](EngineScript& s) { s.permission = false; }, std::nullopt, 0, false,
-         QStringLiteral("没有麦克风权限：系统设置 › 隐私 › 麦克风，打开 ") + Brand::current().appName},
         {"device no longer listed", [](EngineScript&) {}, "usb-mic-old", 0, false,
          "找不到所选的输入设备，请在设置 › 识别 里重新选择"},
         {"no input unit", [](EngineScript& s) { s.inputUnit = false; }, "usb-mic", 0, false, "无法打开音频输入"},
@@ -261,14 +257,13 @@ TEST(MicCapture, StartReportsTheDeviceActuallyInUse)
         EXPECT_TRUE(s->started);
     }
     {
-        SCOPED_TRACE("default input that is a Continuity microphone: no mismatch check");
+        SCOPED_TRACE("default input: the name of the device in use");
         auto s = standardScript();
         s->current = phone;
         auto capture = captureOn(s);
         const CaptureStart result = capture->startNow(std::nullopt, 0, false);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result.deviceName, "Phone");
-        EXPECT_TRUE(capture->usingContinuity());
     }
     {
         SCOPED_TRACE("engine cannot tell the device: the chosen name");
@@ -279,7 +274,6 @@ TEST(MicCapture, StartReportsTheDeviceActuallyInUse)
         const CaptureStart result = capture->startNow("usb-mic", 0, false);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(result.deviceName, "USB Mic");
-        EXPECT_FALSE(capture->usingContinuity());
     }
 }
 
@@ -292,7 +286,7 @@ TEST(MicCapture, ADifferentDeviceThanTheChosenOneStopsTheCapture)
     const CaptureStart result = capture->startNow("usb-mic", 0, false);
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.errorDescription(),
-              "选的是「USB Mic」，系统实际给了「Desk Array」。请关闭 设置 › 识别 › 人声增强，或把 系统设置 › 声音 › 输入 改成「USB Mic」");
+              "选的是「USB Mic」，声音服务器实际给了「Desk Array」。请关闭 设置 › 识别 › 人声增强，或在桌面的声音设置里把输入改成「USB Mic」");
     EXPECT_TRUE(s->stoppedByCapture);
     EXPECT_FALSE(s->tap);
     EXPECT_FALSE(s->handler);
@@ -536,20 +530,19 @@ TEST(AudioDevices, ReadsTheInstalledDeviceList)
 
 TEST(AudioDevices, NamesOfStoredChoices)
 {
-    const std::vector<AudioDevice> inputs = {usbMic, deskArray, AudioDevice{3, "usb-mic", "Second", 1, false}};
+    const std::vector<AudioDevice> inputs = {usbMic, deskArray, AudioDevice{3, "usb-mic", "Second", 1}};
     EXPECT_EQ(AudioDevices::name(QString("usb-mic"), inputs, std::nullopt), "USB Mic");
     EXPECT_EQ(AudioDevices::name(QString("unplugged-mic"), inputs, std::nullopt), "unplugged-mic");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, deskArray), "Desk Array");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, std::nullopt), "系统默认输入");
-    EXPECT_EQ(phone.label(), "Phone");
     EXPECT_EQ(usbMic.label(), "USB Mic");
 
     // With the number of channels, for one and for many.
     ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
-    EXPECT_EQ(AudioDevice({1, "mono", "Lapel", 1, false}).labelWithChannels(), "Lapel (mono)");
-    EXPECT_EQ(AudioDevice({2, "desk", "Desk Array", 4, false}).labelWithChannels(), "Desk Array (4 channels)");
+    EXPECT_EQ((AudioDevice{1, "mono", "Lapel", 1}.labelWithChannels()), "Lapel (mono)");
+    EXPECT_EQ((AudioDevice{2, "desk", "Desk Array", 4}.labelWithChannels()), "Desk Array (4 channels)");
     ASSERT_TRUE(Localized::setLanguage(QStringLiteral("zh-Hans")));
-    EXPECT_EQ(AudioDevice({1, "mono", "Lapel", 1, false}).labelWithChannels(), "Lapel（单声道）");
+    EXPECT_EQ((AudioDevice{1, "mono", "Lapel", 1}.labelWithChannels()), "Lapel（单声道）");
 }
 
 } // namespace

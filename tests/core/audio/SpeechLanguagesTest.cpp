@@ -497,7 +497,11 @@ TEST_F(SpeechLanguagesTest, PreparingAPackDownloadsItAndReportsReadyOnce)
     EXPECT_TRUE(langs->isPreparing(vi));   // the same pack
     EXPECT_FALSE(langs->isPreparing(fr));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !langs->isPreparing(th); }, 20000));
-    TestSupport::waitUntil([] { return false; }, 50);   // any late second report would arrive meanwhile
+    // A second report handed on to the main thread would come before a call
+    // queued there now.
+    bool queued = false;
+    QMetaObject::invokeMethod(langs.get(), [&] { queued = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return queued; }));
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(langs->recognition("th"), Recognition::extended(th));
     EXPECT_EQ(langs->downloadMB(th), std::nullopt);

@@ -78,7 +78,9 @@ TEST(SystemClock, ATimerFollowsItsContextToAnotherThread)
         gone, [gone] { delete gone; }, Qt::BlockingQueuedConnection);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return firedOn.load() != nullptr; }, 5000));
     EXPECT_EQ(firedOn.load(), &worker);
-    TestSupport::waitUntil([] { return false; }, 100);
+    // Both were due at once: the worker's round that fired the one has ended
+    // once a call queued behind it has run.
+    QMetaObject::invokeMethod(moved, [] {}, Qt::BlockingQueuedConnection);
     EXPECT_FALSE(goneFired.load());
     QMetaObject::invokeMethod(
         moved, [moved] { delete moved; }, Qt::BlockingQueuedConnection);
@@ -221,9 +223,12 @@ TEST(SystemClock, AThreadWhoseTimersHaveFiredIsNotWokenAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chain == 5 && among; }, 5000));
     TimerWakeUps wakeUps;
     QCoreApplication::instance()->installEventFilter(&wakeUps);
-    TestSupport::waitUntil([] { return false; }, 200);
+    // One timer set later wakes the thread once, for itself alone.
+    bool marker = false;
+    clock.schedule(&owner, 200, [&] { marker = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return marker; }, 5000));
     QCoreApplication::instance()->removeEventFilter(&wakeUps);
-    EXPECT_EQ(wakeUps.count, 0);
+    EXPECT_EQ(wakeUps.count, 1);
 }
 
 namespace {

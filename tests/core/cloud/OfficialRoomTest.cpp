@@ -7,7 +7,7 @@
 #include "control/AppLifecycle.h"
 #include "control/Publishing.h"
 #include "control/Rooms.h"
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "net/HttpClient.h"
 #include "settings/AppSettings.h"

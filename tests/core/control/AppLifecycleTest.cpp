@@ -1,7 +1,7 @@
 #include "control/AppLifecycle.h"
 
 #include "brand/Brand.h"
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 
@@ -34,7 +34,7 @@ struct Rig {
     }
 };
 
-TEST(AppLifecycle, LaunchRunsItsStepsInOrder)
+TEST(AppLifecycle, LaunchCallsTheGivenStepsInTheirOrder)
 {
     Rig rig;
     rig.life.setLaunchSteps({rig.step("host"), rig.step("status"), rig.step("server"), rig.step("displays"),
@@ -43,7 +43,7 @@ TEST(AppLifecycle, LaunchRunsItsStepsInOrder)
     EXPECT_EQ(rig.steps, (QStringList{"host", "status", "server", "displays", "cloud", "account", "timer", "model"}));
 }
 
-TEST(AppLifecycle, ShutdownStopsInOrderAndEndsOnlyAnActiveTranscript)
+TEST(AppLifecycle, ShutdownCallsTheGivenStepsInTheirOrderAndEndsOnlyAnActiveTranscript)
 {
     for (const bool transcript : {false, true}) {
         Rig rig;

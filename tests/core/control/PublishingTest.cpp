@@ -451,9 +451,12 @@ TEST(Publishing, ApplyingCloudRoomsDropsExpiredOnesAndFollowsTheActiveRoom)
 TEST(Publishing, ProofKeysMapHostsAndTheLaterRoomWins)
 {
     CloudRoom a = fakeCloudRoom("a"), b = fakeCloudRoom("b"), noProof = fakeCloudRoom("c");
+    CloudRoom emptyProof = fakeCloudRoom("d"), noHost = fakeCloudRoom("e");
     b.hostname = a.hostname;
     noProof.proofKey.reset();
-    const QHash<QString, QString> keys = Publishing::proofKeys({a, b, noProof});
+    emptyProof.proofKey = QString();   // a proof under an empty key anyone can make
+    noHost.hostname.clear();
+    const QHash<QString, QString> keys = Publishing::proofKeys({a, b, noProof, emptyProof, noHost});
     EXPECT_EQ(keys, (QHash<QString, QString>{{a.hostname, "proof-b"}}));
 }
 

@@ -20,8 +20,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-const AudioDevice deskMic{3, QStringLiteral("desk"), QStringLiteral("Desk Mic"), 1, false};
-const AudioDevice phoneMic{5, QStringLiteral("phone"), QStringLiteral("Phone Mic"), 1, true};
+const AudioDevice deskMic{3, QStringLiteral("desk"), QStringLiteral("Desk Mic"), 1};
 
 std::shared_ptr<InputScript> inputWith(std::optional<AudioDevice> defaultDevice, std::vector<AudioDevice> devices = {})
 {
@@ -205,22 +204,6 @@ TEST(RecognitionControl, ASupersededCaptureStartChangesNothing)
     EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Desk Mic")));
     EXPECT_EQ(rig.hub.hint(), std::nullopt);
     EXPECT_EQ(rig.script.loaded().size(), 1u);   // the second start found the engine loading
-}
-
-// A phone's microphone is one more input of the sound server: recognised
-// from like any other, with no hint about it.
-TEST(RecognitionControl, APhoneMicrophoneIsAnInputLikeAnyOther)
-{
-    for (const bool chosen : {false, true}) {
-        Rig rig;
-        rig.captures.next = {inputWith(phoneMic, {phoneMic})};
-        if (chosen)
-            rig.s.settings.setInputDeviceUID(QStringLiteral("phone"));
-        rig.control.start();
-        rig.settleAll();
-        EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Phone Mic")));
-        EXPECT_EQ(rig.hub.hint(), std::nullopt) << chosen;
-    }
 }
 
 TEST(RecognitionControl, PauseKeepsTheEngineForFiveMinutes)

@@ -67,7 +67,10 @@ TEST(HttpClient, RepliesOfAnyStatusArriveOnceAndAfterSendReturns)
         EXPECT_EQ(r.status, status);
         EXPECT_EQ(r.body, QByteArray(body));
         EXPECT_EQ(r.header("content-type"), QByteArray("application/json"));
-        waitUntil([] { return false; }, 50);  // a second answer would arrive here
+        // A second answer would come before the answer to a later request.
+        Exchange later(client);
+        later.send(get(server.url(QStringLiteral("/ok"))));
+        later.wait();
         EXPECT_EQ(x.calls, 1);
     }
     EXPECT_EQ(client.inFlight(), 0);

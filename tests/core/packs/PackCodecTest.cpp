@@ -1,5 +1,5 @@
 #include "packs/PackCodec.h"
-#include "packs/VendorKey.h"
+#include "brand/VendorKey.h"
 
 #include "support/PackTestSupport.h"
 

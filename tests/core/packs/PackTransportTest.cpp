@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -70,14 +69,11 @@ TEST(ProgressThrottle, NeedsGrowthAndTimeBetweenReports)
     EXPECT_FALSE(throttle.shouldReport(0.107));  // grew by only 0.001
     EXPECT_TRUE(ProgressThrottle(clock).shouldReport(-0.995));
 
-    // The same on the real clock.
+    // The same on the real clock: held back at once, reported once time has passed.
     ProgressThrottle real;
     EXPECT_TRUE(real.shouldReport(0.2));
     EXPECT_FALSE(real.shouldReport(0.5));
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(waitUntil([&] { return timer.elapsed() > 320; }));
-    EXPECT_TRUE(real.shouldReport(0.5));
+    EXPECT_TRUE(waitUntil([&] { return real.shouldReport(0.5); }));
 }
 
 TEST(StallWatch, FiresOnceAtTheFirstCheckPastTheLimit)

@@ -209,8 +209,15 @@ TEST(TranslationPackStore, UnpinnedUnknownAndUnsafePacksNeverReachTheNetwork)
     EXPECT_FALSE(store.download(QStringLiteral("../outside")));
     EXPECT_FALSE(store.download(QStringLiteral("nowhere")));
     EXPECT_FALSE(store.install(QStringLiteral("ko"), QStringLiteral("de")));
-    TestSupport::waitUntil([] { return false; }, 200);
-    EXPECT_TRUE(f.server.server.requests().isEmpty());
+    // A request sent through the same client afterwards is the first the
+    // server sees.
+    HttpRequest marker;
+    marker.url = f.server.server.url(QStringLiteral("/marker"));
+    bool answered = false;
+    f.http.send(marker, &f.http, [&](const HttpResponse&) { answered = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answered; }));
+    ASSERT_EQ(f.server.server.requests().size(), 1);
+    EXPECT_EQ(f.server.server.requests().first().path, QStringLiteral("/marker"));
     EXPECT_EQ(QDir(f.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 

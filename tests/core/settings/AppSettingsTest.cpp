@@ -688,14 +688,3 @@ TEST_F(SettingsTest, SecretsArriveAfterConstructionWithTheirSignals)
     EXPECT_FALSE(QJsonDocument(fileContent()).toJson().contains("proof-"));
 }
 
-TEST(AppSettingsStatic, SharedInstanceIsTheOneTheProgramInstalled)
-{
-    EXPECT_DEATH(AppSettings::shared(), "setShared");
-    QTemporaryDir dir;
-    DefaultsStore store(dir.filePath("defaults.json"));
-    MemorySecretStore secrets;
-    AppSettings settings(&store, &secrets);
-    AppSettings::setShared(&settings);
-    EXPECT_EQ(&AppSettings::shared(), &settings);
-    AppSettings::setShared(nullptr);
-}

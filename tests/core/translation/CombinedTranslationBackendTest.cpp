@@ -77,9 +77,14 @@ TEST(CombinedTranslationBackend, SessionSendsEveryTextInOrderToTheChosenBackend)
     bool called = false;
     dropped->translate(QStringLiteral("四"), [&](TranslationOutcome) { called = true; });
     dropped.reset();
-    TestSupport::waitUntil([] { return false; }, 100);
+    // A session made after it has its answer only after the dropped one's
+    // choice has arrived.
+    auto later = backend.makeSession(QStringLiteral("zh-Hans"), QStringLiteral("en"));
+    later->translate(QStringLiteral("五"), [&](TranslationOutcome o) { answers << o.text.value_or(o.error); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers.last(), QStringLiteral("五!"));
     EXPECT_FALSE(called);
-    EXPECT_EQ(second.sessionsMade, 1);
+    EXPECT_EQ(second.sessionsMade, 2);   // the first session's and the later one's
 }
 
 } // namespace

@@ -164,7 +164,8 @@ TEST(MarianTranslation, AvailabilityReportsBothKindsOfPack)
     const QList<Result> results = s.translate(QStringLiteral("你好，世界。"), langs({"ko"}));
     EXPECT_EQ(textFor(results, "ko"), std::nullopt);
     ASSERT_EQ(s.hints.size(), 1);
-    EXPECT_TRUE(s.hints.first().contains(QStringLiteral("zh>ko"))) << s.hints.first().toStdString();
+    EXPECT_TRUE(s.hints.first().contains(QStringLiteral("한국어"))) << s.hints.first().toStdString();
+    EXPECT_FALSE(s.hints.first().contains(QStringLiteral("zh>ko"))) << s.hints.first().toStdString();
 
     ASSERT_TRUE(s.installAll());
     s.manager->setTargets(targets);

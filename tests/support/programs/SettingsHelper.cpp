@@ -13,12 +13,12 @@
 #include "cloud/AccountService.h"
 #include "control/AppLifecycle.h"
 #include "control/SettingsReactions.h"
-#include "control/ports/KeepAwakePort.h"
+#include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "net/HttpClient.h"
 #include "platform/KeychainSecretStore.h"
 #include "settings/AppSettings.h"
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

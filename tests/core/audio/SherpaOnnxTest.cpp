@@ -1,7 +1,7 @@
 #include "audio/EngineError.h"
-#include "platform/ModelCheckRecord.h"
-#include "platform/SherpaOnnxConfig.h"
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/ModelCheckRecord.h"
+#include "audio/SherpaOnnxConfig.h"
+#include "audio/SherpaOnnxRuntime.h"
 
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 #include "audio/Recognition.h"
 #include "audio/SpeechEvent.h"
 #include "audio/SpeechOptions.h"

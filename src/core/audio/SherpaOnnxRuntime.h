@@ -4,7 +4,7 @@
 // version check, the lock around its create calls, and the check of model
 // files in a separate process.
 
-#include "platform/SherpaOnnx.h"
+#include "audio/SherpaOnnx.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "platform/SherpaOnnxRuntime.h"
+#include "audio/SherpaOnnxRuntime.h"
 
-#include "platform/ModelCheckRecord.h"
-#include "platform/SherpaOnnxConfig.h"
 #include "audio/EngineError.h"
+#include "audio/ModelCheckRecord.h"
+#include "audio/SherpaOnnxConfig.h"
 #include "base/FileDigest.h"
 #include "base/FileWrite.h"
 #include "base/Json.h"

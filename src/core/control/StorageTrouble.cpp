@@ -1,4 +1,4 @@
-#include "settings/StorageTrouble.h"
+#include "control/StorageTrouble.h"
 
 #include "base/Localized.h"
 #include "cloud/AccountService.h"

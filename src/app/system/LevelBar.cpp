@@ -1,4 +1,4 @@
-#include "settingsui/LevelBar.h"
+#include "system/LevelBar.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "audio/ASRModelPaths.h"
+#include "settings/ASRModelPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "cloud/CloudRegion.h"
+#include "brand/CloudRegion.h"
 
 std::optional<CloudRegion> CloudRegion::fromJson(const QJsonObject& object)
 {

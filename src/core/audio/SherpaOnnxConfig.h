@@ -5,7 +5,7 @@
 // for the model checker program (which has no Qt), and the checker's command
 // line that carries a setup from one to the other.
 
-#include "platform/SherpaOnnx.h"
+#include "audio/SherpaOnnx.h"
 
 #include <charconv>
 #include <optional>
