@@ -1,0 +1,188 @@
+// The built program started as a user starts it, with a private glossary of
+// 0, 5,000 and 50,000 terms: the time from starting the process to its
+// settings window shown on the X display (a virtual one of the benchmark's
+// own, started once), on a session bus of its own. Each size is started a
+// few times; the median counts. Target: the 50,000-term launch within 1.3x
+// the empty one. Run it pinned as an operator's laptop would be loaded:
+//   taskset -c 0,1 AppLaunchBench [RUNS]
+
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+#include "text/Glossary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Chinese terms with English and Japanese texts (their sound keys are made
+// from the Chinese), and a correction for every tenth term.
+Glossary glossaryOf(int terms)
+{
+    Glossary g;
+    for (int i = 0; i < terms; ++i)
+        g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
+                                    {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)},
+                                     {QStringLiteral("ja"), QStringLiteral("用語%1番").arg(i)}}));
+    for (int i = 0; i < terms / 10; ++i)
+        g.corrections.append(Correction(QStringLiteral("错%1").arg(i), QStringLiteral("对%1").arg(i)));
+    return g;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// The first line a process writes, once it is whole; empty after `ms`.
+QString firstLine(QProcess& process, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!process.canReadLine() && timer.elapsed() < ms)
+        process.waitForReadyRead(50);
+    return process.canReadLine() ? QString::fromUtf8(process.readLine()).trimmed() : QString();
+}
+
+// The virtual X display, for as long as the benchmark runs.
+struct Display {
+    QProcess server;
+    QString name;
+    bool start()
+    {
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server.waitForStarted(5000))
+            return false;
+        const QString number = firstLine(server, 10'000);
+        name = u':' + number;
+        return !number.isEmpty();
+    }
+    ~Display()
+    {
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+};
+
+// One start of the program with `terms` glossary terms; milliseconds until
+// its settings window is shown, or -1.
+double launchOnce(const Display& display, int terms)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    {
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        settings.setUiLanguage(QStringLiteral("zh-Hans"));
+        settings.setMainLanguage(QStringLiteral("zh"));
+        settings.setGlossary(glossaryOf(terms));
+        store.flush();
+    }
+
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    const QString busAddress = bus.waitForStarted(5000) ? firstLine(bus, 5000) : QString();
+    if (busAddress.isEmpty())
+        return -1;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("DISPLAY"), display.name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QStringLiteral(TAVRINO_APP_BINARY), {});
+    double ms = -1;
+    const bool shown = waitFor(
+        [&] {
+            QProcess search;
+            QProcessEnvironment searchEnv = QProcessEnvironment::systemEnvironment();
+            searchEnv.insert(QStringLiteral("DISPLAY"), display.name);
+            search.setProcessEnvironment(searchEnv);
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral(" 设置$")});
+            search.waitForFinished(5000);
+            if (search.readAllStandardOutput().trimmed().isEmpty())
+                return false;
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            return true;
+        },
+        120'000);
+    program.terminate();
+    if (!program.waitForFinished(30'000))
+        program.kill();
+    program.waitForFinished(5000);
+    bus.kill();
+    bus.waitForFinished(5000);
+    return shown ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    Display display;
+    if (!display.start()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    std::vector<double> medians;
+    for (const int terms : {0, 5000, 50000}) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            const double one = launchOnce(display, terms);
+            if (one < 0) {
+                std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
+                return 1;
+            }
+            ms.push_back(one);
+        }
+        std::sort(ms.begin(), ms.end());
+        medians.push_back(ms[ms.size() / 2]);
+        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%d runs)\n", terms,
+                    ms[ms.size() / 2], ms.front(), ms.back(), runs);
+        std::fflush(stdout);
+    }
+    std::printf("50,000 terms / empty: %.2fx (target 1.3x)\n", medians.back() / medians.front());
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return 0;
+}
