@@ -53,8 +53,11 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
     case SpeechLanguagesPort::SentencePath::cloud:
     case SpeechLanguagesPort::SentencePath::cloudUnavailable:
         // The cloud path itself tells the operator once when it cannot serve.
+        // It is given the glossary's terms, so it waits for them too.
         if (handOff_.cloudOnlySentence)
-            handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            whenGlossaryLoaded([this, event, language, speaker] {
+                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            });
         return;
     case SpeechLanguagesPort::SentencePath::needsDownload: {
         const TargetLang lang = route.lang();
