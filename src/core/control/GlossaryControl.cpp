@@ -18,6 +18,16 @@ GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, Tr
     : QObject(parent), settings_(settings), packs_(packs), translator_(translator), displays_(displays),
       effects_(std::move(effects)), preload_(std::move(preload)), state_(std::make_shared<GlossaryState>())
 {
+    if (settings_.glossaryDecoding()) {
+        // The stored glossary is large and still being decoded: it is built
+        // once it is there (reading it now would wait for it).
+        loading_ = true;
+        connect(&settings_, &AppSettings::glossaryDecoded, this, [this] {
+            if (loading_ && running_ == 0)
+                buildElsewhere(sources(), state_);
+        });
+        return;
+    }
     QList<Glossary> list = sources();
     qsizetype entries = 0;
     for (const Glossary& glossary : list)
@@ -81,6 +91,8 @@ void GlossaryControl::updateGlossary()
 
 void GlossaryControl::updateGlossaryElsewhere()
 {
+    if (settings_.glossaryDecoding())
+        return;   // built from what is there once it is decoded
     QList<Glossary> list = sources();
     if (running_ > 0) {
         // The rebuild under way is not thrown away: it goes on, and when the

@@ -52,16 +52,22 @@ QStringList entryTexts(const SubtitleHub& hub)
 TEST(GlossaryAtLaunch, WindowFirstSentencesWaitForTheWholeGlossaryAndEditsMeanwhileHold)
 {
     QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    const QString file = dir.filePath(QStringLiteral("defaults.json"));
+    const QString models = dir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
     MemorySecretStore secrets;
+    const Glossary saved = largeGlossary();
+    {
+        // What an earlier run left.
+        DefaultsStore before{file};
+        AppSettings settings{&before, &secrets};
+        settings.setMainLanguage(QStringLiteral("en"));
+        settings.setGlossary(saved);
+    }
+    DefaultsStore store{file};
     AppSettings settings{&store, &secrets};
     ManualClock clock;
     FakeTranslationBackend backend;
-    const QString models = dir.filePath(QStringLiteral("models"));
-    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
-    settings.setMainLanguage(QStringLiteral("en"));
-    const Glossary saved = largeGlossary();
-    settings.setGlossary(saved);
 
     auto app = std::make_unique<Application>(settings,
                                              InProcessApp::options(models, clock, backend, InProcessApp::Audio::none));
@@ -83,8 +89,9 @@ TEST(GlossaryAtLaunch, WindowFirstSentencesWaitForTheWholeGlossaryAndEditsMeanwh
     EXPECT_EQ(hub.hint(), Localized::text("正在加载术语表，句子稍后显示…"));
 
     // The operator adds a correction before loading is done (the glossary
-    // tab saves the whole glossary, as here).
-    Glossary edited = saved;
+    // tab reads the glossary and saves it whole, as here).
+    Glossary edited = settings.glossary();
+    EXPECT_EQ(edited, saved);
     edited.corrections.append(Correction(QStringLiteral("helme"), QStringLiteral("Helm")));
     settings.setGlossary(edited);
 
