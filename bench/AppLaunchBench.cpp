@@ -4,7 +4,8 @@
 // own, started once), on a session bus of its own. Each size is started a
 // few times; the median counts. Target: the 50,000-term launch within 1.3x
 // the empty one. Run it pinned as an operator's laptop would be loaded:
-//   taskset -c 0,1 AppLaunchBench [RUNS]
+//   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
+// PROGRAM: another build of the program to compare (by default this build's).
 
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
@@ -91,7 +92,7 @@ struct Display {
 
 // One start of the program with `terms` glossary terms; milliseconds until
 // its settings window is shown, or -1.
-double launchOnce(const Display& display, int terms)
+double launchOnce(const Display& display, const QString& program, int terms)
 {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config"));
@@ -121,12 +122,12 @@ double launchOnce(const Display& display, int terms)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("SESSION_MANAGER"));
 
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    program.start(QStringLiteral(TAVRINO_APP_BINARY), {});
+    running.start(program, {});
     double ms = -1;
     const bool shown = waitFor(
         [&] {
@@ -144,10 +145,10 @@ double launchOnce(const Display& display, int terms)
             return true;
         },
         120'000);
-    program.terminate();
-    if (!program.waitForFinished(30'000))
-        program.kill();
-    program.waitForFinished(5000);
+    running.terminate();
+    if (!running.waitForFinished(30'000))
+        running.kill();
+    running.waitForFinished(5000);
     bus.kill();
     bus.waitForFinished(5000);
     return shown ? ms : -1;
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TAVRINO_APP_BINARY);
     Display display;
     if (!display.start()) {
         std::fprintf(stderr, "Xvfb did not start\n");
@@ -169,7 +171,7 @@ int main(int argc, char** argv)
     for (const int terms : {0, 5000, 50000}) {
         std::vector<double> ms;
         for (int i = 0; i < runs; ++i) {
-            const double one = launchOnce(display, terms);
+            const double one = launchOnce(display, program, terms);
             if (one < 0) {
                 std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
                 return 1;
