@@ -114,6 +114,13 @@ double launchOnce(const Display& display, const QString& program, int terms)
         return -1;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A runtime folder of its own: the one-instance lock lives there, and
+    // another program of this user may be running.
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
