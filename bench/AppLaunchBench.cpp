@@ -7,10 +7,10 @@
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
 // PROGRAM: another build of the program to compare (by default this build's).
 
+#include "BigGlossary.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
-#include "text/Glossary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,20 +25,6 @@
 #include <vector>
 
 namespace {
-
-// Chinese terms with English and Japanese texts (their sound keys are made
-// from the Chinese), and a correction for every tenth term.
-Glossary glossaryOf(int terms)
-{
-    Glossary g;
-    for (int i = 0; i < terms; ++i)
-        g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
-                                    {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)},
-                                     {QStringLiteral("ja"), QStringLiteral("用語%1番").arg(i)}}));
-    for (int i = 0; i < terms / 10; ++i)
-        g.corrections.append(Correction(QStringLiteral("错%1").arg(i), QStringLiteral("对%1").arg(i)));
-    return g;
-}
 
 QString loadAverage()
 {
@@ -102,7 +88,7 @@ double launchOnce(const Display& display, const QString& program, int terms)
         AppSettings settings(&store, &secrets);
         settings.setUiLanguage(QStringLiteral("zh-Hans"));
         settings.setMainLanguage(QStringLiteral("zh"));
-        settings.setGlossary(glossaryOf(terms));
+        settings.setGlossary(bigGlossary(terms));
         store.flush();
     }
 
