@@ -58,16 +58,25 @@ QString firstLine(QProcess& process, int ms)
 struct Display {
     QProcess server;
     QString name;
+    // A display number far from the usual ones (another program of the
+    // machine may take or end the first free one), the next when it is taken.
     bool start()
     {
-        server.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server.waitForStarted(5000))
-            return false;
-        const QString number = firstLine(server, 10'000);
-        name = u':' + number;
-        return !number.isEmpty();
+        for (int number = 600 + int(QCoreApplication::applicationPid() % 200); number < 1000; ++number) {
+            server.start(QStringLiteral("Xvfb"),
+                         {u':' + QString::number(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!server.waitForStarted(5000))
+                return false;
+            if (firstLine(server, 10'000) == QString::number(number)) {
+                name = u':' + QString::number(number);
+                return true;
+            }
+            server.kill();
+            server.waitForFinished(5000);
+        }
+        return false;
     }
     ~Display()
     {
