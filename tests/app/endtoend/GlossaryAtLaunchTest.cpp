@@ -1,8 +1,8 @@
-// The whole application started with a large saved glossary: the settings
-// window is up before the glossary is indexed; a sentence recognised
-// meanwhile waits, the control panel's hint line says why, and it is entered
-// corrected by the whole glossary; a glossary edit made meanwhile is in force
-// afterwards.
+// The whole application started from a settings file with a large glossary:
+// the settings window is up before the glossary is indexed; a sentence
+// recognised meanwhile waits, the control panel's hint line says why, and it
+// is entered corrected by the whole glossary; a correction added in the
+// glossary tab meanwhile is in force afterwards.
 
 #include "AppController.h"
 #include "Application.h"
@@ -13,13 +13,19 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "settingsui/GlossaryModel.h"
+#include "settingsui/GlossaryTab.h"
+#include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/InProcessApp.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +36,7 @@ namespace {
 Glossary largeGlossary()
 {
     Glossary g;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 20'000; ++i)
         g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
                                     {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)}}));
     for (int i = 0; i < 500; ++i)
@@ -88,12 +94,37 @@ TEST(GlossaryAtLaunch, WindowFirstSentencesWaitForTheWholeGlossaryAndEditsMeanwh
     EXPECT_TRUE(hub.entries().isEmpty());
     EXPECT_EQ(hub.hint(), Localized::text("正在加载术语表，句子稍后显示…"));
 
-    // The operator adds a correction before loading is done (the glossary
-    // tab reads the glossary and saves it whole, as here).
-    Glossary edited = settings.glossary();
-    EXPECT_EQ(edited, saved);
-    edited.corrections.append(Correction(QStringLiteral("helme"), QStringLiteral("Helm")));
-    settings.setGlossary(edited);
+    // The operator adds a correction in the glossary tab before loading is
+    // done, with the mouse and the keyboard.
+    SettingsWindow* window = app->settingsWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->setTab(SettingsTab::glossary);
+    auto* tab = window->findChild<GlossaryTab*>();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tab->isVisible(); }, 2000));
+    QPushButton* add = tab->button(Localized::text("添加纠错"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    GlossaryTable* table = tab->correctionTable();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return table->openEditor() != nullptr; }, 2000));
+    QLineEdit* wrong = table->openEditor();
+    QTest::keyClicks(wrong, QStringLiteral("helme"));
+    const int row = table->model()->rowCount() - 1;
+    ASSERT_EQ(table->model()->index(row, GlossaryModel::firstColumn).data().toString(), QStringLiteral("helme"));
+    const QModelIndex rightCell = table->model()->index(row, GlossaryModel::rightColumn);
+    table->scrollTo(rightCell);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(rightCell).center());
+    QLineEdit* right = table->openEditor();
+    ASSERT_NE(right, nullptr);
+    QTest::keyClicks(right, QStringLiteral("Helm"));
+    const Glossary edited = settings.glossary();
+    ASSERT_EQ(edited.corrections.size(), saved.corrections.size() + 1);
+    EXPECT_EQ(edited.corrections.last().wrong, QStringLiteral("helme"));
+    EXPECT_EQ(edited.corrections.last().right, QStringLiteral("Helm"));
+    // All of it while the glossary was still loading.
+    EXPECT_TRUE(hub.entries().isEmpty());
+    EXPECT_TRUE(controller.glossary()->corrections.isEmpty());
 
     InProcessApp::ClockKeepingUp time(clock);
     ASSERT_TRUE(time.waitUntil([&] { return !hub.entries().isEmpty(); }, TestSupport::scaled(120'000)));
@@ -105,7 +136,6 @@ TEST(GlossaryAtLaunch, WindowFirstSentencesWaitForTheWholeGlossaryAndEditsMeanwh
     ASSERT_TRUE(time.waitUntil([&] { return controller.glossary()->corrections.size() == edited.corrections.size(); },
                                TestSupport::scaled(120'000)));
     EXPECT_EQ(controller.glossary()->terms.size(), saved.terms.size());
-    EXPECT_EQ(settings.glossary(), edited);
     app->engine().onEvent(SpeechEvent::final(QStringLiteral("en"), QStringLiteral("helme charts on kubernetis"), 1.5,
                                              0.1, std::vector<float>(16000, 0.0f)));
     EXPECT_EQ(entryTexts(hub), (QStringList{"We deploy on Kubernetes", "Helm charts on Kubernetes"}));
