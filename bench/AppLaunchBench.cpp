@@ -60,13 +60,15 @@ struct Display {
     QString name;
     // A display number far from the usual ones (another program of the
     // machine may take or end the first free one), the next when it is taken.
+    // No reset when a program closes its last connection: the next start
+    // could not connect while it runs.
     bool start()
     {
         for (int number = 600 + int(QCoreApplication::applicationPid() % 200); number < 1000; ++number) {
             server.start(QStringLiteral("Xvfb"),
                          {u':' + QString::number(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
             if (!server.waitForStarted(5000))
                 return false;
             if (firstLine(server, 10'000) == QString::number(number)) {
