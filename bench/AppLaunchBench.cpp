@@ -11,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,18 +30,6 @@ QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 // The first line a process writes, once it is whole; empty after `ms`.
@@ -133,7 +121,7 @@ double launchOnce(const Display& display, const QString& program, int terms)
     timer.start();
     running.start(program, {});
     double ms = -1;
-    const bool shown = waitFor(
+    const bool shown = TestSupport::waitUntil(
         [&] {
             QProcess search;
             QProcessEnvironment searchEnv = QProcessEnvironment::systemEnvironment();
