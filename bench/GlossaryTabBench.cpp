@@ -8,6 +8,7 @@
 // 50,000 lines under 16 ms, quitting under 1 s. Where an action leaves work
 // for later (the rebuild after a change), "stall_ms" is the longest single
 // main-thread dispatch from the action until that work is taken up.
+#include "BigGlossary.h"
 #include "MainThreadBusy.h"
 
 #include "control/GlossaryControl.h"
@@ -49,18 +50,6 @@ namespace {
 BusyApplication* busyApp()
 {
     return static_cast<BusyApplication*>(QCoreApplication::instance());
-}
-
-Glossary bigGlossary(int terms)
-{
-    Glossary g;
-    for (int i = 0; i < terms; ++i)
-        g.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
-                                    {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)},
-                                     {QStringLiteral("ja"), QStringLiteral("用語%1番").arg(i)}}));
-    for (int i = 0; i < terms / 10; ++i)
-        g.corrections.append(Correction(QStringLiteral("错%1").arg(i), QStringLiteral("对%1").arg(i)));
-    return g;
 }
 
 // `terms` lines of "source,en,ja" behind a header; every other one is a

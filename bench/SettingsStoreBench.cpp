@@ -78,7 +78,7 @@ void LoadAll(benchmark::State& state)
         benchmark::DoNotOptimize(settings.glossary().terms.size());
     }
 }
-BENCHMARK(LoadAll)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAll)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

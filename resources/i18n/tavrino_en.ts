@@ -100,6 +100,10 @@
         <translation>Loading the recognition model…</translation>
     </message>
     <message>
+        <source>正在加载术语表，句子稍后显示…</source>
+        <translation>Loading the glossary; sentences will appear shortly…</translation>
+    </message>
+    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
     </message>

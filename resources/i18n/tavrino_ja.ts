@@ -100,6 +100,10 @@
         <translation>認識モデルを読み込み中…</translation>
     </message>
     <message>
+        <source>正在加载术语表，句子稍后显示…</source>
+        <translation>用語集を読み込み中です。文はまもなく表示されます…</translation>
+    </message>
+    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
     </message>

@@ -100,6 +100,10 @@
         <translation>인식 모델을 불러오는 중…</translation>
     </message>
     <message>
+        <source>正在加载术语表，句子稍后显示…</source>
+        <translation>용어집을 불러오는 중입니다. 문장이 곧 표시됩니다…</translation>
+    </message>
+    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
     </message>

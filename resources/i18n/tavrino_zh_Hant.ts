@@ -100,6 +100,10 @@
         <translation>正在載入辨識模型…</translation>
     </message>
     <message>
+        <source>正在加载术语表，句子稍后显示…</source>
+        <translation>正在載入術語表，句子稍後顯示…</translation>
+    </message>
+    <message>
         <source>识别模型缺失（%1），请从官网重新下载安装</source>
         <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
     </message>

@@ -83,6 +83,10 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
     };
     sentences_ = std::make_unique<SentenceFlow>(settings, hub, s_.translator, s_.speechLangs, s_.cloud,
                                                 glossaryState, handOff);
+    // A large saved glossary is still being indexed: sentences wait for it.
+    sentences_->setGlossaryLoading(glossary_->loading());
+    connect(glossary_.get(), &GlossaryControl::loaded, sentences_.get(),
+            [this] { sentences_->setGlossaryLoading(false); });
     lifecycle_ = std::make_unique<AppLifecycle>(settings, hub, s_.keepAwake, s_.clock);
     edits_ = std::make_unique<EditLearning>(settings, hub, s_.translator);
 

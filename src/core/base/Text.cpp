@@ -37,8 +37,10 @@ struct SharedTransform {
 
 SharedTransform* transformFor(const QString& id)
 {
-    static QMutex registryLock;
-    static QHash<QString, std::shared_ptr<SharedTransform>> registry;
+    // Never destroyed: a worker may still be transliterating (a glossary
+    // being indexed) while the process ends and its statics go.
+    static QMutex& registryLock = *new QMutex;
+    static auto& registry = *new QHash<QString, std::shared_ptr<SharedTransform>>;
     QMutexLocker locker(&registryLock);
     auto it = registry.find(id);
     if (it == registry.end()) {

@@ -18,7 +18,29 @@ GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, Tr
     : QObject(parent), settings_(settings), packs_(packs), translator_(translator), displays_(displays),
       effects_(std::move(effects)), preload_(std::move(preload)), state_(std::make_shared<GlossaryState>())
 {
-    updateGlossary();
+    if (settings_.glossaryDecoding()) {
+        // The stored glossary is large and still being decoded: it is built
+        // once it is there (reading it now would wait for it).
+        loading_ = true;
+        connect(&settings_, &AppSettings::glossaryDecoded, this, [this] {
+            if (loading_ && running_ == 0)
+                buildElsewhere(sources(), state_);
+        });
+        return;
+    }
+    QList<Glossary> list = sources();
+    qsizetype entries = 0;
+    for (const Glossary& glossary : list)
+        entries += glossary.terms.size() + glossary.corrections.size();
+    if (entries <= kBuiltOnTheSpot) {
+        ++generation_;
+        apply(build(list, state_));
+        return;
+    }
+    // Tens of thousands of terms take seconds to index: the windows come up
+    // meanwhile, and whoever corrects text waits for loaded().
+    loading_ = true;
+    buildElsewhere(std::move(list), state_);
 }
 
 QList<Glossary> GlossaryControl::sources() const
@@ -63,13 +85,33 @@ std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sou
 void GlossaryControl::updateGlossary()
 {
     ++generation_;
+    stale_ = false;
     apply(build(sources(), state_));
 }
 
 void GlossaryControl::updateGlossaryElsewhere()
 {
+    if (settings_.glossaryDecoding())
+        return;   // built from what is there once it is decoded
+    QList<Glossary> list = sources();
+    if (running_ > 0) {
+        // The rebuild under way is not thrown away: it goes on, and when the
+        // glossaries have changed since it started, its result is not put in
+        // force but lends its work to one more rebuild from what they are
+        // then. (Unchanged glossaries compare at once: they share their data.)
+        stale_ = list != building_;
+        return;
+    }
+    // The state in effect lends the rebuild what it already computed.
+    buildElsewhere(std::move(list), state_);
+}
+
+void GlossaryControl::buildElsewhere(QList<Glossary> list, std::shared_ptr<const GlossaryState> previous)
+{
     const quint64 generation = ++generation_;
     ++running_;
+    stale_ = false;
+    building_ = list;
     auto* watcher = new QFutureWatcher<std::shared_ptr<GlossaryState>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
@@ -77,13 +119,18 @@ void GlossaryControl::updateGlossaryElsewhere()
         // Taken out of the future, so that the watcher going away later does
         // not hold (and then free, here) a state it no longer needs.
         std::shared_ptr<GlossaryState> state = watcher->future().takeResult();
-        if (generation == generation_)
-            apply(std::move(state));
-        else
+        building_ = QList<Glossary>();
+        if (stale_) {
+            buildElsewhere(sources(), std::move(state));
+        } else if (generation != generation_) {
+            // A rebuild on the spot overtook it.
             BackgroundWork::start([dropped = std::move(state)]() mutable { dropped.reset(); });
+        } else {
+            apply(std::move(state));
+        }
     });
-    // The state in effect lends the rebuild what it already computed.
-    watcher->setFuture(BackgroundWork::run([list = sources(), previous = state_] { return build(list, previous); }));
+    watcher->setFuture(BackgroundWork::run(
+        [list = std::move(list), previous = std::move(previous)] { return build(list, previous); }));
 }
 
 void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
@@ -101,6 +148,8 @@ void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)
         });
     if (loadWords && preload_)
         preload_();
+    if (std::exchange(loading_, false))
+        Q_EMIT loaded();
     Q_EMIT changed();
 }
 

@@ -24,7 +24,9 @@ class GlossaryControl : public QObject {
 public:
     // `preload` starts loading the common-word list of the sound-alike
     // corrector; called after a rebuild that gave a non-empty corrector.
-    // Builds the derived state once before returning.
+    // A small glossary's derived state is built before returning; a larger
+    // one is built on a worker thread, and loading() holds until it is in
+    // force (the window and everything else do not wait for it).
     GlossaryControl(AppSettings& settings, PackStorePort& packs, TranslationManager& translator,
                     DisplayWindowsPort& displays, SetupEffects effects,
                     std::function<void()> preload = &PhoneticCorrector::preload, QObject* parent = nullptr);
@@ -45,6 +47,13 @@ public:
     // Whether a rebuild started by updateGlossaryElsewhere() has not been
     // taken up yet.
     bool rebuilding() const { return running_ > 0; }
+    // Whether the saved glossary is still being built at launch: until then
+    // state() holds no terms and no corrections.
+    bool loading() const { return loading_; }
+
+    // The most glossary entries (terms and corrections) built on the spot at
+    // construction: well under a frame's work.
+    static constexpr qsizetype kBuiltOnTheSpot = 200;
 
     // Switches a term pack on (appended to the enabled ids unless already
     // there) or off (every occurrence removed; saved even when absent).
@@ -61,6 +70,8 @@ public:
 Q_SIGNALS:
     // After each replacement of state().
     void changed();
+    // Once, when the glossary built at launch is in force (before changed()).
+    void loaded();
 
 private:
     // The glossaries the effective one is merged from, earlier ones first.
@@ -69,6 +80,8 @@ private:
     // derived from terms that did not change is taken from it.
     static std::shared_ptr<GlossaryState> build(const QList<Glossary>& sources,
                                                 const std::shared_ptr<const GlossaryState>& previous);
+    // Builds `list` on a worker, lending it what `previous` computed.
+    void buildElsewhere(QList<Glossary> list, std::shared_ptr<const GlossaryState> previous);
     void apply(std::shared_ptr<GlossaryState> state);
 
     AppSettings& settings_;
@@ -78,6 +91,9 @@ private:
     SetupEffects effects_;
     std::function<void()> preload_;
     std::shared_ptr<const GlossaryState> state_;
-    quint64 generation_ = 0;   // the latest rebuild started
-    int running_ = 0;          // worker rebuilds not taken up yet
+    quint64 generation_ = 0;    // the latest rebuild started
+    int running_ = 0;           // worker rebuilds not taken up yet
+    QList<Glossary> building_;  // what the latest worker rebuild was started from
+    bool stale_ = false;        // the glossaries changed since it was started
+    bool loading_ = false;
 };

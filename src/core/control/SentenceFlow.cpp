@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 SentenceFlow::SentenceFlow(AppSettings& settings, SubtitleHub& hub, TranslationManager& translator,
                            SpeechLanguagesPort& speechLangs, CloudCorrectorPort& cloud,
                            std::function<std::shared_ptr<const GlossaryState>()> glossary, CloudHandOff handOff,
@@ -51,8 +53,11 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
     case SpeechLanguagesPort::SentencePath::cloud:
     case SpeechLanguagesPort::SentencePath::cloudUnavailable:
         // The cloud path itself tells the operator once when it cannot serve.
+        // It is given the glossary's terms, so it waits for them too.
         if (handOff_.cloudOnlySentence)
-            handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            whenGlossaryLoaded([this, event, language, speaker] {
+                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            });
         return;
     case SpeechLanguagesPort::SentencePath::needsDownload: {
         const TargetLang lang = route.lang();
@@ -67,15 +72,16 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
     case SpeechLanguagesPort::SentencePath::extra:
         recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
         return;
-    case SpeechLanguagesPort::SentencePath::builtIn: {
-        const Polished polished = polish(event.lang, event.text, language);
-        if (polished.text.isEmpty()) {
-            fadeIfOwnedBy(track);
-            return;
-        }
-        enter(polished.lang, polished.text, event.duration, event.samples, speaker, language);
+    case SpeechLanguagesPort::SentencePath::builtIn:
+        whenGlossaryLoaded([this, event, track, language, speaker] {
+            const Polished polished = polish(event.lang, event.text, language);
+            if (polished.text.isEmpty()) {
+                fadeIfOwnedBy(track);
+                return;
+            }
+            enter(polished.lang, polished.text, event.duration, event.samples, speaker, language);
+        });
         return;
-    }
     }
 }
 
@@ -148,9 +154,13 @@ void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration
                         if (!self || !done.current())
                             return done();
                         self->hub_.setLastCost(double(self->hub_.clock().nowMs() - started) / 1000.0);
-                        const QString polished = self->polish(code, text, code).text;
-                        if (!polished.isEmpty())
-                            self->enter(code, polished, duration, samples, speaker, code);
+                        self->whenGlossaryLoaded([self, text, samples, duration, code, speaker] {
+                            if (!self)
+                                return;
+                            const QString polished = self->polish(code, text, code).text;
+                            if (!polished.isEmpty())
+                                self->enter(code, polished, duration, samples, speaker, code);
+                        });
                         done();
                     });
             });
@@ -186,6 +196,36 @@ void SentenceFlow::applyTranslation(const QUuid& id, const TargetLang& target, c
 QString SentenceFlow::traditionalWithTerms(const QString& text) const
 {
     return SentenceRules::traditionalWithTerms(text, translator_.terms);
+}
+
+QString SentenceFlow::glossaryLoadingHint()
+{
+    return Localized::text("正在加载术语表，句子稍后显示…");
+}
+
+void SentenceFlow::setGlossaryLoading(bool loading)
+{
+    glossaryLoading_ = loading;
+    if (loading)
+        return;
+    const QList<std::function<void()>> held = std::exchange(held_, {});
+    if (held.isEmpty())
+        return;
+    if (hub_.hint() == glossaryLoadingHint())
+        hub_.setHint(std::nullopt);
+    for (const std::function<void()>& step : held)
+        step();
+}
+
+void SentenceFlow::whenGlossaryLoaded(std::function<void()> step)
+{
+    if (!glossaryLoading_) {
+        step();
+        return;
+    }
+    if (held_.isEmpty())
+        hub_.setHint(glossaryLoadingHint());
+    held_.append(std::move(step));
 }
 
 void SentenceFlow::fadeIfOwnedBy(const QUuid& track)

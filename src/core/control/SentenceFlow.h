@@ -86,12 +86,22 @@ public:
 
     std::optional<QUuid> partialOwner() const { return partialOwner_; }
 
+    // While the glossary is still loading, finished sentences wait, in
+    // order, and the hub says why; they are corrected and entered once it
+    // is in force, never with part of it.
+    void setGlossaryLoading(bool loading);
+    bool holding() const { return !held_.isEmpty(); }
+    // "正在加载术语表，句子稍后显示…", shown while sentences wait for the glossary.
+    static QString glossaryLoadingHint();
+
 private:
     // The entry steps of a finished sentence; `cloudCode` is the speaking
     // language the sentence was recognised under.
     void enter(const QString& lang, const QString& text, double duration, const std::vector<float>& samples,
                const std::optional<QString>& speaker, const QString& cloudCode);
     void fadeIfOwnedBy(const QUuid& track);
+    // Runs `step` now, or once the glossary is loaded.
+    void whenGlossaryLoaded(std::function<void()> step);
 
     AppSettings& settings_;
     SubtitleHub& hub_;
@@ -105,4 +115,6 @@ private:
     qint64 partialTimeMs_ = 0;
     QHash<QUuid, std::shared_ptr<SerialRecognizer>> serial_;
     QSet<QString> warnedOnce_;
+    bool glossaryLoading_ = false;
+    QList<std::function<void()>> held_;
 };

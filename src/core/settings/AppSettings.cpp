@@ -1,9 +1,11 @@
 #include "settings/AppSettings.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "settings/Paths.h"
 #include "settings/ValueJson.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -421,10 +423,48 @@ QStringList AppSettings::storedKeys()
 
 void AppSettings::load()
 {
-#define TAVRINO_LOAD_SETTING(T, name, Name, key, fallback, Codec) name##_ = Codec::read(*d_, Key::name, fallback);
+    // A large glossary takes longer to decode than the rest together: the
+    // windows need none of it, so it is decoded meanwhile.
+    const std::optional<QJsonValue> rawGlossary = d_->value(Key::glossary);
+    const QJsonObject glossaryObject = rawGlossary ? rawGlossary->toObject() : QJsonObject();
+    const bool large =
+        glossaryObject.value(u"terms").toArray().size() + glossaryObject.value(u"corrections").toArray().size()
+        > kDecodedOnTheSpot;
+#define TAVRINO_LOAD_SETTING(T, name, Name, key, fallback, Codec)                                                     \
+    if (!large || Key::name != Key::glossary)                                                                         \
+        name##_ = Codec::read(*d_, Key::name, fallback);
     TAVRINO_STORED_SETTINGS(TAVRINO_LOAD_SETTING)
 #undef TAVRINO_LOAD_SETTING
     cloudRooms_ = CloudRoomsJson::read(*d_, Key::cloudRooms, {});
+    if (large)
+        decodeGlossaryElsewhere(*rawGlossary);
+}
+
+void AppSettings::decodeGlossaryElsewhere(const QJsonValue& raw)
+{
+    glossaryPending_ = true;
+    glossaryDecoding_ =
+        std::make_shared<QFuture<std::optional<Glossary>>>(BackgroundWork::run([raw] { return decodeGlossary(raw); }));
+    auto* watcher = new QFutureWatcher<std::optional<Glossary>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        glossary();   // takes the result unless a read or an assignment came first
+        Q_EMIT glossaryDecoded();
+    });
+    watcher->setFuture(*glossaryDecoding_);
+}
+
+Glossary AppSettings::glossary() const
+{
+    if (glossaryDecoding_) {
+        // Waits when the decoding is not done yet; an unreadable glossary
+        // reads as the default, as any other stored value does.
+        std::optional<Glossary> decoded = glossaryDecoding_->takeResult();
+        glossaryDecoding_.reset();
+        if (std::exchange(glossaryPending_, false))
+            glossary_ = decoded ? std::move(*decoded) : Glossary();
+    }
+    return glossary_;
 }
 
 void AppSettings::loadSecrets()
@@ -695,6 +735,7 @@ void AppSettings::assign(T& member, const T& value, Signal signal, Write write)
 #define TAVRINO_SETTING_SETTER(T, name, Name, key, fallback, Codec)                                               \
     void AppSettings::set##Name(SetterArg<T> value)                                                               \
     {                                                                                                             \
+        assigning(name##_);                                                                                       \
         assign(name##_, value, &AppSettings::name##Changed, [this](const T& v) { Codec::write(*d_, Key::name, v); }); \
     }
 TAVRINO_STORED_SETTINGS(TAVRINO_SETTING_SETTER)

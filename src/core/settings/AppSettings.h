@@ -14,6 +14,7 @@
 #include "brand/ViewerBrand.h"
 #include "text/Glossary.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 // The one store of every user setting. Each property lives under its own
@@ -135,9 +137,14 @@ public:
     // "targets": enabled translation targets
     QList<TargetLang> targets() const { return targets_; }
     void setTargets(const QList<TargetLang>& value);
-    // "glossary": the operator's own glossary
-    Glossary glossary() const { return glossary_; }
+    // "glossary": the operator's own glossary. A large stored one is decoded
+    // on a worker after loading (glossaryDecoding()); a read before that is
+    // done waits for it.
+    Glossary glossary() const;
     void setGlossary(const Glossary& value);
+    bool glossaryDecoding() const { return glossaryPending_; }
+    // The most stored glossary entries decoded on the spot while loading.
+    static constexpr qsizetype kDecodedOnTheSpot = 200;
     // "enabledPacks": identifiers of the enabled term packs
     QStringList enabledPacks() const { return enabledPacks_; }
     void setEnabledPacks(const QStringList& value);
@@ -239,6 +246,9 @@ Q_SIGNALS:
     void storageFailed(const QString& message);
     // The secret store has answered every read of the secrets (found ones came with their change signals).
     void secretsLoaded();
+    // The stored glossary decoded on a worker is in glossary() (emitted once,
+    // on this object's thread, also when a read took it earlier).
+    void glossaryDecoded();
     void inputDeviceUIDChanged(const std::optional<QString>& value);
     void lowPowerChanged(bool value);
     void sourceModeChanged(SourceMode value);
@@ -305,6 +315,14 @@ private:
     // `signal` and changed().
     template <typename T, typename Signal, typename Write>
     void assign(T& member, const T& value, Signal signal, Write write);
+    // Before a property is assigned: an assigned glossary replaces one still being decoded.
+    template <typename T>
+    void assigning(const T&)
+    {
+    }
+    void assigning(const Glossary&) { glossaryPending_ = false; }
+    // Starts decoding the stored glossary `raw` on a worker.
+    void decodeGlossaryElsewhere(const QJsonValue& raw);
     static QList<DisplayConfig> defaultDisplays();
     static QList<QUuid> displayIds(const QList<DisplayConfig>& displays);
     static QString defaultTranscriptFolder();
@@ -333,7 +351,11 @@ private:
     bool keepAwake_{};
     bool showInDock_{};
     QList<TargetLang> targets_{};
-    Glossary glossary_{};
+    mutable Glossary glossary_{};
+    // The stored glossary's decoding on a worker, until its result is taken
+    // (by the first read, or when it is done); pending while not taken.
+    mutable std::shared_ptr<QFuture<std::optional<Glossary>>> glossaryDecoding_;
+    mutable bool glossaryPending_ = false;
     QStringList enabledPacks_{};
     bool onDemand_{};
     bool viewerRequests_{};

@@ -25,7 +25,8 @@ struct KeyCache {
 
 KeyCache& store()
 {
-    static KeyCache cache;
+    // Never destroyed: a worker may still be reading keys while the process ends.
+    static KeyCache& cache = *new KeyCache;
     return cache;
 }
 

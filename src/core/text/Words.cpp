@@ -88,7 +88,8 @@ struct WordCache {
 
 WordCache& wordCache()
 {
-    static WordCache cache;
+    // Never destroyed: a worker may still be asking while the process ends.
+    static WordCache& cache = *new WordCache;
     return cache;
 }
 

@@ -1,6 +1,9 @@
 // The Tavrino program itself: one instance per user, the relaunch that waits
 // for the instance it replaces, and the model fetch of the run command.
 
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -151,6 +154,31 @@ TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
     EXPECT_EQ(later->exitCode(), 0);
     EXPECT_EQ(next->state(), QProcess::Running);
     stop(*next);
+}
+
+TEST(Launch, QuittingWhileALargeGlossaryIsStillIndexedEndsCleanly)
+{
+    Home home;
+    {
+        DefaultsStore store(home.defaultsFile());
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        Glossary glossary;
+        for (int i = 0; i < 20'000; ++i)
+            glossary.terms.append(GlossaryTerm(QStringLiteral("术语%1号").arg(i),
+                                               {{QStringLiteral("en"), QStringLiteral("Term number %1").arg(i)}}));
+        settings.setGlossary(glossary);
+    }
+    auto program = home.start();
+    QByteArray out;
+    ASSERT_TRUE(waitForOutput(*program, out, "running")) << out.toStdString();
+
+    // At once, while the glossary is being decoded and indexed on workers.
+    stop(*program);
+    out += program->readAll();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(out.contains("destroying locked mutex")) << out.toStdString();
 }
 
 // scripts/fetch-model against a loopback server.

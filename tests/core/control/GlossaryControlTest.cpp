@@ -172,6 +172,44 @@ TEST(GlossaryControl, ARebuildOnAWorkerIsTakenUpOnTheMainThreadUnlessALaterOneOv
     EXPECT_EQ(sources(rig.control->activeTerms()), QStringList{"Istio=istio"});
 }
 
+TEST(GlossaryControl, ALargeSavedGlossaryLoadsOnAWorkerAndAChangeMeanwhileIsTakenUpOnce)
+{
+    // At the limit the glossary is built on the spot; one more entry, on a worker.
+    for (const qsizetype entries : {GlossaryControl::kBuiltOnTheSpot, GlossaryControl::kBuiltOnTheSpot + 1}) {
+        SCOPED_TRACE(entries);
+        const bool large = entries > GlossaryControl::kBuiltOnTheSpot;
+        GlossaryRig rig;
+        QList<GlossaryTerm> terms;
+        for (qsizetype i = 0; i < entries; ++i)
+            terms.append(term(QStringLiteral("术语%1号").arg(i), QStringLiteral("Term %1").arg(i)));
+        rig.settings.setGlossary(Glossary(terms));
+        rig.make();
+        EXPECT_EQ(rig.control->loading(), large);
+        EXPECT_EQ(rig.control->state()->terms.size(), large ? 0 : entries);
+        if (!large)
+            continue;
+        QSignalSpy loaded(rig.control.get(), &GlossaryControl::loaded);
+        QSignalSpy changed(rig.control.get(), &GlossaryControl::changed);
+
+        // The settings' first delivery (nothing changed), then an edit, while it loads.
+        rig.control->updateGlossaryElsewhere();
+        terms.append(term(QStringLiteral("Kubernetes"), QStringLiteral("k8s")));
+        rig.settings.setGlossary(Glossary(terms));
+        rig.control->updateGlossaryElsewhere();
+        EXPECT_TRUE(rig.control->loading());
+
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !rig.control->loading(); }, TestSupport::scaled(60'000)));
+        // Only the glossary as edited was ever in force.
+        EXPECT_EQ(loaded.count(), 1);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(rig.control->state()->terms.size(), entries + 1);
+        EXPECT_EQ(rig.translator.terms.size(), entries + 1);
+        EXPECT_EQ(sources(rig.control->termIndex().relevant(QStringLiteral("on kubernetes"), 5)),
+                  QStringList{"Kubernetes=k8s"});
+        EXPECT_FALSE(rig.control->rebuilding());
+    }
+}
+
 TEST(GlossaryControl, ARebuildIndexesAnEditedTermByItsNewText)
 {
     GlossaryRig rig;

@@ -383,6 +383,49 @@ TEST(SentenceFlow, AGivenUpRecognitionNeverEntersLate)
     EXPECT_EQ(rig.sent.size(), 2);
 }
 
+TEST(SentenceFlow, WhileTheGlossaryLoadsSentencesOfEveryPathWaitInOrder)
+{
+    FlowRig rig;
+    rig.speech.routes.insert("fr", Recognition::extended(TargetLang("fr")));
+    rig.speech.routes.insert("de", Recognition::cloud("de"));
+    auto french = std::make_shared<FakeExtraRecognizer>();
+    rig.flow.setGlossaryLoading(true);
+
+    rig.flow.process(finalOf("en", "we run kubernetis"), kMain, "en", std::nullopt);
+    rig.flow.process(finalOf("", "", 0, 2), kSide, "fr", std::nullopt);
+    rig.speech.answerRecognizer(0, french);
+    french->answer(0, "sur kubernetis");
+    rig.flow.process(finalOf("", "", 0, 3), kSide, "de", std::nullopt);
+    rig.flow.process(finalOf("en", "kubernetis again"), kMain, "en", std::nullopt);
+    // A partial is still shown as it comes.
+    rig.flow.process(SpeechEvent::partial("en", "and then"), kMain, "en", std::nullopt);
+    EXPECT_EQ(rig.hub.partial(), "and then");
+
+    EXPECT_TRUE(rig.hub.entries().isEmpty());
+    EXPECT_TRUE(rig.cloudOnly.isEmpty());
+    EXPECT_TRUE(rig.flow.holding());
+    EXPECT_EQ(rig.hub.hint(), SentenceFlow::glossaryLoadingHint());
+
+    // The whole glossary arrives: each waiting sentence is corrected with it, in the order they came.
+    rig.setGlossary({}, {Correction("kubernetis", "Kubernetes")});
+    rig.flow.setGlossaryLoading(false);
+    EXPECT_EQ(rig.originals(), (QStringList{"en:we run Kubernetes", "fr:sur Kubernetes", "en:Kubernetes again"}));
+    ASSERT_EQ(rig.cloudOnly.size(), 1);
+    EXPECT_EQ(rig.cloudOnly[0].samples, samples(3));
+    EXPECT_FALSE(rig.flow.holding());
+    EXPECT_EQ(rig.hub.hint(), std::nullopt);
+
+    // Loaded: a sentence goes straight through; another hint is left alone at a later release.
+    rig.flow.process(finalOf("en", "now kubernetis"), kMain, "en", std::nullopt);
+    EXPECT_EQ(rig.originals().last(), "en:now Kubernetes");
+    rig.flow.setGlossaryLoading(true);
+    rig.flow.process(finalOf("en", "last"), kMain, "en", std::nullopt);
+    rig.hub.setHint(QStringLiteral("something else"));
+    rig.flow.setGlossaryLoading(false);
+    EXPECT_EQ(rig.originals().last(), "en:last");
+    EXPECT_EQ(rig.hub.hint(), "something else");
+}
+
 // Two tracks share one pack recogniser that is slower than speech: each
 // track's waiting sentences stay bounded (the oldest waiting ones are
 // skipped, the newest are shown), and the operator is told once.

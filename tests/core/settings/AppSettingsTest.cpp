@@ -347,6 +347,60 @@ TEST_F(SettingsTest, UnreadableValuesFallBackWithoutLosingTheOthers)
     EXPECT_EQ(relaunch().obsPort(), 8765);
 }
 
+TEST_F(SettingsTest, ALargeStoredGlossaryIsDecodedMeanwhileAndReadWhole)
+{
+    Glossary large;
+    for (int i = 0; i <= AppSettings::kDecodedOnTheSpot; ++i)
+        large.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i), {{"en", QStringLiteral("Term %1").arg(i)}}));
+    large.corrections.append(Correction("kubernetis", "Kubernetes"));
+    Glossary small;
+    small.terms.append(large.terms.first());
+
+    const struct {
+        const char* what;
+        std::function<void(AppSettings&)> act;   // before the decoding is taken up
+        Glossary expected;
+    } cases[] = {
+        {"read at once (waits)", [](AppSettings&) {}, large},
+        {"assigned meanwhile", [&](AppSettings& s) { s.setGlossary(small); }, small},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().setGlossary(large);
+        AppSettings& again = relaunch();
+        EXPECT_TRUE(again.glossaryDecoding());
+        QSignalSpy decoded(&again, &AppSettings::glossaryDecoded);
+        c.act(again);
+        EXPECT_EQ(again.glossary(), c.expected);
+        EXPECT_FALSE(again.glossaryDecoding());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return decoded.count() == 1; }, TestSupport::scaled(30'000)));
+        EXPECT_EQ(again.glossary(), c.expected);
+    }
+
+    // A term without its text: the stored glossary cannot be read and reads
+    // as the default, as any other stored value that cannot be read.
+    settings().setGlossary(large);
+    QJsonObject raw = fileContent().value("glossary").toObject();
+    QJsonArray terms = raw.value("terms").toArray();
+    QJsonObject first = terms.first().toObject();
+    first.remove("source");
+    terms.replace(0, first);
+    raw.insert("terms", terms);
+    settings_.reset();
+    stored("glossary", raw);
+    AppSettings& broken = settings();
+    EXPECT_TRUE(broken.glossaryDecoding());
+    EXPECT_EQ(broken.glossary(), Glossary());
+
+    // At the limit it is decoded on the spot.
+    Glossary limit;
+    for (int i = 0; i < AppSettings::kDecodedOnTheSpot; ++i)
+        limit.terms.append(large.terms.at(i));
+    broken.setGlossary(limit);
+    EXPECT_FALSE(relaunch().glossaryDecoding());
+    EXPECT_EQ(settings().glossary(), limit);
+}
+
 TEST_F(SettingsTest, ClearAfterMigrationRunsOnce)
 {
     struct Case {

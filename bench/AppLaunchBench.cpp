@@ -1,0 +1,182 @@
+// The built program started as a user starts it, with a private glossary of
+// 0, 5,000 and 50,000 terms: the time from starting the process to its
+// settings window shown on the X display (a virtual one of the benchmark's
+// own, started once), on a session bus of its own. Each size is started a
+// few times; the median counts. Target: the 50,000-term launch within 1.3x
+// the empty one. Run it pinned as an operator's laptop would be loaded:
+//   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
+// PROGRAM: another build of the program to compare (by default this build's).
+
+#include "BigGlossary.h"
+#include "settings/AppSettings.h"
+#include "settings/DefaultsStore.h"
+#include "settings/SecretStore.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
+}
+
+// The first line a process writes, once it is whole; empty after `ms`.
+QString firstLine(QProcess& process, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!process.canReadLine() && timer.elapsed() < ms)
+        process.waitForReadyRead(50);
+    return process.canReadLine() ? QString::fromUtf8(process.readLine()).trimmed() : QString();
+}
+
+// The virtual X display, for as long as the benchmark runs.
+struct Display {
+    QProcess server;
+    QString name;
+    // A display number far from the usual ones (another program of the
+    // machine may take or end the first free one), the next when it is taken.
+    // No reset when a program closes its last connection: the next start
+    // could not connect while it runs.
+    bool start()
+    {
+        for (int number = 600 + int(QCoreApplication::applicationPid() % 200); number < 1000; ++number) {
+            server.start(QStringLiteral("Xvfb"),
+                         {u':' + QString::number(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+            if (!server.waitForStarted(5000))
+                return false;
+            if (firstLine(server, 10'000) == QString::number(number)) {
+                name = u':' + QString::number(number);
+                return true;
+            }
+            server.kill();
+            server.waitForFinished(5000);
+        }
+        return false;
+    }
+    ~Display()
+    {
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+};
+
+// One start of the program with `terms` glossary terms; milliseconds until
+// its settings window is shown, or -1.
+double launchOnce(const Display& display, const QString& program, int terms)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("config"));
+    {
+        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        MemorySecretStore secrets;
+        AppSettings settings(&store, &secrets);
+        settings.setUiLanguage(QStringLiteral("zh-Hans"));
+        settings.setMainLanguage(QStringLiteral("zh"));
+        settings.setGlossary(bigGlossary(terms));
+        store.flush();
+    }
+
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    const QString busAddress = bus.waitForStarted(5000) ? firstLine(bus, 5000) : QString();
+    if (busAddress.isEmpty())
+        return -1;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A runtime folder of its own: the one-instance lock lives there, and
+    // another program of this user may be running.
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
+    env.insert(QStringLiteral("DISPLAY"), display.name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    running.start(program, {});
+    double ms = -1;
+    const bool shown = TestSupport::waitUntil(
+        [&] {
+            QProcess search;
+            QProcessEnvironment searchEnv = QProcessEnvironment::systemEnvironment();
+            searchEnv.insert(QStringLiteral("DISPLAY"), display.name);
+            search.setProcessEnvironment(searchEnv);
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral(" 设置$")});
+            search.waitForFinished(5000);
+            if (search.readAllStandardOutput().trimmed().isEmpty())
+                return false;
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            return true;
+        },
+        120'000);
+    running.terminate();
+    if (!running.waitForFinished(30'000))
+        running.kill();
+    running.waitForFinished(5000);
+    bus.kill();
+    bus.waitForFinished(5000);
+    return shown ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TAVRINO_APP_BINARY);
+    Display display;
+    if (!display.start()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
+    std::vector<double> medians;
+    for (const int terms : {0, 5000, 50000}) {
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            const double one = launchOnce(display, program, terms);
+            if (one < 0) {
+                std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
+                return 1;
+            }
+            ms.push_back(one);
+        }
+        std::sort(ms.begin(), ms.end());
+        medians.push_back(ms[ms.size() / 2]);
+        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%d runs)\n", terms,
+                    ms[ms.size() / 2], ms.front(), ms.back(), runs);
+        std::fflush(stdout);
+    }
+    std::printf("50,000 terms / empty: %.2fx (target 1.3x)\n", medians.back() / medians.front());
+    std::printf("load average after: %s\n", qPrintable(loadAverage()));
+    return 0;
+}
