@@ -34,7 +34,7 @@ GENERATED = re.compile(r'(^moc_.*|^ui_.*|.*\.moc)$')
 LIBRARIES = {
     "ICU": (("unicode/",), ("src/core/base/", "src/core/text/", "src/core/flow/", "src/core/translation/",
                             "src/core/control/RoomRules.cpp", "src/app/settingsui/GlossaryFiles.cpp")),
-    "OpenSSL": (("openssl/",), ("src/core/audience/TunnelGate.cpp", "src/core/packs/")),
+    "OpenSSL": (("openssl/",), ("src/core/audience/TunnelGate.cpp", "src/core/base/FileDigest.cpp", "src/core/packs/")),
     "FFmpeg": (("libavcodec/", "libavformat/", "libavutil/", "libswresample/"), ("src/core/audio/AudioEncoder.cpp",)),
     "soxr": (("soxr.h",), ("src/core/audio/Resampler.cpp",)),
     "Hunspell": (("hunspell.h", "hunspell/"), ("src/core/text/Words.cpp",)),
