@@ -1,5 +1,6 @@
 #include "audience/RequestIntake.h"
 
+#include "audience/EpollThread.h"
 #include "audience/NetworkAddresses.h"
 #include "audience/RequestHead.h"
 
@@ -11,21 +12,17 @@
 #include <latch>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
 // Listening sockets are keyed from here downwards; connections from 1 upwards.
-constexpr std::uint64_t firstListenerKey = wakeKey - 1;
+constexpr std::uint64_t firstListenerKey = EpollThread<int>::wakeKey - 1;
 // Connections taken from one listening socket per wake before the heads
 // already taken get their turn (the socket stays ready and comes back). A
 // storm is taken out of the system's queue first and read after.
@@ -82,58 +79,32 @@ struct RequestIntake::Shared {
     }
 };
 
-class RequestIntake::Reader {
+struct RequestIntake::Command {
+    enum Kind { Listen, Tick, Answer, Stop } kind;
+    std::vector<int> listeners = {};
+    bool allowLAN = false;
+    std::latch* done = nullptr;
+    qint64 now = 0;
+    int fd = -1;
+    QByteArray reply = {};
+};
+
+class RequestIntake::Reader final : public EpollThread<Command> {
 public:
     Reader(int index, const Options& options, std::shared_ptr<Shared> shared)
         : index_(index)
         , opt_(options)
         , shared_(std::move(shared))
     {
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u64 = wakeKey;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
         spare_ = openSpareDescriptor();
-        thread_ = std::thread([this] {
-            pthread_setname_np(pthread_self(), "tavrino.http.r");
-            run();
-        });
+        start("tavrino.http.r");
     }
 
-    ~Reader()
+    ~Reader() override
     {
-        post(Command{Command::Stop});
-        thread_.join();
-        ::close(wake_);
-        ::close(epoll_);
+        stop(Command{Command::Stop});
         if (spare_ >= 0)
             ::close(spare_);
-    }
-
-    struct Command {
-        enum Kind { Listen, Tick, Answer, Stop } kind;
-        std::vector<int> listeners = {};
-        bool allowLAN = false;
-        std::latch* done = nullptr;
-        qint64 now = 0;
-        int fd = -1;
-        QByteArray reply = {};
-    };
-
-    void post(Command command)
-    {
-        bool wasEmpty;
-        {
-            std::lock_guard lock(mutex_);
-            wasEmpty = commands_.empty();
-            commands_.push_back(std::move(command));
-        }
-        if (wasEmpty) {
-            const std::uint64_t one = 1;
-            while (::write(wake_, &one, sizeof one) < 0 && errno == EINTR) { }
-        }
     }
 
 private:
@@ -160,35 +131,18 @@ private:
         std::uint64_t connection;
     };
 
-    void run()
+    void ready(std::uint64_t key, std::uint32_t) override
     {
-        std::vector<Command> batch;
-        epoll_event events[256];
-        bool stopping = false;
-        while (!stopping) {
-            const int n = epoll_wait(epoll_, events, 256, -1);
-            if (n < 0 && errno != EINTR)
-                break;
-            for (int i = 0; i < n; ++i) {
-                const std::uint64_t key = events[i].data.u64;
-                if (key == wakeKey) {
-                    std::uint64_t count;
-                    while (::read(wake_, &count, sizeof count) < 0 && errno == EINTR) { }
-                    {
-                        std::lock_guard lock(mutex_);
-                        batch.swap(commands_);
-                    }
-                    for (Command& c : batch)
-                        stopping = apply(c) || stopping;
-                    batch.clear();
-                } else if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey) {
-                    acceptReady(listeners_[std::size_t(firstListenerKey - key)]);
-                } else {
-                    ready(key);
-                }
-            }
-            handOver();
-        }
+        if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey)
+            acceptReady(listeners_[std::size_t(firstListenerKey - key)]);
+        else
+            connectionReady(key);
+    }
+
+    void turnDone() override { handOver(); }
+
+    void finished() override
+    {
         for (auto& [key, c] : connections_) {
             if (c.headCounted)
                 shared_->headDone(c.peer);
@@ -198,7 +152,7 @@ private:
     }
 
     // True for the stop command.
-    bool apply(Command& c)
+    bool apply(Command& c) override
     {
         switch (c.kind) {
         case Command::Listen:
@@ -233,9 +187,9 @@ private:
                 epoll_event ev{};
                 ev.events = EPOLLIN | EPOLLEXCLUSIVE;
                 ev.data.u64 = firstListenerKey - i;
-                epoll_ctl(epoll_, EPOLL_CTL_ADD, listeners_[i], &ev);
+                epoll_ctl(epollSet(), EPOLL_CTL_ADD, listeners_[i], &ev);
             } else {
-                epoll_ctl(epoll_, EPOLL_CTL_DEL, listeners_[i], nullptr);
+                epoll_ctl(epollSet(), EPOLL_CTL_DEL, listeners_[i], nullptr);
             }
         }
     }
@@ -360,10 +314,10 @@ private:
         ev.events = events;
         ev.data.u64 = key;
         const int op = events == 0 ? EPOLL_CTL_DEL : c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
-        if (epoll_ctl(epoll_, op, c.fd, events == 0 ? nullptr : &ev) != 0) {
+        if (epoll_ctl(epollSet(), op, c.fd, events == 0 ? nullptr : &ev) != 0) {
             // A socket handed back to be answered may still be in the set,
             // unarmed, from when its head was read here.
-            if (op != EPOLL_CTL_ADD || errno != EEXIST || epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev) != 0)
+            if (op != EPOLL_CTL_ADD || errno != EEXIST || epoll_ctl(epollSet(), EPOLL_CTL_MOD, c.fd, &ev) != 0)
                 return false;
         }
         c.watched = events;
@@ -420,7 +374,7 @@ private:
             wakeAt(restUntil_);
     }
 
-    void ready(std::uint64_t key)
+    void connectionReady(std::uint64_t key)
     {
         const auto it = connections_.find(key);
         if (it == connections_.end())
@@ -596,11 +550,6 @@ private:
     const int index_;
     const Options& opt_;
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;
-    int epoll_ = -1;
-    int wake_ = -1;
-    std::mutex mutex_;
-    std::vector<Command> commands_;
 
     // Everything below belongs to the reader's thread.
     std::vector<int> listeners_;
@@ -625,9 +574,7 @@ private:
 RequestIntake::RequestIntake(Options options)
     : shared_(std::make_shared<Shared>())
 {
-    int threads = options.threads;
-    if (threads <= 0)
-        threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    const int threads = EpollThread<Command>::count(options.threads);
     options_ = std::move(options);
     for (int i = 0; i < threads; ++i)
         readers_.push_back(std::make_unique<Reader>(i, options_, shared_));
@@ -639,7 +586,7 @@ void RequestIntake::listen(const std::vector<int>& listeners, bool allowLAN)
 {
     std::latch done(std::ptrdiff_t(readers_.size()));
     for (auto& reader : readers_)
-        reader->post({.kind = Reader::Command::Listen, .listeners = listeners, .allowLAN = allowLAN, .done = &done});
+        reader->post({.kind = Command::Listen, .listeners = listeners, .allowLAN = allowLAN, .done = &done});
     done.wait();
 }
 
@@ -654,11 +601,19 @@ void RequestIntake::updateState(const std::function<void(AudienceRoutes::State&)
 void RequestIntake::tick(int reader, qint64 nowMs)
 {
     if (reader >= 0 && reader < int(readers_.size()))
-        readers_[std::size_t(reader)]->post({.kind = Reader::Command::Tick, .now = nowMs});
+        readers_[std::size_t(reader)]->post({.kind = Command::Tick, .now = nowMs});
 }
 
 void RequestIntake::answer(int fd, QByteArray reply)
 {
     nextAnswer_ = (nextAnswer_ + 1) % readers_.size();
-    readers_[nextAnswer_]->post({.kind = Reader::Command::Answer, .fd = fd, .reply = std::move(reply)});
+    readers_[nextAnswer_]->post({.kind = Command::Answer, .fd = fd, .reply = std::move(reply)});
+}
+
+std::uint64_t RequestIntake::wakeUps() const
+{
+    std::uint64_t sum = 0;
+    for (const auto& reader : readers_)
+        sum += reader->wakeUps();
+    return sum;
 }

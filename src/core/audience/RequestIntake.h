@@ -69,8 +69,11 @@ public:
     void answer(int fd, QByteArray reply);
 
     int threads() const { return int(readers_.size()); }
+    // Times the reader threads have woken up, in all.
+    std::uint64_t wakeUps() const;
 
 private:
+    struct Command;
     class Reader;
     struct Shared;
 
