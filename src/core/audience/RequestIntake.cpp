@@ -30,6 +30,8 @@ constexpr int acceptBatch = 512;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
+// Peers the tunnel reports are kept apart from the machines of the network.
+const QString tunnelPeerPrefix = QStringLiteral("tunnel ");
 // A connection waiting for its head is reported once and then left in the
 // epoll set unarmed (`unarmed`) until asked again: a head that came whole
 // hands its socket over without taking it out of the set (closing it later
@@ -440,7 +442,14 @@ private:
             // The socket goes to the server, which opens the stream or refuses it.
             if (c.watched != unarmed)
                 watch(key, c, 0);
-            outgoing_.push_back({c.fd, c.peer, std::move(reply)});
+            // A stream the tunnel program (on this machine) brings in counts
+            // against the outside client it reports, as a stream from another
+            // machine does against its address. The header is believed only
+            // from this machine: another machine's stream keeps its own address.
+            QString peer = c.peer;
+            if (peer.isEmpty() && reply.tunnelClient)
+                peer = tunnelPeerPrefix + *reply.tunnelClient;
+            outgoing_.push_back({c.fd, std::move(peer), std::move(reply)});
             connections_.erase(key);
             return;
         }

@@ -35,7 +35,10 @@ public:
     // A complete head the server acts on.
     struct Request {
         int fd = -1; // a stream's socket, now the server's; -1 for a refresh only
-        QString peer; // the other machine's address; empty for this machine
+        // Whom the stream's caps count it against: the other machine's
+        // address; for a stream the tunnel brings in, "tunnel " and the
+        // outside client's address it reports; empty for this machine.
+        QString peer;
         AudienceRoutes::Reply reply;
     };
 

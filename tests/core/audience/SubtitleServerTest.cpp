@@ -652,6 +652,58 @@ TEST_F(SubtitleServerTest, GlobalStreamCap)
     EXPECT_TRUE(a->stillOpen() && b->stillOpen());
 }
 
+// The tunnel program connects from this machine, which has no per-address
+// cap: a stream it brings in counts against the outside client it reports,
+// as a stream from the network counts against its address. Only the tunnel's
+// side is believed: a machine of the network naming another client is still
+// counted as itself.
+TEST_F(SubtitleServerTest, StreamsThroughTheTunnelAreCappedPerReportedClient)
+{
+    const QByteArray key = "hallkey";
+    const auto through = [](const char* client) {
+        return QByteArray("cf-ray: 8a1b2c3d\r\ncf-connecting-ip: ") + client + "\r\n";
+    };
+    // Streams stay open until the end of the case.
+    std::vector<std::unique_ptr<Client>> held;
+    const auto opens = [&](const QByteArray& query, const QByteArray& headers) {
+        auto c = std::make_unique<Client>(port);
+        c->send("GET /events?" + query + "&k=" + key + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
+        EXPECT_TRUE(waitUntil([&] { return c->received.contains("\r\n\r\n"); }));
+        const bool opened = c->received.startsWith("HTTP/1.1 200 OK");
+        held.push_back(std::move(c));
+        return opened;
+    };
+    SubtitleServer::Options options;
+    options.maxStreamsPerPeer = 3;
+    make(options);
+    start();
+    server->setAccessKey(key);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(opens("vid=remote-" + QByteArray::number(i) + "&page=watch", through("203.0.113.7"))) << i;
+    // A fourth from the same client is refused, also written as an IPv6 address.
+    EXPECT_FALSE(opens("vid=remote-3&page=watch", through("203.0.113.7")));
+    EXPECT_FALSE(opens("vid=remote-4&page=watch", through("::ffff:203.0.113.7")));
+    // Another client has its own share, and a viewer may replace its own stream.
+    EXPECT_TRUE(opens("vid=remote-5&page=watch", through("2001:db8::5")));
+    EXPECT_TRUE(opens("vid=remote-0&page=watch", through("203.0.113.7")));
+    // This machine itself is not capped.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(opens("vid=local-" + QByteArray::number(i) + "&page=watch", {})) << i;
+
+    // A machine of the network cannot pass for several clients.
+    options.isLocalPeer = [](const QHostAddress&) { return false; };
+    options.loopbackOnly = true;
+    held.clear();
+    make(options);
+    start(true);
+    server->setAccessKey(key);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(opens("vid=lan-viewer-" + QByteArray::number(i) + "&page=watch",
+                          through(QByteArray("198.51.100." + QByteArray::number(i)).constData())))
+            << i;
+    EXPECT_FALSE(opens("vid=lan-viewer-3&page=watch", through("198.51.100.3")));
+}
+
 TEST_F(SubtitleServerTest, PortStatusAndRetry)
 {
     server->start(0, false);
