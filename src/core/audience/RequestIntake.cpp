@@ -27,6 +27,10 @@ constexpr std::uint64_t firstListenerKey = EpollThread<int>::wakeKey - 1;
 // already taken get their turn (the socket stays ready and comes back). A
 // storm is taken out of the system's queue first and read after.
 constexpr int acceptBatch = 512;
+// While the heads just taken are read, the queue is looked at again after
+// this many of them, up to this many connections taken in one wake.
+constexpr std::size_t recheckEvery = 4;
+constexpr std::size_t maxTakenPerWake = 8192;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
@@ -202,7 +206,13 @@ private:
         // A page usually sends its head as soon as it has connected, so by
         // now the heads of those just taken are mostly in: they are read at
         // once, and only a connection that has to wait for its head is watched.
-        for (const std::uint64_t key : taken_) {
+        // Every few heads the listen queue is emptied again: all readers
+        // share one queue, and what does not fit there is dropped by the
+        // system, while a head waits in its socket as long as it takes.
+        for (std::size_t i = 0; i < taken_.size(); ++i) {
+            if (i % recheckEvery == recheckEvery - 1 && taken_.size() < maxTakenPerWake)
+                takeFrom(listenFd);
+            const std::uint64_t key = taken_[i];
             if (const auto it = connections_.find(key); it != connections_.end())
                 readable(key, it->second);
             const auto it = connections_.find(key);

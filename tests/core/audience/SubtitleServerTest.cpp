@@ -499,10 +499,12 @@ TEST_F(SubtitleServerTest, OfTwoServersStartedAtOnceExactlyOneListens)
         EXPECT_EQ(bound.load(), 2);
         const int listening = int(!statuses[0]->has_value()) + int(!statuses[1]->has_value());
         EXPECT_EQ(listening, 1);
-        for (const auto& status : statuses)
-            if (status->has_value())
+        for (const auto& status : statuses) {
+            if (status->has_value()) {
                 EXPECT_TRUE((*status)->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
                     << (*status)->toStdString();
+            }
+        }
         for (auto& s : servers) {
             s->stop();
             s->sync();
@@ -1076,7 +1078,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
         advance(50);
     }
     const std::uint64_t wakeUps = server->wakeUps() - wakeUpsBefore;
-    EXPECT_LT(wakeUps, 400u) << wakeUps << " wake-ups";
+    EXPECT_LT(wakeUps, 100u) << wakeUps << " wake-ups";
 
     // The flood ends: answered again.
     for (int fd : flood)
