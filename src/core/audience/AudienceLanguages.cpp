@@ -7,8 +7,10 @@ namespace {
 
 // No catalogue code is longer; a longer value is not looked up …
 constexpr qsizetype longestCode = 16;
-// … nor a piece of a list this long, spaces around it included.
+// … nor a piece of a list this long, spaces around it included …
 constexpr qsizetype longestPiece = 64;
+// … nor a display id longer than one in braces.
+constexpr qsizetype longestId = 38;
 
 template <typename Key>
 void count(QHash<Key, AudienceLanguages::Readers>& table, const Key& key, bool watcher, int step)
@@ -36,7 +38,7 @@ StreamLanguages StreamLanguages::of(const ViewerInterest& interest)
     const QString display = interest.value(QStringLiteral("display"));
     if (!display.isEmpty()) {
         out.source = Source::Display;
-        if (display.size() <= 64)
+        if (display.size() <= longestId)
             out.display = Json::parseUuid(display);
         return out;
     }

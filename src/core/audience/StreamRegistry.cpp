@@ -40,7 +40,8 @@ ViewerInterest StreamRegistry::kept(const ViewerInterest& interest)
         QStringList codes;
         for (const TargetLang& lang : StreamLanguages::of({{it.key(), it.value()}}).langs)
             codes.append(lang.rawValue());
-        out.insert(it.key(), codes.join(u','));
+        // A list that names no known language still names a list: it keeps a lone comma.
+        out.insert(it.key(), codes.isEmpty() && !it.value().isEmpty() ? QStringLiteral(",") : codes.join(u','));
     }
     return out;
 }

@@ -42,7 +42,8 @@ public:
 
     // What the registry keeps of a stream's interest, whatever its page sent:
     // each value cut to `maxValue` characters, and "langs" replaced by the
-    // catalogue codes it names (as StreamLanguages reads them), comma-separated.
+    // catalogue codes it names (as StreamLanguages reads them), comma-separated
+    // (a lone comma when it names none). It reads the same languages.
     static constexpr qsizetype maxValue = 64;
     static ViewerInterest kept(const ViewerInterest& interest);
 

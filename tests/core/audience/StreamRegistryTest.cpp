@@ -135,6 +135,17 @@ TEST(StreamRegistry, KeepsLittleOfWhatAPageSentAndCountsWhatItReads)
     EXPECT_EQ(kept.value("want").size(), StreamRegistry::maxValue);
     EXPECT_EQ(kept.value("page"), "view");
     EXPECT_EQ(StreamLanguages::of(kept), StreamLanguages::of(sent));
+    // What is kept reads as what was sent, also where nothing known is named.
+    const ViewerInterest odd[] = {
+        {{"langs", "xx, yy"}, {"page", "view"}},
+        {{"langs", QString(100, u' ') + "en"}, {"want", "ja"}},
+        {{"display", QUuid::createUuid().toString() + QString(80, u'0')}},
+        {{"display", QUuid::createUuid().toString()}, {"viewer", "1"}},
+        {{"want", "zh-Hant"}},
+    };
+    for (const ViewerInterest& interest : odd)
+        EXPECT_EQ(StreamLanguages::of(StreamRegistry::kept(interest)), StreamLanguages::of(interest))
+            << QStringList(interest.values()).join('|').left(120).toStdString();
 
     // Counts per language and display follow every change; a list naming a
     // language twice counts it once.
