@@ -13,8 +13,9 @@
 // at once; and the memory left once every viewer has gone. Connections the
 // system dropped because a listen queue was full are counted from the
 // kernel's TcpExt ListenOverflows over each row. Both servers listen with the
-// same backlog per listening socket (ours has one socket per reader thread,
-// node one in all). With 4 cores or more the server runs on half of them and the
+// same backlog on one listening socket (ours shares it among its reader
+// threads). A run stops with an error naming the open-file limit when it is
+// too low for the viewers asked for. With 4 cores or more the server runs on half of them and the
 // viewers on the other half (--no-pin shares every core), so that neither
 // server is slowed by the clients more than the other; the last lines give
 // the ratios of node's figures to ours.
@@ -56,6 +57,9 @@
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// Descriptors each process needs beside one per viewer.
+constexpr rlim_t descriptorMargin = 512;
 
 qint64 nowNs()
 {
@@ -263,6 +267,8 @@ public:
     }
 
     int failed() const { return failed_; }
+    // A viewer could not be made for want of descriptors: the row measures nothing.
+    bool outOfDescriptors() const { return outOfDescriptors_; }
     int connected() const { return firstFrames_; }
 
     // Every viewer leaves at once.
@@ -338,6 +344,12 @@ private:
     {
         c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         ++c.attempts;
+        if (c.fd < 0) {
+            if (errno == EMFILE || errno == ENFILE)
+                outOfDescriptors_ = true;
+            ++failed_;
+            return;
+        }
         const sockaddr_in addr = loopback(t.port);
         const int rc = ::connect(c.fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
         if (rc != 0 && errno != EINPROGRESS) {
@@ -515,6 +527,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> firstFrames_{0};
     std::atomic<int> failed_{0};
+    std::atomic<bool> outOfDescriptors_{false};
     int count_ = 0;
     std::vector<qint64> publishedAt_ = std::vector<qint64>(std::size_t(maxSeq_ + 1));
 };
@@ -563,7 +576,8 @@ struct Result {
     double connectMs = -1, stormMs = -1, connectCpuUs = 0, stormCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
     int missing = 0;
-    long long overflows = -1;  // connections dropped for a full listen queue during the row
+    long long overflows = -1;  // connections dropped for a full listen queue during the row; -1: unknown
+    bool outOfDescriptors = false;   // the row could not be measured
 };
 
 struct Config {
@@ -580,6 +594,10 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     Viewers clients(config.clientThreads, config.publishes);
 
     r.connectMs = clients.connectAll(port, viewers);
+    if (clients.outOfDescriptors()) {
+        r.outOfDescriptors = true;
+        return r;
+    }
     const long long overflowsConnected = listenOverflows();
     const Broadcaster::Stats connected = server.stats();
     const std::vector<double> firstFrames = clients.latencies(0);
@@ -642,13 +660,19 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     clients.closeAll();
     const long long overflowsBeforeStorm = listenOverflows();
     const double storm = clients.connectAll(port, viewers);
+    if (clients.outOfDescriptors()) {
+        r.outOfDescriptors = true;
+        return r;
+    }
     r.stormMs = storm;
     r.stormCpuUs = (server.stats().cpuMs - stormCpu0) * 1000.0 / viewers;
     const long long overflowsAfterStorm = listenOverflows();
 
     clients.closeAll();
-    if (overflowsBefore >= 0) {
-        r.overflows = listenOverflows() - overflowsBefore;
+    const long long overflowsAfter = listenOverflows();
+    if (overflowsBefore >= 0 && overflowsConnected >= 0 && overflowsBeforeStorm >= 0 && overflowsAfterStorm >= 0
+        && overflowsAfter >= 0) {
+        r.overflows = overflowsAfter - overflowsBefore;
         std::fprintf(stderr, "  listen overflows: %lld while connecting, %lld in between, %lld in the storm\n",
                      overflowsConnected - overflowsBefore, overflowsBeforeStorm - overflowsConnected,
                      overflowsAfterStorm - overflowsBeforeStorm);
@@ -715,6 +739,16 @@ int main(int argc, char** argv)
     setrlimit(RLIMIT_NOFILE, &lim);
     getrlimit(RLIMIT_NOFILE, &lim);
     std::printf("open-file limit %lu\n", (unsigned long)lim.rlim_cur);
+    // Every viewer holds a descriptor here and one in the server (which keeps
+    // 256 for itself), with some to spare for the rest of each process.
+    const int most = *std::max_element(counts.begin(), counts.end());
+    if (rlim_t(most) + descriptorMargin > lim.rlim_cur) {
+        std::fprintf(stderr,
+                     "the open-file limit of %lu is too low for %d viewers (%lu needed): raise it (ulimit -n) or"
+                     " measure fewer viewers\n",
+                     (unsigned long)lim.rlim_cur, most, (unsigned long)(rlim_t(most) + descriptorMargin));
+        return 1;
+    }
     printLoad("at start");
 
     const Cores cores = splitCores(pin);
@@ -753,7 +787,15 @@ int main(int argc, char** argv)
             }
             server.publish(numbered(snapshot, 0));
             std::fprintf(stderr, "%s, %d viewers…\n", target.name, n);
-            results[{n, target.name}] = measure(server, port, n, config, snapshot);
+            const Result r = measure(server, port, n, config, snapshot);
+            if (r.outOfDescriptors) {
+                std::fprintf(stderr,
+                             "out of descriptors at %d viewers under the open-file limit of %lu: raise it (ulimit -n)"
+                             " or measure fewer viewers\n",
+                             n, (unsigned long)lim.rlim_cur);
+                return 1;
+            }
+            results[{n, target.name}] = r;
         }
     }
 
@@ -772,16 +814,23 @@ int main(int argc, char** argv)
             if (it == results.end())
                 continue;
             const Result& r = it->second;
-            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f %7d %9lld\n",
+            // The kernel's count could not be read: no figure rather than a made-up one.
+            const std::string overflows = r.overflows >= 0 ? std::to_string(r.overflows) : std::string("n/a");
+            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f %7d %9s\n",
                         n, target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99,
                         r.cpuMsPerPublish, r.kbPerViewer, r.aliveCpuUs, r.connectCpuUs, r.stormCpuUs, r.leftMb,
-                        r.missing, r.overflows);
+                        r.missing, overflows.c_str());
         }
     for (int n : counts) {
         const auto ours = results.find({n, "ours"});
         const auto node = results.find({n, "node"});
         if (ours == results.end() || node == results.end())
             continue;
+        // A row that did not finish has no figure to compare.
+        if (ours->second.stormMs <= 0 || node->second.stormMs <= 0 || ours->second.p99 <= 0 || node->second.p99 <= 0) {
+            std::printf("%d viewers, node / ours: no ratio (a server did not serve every viewer)\n", n);
+            continue;
+        }
         std::printf("%d viewers, node / ours: storm %.2f×, p99 frame %.2f×\n", n,
                     node->second.stormMs / std::max(1e-9, ours->second.stormMs),
                     node->second.p99 / std::max(1e-9, ours->second.p99));

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
     };
-    server.onAudience = [&](const QList<ViewerInterest>& audience) { streams = int(audience.size()); };
+    server.onAudience = [&](const AudienceLanguages& audience) { streams = audience.streams; };
     server.start(port, false);
 
     // Commands are read on a thread of their own; publish() may be called from any thread.

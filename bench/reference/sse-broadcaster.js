@@ -1,8 +1,9 @@
 // A minimal Server-Sent-Events broadcaster in Node.js, used as the reference
 // for bench/AudienceBroadcastBench: the same event-stream head, one frame of the
 // latest snapshot on connect, and one frame per published snapshot written to
-// every stream (framed once). Listens on 127.0.0.1 only, with the listen
-// backlog the server under test uses (4096 unless given).
+// every stream (framed once). Listens on 127.0.0.1 only, on one socket with
+// the listen backlog the server under test has in all (16384 unless given;
+// the system caps both at net.core.somaxconn).
 //   node sse-broadcaster.js PORT [BACKLOG]
 // stdin, one command per line:  "P <json>" publish, "S" print stats.
 'use strict';
@@ -10,7 +11,7 @@ const http = require('http');
 const readline = require('readline');
 
 const port = Number(process.argv[2]);
-const backlog = Number(process.argv[3] || 4096);
+const backlog = Number(process.argv[3] || 16384);
 const streams = new Set();
 let latest = Buffer.from('{}');
 const frame = (json) => Buffer.concat([Buffer.from('data: '), json, Buffer.from('\n\n')]);

@@ -174,7 +174,7 @@ void AppController::wireCallbacks()
     hub.onEntryComplete = [this](const SubtitleEntry& entry) { transcripts_->writeTranscript(entry); };
     s_.server.onStatus = [&hub](const std::optional<QString>& status) { hub.setServerStatus(status); };
     s_.server.onClients = [&hub](int count) { hub.setWebClients(count); };
-    s_.server.onAudience = [this](const QList<ViewerInterest>& audience) { demand_->audienceReported(audience); };
+    s_.server.onAudience = [this](const AudienceLanguages& audience) { demand_->audienceReported(audience); };
     // The choice of active languages depends on whether a transcript is written.
     connect(transcripts_.get(), &TranscriptControl::transcriptActiveChanged, this, [this] { recomputeActive(); });
 

@@ -67,7 +67,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QList<ViewerInterest> audience;
     int viewers = 0;
     bool announced = false;
     std::optional<QString> lastStatus;
@@ -81,7 +80,6 @@ int main(int argc, char** argv)
         }
     };
     server.onClients = [&](int count) { viewers = count; };
-    server.onAudience = [&](const QList<ViewerInterest>& list) { audience = list; };
 
     auto handle = [&](const QString& line) {
         const QString command = line.section(u' ', 0, 0);
@@ -123,11 +121,8 @@ int main(int argc, char** argv)
             return answer("ok");
         }
         if (command == u"audience") {
-            // Reports reach this thread after the server's queue has run.
-            server.sync();
-            QCoreApplication::processEvents();
             QJsonArray list;
-            for (const ViewerInterest& interest : audience) {
+            for (const ViewerInterest& interest : server.interests()) {
                 QJsonObject object;
                 for (auto it = interest.begin(); it != interest.end(); ++it)
                     object.insert(it.key(), it.value());

@@ -7,6 +7,7 @@
 #include "settings/AppSettings.h"
 #include "share/QrCode.h"
 #include "system/OutsideText.h"
+#include "system/StatusPalette.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -21,6 +22,13 @@ QrSection::QrSection(PanelContext& context, QWidget* parent)
     , c_(context)
 {
     auto* column = new QVBoxLayout(this);
+
+    // Why phones cannot reach this machine (the port is taken, the server
+    // failed to start); the code still shows the address it will serve.
+    serverStatus_ = OutsideText::label(QString(), this);
+    serverStatus_->setWordWrap(true);
+    StatusPalette::show(serverStatus_, StatusPalette::red);
+    column->addWidget(serverStatus_);
 
     withCode_ = new QWidget(this);
     auto* row = new QHBoxLayout(withCode_);
@@ -91,6 +99,9 @@ QrSection::QrSection(PanelContext& context, QWidget* parent)
 
 void QrSection::refresh()
 {
+    const std::optional<QString> failure = c_.hub.serverStatus();
+    serverStatus_->setText(failure.value_or(QString()));
+    serverStatus_->setVisible(failure.has_value());
     const std::optional<QString> publicURL = c_.actions.publicWatchURL();
     address_ = publicURL ? publicURL : c_.actions.lanWatchURL();
     std::optional<QrCode> qr = address_ ? QrCode::encode(*address_) : std::nullopt;

@@ -11,7 +11,8 @@ class QPushButton;
 
 // The audience's QR code: the public watch address when there is one, else
 // the local-network one, with copy and print; without an address, the hint
-// and the button that opens the local server to the local network.
+// and the button that opens the local server to the local network. Above it,
+// in red, the audience server's failure (a port another program holds).
 class QrSection final : public QGroupBox {
     Q_OBJECT
 public:
@@ -31,10 +32,12 @@ public:
     QPushButton* printButton() const { return print_; }
     QLabel* offHint() const { return offHint_; }
     QPushButton* enableButton() const { return enable_; }
+    QLabel* serverStatus() const { return serverStatus_; }
 
 private:
     PanelContext& c_;
     std::optional<QString> address_;
+    QLabel* serverStatus_;
     QWidget* withCode_;
     QLabel* code_;
     QLabel* caption_;

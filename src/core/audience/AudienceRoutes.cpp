@@ -54,6 +54,8 @@ Reply events(const RequestHead& head, bool tunnel, const QByteArray& extra)
     r.interest = std::move(interest);
     r.vid = *vid;
     r.tunnel = tunnel;
+    if (tunnel)
+        r.tunnelClient = TunnelGate::reportedClient(head);
     return r;
 }
 

@@ -38,6 +38,9 @@ struct Reply {
     ViewerInterest interest;     // Stream
     QString vid;                 // Stream
     bool tunnel = false;         // Stream
+    // Stream through the tunnel: the outside client's address the tunnel
+    // reports (TunnelGate::reportedClient), if any.
+    std::optional<QString> tunnelClient;
     // A valid "/alive" viewer id: the server refreshes that viewer before replying.
     std::optional<QString> alive;
 };

@@ -1,5 +1,6 @@
 #include "audience/RequestIntake.h"
 
+#include "audience/EpollThread.h"
 #include "audience/NetworkAddresses.h"
 #include "audience/RequestHead.h"
 
@@ -11,28 +12,30 @@
 #include <latch>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
 // Listening sockets are keyed from here downwards; connections from 1 upwards.
-constexpr std::uint64_t firstListenerKey = wakeKey - 1;
+constexpr std::uint64_t firstListenerKey = EpollThread<int>::wakeKey - 1;
 // Connections taken from one listening socket per wake before the heads
 // already taken get their turn (the socket stays ready and comes back). A
 // storm is taken out of the system's queue first and read after.
 constexpr int acceptBatch = 512;
+// While the heads just taken are read, the queue is looked at again after
+// this many of them, up to this many connections taken in one wake.
+constexpr std::size_t recheckEvery = 4;
+constexpr std::size_t maxTakenPerWake = 8192;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
+// Peers the tunnel reports are kept apart from the machines of the network.
+const QString tunnelPeerPrefix = QStringLiteral("tunnel ");
 // A connection waiting for its head is reported once and then left in the
 // epoll set unarmed (`unarmed`) until asked again: a head that came whole
 // hands its socket over without taking it out of the set (closing it later
@@ -82,58 +85,32 @@ struct RequestIntake::Shared {
     }
 };
 
-class RequestIntake::Reader {
+struct RequestIntake::Command {
+    enum Kind { Listen, Tick, Answer, Stop } kind;
+    std::vector<int> listeners = {};
+    bool allowLAN = false;
+    std::latch* done = nullptr;
+    qint64 now = 0;
+    int fd = -1;
+    QByteArray reply = {};
+};
+
+class RequestIntake::Reader final : public EpollThread<Command> {
 public:
     Reader(int index, const Options& options, std::shared_ptr<Shared> shared)
         : index_(index)
         , opt_(options)
         , shared_(std::move(shared))
     {
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u64 = wakeKey;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
         spare_ = openSpareDescriptor();
-        thread_ = std::thread([this] {
-            pthread_setname_np(pthread_self(), "tavrino.http.r");
-            run();
-        });
+        start("tavrino.http.r");
     }
 
-    ~Reader()
+    ~Reader() override
     {
-        post(Command{Command::Stop});
-        thread_.join();
-        ::close(wake_);
-        ::close(epoll_);
+        stop(Command{Command::Stop});
         if (spare_ >= 0)
             ::close(spare_);
-    }
-
-    struct Command {
-        enum Kind { Listen, Tick, Answer, Stop } kind;
-        std::vector<int> listeners = {};
-        bool allowLAN = false;
-        std::latch* done = nullptr;
-        qint64 now = 0;
-        int fd = -1;
-        QByteArray reply = {};
-    };
-
-    void post(Command command)
-    {
-        bool wasEmpty;
-        {
-            std::lock_guard lock(mutex_);
-            wasEmpty = commands_.empty();
-            commands_.push_back(std::move(command));
-        }
-        if (wasEmpty) {
-            const std::uint64_t one = 1;
-            while (::write(wake_, &one, sizeof one) < 0 && errno == EINTR) { }
-        }
     }
 
 private:
@@ -160,35 +137,18 @@ private:
         std::uint64_t connection;
     };
 
-    void run()
+    void ready(std::uint64_t key, std::uint32_t) override
     {
-        std::vector<Command> batch;
-        epoll_event events[256];
-        bool stopping = false;
-        while (!stopping) {
-            const int n = epoll_wait(epoll_, events, 256, -1);
-            if (n < 0 && errno != EINTR)
-                break;
-            for (int i = 0; i < n; ++i) {
-                const std::uint64_t key = events[i].data.u64;
-                if (key == wakeKey) {
-                    std::uint64_t count;
-                    while (::read(wake_, &count, sizeof count) < 0 && errno == EINTR) { }
-                    {
-                        std::lock_guard lock(mutex_);
-                        batch.swap(commands_);
-                    }
-                    for (Command& c : batch)
-                        stopping = apply(c) || stopping;
-                    batch.clear();
-                } else if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey) {
-                    acceptReady(listeners_[std::size_t(firstListenerKey - key)]);
-                } else {
-                    ready(key);
-                }
-            }
-            handOver();
-        }
+        if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey)
+            acceptReady(listeners_[std::size_t(firstListenerKey - key)]);
+        else
+            connectionReady(key);
+    }
+
+    void turnDone() override { handOver(); }
+
+    void finished() override
+    {
         for (auto& [key, c] : connections_) {
             if (c.headCounted)
                 shared_->headDone(c.peer);
@@ -198,7 +158,7 @@ private:
     }
 
     // True for the stop command.
-    bool apply(Command& c)
+    bool apply(Command& c) override
     {
         switch (c.kind) {
         case Command::Listen:
@@ -233,9 +193,9 @@ private:
                 epoll_event ev{};
                 ev.events = EPOLLIN | EPOLLEXCLUSIVE;
                 ev.data.u64 = firstListenerKey - i;
-                epoll_ctl(epoll_, EPOLL_CTL_ADD, listeners_[i], &ev);
+                epoll_ctl(epollSet(), EPOLL_CTL_ADD, listeners_[i], &ev);
             } else {
-                epoll_ctl(epoll_, EPOLL_CTL_DEL, listeners_[i], nullptr);
+                epoll_ctl(epollSet(), EPOLL_CTL_DEL, listeners_[i], nullptr);
             }
         }
     }
@@ -246,7 +206,13 @@ private:
         // A page usually sends its head as soon as it has connected, so by
         // now the heads of those just taken are mostly in: they are read at
         // once, and only a connection that has to wait for its head is watched.
-        for (const std::uint64_t key : taken_) {
+        // Every few heads the listen queue is emptied again: all readers
+        // share one queue, and what does not fit there is dropped by the
+        // system, while a head waits in its socket as long as it takes.
+        for (std::size_t i = 0; i < taken_.size(); ++i) {
+            if (i % recheckEvery == recheckEvery - 1 && taken_.size() < maxTakenPerWake)
+                takeFrom(listenFd);
+            const std::uint64_t key = taken_[i];
             if (const auto it = connections_.find(key); it != connections_.end())
                 readable(key, it->second);
             const auto it = connections_.find(key);
@@ -360,10 +326,10 @@ private:
         ev.events = events;
         ev.data.u64 = key;
         const int op = events == 0 ? EPOLL_CTL_DEL : c.watched == 0 ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
-        if (epoll_ctl(epoll_, op, c.fd, events == 0 ? nullptr : &ev) != 0) {
+        if (epoll_ctl(epollSet(), op, c.fd, events == 0 ? nullptr : &ev) != 0) {
             // A socket handed back to be answered may still be in the set,
             // unarmed, from when its head was read here.
-            if (op != EPOLL_CTL_ADD || errno != EEXIST || epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev) != 0)
+            if (op != EPOLL_CTL_ADD || errno != EEXIST || epoll_ctl(epollSet(), EPOLL_CTL_MOD, c.fd, &ev) != 0)
                 return false;
         }
         c.watched = events;
@@ -420,7 +386,7 @@ private:
             wakeAt(restUntil_);
     }
 
-    void ready(std::uint64_t key)
+    void connectionReady(std::uint64_t key)
     {
         const auto it = connections_.find(key);
         if (it == connections_.end())
@@ -486,7 +452,14 @@ private:
             // The socket goes to the server, which opens the stream or refuses it.
             if (c.watched != unarmed)
                 watch(key, c, 0);
-            outgoing_.push_back({c.fd, c.peer, std::move(reply)});
+            // A stream the tunnel program (on this machine) brings in counts
+            // against the outside client it reports, as a stream from another
+            // machine does against its address. The header is believed only
+            // from this machine: another machine's stream keeps its own address.
+            QString peer = c.peer;
+            if (peer.isEmpty() && reply.tunnelClient)
+                peer = tunnelPeerPrefix + *reply.tunnelClient;
+            outgoing_.push_back({c.fd, std::move(peer), std::move(reply)});
             connections_.erase(key);
             return;
         }
@@ -596,11 +569,6 @@ private:
     const int index_;
     const Options& opt_;
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;
-    int epoll_ = -1;
-    int wake_ = -1;
-    std::mutex mutex_;
-    std::vector<Command> commands_;
 
     // Everything below belongs to the reader's thread.
     std::vector<int> listeners_;
@@ -625,9 +593,7 @@ private:
 RequestIntake::RequestIntake(Options options)
     : shared_(std::make_shared<Shared>())
 {
-    int threads = options.threads;
-    if (threads <= 0)
-        threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    const int threads = EpollThread<Command>::count(options.threads);
     options_ = std::move(options);
     for (int i = 0; i < threads; ++i)
         readers_.push_back(std::make_unique<Reader>(i, options_, shared_));
@@ -639,7 +605,7 @@ void RequestIntake::listen(const std::vector<int>& listeners, bool allowLAN)
 {
     std::latch done(std::ptrdiff_t(readers_.size()));
     for (auto& reader : readers_)
-        reader->post({.kind = Reader::Command::Listen, .listeners = listeners, .allowLAN = allowLAN, .done = &done});
+        reader->post({.kind = Command::Listen, .listeners = listeners, .allowLAN = allowLAN, .done = &done});
     done.wait();
 }
 
@@ -654,11 +620,19 @@ void RequestIntake::updateState(const std::function<void(AudienceRoutes::State&)
 void RequestIntake::tick(int reader, qint64 nowMs)
 {
     if (reader >= 0 && reader < int(readers_.size()))
-        readers_[std::size_t(reader)]->post({.kind = Reader::Command::Tick, .now = nowMs});
+        readers_[std::size_t(reader)]->post({.kind = Command::Tick, .now = nowMs});
 }
 
 void RequestIntake::answer(int fd, QByteArray reply)
 {
     nextAnswer_ = (nextAnswer_ + 1) % readers_.size();
-    readers_[nextAnswer_]->post({.kind = Reader::Command::Answer, .fd = fd, .reply = std::move(reply)});
+    readers_[nextAnswer_]->post({.kind = Command::Answer, .fd = fd, .reply = std::move(reply)});
+}
+
+std::uint64_t RequestIntake::wakeUps() const
+{
+    std::uint64_t sum = 0;
+    for (const auto& reader : readers_)
+        sum += reader->wakeUps();
+    return sum;
 }

@@ -35,7 +35,10 @@ public:
     // A complete head the server acts on.
     struct Request {
         int fd = -1; // a stream's socket, now the server's; -1 for a refresh only
-        QString peer; // the other machine's address; empty for this machine
+        // Whom the stream's caps count it against: the other machine's
+        // address; for a stream the tunnel brings in, "tunnel " and the
+        // outside client's address it reports; empty for this machine.
+        QString peer;
         AudienceRoutes::Reply reply;
     };
 
@@ -69,8 +72,11 @@ public:
     void answer(int fd, QByteArray reply);
 
     int threads() const { return int(readers_.size()); }
+    // Times the reader threads have woken up, in all.
+    std::uint64_t wakeUps() const;
 
 private:
+    struct Command;
     class Reader;
     struct Shared;
 

@@ -29,10 +29,29 @@ StreamRegistry::Admission StreamRegistry::admit(const QString& vid, const Viewer
     return a;
 }
 
+ViewerInterest StreamRegistry::kept(const ViewerInterest& interest)
+{
+    ViewerInterest out;
+    for (auto it = interest.cbegin(); it != interest.cend(); ++it) {
+        if (it.key() != u"langs") {
+            out.insert(it.key(), it.value().left(maxValue));
+            continue;
+        }
+        QStringList codes;
+        for (const TargetLang& lang : StreamLanguages::of({{it.key(), it.value()}}).langs)
+            codes.append(lang.rawValue());
+        // A list that names no known language still names a list: it keeps a lone comma.
+        out.insert(it.key(), codes.isEmpty() && !it.value().isEmpty() ? QStringLiteral(",") : codes.join(u','));
+    }
+    return out;
+}
+
 void StreamRegistry::add(Id id, const ViewerInterest& interest, const QString& vid, const QString& peer,
                          bool tunnel, qint64 nowMs)
 {
     Stream s;
+    s.langs = StreamLanguages::of(interest);
+    languages_.add(s.langs);
     s.vid = vid;
     s.peer = peer;
     s.alive = nowMs;
@@ -72,6 +91,7 @@ bool StreamRegistry::remove(Id id)
         if (auto p = perPeer_.find(s.peer); p != perPeer_.end() && --*p <= 0)
             perPeer_.erase(p);
     }
+    languages_.remove(s.langs);
     streams_.erase(it);
     return true;
 }
@@ -82,6 +102,7 @@ void StreamRegistry::clear()
     byVid_.clear();
     perPeer_.clear();
     audience_.clear();
+    languages_ = {};
     slotOwner_.clear();
     compact();
 }
@@ -117,5 +138,6 @@ void StreamRegistry::compact()
     byVid_.squeeze();
     perPeer_.squeeze();
     audience_.squeeze();
+    languages_.displays.squeeze();
     slotOwner_.shrink_to_fit();
 }

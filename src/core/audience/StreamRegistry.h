@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audience/AudienceLanguages.h"
 #include "audience/ViewerInterest.h"
 
 #include <QHash>
@@ -39,7 +40,15 @@ public:
     // has no per-address cap.
     Admission admit(const QString& vid, const ViewerInterest& interest, const QString& peer) const;
 
-    // Registers a stream (its id is new), alive as of `nowMs`.
+    // What the registry keeps of a stream's interest, whatever its page sent:
+    // each value cut to `maxValue` characters, and "langs" replaced by the
+    // catalogue codes it names (as StreamLanguages reads them), comma-separated
+    // (a lone comma when it names none). It reads the same languages.
+    static constexpr qsizetype maxValue = 64;
+    static ViewerInterest kept(const ViewerInterest& interest);
+
+    // Registers a stream (its id is new), alive as of `nowMs`; `interest` as
+    // kept() gives it.
     void add(Id id, const ViewerInterest& interest, const QString& vid, const QString& peer, bool tunnel,
              qint64 nowMs);
     // False when the stream was not registered.
@@ -55,8 +64,10 @@ public:
     std::size_t size() const { return streams_.size(); }
     // Distinct viewer ids.
     int viewers() const { return int(byVid_.size()); }
-    // One interest per open stream, in no particular order.
-    const QList<ViewerInterest>& audience() const { return audience_; }
+    // One interest per open stream (as kept), in no particular order.
+    const QList<ViewerInterest>& interests() const { return audience_; }
+    // What the open streams read, counted.
+    const AudienceLanguages& languages() const { return languages_; }
     std::vector<Id> ids() const;
 
     // Gives memory back after many streams have gone.
@@ -69,6 +80,7 @@ private:
         qint64 alive = 0;
         qsizetype slot = 0;   // index in audience_
         bool tunnel = false;
+        StreamLanguages langs;
     };
 
     int maxStreams_;
@@ -77,5 +89,6 @@ private:
     QHash<QString, std::vector<Id>> byVid_;
     QHash<QString, int> perPeer_;
     QList<ViewerInterest> audience_;
+    AudienceLanguages languages_;
     std::vector<Id> slotOwner_;   // audience_[i] belongs to slotOwner_[i]
 };

@@ -1,15 +1,13 @@
 #include "audience/StreamWriters.h"
 
+#include "audience/EpollThread.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <cerrno>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 
-#include <pthread.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -18,58 +16,27 @@ namespace {
 
 constexpr qsizetype drainPiece = 1024;        // a page's bytes are read this much at a time
 constexpr int drainPiecesPerWake = 16;        // … and at most this many per wake, so no page hogs a thread
-constexpr std::uint64_t wakeKey = ~std::uint64_t(0);
 // Frames a stream that fell behind is sent per call once it can take more.
 constexpr int maxPartsPerSend = 64;
 
 } // namespace
 
-class StreamWriters::Writer {
+struct StreamWriters::Command {
+    enum Kind { Open, Close, CloseAll, Frame, Stop } kind;
+    Id id;
+    int fd;
+    QByteArray bytes;
+    QByteArray more;   // Open: the frame after the head
+};
+
+class StreamWriters::Writer final : public EpollThread<Command> {
 public:
     Writer(qint64 maxUnsent, Closed closed) : maxUnsent_(maxUnsent), closed_(std::move(closed))
     {
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        epoll_event ev{};
-        ev.events = EPOLLIN;
-        ev.data.u64 = wakeKey;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-        thread_ = std::thread([this] {
-            pthread_setname_np(pthread_self(), "tavrino.http.w");
-            run();
-        });
+        start("tavrino.http.w");
     }
 
-    ~Writer()
-    {
-        post(Command{Command::Stop, 0, -1, {}, {}});
-        thread_.join();
-        ::close(wake_);
-        ::close(epoll_);
-    }
-
-    struct Command {
-        enum Kind { Open, Close, CloseAll, Frame, Stop } kind;
-        Id id;
-        int fd;
-        QByteArray bytes;
-        QByteArray more;   // Open: the frame after the head
-    };
-
-    void post(Command command)
-    {
-        bool wasEmpty;
-        {
-            std::lock_guard lock(mutex_);
-            wasEmpty = commands_.empty();
-            commands_.push_back(std::move(command));
-        }
-        if (wasEmpty) {
-            const std::uint64_t one = 1;
-            while (::write(wake_, &one, sizeof one) < 0 && errno == EINTR) {
-            }
-        }
-    }
+    ~Writer() override { stop(Command{Command::Stop, 0, -1, {}, {}}); }
 
 private:
     struct Stream {
@@ -81,58 +48,38 @@ private:
         bool watchingOut = false;
     };
 
-    void run()
+    void ready(std::uint64_t key, std::uint32_t what) override
     {
-        std::vector<Command> batch;
-        epoll_event events[256];
-        bool stopping = false;
-        while (!stopping) {
-            const int n = epoll_wait(epoll_, events, 256, -1);
-            if (n < 0 && errno != EINTR)
-                break;
-            for (int i = 0; i < n; ++i) {
-                const std::uint64_t key = events[i].data.u64;
-                if (key == wakeKey) {
-                    std::uint64_t count;
-                    while (::read(wake_, &count, sizeof count) < 0 && errno == EINTR) {
-                    }
-                    {
-                        std::lock_guard lock(mutex_);
-                        batch.swap(commands_);
-                    }
-                    for (Command& c : batch)
-                        stopping = apply(c) || stopping;
-                    // Kept at its size while a hall comes in, given back after.
-                    if (batch.capacity() > 1024 && batch.size() < 64)
-                        batch.shrink_to_fit();
-                    batch.clear();
-                    continue;
-                }
-                const auto it = streams_.find(key);
-                if (it == streams_.end())
-                    continue;
-                const std::uint32_t what = events[i].events;
-                // Reset or closed both ways: nothing more can be sent.
-                if ((what & (EPOLLHUP | EPOLLERR)) || ((what & (EPOLLIN | EPOLLRDHUP)) && !drain(it->second))) {
-                    drop(it, true);
-                    continue;
-                }
-                if ((what & EPOLLOUT) && !flush(it->second))
-                    drop(it, true);
-            }
-            if (!closedNow_.empty()) {
-                if (closed_)
-                    closed_(std::move(closedNow_));
-                closedNow_ = {};
-            }
+        const auto it = streams_.find(key);
+        if (it == streams_.end())
+            return;
+        // Reset or closed both ways: nothing more can be sent.
+        if ((what & (EPOLLHUP | EPOLLERR)) || ((what & (EPOLLIN | EPOLLRDHUP)) && !drain(it->second))) {
+            drop(it, true);
+            return;
         }
+        if ((what & EPOLLOUT) && !flush(it->second))
+            drop(it, true);
+    }
+
+    void turnDone() override
+    {
+        if (!closedNow_.empty()) {
+            if (closed_)
+                closed_(std::move(closedNow_));
+            closedNow_ = {};
+        }
+    }
+
+    void finished() override
+    {
         for (auto& [id, s] : streams_)
             closeCleanly(s.fd);
         streams_.clear();
     }
 
     // True for the stop command.
-    bool apply(Command& c)
+    bool apply(Command& c) override
     {
         switch (c.kind) {
         case Command::Open: {
@@ -150,7 +97,7 @@ private:
             ev.events = EPOLLIN | EPOLLRDHUP;
             ev.data.u64 = c.id;
             // The head and the first frame leave in one call, as one piece on the wire.
-            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev) != 0 || !sendFirst(it->second, {&c.bytes, &c.more}))
+            if (epoll_ctl(epollSet(), EPOLL_CTL_ADD, c.fd, &ev) != 0 || !sendFirst(it->second, {&c.bytes, &c.more}))
                 drop(it, true);
             return false;
         }
@@ -288,7 +235,7 @@ private:
         epoll_event ev{};
         ev.events = EPOLLIN | EPOLLRDHUP | (on ? EPOLLOUT : 0u);
         ev.data.u64 = s.id;
-        return epoll_ctl(epoll_, EPOLL_CTL_MOD, s.fd, &ev) == 0;
+        return epoll_ctl(epollSet(), EPOLL_CTL_MOD, s.fd, &ev) == 0;
     }
 
     // Reads and discards what the page sent; false once it has closed or failed.
@@ -332,19 +279,13 @@ private:
 
     const qint64 maxUnsent_;
     const Closed closed_;
-    int epoll_ = -1;
-    int wake_ = -1;
-    std::mutex mutex_;
-    std::vector<Command> commands_;
     std::unordered_map<Id, Stream> streams_;
     std::vector<Id> closedNow_;
-    std::thread thread_;
 };
 
 StreamWriters::StreamWriters(int threads, qint64 maxUnsentBytes, Closed closed)
 {
-    if (threads <= 0)
-        threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    threads = EpollThread<Command>::count(threads);
     for (int i = 0; i < threads; ++i)
         writers_.push_back(std::make_unique<Writer>(maxUnsentBytes, closed));
 }
@@ -353,22 +294,30 @@ StreamWriters::~StreamWriters() = default;
 
 void StreamWriters::open(Id id, int fd, QByteArray head, QByteArray frame)
 {
-    writerOf(id).post({Writer::Command::Open, id, fd, std::move(head), std::move(frame)});
+    writerOf(id).post({Command::Open, id, fd, std::move(head), std::move(frame)});
 }
 
 void StreamWriters::close(Id id)
 {
-    writerOf(id).post({Writer::Command::Close, id, -1, {}, {}});
+    writerOf(id).post({Command::Close, id, -1, {}, {}});
 }
 
 void StreamWriters::closeAll()
 {
     for (auto& w : writers_)
-        w->post({Writer::Command::CloseAll, 0, -1, {}, {}});
+        w->post({Command::CloseAll, 0, -1, {}, {}});
 }
 
 void StreamWriters::broadcast(const QByteArray& bytes)
 {
     for (auto& w : writers_)
-        w->post({Writer::Command::Frame, 0, -1, bytes, {}});
+        w->post({Command::Frame, 0, -1, bytes, {}});
+}
+
+std::uint64_t StreamWriters::wakeUps() const
+{
+    std::uint64_t sum = 0;
+    for (const auto& w : writers_)
+        sum += w->wakeUps();
+    return sum;
 }

@@ -42,8 +42,11 @@ public:
     void broadcast(const QByteArray& bytes);
 
     int threads() const { return int(writers_.size()); }
+    // Times the writer threads have woken up, in all.
+    std::uint64_t wakeUps() const;
 
 private:
+    struct Command;
     class Writer;
     Writer& writerOf(Id id) { return *writers_[std::size_t(id % writers_.size())]; }
 

@@ -9,7 +9,6 @@
 #include "base/Json.h"
 #include "base/Localized.h"
 
-#include <QTcpServer>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,18 +37,6 @@ constexpr qint64 giveBackQuietMs = 200;
 
 const QByteArray ping = QByteArrayLiteral("event: ping\ndata: 1\n\n");
 
-// The listener only binds and listens: the server's readers take the
-// connections themselves (RequestIntake), so that running out of descriptors
-// neither stops accepting for good nor makes it spin on a listening socket
-// that stays readable, and so that several threads take a storm of them.
-class Listener final : public QTcpServer {
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descriptor) override { ::close(int(descriptor)); }
-};
-
 // Every connection taken from a listening socket inherits this: an event
 // stream's frames leave as they come instead of waiting to fill a packet.
 void noDelay(int listeningSocket)
@@ -58,17 +45,17 @@ void noDelay(int listeningSocket)
     setsockopt(listeningSocket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-// Listening sockets that share `address`:`port`, `count` of them, each with a
-// queue of `backlog` of its own: the system spreads new connections over them,
-// so a hall reconnecting at once finds that many queues instead of one. Empty
-// when the port is taken (also by sockets that share it, such as those of
-// another copy of this program) or cannot be shared; the caller then listens
-// with one socket and reports what went wrong.
-std::vector<int> sharedListeners(const QHostAddress& address, quint16 port, int count, int backlog)
+// A listening socket on `address`:`port` that this process alone holds: no
+// option lets another socket join the port, so a second program (or a second
+// copy of this one) that binds it fails instead of taking a share of the
+// connections. Binding and listening are separate steps, and two sockets may
+// both be bound to a port nobody listens on yet; of those, only the first to
+// listen succeeds, so there is no gap between finding the port free and
+// owning it. The server's readers all wait on this one socket.
+// On failure -1, with `error` set to errno.
+int listeningSocket(const QHostAddress& address, quint16 port, int backlog, const std::function<void()>& boundHook,
+                    int& error)
 {
-    // Port 0 would give each socket a port of its own.
-    if (count < 2 || port == 0)
-        return {};
     sockaddr_storage where{};
     socklen_t length = 0;
     int v6only = 1;
@@ -101,40 +88,29 @@ std::vector<int> sharedListeners(const QHostAddress& address, quint16 port, int 
     }
     case QAbstractSocket::IPv4Protocol: v4(address.toIPv4Address()); break;
     case QAbstractSocket::IPv6Protocol: v6(address.toIPv6Address()); break;
-    default: return {};
+    default: error = EAFNOSUPPORT; return -1;
     }
-    const auto bound = [&](bool shared) {
-        const int fd = ::socket(where.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return -1;
-        const int one = 1;
-        if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
-            || (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0)
-            || (where.ss_family == AF_INET6 && setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only) != 0)
-            || ::bind(fd, reinterpret_cast<const sockaddr*>(&where), length) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    };
-    // A socket that does not share cannot be bound where anyone listens,
-    // sharing or not: the port is free.
-    const int probe = bound(false);
-    if (probe < 0)
-        return {};
-    ::close(probe);
-    std::vector<int> group;
-    for (int i = 0; i < count; ++i) {
-        const int fd = bound(true);
-        if (fd >= 0 && ::listen(fd, backlog) == 0) {
-            group.push_back(fd);
-            continue;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        break;
+    const int fd = ::socket(where.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        error = errno;
+        return -1;
     }
-    return group;
+    // SO_REUSEADDR only lets the port be bound again while connections of an
+    // earlier run linger (TIME_WAIT); it lets no one listen beside us.
+    const int one = 1;
+    bool ok = setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0
+        && (where.ss_family != AF_INET6 || setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &v6only, sizeof v6only) == 0)
+        && ::bind(fd, reinterpret_cast<const sockaddr*>(&where), length) == 0;
+    if (ok && boundHook)
+        boundHook();
+    ok = ok && ::listen(fd, backlog) == 0;
+    if (!ok) {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    noDelay(fd);
+    return fd;
 }
 
 // The stream cap the descriptor limit allows: the soft limit is raised toward
@@ -212,11 +188,11 @@ public:
     RequestIntake& intake() { return *intake_; }
     // The owner has taken the last report.
     void reportTaken();
+    const StreamRegistry& registry() const { return registry_; }
+    std::uint64_t wakeUps() const { return intake_->wakeUps() + (writers_ ? writers_->wakeUps() : 0); }
 
 private:
     void listen();
-    std::vector<int> listenOn(QTcpServer* listener, const QHostAddress& address);
-    void closeListeners();
     void report(const std::optional<QString>& status);
     void requestsIn(const std::vector<RequestIntake::Request>& requests);
     void wakeReaderAt(int reader, qint64 at);
@@ -236,9 +212,9 @@ private:
     SubtitleServer::Options opt_;
     Clock& clock_;
 
-    QTcpServer* listener_ = nullptr;
-    QTcpServer* listener6_ = nullptr; // ::1 beside 127.0.0.1 when LAN access is off
-    std::vector<int> moreListeners_; // the other sockets sharing the listeners' addresses
+    // The listening sockets: the wildcard address with LAN access, else
+    // 127.0.0.1 and ::1 (where the machine has IPv6). Empty while not listening.
+    std::vector<int> listening_;
     quint16 port_ = 0;
     bool allowLAN_ = false;
     quint64 listenGeneration_ = 0;
@@ -279,70 +255,37 @@ void SubtitleServer::Worker::startOnQueue(quint16 port, bool allowLAN)
 
 void SubtitleServer::Worker::listen()
 {
-    auto* listener = new Listener(this);
-    // A whole hall reconnecting at once after a restart must not find the queue full.
-    listener->setListenBacklogSize(opt_.listenBacklog);
     // Any address covers IPv4 and IPv6; without LAN access both loopback
     // addresses are listened on ("localhost" may resolve to either), and no other.
     const bool lan = allowLAN_ && !opt_.loopbackOnly;
     const QHostAddress address = lan ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
-    std::vector<int> descriptors = listenOn(listener, address);
-    if (descriptors.empty()) {
-        const auto error = listener->serverError();
-        const QString description = listener->errorString();
-        delete listener;
-        if (error != QAbstractSocket::AddressInUseError) {
+    int error = 0;
+    const int fd = listeningSocket(address, port_, opt_.listenBacklog, opt_.boundHook, error);
+    if (fd < 0) {
+        const QString description = QString::fromLocal8Bit(std::strerror(error));
+        if (error != EADDRINUSE) {
             report(Localized::text("OBS 字幕服务启动失败：%1", description));
             return;
         }
         report(Localized::text("OBS 字幕服务启动失败（端口 %1 可能被占用）：%2", int(port_), description));
         const quint64 generation = listenGeneration_;
         clock_.schedule(this, retryMs, [this, generation] {
-            if (generation == listenGeneration_ && !listener_)
+            if (generation == listenGeneration_ && listening_.empty())
                 listen();
         });
         return;
     }
-    listener_ = listener;
+    listening_.push_back(fd);
     if (!lan) {
         // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
-        auto* listener6 = new Listener(this);
-        listener6->setListenBacklogSize(opt_.listenBacklog);
-        const std::vector<int> more = listenOn(listener6, QHostAddress(QHostAddress::LocalHostIPv6));
-        if (!more.empty()) {
-            listener6_ = listener6;
-            descriptors.insert(descriptors.end(), more.begin(), more.end());
-        } else {
-            delete listener6;
-        }
+        const int fd6 =
+            listeningSocket(QHostAddress(QHostAddress::LocalHostIPv6), port_, opt_.listenBacklog, {}, error);
+        if (fd6 >= 0)
+            listening_.push_back(fd6);
     }
-    intake_->listen(descriptors, allowLAN_);
+    intake_->listen(listening_, allowLAN_);
     report(std::nullopt);
     startHeartbeat();
-}
-
-// Listens on `address` with one socket per reader where the port can be
-// shared (the listener holds the first), else with the listener's own socket.
-// Every descriptor listening; none when listening failed (the listener says why).
-std::vector<int> SubtitleServer::Worker::listenOn(QTcpServer* listener, const QHostAddress& address)
-{
-    std::vector<int> descriptors = sharedListeners(address, port_, intake_->threads(), opt_.listenBacklog);
-    if (!descriptors.empty() && !listener->setSocketDescriptor(descriptors.front())) {
-        for (int fd : descriptors)
-            ::close(fd);
-        descriptors.clear();
-    }
-    if (descriptors.empty()) {
-        if (!listener->listen(address, port_))
-            return {};
-        descriptors.push_back(int(listener->socketDescriptor()));
-    }
-    // The readers take the connections: the listener only holds its socket.
-    listener->pauseAccepting();
-    moreListeners_.insert(moreListeners_.end(), descriptors.begin() + 1, descriptors.end());
-    for (int fd : descriptors)
-        noDelay(fd);
-    return descriptors;
 }
 
 void SubtitleServer::Worker::stopOnQueue()
@@ -350,16 +293,9 @@ void SubtitleServer::Worker::stopOnQueue()
     ++listenGeneration_;
     // No reader takes from the listening sockets once they are closed.
     intake_->listen({}, false);
-    for (QTcpServer** listener : {&listener_, &listener6_}) {
-        if (*listener) {
-            (*listener)->close();
-            (*listener)->deleteLater();
-            *listener = nullptr;
-        }
-    }
-    for (int fd : moreListeners_)
+    for (int fd : listening_)
         ::close(fd);
-    moreListeners_.clear();
+    listening_.clear();
     registry_.clear();
     if (writers_)
         writers_->closeAll();
@@ -404,12 +340,15 @@ void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const Audi
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a
     // stream go stale), and the page reconnects once the server runs again.
-    if (!listener_) {
+    if (listening_.empty()) {
         ::close(fd);
         return;
     }
 
-    const StreamRegistry::Admission admission = registry_.admit(request.vid, request.interest, peer);
+    // What the stream reads is worked out here, once: the owner is handed
+    // only counts, and the registry keeps little of what the page sent.
+    const ViewerInterest interest = StreamRegistry::kept(request.interest);
+    const StreamRegistry::Admission admission = registry_.admit(request.vid, interest, peer);
     if (admission.refused) {
         intake_->answer(fd,
                         AudienceRoutes::plainReply("503 Service Unavailable",
@@ -422,7 +361,7 @@ void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const Audi
     // The socket goes to a writer thread, which reads nothing of it but the
     // page closing it.
     const StreamRegistry::Id id = nextStream_++;
-    registry_.add(id, request.interest, request.vid, peer, request.tunnel, clock_.nowMs());
+    registry_.add(id, interest, request.vid, peer, request.tunnel, clock_.nowMs());
     largest_ = std::max(largest_, registry_.size());
     lastChange_ = clock_.nowMs();
     if (latestFrame_.isEmpty())
@@ -558,7 +497,7 @@ void SubtitleServer::Worker::reportNow()
 {
     reportOut_ = true;
     const int count = registry_.viewers();
-    const QList<ViewerInterest> audience = registry_.audience();   // shared until the registry changes
+    const AudienceLanguages audience = registry_.languages();   // shared until the registry changes
     QMetaObject::invokeMethod(
         owner_, [owner = owner_, count, audience] { owner->deliverAudience(count, audience); },
         Qt::QueuedConnection);
@@ -652,13 +591,27 @@ void SubtitleServer::deliverStatus(const std::optional<QString>& status)
         onStatus(status);
 }
 
-void SubtitleServer::deliverAudience(int count, const QList<ViewerInterest>& audience)
+void SubtitleServer::deliverAudience(int count, const AudienceLanguages& audience)
 {
     if (onClients)
         onClients(count);
     if (onAudience)
         onAudience(audience);
     QMetaObject::invokeMethod(worker_, [w = worker_] { w->reportTaken(); }, Qt::QueuedConnection);
+}
+
+QList<ViewerInterest> SubtitleServer::interests()
+{
+    QList<ViewerInterest> out;
+    sync([&] { out = worker_->registry().interests(); });
+    return out;
+}
+
+std::uint64_t SubtitleServer::wakeUps()
+{
+    std::uint64_t sum = 0;
+    sync([&] { sum = worker_->wakeUps(); });
+    return sum;
 }
 
 quint16 SubtitleServer::clampedPort(qint64 stored)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audience/AudienceLanguages.h"
 #include "audience/LANAddress.h"
 #include "audience/ViewerInterest.h"
 #include "base/Clock.h"
@@ -48,9 +49,10 @@ public:
         qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
         int writerThreads = 0;                 // threads writing the streams; 0: from the core count
         int readerThreads = 0;                 // threads taking connections and reading heads; 0: likewise
-        // Connections the system queues before they are taken, per listening
-        // socket (one per reader thread and address where the port can be shared).
-        int listenBacklog = 4096;
+        // Connections the system queues before the readers take them (the
+        // system caps it at net.core.somaxconn). All readers take from one
+        // listening socket per address.
+        int listenBacklog = 16'384;
         // Which peers count as this machine (accepted while LAN access is off).
         std::function<bool(const QHostAddress&)> isLocalPeer;   // default: isLoopback
         // Listen on the loopback address even with LAN access allowed.
@@ -61,6 +63,9 @@ public:
         QString brandName = Brand::current().appName;
         // Page and manifest texts by resource name; default: the ":/web/" resources.
         std::function<std::optional<QByteArray>(const QString&)> pages;
+        // Called on the server thread between binding the listening socket
+        // and listening on it; for tests that start two servers at once.
+        std::function<void()> boundHook;
     };
 
     SubtitleServer();
@@ -70,7 +75,7 @@ public:
     // Callbacks, set once by the owner before start; called on the owner's thread.
     std::function<void(const std::optional<QString>&)> onStatus;   // nil: listening normally
     std::function<void(int)> onClients;                            // distinct viewers
-    std::function<void(const QList<ViewerInterest>&)> onAudience;  // one per open stream
+    std::function<void(const AudienceLanguages&)> onAudience;      // what the open streams read
 
     void start(quint16 port, bool allowLAN);
     void stop();
@@ -82,6 +87,13 @@ public:
     // Runs `fn` on the server thread and waits for it and for everything
     // queued before it. For tests and shutdown; never call it from the server thread.
     void sync(const std::function<void()>& fn = {});
+
+    // The interest of every open stream, as the server keeps it (values cut
+    // short, "langs" as the catalogue codes it names); waits like sync().
+    QList<ViewerInterest> interests();
+    // Times the server's reader and writer threads have woken up, in all: a
+    // server with nothing to do does not wake. Waits like sync().
+    std::uint64_t wakeUps();
 
     // A stored port brought into 1…65535; the owner clamps once and uses
     // the result everywhere the port is shown and for start().
@@ -101,7 +113,7 @@ private:
     friend class Worker;
 
     void deliverStatus(const std::optional<QString>& status);
-    void deliverAudience(int count, const QList<ViewerInterest>& audience);
+    void deliverAudience(int count, const AudienceLanguages& audience);
 
     QString packagedName_;
     QThread thread_;

@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <QHostAddress>
+
 #include <openssl/evp.h>
 #include <openssl/crypto.h>
 #include <openssl/hmac.h>
@@ -12,6 +14,20 @@ bool isTunnel(const RequestHead& head)
 {
     return head.hasHeader(QStringLiteral("cf-ray")) || head.hasHeader(QStringLiteral("cf-connecting-ip"))
         || head.hasHeader(QString::fromLatin1(guardHeader));
+}
+
+std::optional<QString> reportedClient(const RequestHead& head)
+{
+    const auto value = head.headers.constFind(QStringLiteral("cf-connecting-ip"));
+    if (value == head.headers.cend())
+        return std::nullopt;
+    QHostAddress address;
+    if (value->size() > 64 || !address.setAddress(value->trimmed()))
+        return QStringLiteral("tunnel");
+    // An IPv4 client written as an IPv6 address is the same client.
+    bool v4 = false;
+    const quint32 ip4 = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : address.toString();
 }
 
 bool isOpenPath(const QString& path)

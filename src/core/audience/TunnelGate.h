@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
+
 // The gate for requests that come through the public tunnel, and the proof
 // header that answers the edge's guard for official cloud rooms.
 namespace TunnelGate {
@@ -19,6 +21,13 @@ inline constexpr char proofHeaderName[] = "X-Mervane-Proof";
 
 // True when the request carries any of the tunnel's headers.
 bool isTunnel(const RequestHead& head);
+
+// The outside client's address as the tunnel reports it ("cf-connecting-ip"),
+// in one spelling per address; a value that is no address gives one shared
+// stand-in, so that such requests are still counted together. nullopt without
+// the header. To be believed only for a tunnel request that came from this
+// machine (where the tunnel program runs) and passed the gate.
+std::optional<QString> reportedClient(const RequestHead& head);
 
 // True for the logo and icon paths that never need the access key.
 bool isOpenPath(const QString& path);

@@ -1,8 +1,6 @@
 #include "control/AudienceDemand.h"
 
-#include "base/Json.h"
 #include "base/Localized.h"
-#include "base/TextSpace.h"
 #include "control/DisplayWindowsPort.h"
 #include "control/SpeechRules.h"
 #include "flow/SubtitleHub.h"
@@ -72,7 +70,7 @@ void AudienceDemand::setTarget(const TargetLang& target, bool enabled, bool addT
     translator_.refreshStatus();
 }
 
-void AudienceDemand::audienceReported(const QList<ViewerInterest>& audience)
+void AudienceDemand::audienceReported(const AudienceLanguages& audience)
 {
     audience_ = audience;
     recomputeActive();
@@ -88,25 +86,29 @@ void AudienceDemand::recomputeActive()
             for (const TargetLang& lang : settings_.effectiveLangs(*display))
                 wanted.insert(lang);
 
+    // What the audience reads arrives counted: the work here depends on the
+    // languages and displays there are, not on the streams.
     const QList<TargetLang> targets = settings_.targets();
     QMap<TargetLang, int> viewers;
     QMap<TargetLang, int> requests;
-    for (const ViewerInterest& interest : std::as_const(audience_)) {
-        const auto langs = this->langs(interest);
-        if (!langs) {
-            allActive = true;
-            continue;
-        }
-        const bool watcher =
-            interest.value(QStringLiteral("page")) == u"watch" || interest.value(QStringLiteral("viewer")) == u"1";
-        for (const TargetLang& lang : *langs) {
-            wanted.insert(lang);
-            if (watcher)
-                ++viewers[lang];
-            if (!targets.contains(lang))
-                ++requests[lang];
-        }
-    }
+    languagesCounted_ = 0;
+    const auto count = [&](const TargetLang& lang, const AudienceLanguages::Readers& readers) {
+        ++languagesCounted_;
+        wanted.insert(lang);
+        if (readers.watchers > 0)
+            viewers[lang] += readers.watchers;
+        if (!targets.contains(lang))
+            requests[lang] += readers.streams;
+    };
+    if (audience_.unstated > 0)
+        allActive = true;
+    if (!audience_.displays.isEmpty())
+        for (const DisplayConfig& display : settings_.displays())
+            if (const auto it = audience_.displays.constFind(display.id); it != audience_.displays.cend())
+                for (const TargetLang& lang : settings_.effectiveLangs(display))
+                    count(lang, *it);
+    for (auto it = audience_.langs.cbegin(); it != audience_.langs.cend(); ++it)
+        count(it.key(), it.value());
     hub_.setViewerLangs(viewers);
     hub_.setRequests(settings_.viewerRequests() ? requests : QMap<TargetLang, int>());
 
@@ -126,24 +128,14 @@ void AudienceDemand::recomputeActive()
 
 std::optional<QList<TargetLang>> AudienceDemand::langs(const ViewerInterest& interest) const
 {
-    const QString display = interest.value(QStringLiteral("display"));
-    if (!display.isEmpty()) {
-        const QUuid id = Json::parseUuid(display);
-        const auto config = id.isNull() ? std::nullopt : settings_.display(id);
+    const StreamLanguages stream = StreamLanguages::of(interest);
+    switch (stream.source) {
+    case StreamLanguages::Source::None: return std::nullopt;
+    case StreamLanguages::Source::List: return stream.langs;
+    case StreamLanguages::Source::Display: {
+        const auto config = stream.display.isNull() ? std::nullopt : settings_.display(stream.display);
         return config ? settings_.effectiveLangs(*config) : QList<TargetLang>();
     }
-    const QString list = interest.value(QStringLiteral("langs"));
-    if (!list.isEmpty()) {
-        QList<TargetLang> langs;
-        for (const QString& piece : list.split(u',', Qt::SkipEmptyParts))
-            if (const auto lang = TargetLang::fromRawValue(TextSpace::trimHorizontal(piece)))
-                langs.append(*lang);
-        return langs;
-    }
-    if (interest.contains(QStringLiteral("want"))) {
-        if (const auto lang = TargetLang::fromRawValue(interest.value(QStringLiteral("want"))))
-            return QList<TargetLang>{*lang};
-        return QList<TargetLang>();
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audience/ViewerInterest.h"
+#include "audience/AudienceLanguages.h"
 #include "base/Clock.h"
 #include "language/TargetLang.h"
 
@@ -49,11 +49,12 @@ public:
 
     // Works out the active targets, the viewer counts and the requests again.
     void recomputeActive();
-    // A new report of the audience server: one interest per open stream.
-    void audienceReported(const QList<ViewerInterest>& audience);
+    // A new report of the audience server: what the open streams read.
+    void audienceReported(const AudienceLanguages& audience);
 
     // The languages an interest reads: its display's, its list or the one it
-    // wants (codes outside the catalogue dropped); none when it names nothing.
+    // wants (codes outside the catalogue and repeats dropped, at most
+    // StreamLanguages::maxLangs); none when it names nothing.
     std::optional<QList<TargetLang>> langs(const ViewerInterest& interest) const;
     // Fills in newly active targets on the newest on-screen entries.
     void backfill(const QSet<TargetLang>& newlyActive);
@@ -62,7 +63,11 @@ public:
     // Plans or cancels the switch-off of the languages switched on for viewers.
     void scheduleIdleRemoval(const QSet<TargetLang>& wanted);
 
-    const QList<ViewerInterest>& audience() const { return audience_; }
+    const AudienceLanguages& audience() const { return audience_; }
+    // The languages the last working-out went through for the audience (a
+    // display's count once per language it shows): bounded by the catalogue
+    // and the displays, whatever the number of streams.
+    int languagesCounted() const { return languagesCounted_; }
     const QSet<TargetLang>& autoAdded() const { return autoAdded_; }
     const QSet<TargetLang>& requestChecked() const { return requestChecked_; }
     // The languages whose switch-off is planned.
@@ -80,7 +85,8 @@ private:
     std::function<bool()> transcriptActive_;
     Clock& clock_;
 
-    QList<ViewerInterest> audience_;
+    AudienceLanguages audience_;
+    int languagesCounted_ = 0;
     QSet<TargetLang> autoAdded_;
     QSet<TargetLang> requestChecked_;
     // Planned switch-offs by language (a cancelled timer never runs).

@@ -353,6 +353,25 @@ TEST(ControlPanel, QrSectionPrefersThePublicAddress)
     EXPECT_EQ(rig.actions.log.last(), QStringLiteral("restartServer"));
 }
 
+TEST(ControlPanel, QrSectionSaysWhenTheAudienceServerCannotListen)
+{
+    PanelRig rig;
+    rig.actions.lanURL = QStringLiteral("http://192.168.1.20:8765/watch");
+    ControlPanelView& view = rig.open();
+    QrSection* qr = view.qr();
+    EXPECT_FALSE(qr->serverStatus()->isVisible());
+
+    const QString taken = Localized::text("OBS 字幕服务启动失败（端口 %1 可能被占用）：%2", 8765,
+                                          QStringLiteral("Address already in use"));
+    rig.hub.setServerStatus(taken);
+    EXPECT_TRUE(qr->serverStatus()->isVisible());
+    EXPECT_EQ(qr->serverStatus()->text(), taken);
+
+    // Listening again: the line goes.
+    rig.hub.setServerStatus(std::nullopt);
+    EXPECT_FALSE(qr->serverStatus()->isVisible());
+}
+
 TEST(ControlPanel, ShortcutListShowsAllTenRowsWhenExpanded)
 {
     PanelRig rig;

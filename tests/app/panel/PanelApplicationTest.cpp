@@ -12,6 +12,7 @@
 #include "panel/GrowingTextEdit.h"
 #include "panel/HintButton.h"
 #include "panel/NoticeSection.h"
+#include "panel/QrSection.h"
 #include "panel/RecentSection.h"
 #include "panel/ShortcutList.h"
 #include "system/Appearance.h"
@@ -225,6 +226,27 @@ TEST(Xvfb, PanelScreenshots)
             EXPECT_TRUE(
                 rig.window()->grab().save(QDir(artefacts()).filePath(QStringLiteral("panel-end-%1.png").arg(look))));
         }
+}
+
+// The QR section when another program holds the audience port, in both appearances.
+TEST(Xvfb, PanelPortTakenScreenshots)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        Appearance::apply(appearance);
+        PanelRig rig;
+        rig.actions.lanURL = QStringLiteral("http://192.168.1.20:8765/watch");
+        rig.hub.setServerStatus(Localized::text("OBS 字幕服务启动失败（端口 %1 可能被占用）：%2", 8765,
+                                                QStringLiteral("Address already in use")));
+        ControlPanelView& view = rig.open();
+        for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
+            area->ensureWidgetVisible(view.qr());
+        settle();
+        EXPECT_TRUE(view.qr()->serverStatus()->isVisible());
+        EXPECT_TRUE(rig.window()->grab().save(
+            QDir(artefacts()).filePath(QStringLiteral("panel-port-taken-%1.png").arg(appearance))));
+    }
 }
 
 // The application's own status-area menu, as it opens.

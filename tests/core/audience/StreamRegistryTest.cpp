@@ -91,25 +91,91 @@ TEST(StreamRegistry, AudienceAndViewersFollowEveryChange)
     EXPECT_TRUE(r.remove(5));
     EXPECT_FALSE(r.remove(5));
     EXPECT_FALSE(r.remove(42));
-    EXPECT_EQ(sorted(r.audience()), sorted({view("D1"), watch("ja"), watch("ko")}));
+    EXPECT_EQ(sorted(r.interests()), sorted({view("D1"), watch("ja"), watch("ko")}));
     EXPECT_EQ(r.viewers(), 3);   // viewer-1 still has its view stream
     EXPECT_TRUE(r.contains(2) && !r.contains(1));
 
     // A report taken earlier is a copy: later changes leave it alone.
-    const QList<ViewerInterest> taken = r.audience();
+    const QList<ViewerInterest> taken = r.interests();
     EXPECT_TRUE(r.remove(2));
     EXPECT_EQ(taken.size(), 3);
     EXPECT_EQ(r.viewers(), 2);
-    EXPECT_EQ(sorted(r.audience()), sorted({watch("ja"), watch("ko")}));
+    EXPECT_EQ(sorted(r.interests()), sorted({watch("ja"), watch("ko")}));
 
     // Every remaining stream can still be removed, in any order.
     r.add(6, watch("fr"), "viewer-6", {}, false, 0);
     for (StreamRegistry::Id id : {4, 6, 3})
         EXPECT_TRUE(r.remove(id)) << id;
-    EXPECT_TRUE(r.audience().isEmpty());
+    EXPECT_TRUE(r.interests().isEmpty());
     EXPECT_EQ(r.viewers(), 0);
     r.compact();
     EXPECT_EQ(r.size(), 0u);
+}
+
+// What a page sends is parsed once, when its stream opens, and bounded:
+// the registry keeps little of it and counts what the streams read as
+// streams come and go.
+TEST(StreamRegistry, KeepsLittleOfWhatAPageSentAndCountsWhatItReads)
+{
+    // A list as long as a request head allows: every catalogue code many
+    // times over, between codes nobody knows.
+    QStringList pieces;
+    for (int round = 0; round < 40 && pieces.join(',').size() < 15'000; ++round)
+        for (const TargetLang& lang : TargetLang::allKnown())
+            pieces << QStringLiteral(" xx-%1 ").arg(round) << lang.rawValue();
+    const QString longList = pieces.join(u',');
+    ASSERT_GT(longList.size(), 14'000);
+    const ViewerInterest sent{{"page", "view"}, {"viewer", "1"}, {"langs", longList},
+                              {"want", QString(5000, u'w')}};
+    const ViewerInterest kept = StreamRegistry::kept(sent);
+    QStringList first;
+    for (const TargetLang& lang : TargetLang::allKnown().mid(0, StreamLanguages::maxLangs))
+        first << lang.rawValue();
+    EXPECT_EQ(kept.value("langs"), first.join(u','));
+    EXPECT_EQ(kept.value("want").size(), StreamRegistry::maxValue);
+    EXPECT_EQ(kept.value("page"), "view");
+    EXPECT_EQ(StreamLanguages::of(kept), StreamLanguages::of(sent));
+    // What is kept reads as what was sent, also where nothing known is named.
+    const ViewerInterest odd[] = {
+        {{"langs", "xx, yy"}, {"page", "view"}},
+        {{"langs", QString(100, u' ') + "en"}, {"want", "ja"}},
+        {{"display", QUuid::createUuid().toString() + QString(80, u'0')}},
+        {{"display", QUuid::createUuid().toString()}, {"viewer", "1"}},
+        {{"want", "zh-Hant"}},
+    };
+    for (const ViewerInterest& interest : odd)
+        EXPECT_EQ(StreamLanguages::of(StreamRegistry::kept(interest)), StreamLanguages::of(interest))
+            << QStringList(interest.values()).join('|').left(120).toStdString();
+
+    // Counts per language and display follow every change; a list naming a
+    // language twice counts it once.
+    const QUuid display = QUuid::createUuid();
+    StreamRegistry r(100, 10);
+    r.add(1, kept, "viewer-1", {}, false, 0);
+    r.add(2, StreamRegistry::kept({{"page", "watch"}, {"want", "en"}}), "viewer-2", {}, false, 0);
+    r.add(3, StreamRegistry::kept({{"langs", "en, en,ja"}}), "viewer-3", {}, false, 0);
+    r.add(4, StreamRegistry::kept({{"display", display.toString(QUuid::WithoutBraces)}, {"viewer", "1"}}), "viewer-4", {}, false, 0);
+    r.add(5, StreamRegistry::kept({{"page", "watch"}}), "viewer-5", {}, false, 0);
+    r.add(6, StreamRegistry::kept({{"display", "no-such-id"}}), "viewer-6", {}, false, 0);
+    const AudienceLanguages& counted = r.languages();
+    EXPECT_EQ(counted.streams, 6);
+    EXPECT_EQ(counted.unstated, 1);
+    EXPECT_EQ(counted.langs.size(), StreamLanguages::maxLangs);
+    EXPECT_EQ(counted.langs.value(TargetLang::en), (AudienceLanguages::Readers{3, 2}));
+    EXPECT_EQ(counted.langs.value(TargetLang::ja), (AudienceLanguages::Readers{2, 1}));
+    EXPECT_EQ(counted.displays, (QHash<QUuid, AudienceLanguages::Readers>{{display, {1, 1}}}));
+    // The same counts as the streams' interests give, worked out in one go.
+    EXPECT_EQ(counted, AudienceLanguages::of(r.interests()));
+
+    for (StreamRegistry::Id id : {1, 4, 5})
+        r.remove(id);
+    EXPECT_EQ(r.languages().unstated, 0);
+    EXPECT_TRUE(r.languages().displays.isEmpty());
+    EXPECT_EQ(r.languages().langs,
+              (QHash<TargetLang, AudienceLanguages::Readers>{{TargetLang::en, {2, 1}}, {TargetLang::ja, {1, 0}}}));
+    for (StreamRegistry::Id id : {2, 3, 6})
+        r.remove(id);
+    EXPECT_EQ(r.languages(), AudienceLanguages());
 }
 
 TEST(StreamRegistry, SilentViewersGoStale)

@@ -107,7 +107,7 @@ protected:
             clients = n;
             onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
         };
-        server->onAudience = [this](const QList<ViewerInterest>& a) {
+        server->onAudience = [this](const AudienceLanguages& a) {
             audience = a;
             ++audienceReports;
         };
@@ -152,7 +152,7 @@ protected:
     int clients = -1;
     int audienceReports = 0;
     bool onMainThread = true;
-    QList<ViewerInterest> audience;
+    AudienceLanguages audience;
 };
 
 } // namespace
@@ -360,10 +360,11 @@ int serverEndOf(quint16 serverPort, quint16 clientPort)
 
 } // namespace
 
-TEST_F(SubtitleServerTest, EventStreamsSendEachFrameWithoutWaitingToFillAPacket)
+TEST_F(SubtitleServerTest, EventStreamSocketsHaveNagleSwitchedOff)
 {
     // Frames are small and far apart: a stream socket that held one back
-    // until the previous was acknowledged would show it late.
+    // until the previous was acknowledged would show it late. (How late is
+    // a matter of timing, which the broadcast benchmark measures.)
     const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
     for (const bool lan : {false, true}) {
         start(lan);
@@ -384,11 +385,44 @@ TEST_F(SubtitleServerTest, EventStreamsSendEachFrameWithoutWaitingToFillAPacket)
     }
 }
 
-TEST_F(SubtitleServerTest, EveryReaderHasAListenQueueOfItsOwn)
+// Binds a socket with SO_REUSEPORT to `address`:`port` and listens on it, as
+// a program would that wants a share of the port's connections; -1 when the
+// system refuses.
+int sharingListener(const QHostAddress& address, quint16 port)
 {
-    // A hall reconnecting at once is queued by the system until a reader
-    // takes it: one queue per reader and address holds that many times more.
-    // Both loopback addresses without LAN access, one socket for both with it.
+    const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_storage where{};
+    socklen_t length;
+    if (v6) {
+        auto& a = reinterpret_cast<sockaddr_in6&>(where);
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(port);
+        const Q_IPV6ADDR ip = address.toIPv6Address();
+        std::memcpy(&a.sin6_addr, &ip, sizeof ip);
+        length = sizeof a;
+    } else {
+        auto& a = reinterpret_cast<sockaddr_in&>(where);
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof a;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), length) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(SubtitleServerTest, NoOtherProgramCanShareThePort)
+{
+    // Every reader takes from one listening socket per address, and no
+    // socket that asks to share the port can join it: phones are never
+    // split between this server and another program.
     const auto listening = [this](int family) {
         int count = 0;
         for (const QString& name :
@@ -408,17 +442,73 @@ TEST_F(SubtitleServerTest, EveryReaderHasAListenQueueOfItsOwn)
     SubtitleServer::Options options;
     options.readerThreads = 3;
     make(options);
+    const QHostAddress intruders[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6),
+                                      QHostAddress(QHostAddress::AnyIPv4), QHostAddress(QHostAddress::AnyIPv6)};
     for (const bool lan : {false, true}) {
         SCOPED_TRACE(lan ? "lan" : "loopback");
         start(lan);
-        EXPECT_EQ(listening(AF_INET), lan ? 0 : 3);
-        EXPECT_EQ(listening(AF_INET6), 3);
-        // Each of them answers.
+        EXPECT_EQ(listening(AF_INET), lan ? 0 : 1);
+        EXPECT_EQ(listening(AF_INET6), 1);
+        for (const QHostAddress& address : intruders) {
+            const int intruder = sharingListener(address, port);
+            EXPECT_LT(intruder, 0) << qPrintable(address.toString()) << " could listen beside the server";
+            if (intruder >= 0)
+                ::close(intruder);
+        }
+        // Every reader answers from the one socket.
         for (int i = 0; i < 30; ++i)
             ASSERT_TRUE(get("/state.json").endsWith("\r\n\r\n{}")) << i;
         server->stop();
         server->sync();
         EXPECT_EQ(listening(AF_INET) + listening(AF_INET6), 0);
+    }
+}
+
+TEST_F(SubtitleServerTest, OfTwoServersStartedAtOnceExactlyOneListens)
+{
+    // Both have bound the port before either listens (held there until the
+    // other has bound too): finding the port free and owning it are one step,
+    // so the one that listens second finds it taken.
+    std::atomic<int> bound{0};
+    const auto holdUntilBothBound = [&bound] {
+        ++bound;
+        for (int i = 0; i < 500 && bound.load() < 2; ++i)
+            QThread::msleep(10);
+    };
+    for (const bool lan : {false, true}) {
+        SCOPED_TRACE(lan ? "lan" : "loopback");
+        bound = 0;
+        port = freePort();
+        std::vector<std::unique_ptr<SubtitleServer>> servers;
+        std::vector<std::optional<std::optional<QString>>> statuses(2);
+        for (int i = 0; i < 2; ++i) {
+            SubtitleServer::Options options;
+            options.clock = &clock;
+            options.brandJSON = "{}";
+            options.logo = std::nullopt;
+            options.boundHook = holdUntilBothBound;
+            servers.push_back(std::make_unique<SubtitleServer>(options));
+            servers.back()->onStatus = [&statuses, i](const std::optional<QString>& status) {
+                if (!statuses[i])
+                    statuses[i] = status;
+            };
+        }
+        for (auto& s : servers)
+            s->start(port, lan);
+        ASSERT_TRUE(waitUntil([&] { return statuses[0] && statuses[1]; }, 10'000));
+        EXPECT_EQ(bound.load(), 2);
+        const int listening = int(!statuses[0]->has_value()) + int(!statuses[1]->has_value());
+        EXPECT_EQ(listening, 1);
+        for (const auto& status : statuses) {
+            if (status->has_value()) {
+                EXPECT_TRUE((*status)->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
+                    << (*status)->toStdString();
+            }
+        }
+        for (auto& s : servers) {
+            s->stop();
+            s->sync();
+        }
     }
 }
 
@@ -518,8 +608,8 @@ TEST_F(SubtitleServerTest, EventStreamDeliversSnapshotsAndPings)
     EXPECT_TRUE(stream->stillOpen());
 
     // The viewer count and the interests arrive on the main thread.
-    ASSERT_TRUE(waitUntil([&] { return clients == 1 && audience.size() == 1; }));
-    EXPECT_EQ(audience.front(), (ViewerInterest{{"page", "watch"}, {"want", "en"}}));
+    ASSERT_TRUE(waitUntil([&] { return clients == 1 && audience.streams == 1; }));
+    EXPECT_EQ(server->interests().front(), (ViewerInterest{{"page", "watch"}, {"want", "en"}}));
     EXPECT_TRUE(onMainThread);
 }
 
@@ -528,7 +618,7 @@ TEST_F(SubtitleServerTest, ViewerRegistry)
     start();
     auto watch1 = openStream("vid=viewer-1&page=watch&want=");
     auto view1 = openStream("vid=viewer-1&page=view&viewer=1&langs=en,ja");
-    ASSERT_TRUE(waitUntil([&] { return audience.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return audience.streams == 2; }));
     EXPECT_EQ(clients, 1);
 
     // A second watch stream of the same viewer replaces the first.
@@ -536,20 +626,25 @@ TEST_F(SubtitleServerTest, ViewerRegistry)
     EXPECT_TRUE(watch1->waitClosed());
     EXPECT_TRUE(view1->stillOpen());
     ASSERT_TRUE(waitUntil([&] {
-        return audience.contains(ViewerInterest{{"page", "watch"}, {"want", "ja"}}) && audience.size() == 2;
+        return server->interests().contains(ViewerInterest{{"page", "watch"}, {"want", "ja"}})
+            && audience.streams == 2;
     }));
+    // The owner is told what is read, counted: both streams are a watch-page viewer's.
+    EXPECT_EQ(audience.langs.value(TargetLang::ja), (AudienceLanguages::Readers{2, 2}));
+    EXPECT_EQ(audience.langs.value(TargetLang::en), (AudienceLanguages::Readers{1, 1}));
+    EXPECT_EQ(audience.unstated, 0);
 
     // Another viewer with the same interest counts again; streams without "page" replace each other.
     auto other = openStream("vid=viewer-2&page=view&viewer=1&langs=en,ja");
     auto bare1 = openStream("vid=viewer-3&display=ABC");
     auto bare2 = openStream("vid=viewer-3&display=DEF");
     EXPECT_TRUE(bare1->waitClosed());
-    ASSERT_TRUE(waitUntil([&] { return clients == 3 && audience.size() == 4; }));
-    EXPECT_EQ(audience.count(ViewerInterest{{"page", "view"}, {"viewer", "1"}, {"langs", "en,ja"}}), 2);
+    ASSERT_TRUE(waitUntil([&] { return clients == 3 && audience.streams == 4; }));
+    EXPECT_EQ(server->interests().count(ViewerInterest{{"page", "view"}, {"viewer", "1"}, {"langs", "en,ja"}}), 2);
 
     // A page that closes is noticed at once.
     other->socket.disconnectFromHost();
-    ASSERT_TRUE(waitUntil([&] { return clients == 2 && audience.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return clients == 2 && audience.streams == 3; }));
 
     // Stopping disconnects everyone and reports an empty audience.
     server->stop();
@@ -632,7 +727,7 @@ TEST_F(SubtitleServerTest, StreamBounds)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
-    EXPECT_EQ(audience.size(), 1);
+    EXPECT_EQ(audience.streams, 1);
     // The reader that kept up is still served, up to the latest snapshot.
     server->publish("{\"last\":1}");
     EXPECT_TRUE(b2->waitFor("data: {\"last\":1}\n\n", 10000));
@@ -650,6 +745,58 @@ TEST_F(SubtitleServerTest, GlobalStreamCap)
     EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 Service Unavailable"));
     EXPECT_TRUE(refused.endsWith("too many streams"));
     EXPECT_TRUE(a->stillOpen() && b->stillOpen());
+}
+
+// The tunnel program connects from this machine, which has no per-address
+// cap: a stream it brings in counts against the outside client it reports,
+// as a stream from the network counts against its address. Only the tunnel's
+// side is believed: a machine of the network naming another client is still
+// counted as itself.
+TEST_F(SubtitleServerTest, StreamsThroughTheTunnelAreCappedPerReportedClient)
+{
+    const QByteArray key = "hallkey";
+    const auto through = [](const char* client) {
+        return QByteArray("cf-ray: 8a1b2c3d\r\ncf-connecting-ip: ") + client + "\r\n";
+    };
+    // Streams stay open until the end of the case.
+    std::vector<std::unique_ptr<Client>> held;
+    const auto opens = [&](const QByteArray& query, const QByteArray& headers) {
+        auto c = std::make_unique<Client>(port);
+        c->send("GET /events?" + query + "&k=" + key + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
+        EXPECT_TRUE(waitUntil([&] { return c->received.contains("\r\n\r\n"); }));
+        const bool opened = c->received.startsWith("HTTP/1.1 200 OK");
+        held.push_back(std::move(c));
+        return opened;
+    };
+    SubtitleServer::Options options;
+    options.maxStreamsPerPeer = 3;
+    make(options);
+    start();
+    server->setAccessKey(key);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(opens("vid=remote-" + QByteArray::number(i) + "&page=watch", through("203.0.113.7"))) << i;
+    // A fourth from the same client is refused, also written as an IPv6 address.
+    EXPECT_FALSE(opens("vid=remote-3&page=watch", through("203.0.113.7")));
+    EXPECT_FALSE(opens("vid=remote-4&page=watch", through("::ffff:203.0.113.7")));
+    // Another client has its own share, and a viewer may replace its own stream.
+    EXPECT_TRUE(opens("vid=remote-5&page=watch", through("2001:db8::5")));
+    EXPECT_TRUE(opens("vid=remote-0&page=watch", through("203.0.113.7")));
+    // This machine itself is not capped.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(opens("vid=local-" + QByteArray::number(i) + "&page=watch", {})) << i;
+
+    // A machine of the network cannot pass for several clients.
+    options.isLocalPeer = [](const QHostAddress&) { return false; };
+    options.loopbackOnly = true;
+    held.clear();
+    make(options);
+    start(true);
+    server->setAccessKey(key);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(opens("vid=lan-viewer-" + QByteArray::number(i) + "&page=watch",
+                          through(QByteArray("198.51.100." + QByteArray::number(i)).constData())))
+            << i;
+    EXPECT_FALSE(opens("vid=lan-viewer-3&page=watch", through("198.51.100.3")));
 }
 
 TEST_F(SubtitleServerTest, PortStatusAndRetry)
@@ -797,19 +944,12 @@ bool closedByServer(int fd)
 
 const QByteArray unfinishedHead = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
-qint64 processCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
 } // namespace
 
 // One machine on the network opens thousands of connections and never
 // finishes a request head: it keeps only its share of them, and a hall of
-// viewers on other machines keeps receiving every frame within a second.
+// viewers on other machines keeps receiving every frame (how soon is the
+// broadcast benchmark's to measure).
 TEST_F(SubtitleServerTest, UnfinishedHeadsFromOneMachineAreCapped)
 {
     SubtitleServer::Options options;
@@ -845,18 +985,16 @@ TEST_F(SubtitleServerTest, UnfinishedHeadsFromOneMachineAreCapped)
             flood.push_back(fd);
         }
         const QByteArray frame = "data: {\"wave\":" + QByteArray::number(wave) + "}\n\n";
-        QElapsedTimer sent;
-        sent.start();
         server->publish("{\"wave\":" + QByteArray::number(wave) + "}");
         const bool all = waitUntil(
             [&] {
                 return std::all_of(seen.begin(), seen.end(), [&](const QByteArray& s) { return s.contains(frame); });
             },
-            1000);
+            10'000);
         ASSERT_TRUE(all) << "wave " << wave << ": "
                          << std::count_if(seen.begin(), seen.end(),
                                           [&](const QByteArray& s) { return s.contains(frame); })
-                         << " of 100 viewers within " << sent.elapsed() << " ms";
+                         << " of 100 viewers";
     }
 
     // The flood kept no more than its share; the rest was closed at once.
@@ -931,18 +1069,18 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     }
     EXPECT_TRUE(closed || first.endsWith("\r\n\r\n{}")) << "a connection at the limit was left waiting";
 
-    // No spinning while the flood stays (this thread only sleeps meanwhile).
-    const qint64 cpuBefore = processCpuMs();
-    QElapsedTimer window;
-    window.start();
+    // No spinning while the flood stays: over 1.5 s of the server's clock
+    // (resting 100 ms at a time) its threads wake a few times per rest, not
+    // as often as a loop on a listening socket that stays readable would.
+    const std::uint64_t wakeUpsBefore = server->wakeUps();
     for (int i = 0; i < 30; ++i) {
         QThread::msleep(50);
         advance(50);
     }
-    const qint64 cpu = processCpuMs() - cpuBefore;
-    EXPECT_LT(cpu * 10, window.elapsed()) << cpu << " ms of CPU in " << window.elapsed() << " ms";
+    const std::uint64_t wakeUps = server->wakeUps() - wakeUpsBefore;
+    EXPECT_LT(wakeUps, 100u) << wakeUps << " wake-ups";
 
-    // The flood ends: answered again within a second.
+    // The flood ends: answered again.
     for (int fd : flood)
         ::close(fd);
     QElapsedTimer after;
@@ -950,7 +1088,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     ASSERT_EQ(::connect(probes[1], reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
     ASSERT_EQ(::send(probes[1], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
     QByteArray answer;
-    while (!answer.endsWith("\r\n\r\n{}") && after.elapsed() < 3000) {
+    while (!answer.endsWith("\r\n\r\n{}") && after.elapsed() < 10'000) {
         char buffer[4096];
         const ssize_t n = ::recv(probes[1], buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0)
@@ -958,9 +1096,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
         QThread::msleep(10);
         advance(10);
     }
-    const qint64 answeredAfter = after.elapsed();
     EXPECT_TRUE(answer.endsWith("\r\n\r\n{}")) << answer.left(100).data();
-    EXPECT_LT(answeredAfter, 1000);
     for (int probe : probes)
         ::close(probe);
     setrlimit(RLIMIT_NOFILE, &saved);

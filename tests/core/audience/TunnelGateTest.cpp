@@ -66,6 +66,26 @@ TEST(TunnelGate, KeyCheck)
             << c.target.data() << " " << c.headers.data();
 }
 
+TEST(TunnelGate, ReportedClientHasOneSpellingPerAddress)
+{
+    struct Case {
+        QByteArray headers;
+        std::optional<QString> client;
+    };
+    const Case cases[] = {
+        {"cf-connecting-ip: 203.0.113.7\r\n", QStringLiteral("203.0.113.7")},
+        {"CF-Connecting-IP:  203.0.113.7 \r\n", QStringLiteral("203.0.113.7")},
+        {"cf-connecting-ip: ::ffff:203.0.113.7\r\n", QStringLiteral("203.0.113.7")},
+        {"cf-connecting-ip: 2001:DB8:0::5\r\n", QStringLiteral("2001:db8::5")},
+        // Not an address: such requests share one stand-in rather than each being someone new.
+        {"cf-connecting-ip: somebody\r\n", QStringLiteral("tunnel")},
+        {"cf-connecting-ip: 203.0.113." + QByteArray(80, '7') + "\r\n", QStringLiteral("tunnel")},
+        {"cf-ray: 8a1b2c3d\r\n", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TunnelGate::reportedClient(head("/events", c.headers)), c.client) << c.headers.data();
+}
+
 TEST(AudiencePages, BrandNameInPages)
 {
     const QByteArray text = "<html><head><meta charset=\"utf-8\"><title>Tavrino</title>"

@@ -21,6 +21,10 @@
 
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace ControlTest;
 using namespace FlowTest;
 
@@ -36,6 +40,11 @@ ViewerInterest interest(std::initializer_list<std::pair<const char*, const char*
     for (const auto& [key, value] : keys)
         out.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     return out;
+}
+
+AudienceLanguages audience(const QList<ViewerInterest>& interests)
+{
+    return AudienceLanguages::of(interests);
 }
 
 QMap<QString, int> counts(const QMap<TargetLang, int>& map)
@@ -81,10 +90,11 @@ struct DemandRig : SettingsRig {
 struct AudienceServer {
     SubtitleServer server;
     QTcpSocket stream;
+    quint16 port = 0;
 
     explicit AudienceServer(AudienceDemand& demand)
     {
-        server.onAudience = [&demand](const QList<ViewerInterest>& audience) { demand.audienceReported(audience); };
+        server.onAudience = [&demand](const AudienceLanguages& audience) { demand.audienceReported(audience); };
     }
     ~AudienceServer()
     {
@@ -93,7 +103,7 @@ struct AudienceServer {
     }
     bool open(const QByteArray& query)
     {
-        const quint16 port = TestSupport::freePort();
+        port = TestSupport::freePort();
         server.start(port, false);
         server.sync();
         stream.connectToHost(QHostAddress::LocalHost, port);
@@ -124,10 +134,10 @@ TEST(AudienceDemand, LanguagesOfAnInterest)
         {interest({{"display", upper.constData()}}), QStringList{"ja", "en"}},
         {interest({{"display", "not-a-uuid"}, {"want", "en"}}), QStringList{}},
         {interest({{"display", "123e4567-e89b-12d3-a456-426614174000"}}), QStringList{}},
-        // An empty display falls through to the list, which keeps repeats and
-        // drops codes outside the catalogue and empty pieces.
+        // An empty display falls through to the list, which drops codes
+        // outside the catalogue, repeats and empty pieces.
         {interest({{"display", ""}, {"langs", "en, ja"}}), QStringList{"en", "ja"}},
-        {interest({{"langs", "\ten\u3000,,xx, EN ,fr,en"}}), QStringList{"en", "fr", "en"}},
+        {interest({{"langs", "\ten\u3000,,xx, EN ,fr,en"}}), QStringList{"en", "fr"}},
         {interest({{"langs", "en\n"}}), QStringList{}},
         {interest({{"langs", ""}, {"want", "ko"}}), QStringList{"ko"}},
         {interest({{"want", "zh-Hant"}}), QStringList{"zh-Hant"}},
@@ -160,16 +170,16 @@ TEST(AudienceDemand, ActiveTargetsFollowDisplaysAndViewers)
     EXPECT_EQ(rig.active(), QStringList{"ja"});
 
     // A watch-page viewer reading en and ja counts for both; a view page does not count.
-    rig.demand.audienceReported({interest({{"langs", "en, ja"}, {"page", "watch"}}),
+    rig.demand.audienceReported(audience({interest({{"langs", "en, ja"}, {"page", "watch"}}),
                                  interest({{"langs", "en"}, {"page", "view"}}),
-                                 interest({{"want", "en"}, {"viewer", "1"}})});
+                                 interest({{"want", "en"}, {"viewer", "1"}})}));
     EXPECT_EQ(rig.active(), (QStringList{"en", "ja"}));
     EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"en", 2}, {"ja", 1}}));
     EXPECT_TRUE(rig.hub.requests().isEmpty());
 
     // Nobody left and the window closed: nothing is active.
     rig.windows.closeAll();
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     EXPECT_TRUE(rig.active().isEmpty());
     EXPECT_TRUE(rig.hub.viewerLangs().isEmpty());
 }
@@ -186,12 +196,12 @@ TEST(AudienceDemand, EverythingIsActiveWhenOnDemandIsOffATranscriptIsWrittenOrAV
     {
         DemandRig rig;
         rig.transcript = true;
-        rig.demand.audienceReported({interest({{"want", "en"}})});
+        rig.demand.audienceReported(audience({interest({{"want", "en"}})}));
         EXPECT_EQ(rig.active(), all);
     }
     {
         DemandRig rig;
-        rig.demand.audienceReported({interest({{"page", "watch"}}), interest({{"want", "ko"}})});
+        rig.demand.audienceReported(audience({interest({{"page", "watch"}}), interest({{"want", "ko"}})}));
         EXPECT_EQ(rig.active(), all);
         // The interest naming nothing is not counted; the other one is.
         EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"ko", 1}}));
@@ -199,7 +209,7 @@ TEST(AudienceDemand, EverythingIsActiveWhenOnDemandIsOffATranscriptIsWrittenOrAV
     {
         // An interest whose display is unknown contributes nothing at all.
         DemandRig rig;
-        rig.demand.audienceReported({interest({{"display", "123e4567-e89b-12d3-a456-426614174000"}})});
+        rig.demand.audienceReported(audience({interest({{"display", "123e4567-e89b-12d3-a456-426614174000"}})}));
         EXPECT_TRUE(rig.active().isEmpty());
     }
 }
@@ -208,11 +218,11 @@ TEST(AudienceDemand, ActiveSetIsAssignedOnlyWhenItChanges)
 {
     DemandRig rig;
     QSignalSpy spy(&rig.hub, &SubtitleHub::activeLangsChanged);
-    rig.demand.audienceReported({interest({{"want", "en"}})});
-    rig.demand.audienceReported({interest({{"want", "en"}}), interest({{"langs", "en"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "en"}})}));
+    rig.demand.audienceReported(audience({interest({{"want", "en"}}), interest({{"langs", "en"}})}));
     rig.demand.recomputeActive();
     EXPECT_EQ(spy.count(), 1);
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -220,8 +230,9 @@ TEST(AudienceDemand, RequestsCountNonTargetsOnlyWhenViewersMayAsk)
 {
     DemandRig rig;
     rig.settings.setAutoEnableRequested(false);
-    rig.demand.audienceReported({interest({{"langs", "fr,en,fr"}}), interest({{"want", "de"}, {"page", "watch"}})});
-    EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"de", 1}, {"fr", 2}}));
+    rig.demand.audienceReported(audience({interest({{"langs", "fr,en,fr"}}), interest({{"want", "de"}, {"page", "watch"}})}));
+    // A language a stream names twice counts once.
+    EXPECT_EQ(counts(rig.hub.requests()), (QMap<QString, int>{{"de", 1}, {"fr", 1}}));
     EXPECT_EQ(counts(rig.hub.viewerLangs()), (QMap<QString, int>{{"de", 1}}));
     EXPECT_EQ(rig.active(), QStringList{"en"});
 
@@ -319,9 +330,9 @@ TEST(AudienceDemand, NewlyActiveTargetsAreBackFilledOnRecompute)
     rig.translator.refreshStatus();
     settle();
     rig.say(QStringLiteral("one"));
-    rig.demand.audienceReported({interest({{"want", "en"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "en"}})}));
     rig.backend.requests.clear();
-    rig.demand.audienceReported({interest({{"want", "en"}}), interest({{"want", "ja"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "en"}}), interest({{"want", "ja"}})}));
     settle();
     const SubtitleEntry e = rig.hub.entries().constLast();
     EXPECT_EQ(e.translation(TargetLang::en), QStringLiteral("one"));
@@ -374,7 +385,7 @@ TEST(AudienceDemand, RequestedLanguageIsSwitchedOnFromTheFirstSourceWithAnInstal
     // Only Korean to Japanese is installed; Japanese itself is never asked.
     rig.backend.pairs.insert(QStringLiteral("zh>ja"), TranslationAvailability::supported);
     rig.backend.pairs.insert(QStringLiteral("ko>ja"), TranslationAvailability::installed);
-    rig.demand.audienceReported({interest({{"want", "ja"}, {"page", "watch"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "ja"}, {"page", "watch"}})}));
     settle();
     EXPECT_EQ(rig.backend.availabilityQueries.mid(0, 3), (QStringList{"zh>ja", "en>ja", "ko>ja"}));
     EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
@@ -384,7 +395,7 @@ TEST(AudienceDemand, RequestedLanguageIsSwitchedOnFromTheFirstSourceWithAnInstal
 
     // Traditional Chinese asks for the Simplified pack.
     rig.backend.availabilityQueries.clear();
-    rig.demand.audienceReported({interest({{"want", "zh-Hant"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "zh-Hant"}})}));
     settle();
     EXPECT_EQ(rig.backend.availabilityQueries.first(), QStringLiteral("en>zh"));
 }
@@ -393,21 +404,21 @@ TEST(AudienceDemand, RequestWithoutAnInstalledPackChangesNothingAndIsNotRetriedW
 {
     DemandRig rig;
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::supported);
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
     settle();
     EXPECT_EQ(rig.backend.availabilityQueries, QStringList{"en>fr"});
     EXPECT_FALSE(rig.settings.targets().contains(fr));
     EXPECT_TRUE(rig.demand.requestChecked().contains(fr));
 
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
-    rig.demand.audienceReported({interest({{"want", "fr"}}), interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}}), interest({{"want", "fr"}})}));
     settle();
     EXPECT_EQ(rig.backend.availabilityQueries.size(), 1);
 
     // Once nobody asks, a new request is considered again.
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     EXPECT_TRUE(rig.demand.requestChecked().isEmpty());
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
     settle();
     EXPECT_TRUE(rig.settings.targets().contains(fr));
 }
@@ -419,7 +430,7 @@ TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
     rig.backend.pairs.insert(QStringLiteral("en>de"), TranslationAvailability::installed);
     rig.demand.audienceReported(
-        {interest({{"want", "de"}}), interest({{"langs", "fr,fr"}}), interest({{"want", "fr"}})});
+        audience({interest({{"want", "de"}}), interest({{"langs", "fr,fr"}}), interest({{"want", "fr"}})}));
     // Both are asked about, the more requested first.
     EXPECT_EQ(rig.backend.availabilityQueries, (QStringList{"en>fr", "en>de"}));
     settle();
@@ -431,7 +442,7 @@ TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
     // Still requested: not tried again.
     settle(400); // the status refresh after switching fr on
     rig.backend.availabilityQueries.clear();
-    rig.demand.audienceReported({interest({{"want", "de"}}), interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "de"}}), interest({{"want", "fr"}})}));
     settle();
     EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
 }
@@ -440,8 +451,8 @@ TEST(AudienceDemand, RequestWithdrawnBeforeTheAnswerIsDropped)
 {
     DemandRig rig;
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
-    rig.demand.audienceReported({}); // before the availability answer
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
+    rig.demand.audienceReported(audience({})); // before the availability answer
     settle();
     EXPECT_FALSE(rig.settings.targets().contains(fr));
     EXPECT_TRUE(rig.demand.autoAdded().isEmpty());
@@ -453,19 +464,19 @@ TEST(AudienceDemand, AutoAddedLanguageGoesOffAfterTheIdleTimeUnlessWantedAgain)
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
     const DisplayConfig pair = display(QStringLiteral("pair"), langs({"en", "ja"}));
     rig.settings.setDisplays({pair});
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
     settle();
     ASSERT_TRUE(rig.settings.targets().contains(fr));
     rig.demand.recomputeActive();
     EXPECT_TRUE(rig.demand.idleRemovals().isEmpty());
 
     // The viewer leaves; comes back within the idle time; leaves again.
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     rig.clock.advance(300'000);
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
     EXPECT_TRUE(rig.demand.idleRemovals().isEmpty());
     rig.clock.advance(100'000);
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     rig.demand.recomputeActive(); // a recomputation does not move the planned time
     rig.clock.advance(AudienceDemand::idleRemovalMs - 1);
     EXPECT_TRUE(rig.settings.targets().contains(fr));
@@ -481,9 +492,9 @@ TEST(AudienceDemand, OperatorSwitchingOffCancelsTheAutomaticSwitchOff)
 {
     DemandRig rig;
     rig.backend.pairs.insert(QStringLiteral("en>fr"), TranslationAvailability::installed);
-    rig.demand.audienceReported({interest({{"want", "fr"}})});
+    rig.demand.audienceReported(audience({interest({{"want", "fr"}})}));
     settle();
-    rig.demand.audienceReported({});
+    rig.demand.audienceReported(audience({}));
     ASSERT_EQ(rig.demand.idleRemovals().size(), 1);
 
     // The operator takes it off and on again: it is now the operator's target.
@@ -553,4 +564,69 @@ TEST(AudienceDemand, WithAutomaticSwitchingOffAStreamRequestOnlyCounts)
     EXPECT_EQ(codes(rig.settings.targets()), (QStringList{"zh-Hans", "en", "ja"}));
     EXPECT_TRUE(rig.backend.availabilityQueries.isEmpty());
     EXPECT_TRUE(rig.hub.activeLangs().isEmpty());
+}
+
+// Hundreds of phones whose pages each name as many languages as a request
+// head holds (every catalogue code over and over, between unknown ones): the
+// main thread is handed counts, and its work per report is bounded by the
+// languages there are, not by the streams or what they sent.
+TEST(AudienceDemand, WorkPerReportIsBoundedByTheLanguagesNotByTheStreams)
+{
+    DemandRig rig;
+    AudienceServer audience(rig.demand);
+    int reports = 0;
+    int most = 0;
+    audience.server.onAudience = [&](const AudienceLanguages& counted) {
+        rig.demand.audienceReported(counted);
+        ++reports;
+        most = std::max(most, rig.demand.languagesCounted());
+    };
+    ASSERT_TRUE(audience.open("vid=phone00&want=fr&page=watch"));
+
+    const QList<TargetLang>& catalogue = TargetLang::allKnown();
+    const auto longHead = [&](int viewer) {
+        // Each page starts the catalogue elsewhere, so that every language is named by someone.
+        QByteArray list;
+        for (int i = 0; list.size() < 15'000; ++i)
+            list += "zz-" + QByteArray::number(i) + ","
+                + catalogue[(viewer + i) % catalogue.size()].rawValue().toLatin1() + ",";
+        return "GET /events?vid=phone" + QByteArray::number(viewer + 1000) + "&page=watch&langs=" + list
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    };
+    constexpr int phones = 300;
+    std::vector<int> streams;
+    const auto connectOne = [&](const QByteArray& head) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(audience.port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        EXPECT_EQ(::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
+        return fd;
+    };
+    for (int i = 0; i < phones; ++i)
+        streams.push_back(connectOne(longHead(i)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.demand.audience().streams == phones + 1; }, 30'000));
+    // Every language was named, each counted once per stream that names it.
+    EXPECT_EQ(rig.demand.audience().langs.size(), catalogue.size());
+    int named = 0;
+    for (const AudienceLanguages::Readers& readers : rig.demand.audience().langs)
+        named += readers.streams;
+    EXPECT_EQ(named, 1 + phones * StreamLanguages::maxLangs);
+
+    // Phones keep coming and going: no report makes the main thread go
+    // through more than each language once.
+    const int before = reports;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = connectOne(longHead(phones + i));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.demand.audience().streams == phones + 2; }, 30'000));
+        ::close(fd);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return rig.demand.audience().streams == phones + 1; }, 30'000));
+    }
+    EXPECT_GE(reports - before, 40);
+    EXPECT_GT(most, StreamLanguages::maxLangs);
+    EXPECT_LE(most, catalogue.size());
+    for (const int fd : streams)
+        ::close(fd);
 }
