@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -44,6 +45,17 @@ inline QString transcript(const QString& folder, const QString& suffix)
         if (name.endsWith(suffix))
             return QString::fromUtf8(TestSupport::readFile(QDir(folder).filePath(name)));
     return {};
+}
+
+// Where xvfb-run begins its search for a free display for this test process.
+// xvfb-run takes the first number without a lock file and only then starts
+// the server, so two tests that begin at the same number at the same moment
+// can both take it: one server fails and its program finds no display. Each
+// test process begins at a number of its own (ctest runs one test a process),
+// ten apart from its neighbours' and above the screenshot suites' range.
+inline QString xvfbSearchStart()
+{
+    return QString::number(1000 + (QCoreApplication::applicationPid() % 5000) * 10);
 }
 
 // Starts `bus` as a session bus daemon listening in `folder` that starts no

@@ -88,7 +88,7 @@ struct DesktopRig {
                                   QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\"")}
                       + command;
         program.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-n"),
-                                                              QStringLiteral("340"), QStringLiteral("-s"),
+                                                              AppRunSupport::xvfbSearchStart(), QStringLiteral("-s"),
                                                               QStringLiteral("-screen 0 1280x800x24")}
                                                       + command);
     }

@@ -184,8 +184,8 @@ struct Rig {
             env.remove(QStringLiteral("SESSION_MANAGER"));
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
-        // A display search of its own, apart from the screenshot tests' (tests/CMakeLists.txt).
-        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("300"),
+        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"),
+                                                   AppRunSupport::xvfbSearchStart(),
                                                    QStringLiteral("-s"),
                                                    QStringLiteral("-screen 0 1280x800x24"),
                                                    QStringLiteral(TAVRINO_APP_BINARY)});

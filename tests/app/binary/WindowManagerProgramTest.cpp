@@ -134,8 +134,13 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
             if (rig.shown(settingsTitle()).isEmpty())
                 return true;
             if (c.allKey) {
-                // The key goes to the focused settings window.
-                rig.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), settings});
+                // The key goes to the focused settings window: asked to come
+                // forward until it is (a busy window manager may take a while,
+                // and a waiting xdotool would hold the loop), then the key.
+                if (rig.xdotool({QStringLiteral("getactivewindow")}) != settings) {
+                    rig.xdotool({QStringLiteral("windowactivate"), settings});
+                    return false;
+                }
                 rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
             } else {
                 rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
@@ -217,11 +222,13 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
     const QString settingsAgain = rig.start();
     ASSERT_FALSE(settingsAgain.isEmpty()) << rig.output.toStdString();
     EXPECT_TRUE(rig.run([&] { return rig.position(settingsAgain) == settingsAt; }, 10'000))
+        << "was at " << settingsAt->x() << "," << settingsAt->y() << "\n"
         << rig.xdotool({QStringLiteral("getwindowgeometry"), settingsAgain}).toStdString();
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
     const QString panelAgain = rig.awaitShown(kPanelTitle);
     ASSERT_FALSE(panelAgain.isEmpty()) << rig.output.toStdString();
     EXPECT_TRUE(rig.run([&] { return rig.position(panelAgain) == panelAt; }, 10'000))
+        << "was at " << panelAt->x() << "," << panelAt->y() << "\n"
         << rig.xdotool({QStringLiteral("getwindowgeometry"), panelAgain}).toStdString();
 }
 

@@ -164,7 +164,7 @@ struct Session {
         program.setProcessEnvironment(environment());
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("420"), QStringLiteral("-s"),
+                      {QStringLiteral("-a"), QStringLiteral("-n"), AppRunSupport::xvfbSearchStart(), QStringLiteral("-s"),
                        QStringLiteral("-screen 0 1280x800x24"), QStringLiteral(TAVRINO_APP_BINARY)});
     }
     // Real time passes while the program runs; its output is kept.
