@@ -105,22 +105,30 @@ TEST(PanelLayout, AChipWiderThanThePanelIsShortenedWithItsTermAsToolTip)
     rig.add(QStringLiteral("张总 welcomes everyone"), QStringLiteral("en"));
     ControlPanelView& view = rig.open();
     view.recent()->startEditing(rig.hub.entries().last());
-    QTest::qWait(30);
+    const auto findLongChip = [&] {
+        HintButton* found = nullptr;
+        for (HintButton* chip : view.recent()->editor()->findChildren<HintButton*>())
+            if (chip->title().startsWith(kTerm))
+                found = chip;
+        return found;
+    };
+    const auto shortened = [](HintButton* chip) {
+        for (QLabel* label : chip->findChildren<QLabel*>())
+            if (label->text().endsWith(QChar(0x2026)))
+                return true;
+        return false;
+    };
+    // The chips are laid out once the long one shows shortened.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        HintButton* chip = findLongChip();
+        return chip && chip->isVisible() && shortened(chip);
+    })) << "the long chip is not shown shortened";
+    HintButton* longChip = findLongChip();
     QScrollArea* scroll = rig.window()->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
-    HintButton* longChip = nullptr;
-    for (HintButton* chip : view.recent()->editor()->findChildren<HintButton*>())
-        if (chip->title().startsWith(kTerm))
-            longChip = chip;
-    ASSERT_TRUE(longChip);
-    ASSERT_TRUE(longChip->isVisible());
     const int right = longChip->mapTo(scroll->viewport(), QPoint(longChip->width(), 0)).x();
     EXPECT_LE(right, scroll->viewport()->width());
-    bool shortened = false;
-    for (QLabel* label : longChip->findChildren<QLabel*>())
-        shortened = shortened || label->text().endsWith(QChar(0x2026));
-    EXPECT_TRUE(shortened);
     EXPECT_TRUE(longChip->toolTip().contains(kTerm));
     // Clicking it still inserts the whole term.
     QTest::mouseClick(longChip, Qt::LeftButton);

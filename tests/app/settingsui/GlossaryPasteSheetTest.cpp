@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST(PasteSheet, ClosingWhileItReadsLeavesNoReadingBehind)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return language.calls > 0; }, 5000));
     sheet.reset();
     const int atClose = language.calls;
-    QThread::msleep(200);
+    // Readings run on the shared pool: once it is idle, one left behind has
+    // run to its end.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(TestSupport::scaled(10000)));
     EXPECT_EQ(language.calls, atClose);
 }
 

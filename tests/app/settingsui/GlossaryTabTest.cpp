@@ -958,8 +958,12 @@ TEST_F(TermPackTabTest, ACatalogueFailureIsShownAndTheCatalogueIsFetchedAgainOnl
     const int before = catalogRequests();
     tab->hide();
     tab->show();   // not empty: no new fetch
-    QTest::qWait(50);
-    EXPECT_EQ(catalogRequests(), before);
+    // A fetch asked for now goes out after any the showing started: once it
+    // is answered, the server has seen those too.
+    bool answered = false;
+    ASSERT_TRUE(packs->fetchCatalog([&] { answered = true; }));
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(catalogRequests(), before + 1);
 }
 
 } // namespace

@@ -105,10 +105,20 @@ struct Meter {
     }
 };
 
-// Lets samples flow for a while without blocking the main thread's events.
-void runFor(int ms)
+// Waits until each counter of delivered samples has grown by `ms` of audio
+// (the captures deliver 16 kHz mono): the sound server's clock, not the
+// wall clock, says how long the samples flowed. A capture's device checks
+// run on the thread that delivers its samples, so they have run meanwhile.
+bool audioFlowed(std::initializer_list<const std::atomic<long>*> counters, int ms)
 {
-    TestSupport::waitUntil([] { return false; }, ms);
+    std::vector<std::pair<const std::atomic<long>*, long>> until;
+    for (const std::atomic<long>* counter : counters)
+        until.emplace_back(counter, counter->load() + long(ms) * 16);
+    return TestSupport::waitUntil(
+        [&] {
+            return std::all_of(until.begin(), until.end(), [](const auto& u) { return u.first->load() >= u.second; });
+        },
+        TestSupport::scaled(10000 + ms));
 }
 
 TEST_F(CaptureServer, ListsTheFourChannelSource)
@@ -148,9 +158,8 @@ TEST_F(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
     ASSERT_TRUE(mixed.startNow(QString(SoundServer::sourceName), 0, false).ok());
     EXPECT_EQ(a.deviceName, AudioDevices::name(QString(SoundServer::sourceName)));
 
-    runFor(600);
-    const long beforeSamples = thirdMeter.samples;
-    EXPECT_GT(beforeSamples, 0) << "silence is delivered too";
+    ASSERT_TRUE(audioFlowed({&thirdMeter.samples, &firstMeter.samples, &mixedMeter.samples}, 600))
+        << "silence is delivered too";
 
     for (Meter* m : {&thirdMeter, &firstMeter, &mixedMeter})
         m->phase = 1;
@@ -164,10 +173,10 @@ TEST_F(CaptureServer, ChannelThreeCarriesTheSpeechAndTheOthersStaySilent)
         return player.state() == QProcess::NotRunning;
     }, 20000));
     ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
-    runFor(400); // the last buffers of the recording
+    ASSERT_TRUE(audioFlowed({&thirdMeter.samples}, 400)); // the last buffers of the recording
     for (Meter* m : {&thirdMeter, &firstMeter, &mixedMeter})
         m->phase = 2;
-    runFor(800);
+    ASSERT_TRUE(audioFlowed({&thirdMeter.samples, &firstMeter.samples, &mixedMeter.samples}, 800));
 
     EXPECT_LT(thirdMeter.peak[0], 0.01f) << "nothing before the speech";
     EXPECT_GT(thirdMeter.peak[1], 0.1f) << "the speech on channel 3";
@@ -243,9 +252,11 @@ TEST_F(CaptureServer, VoiceProcessingQuietsTheNoiseBetweenWords)
         bool playing = false;
         std::vector<float> pending;
         std::vector<double> rms;
+        std::atomic<long> samples{0}; // all delivered, playing or not
         MicCapture::SamplesHandler handler()
         {
             return [this](std::vector<float> s) {
+                samples += long(s.size());
                 std::lock_guard lock(mutex);
                 if (!playing)
                     return;
@@ -282,7 +293,7 @@ TEST_F(CaptureServer, VoiceProcessingQuietsTheNoiseBetweenWords)
     ASSERT_TRUE(plain.startNow(QString(SoundServer::sourceName), 1, false).ok());
     const CaptureStart started = processed.startNow(QString(SoundServer::sourceName), 1, true);
     ASSERT_TRUE(started.ok()) << qPrintable(started.errorDescription());
-    runFor(400);
+    ASSERT_TRUE(audioFlowed({&plainFrames.samples, &processedFrames.samples}, 400));
 
     for (Frames* f : {&plainFrames, &processedFrames}) {
         std::lock_guard lock(f->mutex);
@@ -322,18 +333,28 @@ TEST_F(CaptureServer, UnpluggingTheSourceInterruptsOnceAndStopEndsTheSamples)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return started.has_value(); }, 10000));
     ASSERT_TRUE(started->ok()) << qPrintable(started->errorDescription());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.samples > 0; }));
+    // A second capture of the same input, moved along with it.
+    MicCapture witness(serverInput());
+    witness.setPrimary(false);
+    Meter witnessMeter;
+    witness.setOnSamples(witnessMeter.handler());
+    ASSERT_TRUE(witness.startNow(QString(SoundServer::sourceName), 1, false).ok());
 
     ASSERT_TRUE(server->unloadSource());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return interruptions > 0; }, 10000));
-    runFor(1000);
+    // The server moves the stream to another source: a second of audio later
+    // the capture's own device checks have looked again.
+    ASSERT_TRUE(audioFlowed({&meter.samples}, 1000));
     EXPECT_EQ(interruptions, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(AudioDevices::name(QString(SoundServer::sourceName)), SoundServer::sourceName)
         << "an unplugged device is named by its id";
 
+    // The witness runs on: once it has taken in half a second more, a
+    // capture still running would have too.
     capture.stop();
     const long atStop = meter.samples;
-    runFor(500);
+    ASSERT_TRUE(audioFlowed({&witnessMeter.samples}, 500));
     EXPECT_EQ(meter.samples, atStop);
     EXPECT_EQ(interruptions, 1);
 }
@@ -344,16 +365,21 @@ TEST_F(CaptureServer, SwitchingTheDefaultInputInterruptsOnlyTheCaptureThatFollow
     int defaultInterruptions = 0, chosenInterruptions = 0;
     followsDefault.setOnInterrupted([&] { ++defaultInterruptions; });
     chosen.setOnInterrupted([&] { ++chosenInterruptions; });
+    Meter defaultMeter, chosenMeter;
+    followsDefault.setOnSamples(defaultMeter.handler());
+    chosen.setOnSamples(chosenMeter.handler());
     ASSERT_TRUE(followsDefault.startNow(std::nullopt, 0, false).ok());
     ASSERT_TRUE(chosen.startNow(QString(SoundServer::sourceName), 1, false).ok());
-    runFor(300);
+    ASSERT_TRUE(audioFlowed({&defaultMeter.samples, &chosenMeter.samples}, 300));
 
     // A second input appears and becomes the default.
     ASSERT_TRUE(server->pactl({"load-module", "module-remap-source", "master=tavrino_sink.monitor",
                                "source_name=tavrino_second", "source_properties=device.description=Second"}));
     ASSERT_TRUE(server->pactl({"set-default-source", "tavrino_second"}));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return defaultInterruptions > 0; }, 10000));
-    runFor(800);
+    // Each capture's device checks run on the thread that delivers its
+    // samples: after this much more audio both have looked several times.
+    ASSERT_TRUE(audioFlowed({&defaultMeter.samples, &chosenMeter.samples}, 800));
     EXPECT_EQ(defaultInterruptions, 1);
     EXPECT_EQ(chosenInterruptions, 0) << "the chosen device is still there and unchanged";
 
@@ -375,10 +401,21 @@ TEST_F(CaptureServer, StoppingARunningCaptureEndsItsSamplesAndReports)
     capture.setOnInterrupted([&] { ++interruptions; });
     ASSERT_TRUE(capture.startNow(std::nullopt, 0, false).ok());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.samples > 16000 / 2; }));
+    // A second capture of the same input runs on as the witness.
+    MicCapture witness(serverInput());
+    witness.setPrimary(false);
+    Meter witnessMeter;
+    int witnessInterruptions = 0;
+    witness.setOnSamples(witnessMeter.handler());
+    witness.setOnInterrupted([&] { ++witnessInterruptions; });
+    ASSERT_TRUE(witness.startNow(std::nullopt, 0, false).ok());
     capture.stop();
     const long atStop = meter.samples;
     ASSERT_TRUE(server->unloadSource()); // a change after stop is nobody's business
-    runFor(800);
+    // The witness sees the change and takes in more audio; the stopped
+    // capture, had it run on, would have done both by then.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return witnessInterruptions > 0; }, 10000));
+    ASSERT_TRUE(audioFlowed({&witnessMeter.samples}, 800));
     EXPECT_EQ(meter.samples, atStop);
     EXPECT_EQ(interruptions, 0);
 }
@@ -387,13 +424,14 @@ TEST_F(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
 {
     for (int round = 0; round < 8; ++round) {
         auto capture = std::make_unique<MicCapture>(serverInput());
-        capture->setOnSamples([](std::vector<float>) {});
+        auto samples = std::make_shared<std::atomic<long>>(0);
+        capture->setOnSamples([samples](std::vector<float> s) { *samples += long(s.size()); });
         if (round % 2 == 0) {
             // Dropped while its start may still be under way.
             capture->start(QString(SoundServer::sourceName), 1, false, [](CaptureStart) {});
         } else {
             ASSERT_TRUE(capture->startNow(std::nullopt, 0, false).ok());
-            runFor(50);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return *samples > 0; }, 10000)); // dropped while it runs
         }
         capture.reset();
     }
@@ -578,9 +616,19 @@ TEST_F(CaptureServer, TwoTrackRunnersCaptureTwoSourcesAndOnlyTheUnpluggedOneRest
 
     // The second source goes away: its runner restarts once, after the delay
     // on the real clock, and fails to find its device; the first runs on.
+    // A witness capture of the first source runs beside the first runner's.
+    MicCapture witness(serverInput());
+    witness.setPrimary(false);
+    Meter witnessMeter;
+    witness.setOnSamples(witnessMeter.handler());
+    ASSERT_TRUE(witness.startNow(QString(SoundServer::sourceName), 3, false).ok());
     ASSERT_TRUE(server->pactl({"unload-module", second->trimmed()}));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return other->captureStarts() == 2; }, 10000));
-    runFor(1500);
+    // The restart's capture never opened, so nothing can interrupt it again;
+    // the first source's streams take in well over a restart delay of audio,
+    // time enough for the first capture's checks and any restart they caused.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !errors.isEmpty(); }, 10000));
+    ASSERT_TRUE(audioFlowed({&witnessMeter.samples}, 2 * int(TrackRunner::restartDelayMs)));
     EXPECT_EQ(other->captureStarts(), 2);
     EXPECT_EQ(first->captureStarts(), 1);
     EXPECT_EQ(errors, QStringList{"tavrino_second"});
@@ -688,8 +736,9 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
     }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return started.size() == 2; }, 10000)) << qPrintable(errors.join(", "));
     EXPECT_EQ(engines.load(), 2);
-    runFor(300);
 
+    // Both streams run once started; the recording opens with half a second
+    // of silence, so no word is played before they take it in.
     QProcess player;
     player.start(QStringLiteral("paplay"), SoundServer::playArguments(both));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30000));
@@ -715,12 +764,14 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
     EXPECT_EQ(tracks[1].runner->captureStarts(), 1);
 
     // The runners drain on their own after stop: they must not reach this test's state afterwards.
+    int drained = 0;
     for (Track& track : tracks) {
         track.runner->onEvent = nullptr;
         track.runner->onStarted = nullptr;
         track.runner->onError = nullptr;
+        track.runner->onDrained = [&](TrackRunnerPort&) { ++drained; };
         track.runner->stop();
     }
-    runFor(200);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return drained == 2; }, 10000));
     ASSERT_TRUE(server->pactl({"unload-module", second->trimmed()}));
 }

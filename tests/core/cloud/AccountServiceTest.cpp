@@ -369,7 +369,9 @@ TEST(AccountService, AnAddressChangeEndsTheOldAddresssRequestsBeforeTheirTokensA
         }
         rig.service->setOverrideBaseURL(other.url().toString());
         EXPECT_TRUE(waitUntil([&] { return finished; }));
-        waitUntil([] { return false; }, 400);   // any late answer arrives
+        // The old address's connection closes once its request is dropped, or
+        // once a late answer to it has been read.
+        EXPECT_TRUE(waitUntil([&] { return rig.fake.server.openConnections() == 0; }));
         EXPECT_FALSE(rig.service->isSignedIn());
         // Whatever runs next finds no token for the new host.
         rig.awaitVoid([&](auto done) { rig.service->refresh(done); });

@@ -7,6 +7,7 @@
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -53,8 +54,29 @@ struct PackageKitRig {
         installer->install(p, [&](const Outcome& o) { outcomes.push_back(o); });
         EXPECT_TRUE(outcomes.empty());   // never from inside the call
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !outcomes.empty(); }, 5000));
-        (void)TestSupport::waitUntil([] { return false; }, 200);   // a second report would arrive by now
+        EXPECT_TRUE(roundTrip()); // anything that would make a second report has been handled
         return outcomes;
+    }
+
+    // Asks the fake a question and waits for the answer. The fake handles it
+    // after the signals it had already queued, and the bus keeps each sender's
+    // order, so every signal it sent before is delivered by then.
+    bool roundTrip()
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.PackageKit"), QStringLiteral("/org/freedesktop/PackageKit"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QStringLiteral("org.freedesktop.PackageKit") << QStringLiteral("VersionMajor");
+        QDBusPendingCallWatcher answer(client.asyncCall(get));
+        bool answered = false;
+        QObject::connect(&answer, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+        if (!TestSupport::waitUntil([&] { return answered; }, 5000) || answer.isError())
+            return false;
+        // Work the installer queued in reply to them runs before this marker.
+        bool queued = false;
+        QMetaObject::invokeMethod(
+            &watcher, [&] { queued = true; }, Qt::QueuedConnection);
+        return TestSupport::waitUntil([&] { return queued; }, 5000);
     }
 };
 
