@@ -143,7 +143,7 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
                 }
                 rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
             } else {
-                rig.xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), settings});
+                rig.xdotool({QStringLiteral("windowminimize"), settings});
             }
             return false;
         },
