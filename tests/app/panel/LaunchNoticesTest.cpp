@@ -123,7 +123,9 @@ TEST(Xvfb, DamagedSettingsLineScreenshots)
         launch.panel();
         QWidget* panel = launch.app.controlPanel().window();
         ASSERT_TRUE(shownNow(panel));
-        QTest::qWait(150);
+        // Pictured once the line stands in both windows.
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible(); }));
         EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/damaged-settings-%2.png").arg(folder, appearance)));
         EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/damaged-settings-panel-%2.png").arg(folder, appearance)));
     }

@@ -173,9 +173,11 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             ASSERT_EQ(w.tunnel.state().status, TunnelManager::Status::failed);
             window.setTab(SettingsTab::output);
             audit(QStringLiteral("own domain without the link program"));
-            // Made as narrow as it goes, every tab title still shows.
-            window.resize(SettingsWindow::smallestWidth, SettingsWindow::smallestHeight);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == SettingsWindow::smallestWidth; }, 3000));
+            // Dragged as narrow as it goes (the window's own minimum stops
+            // it), every tab title still shows.
+            window.resize(1, 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window.width() == SettingsWindow::smallestWidth; }, 3000))
+                << window.width();
             for (int t = window.tabs()->count() - 1; t >= 0; --t) {
                 window.setTab(SettingsTab(t));
                 QApplication::processEvents();

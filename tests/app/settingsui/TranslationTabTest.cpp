@@ -307,9 +307,11 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
 {
     using Kind = LanguagePackInstaller::Outcome::Kind;
     SettingsContext c = context();
-    TranslationTab tab(c);
-    tab.resize(720, 560);
-    tab.show();
+    // The settings window at its default size, on its translation tab.
+    SettingsWindow window(c);
+    window.setTab(SettingsTab::translation);
+    ASSERT_TRUE(SettingsTest::showActive(&window));
+    auto& tab = *static_cast<TranslationTab*>(window.page(SettingsTab::translation));
     settle();
     MissingPacksBanner* banner = tab.banner();
     const qsizetype asked = tab.packs().missingPairs().size();
@@ -340,11 +342,11 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     for (int i = 2; i < asked; ++i)
         EXPECT_TRUE(shown.contains(installer.requests[i].title + QStringLiteral(" — ") + Localized::text("已取消")))
             << qPrintable(shown);
-    // Right under the button, in view without scrolling.
-    const QRect button(banner->button()->mapTo(&tab, QPoint(0, 0)), banner->button()->size());
-    const QRect outcome(banner->outcome()->mapTo(&tab, QPoint(0, 0)), banner->outcome()->size());
+    // Right under the button, in the window's view without scrolling.
+    const QRect button(banner->button()->mapTo(&window, QPoint(0, 0)), banner->button()->size());
+    const QRect outcome(banner->outcome()->mapTo(&window, QPoint(0, 0)), banner->outcome()->size());
     EXPECT_LT(outcome.top() - button.bottom(), 80);
-    EXPECT_TRUE(tab.rect().contains(outcome));
+    EXPECT_TRUE(window.rect().contains(outcome)) << outcome.top() << " in " << window.height();
 
     // Everything in after a second click: the banner says so instead of vanishing.
     QTest::mouseClick(banner->button(), Qt::LeftButton);
