@@ -192,10 +192,6 @@
         <translation>Hide original</translation>
     </message>
     <message>
-        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
-        <translation>The sound server does not let %1 record: check in the desktop’s sound settings that the input device is available and not muted</translation>
-    </message>
-    <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
         <translation>This input device does not support voice enhancement; turn it off in Settings › Recognition</translation>
     </message>

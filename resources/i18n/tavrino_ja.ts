@@ -192,10 +192,6 @@
         <translation>原文を表示しない</translation>
     </message>
     <message>
-        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
-        <translation>サウンドサーバーが %1 の録音を許可していません。デスクトップのサウンド設定で、入力デバイスが使用可能でミュートされていないか確認してください</translation>
-    </message>
-    <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
         <translation>この入力デバイスは音声強調に対応していません。設定 › 認識 でオフにしてください</translation>
     </message>

@@ -192,10 +192,6 @@
         <translation>원문 숨기기</translation>
     </message>
     <message>
-        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
-        <translation>사운드 서버가 %1의 녹음을 허용하지 않습니다. 데스크톱의 사운드 설정에서 입력 장치를 사용할 수 있고 음소거되지 않았는지 확인하세요</translation>
-    </message>
-    <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
         <translation>이 입력 장치는 음성 향상을 지원하지 않습니다. 설정 › 인식에서 끄세요</translation>
     </message>

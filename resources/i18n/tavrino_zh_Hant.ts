@@ -192,10 +192,6 @@
         <translation>不顯示原文</translation>
     </message>
     <message>
-        <source>声音服务器不让 %1 录音：请在桌面的声音设置里检查输入设备是否可用、没有被静音</source>
-        <translation>聲音伺服器不讓 %1 錄音：請在桌面的聲音設定裡檢查輸入裝置是否可用、沒有被靜音</translation>
-    </message>
-    <message>
         <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
         <translation>這個輸入裝置不支援人聲增強，請在 設定 › 辨識 裡關閉</translation>
     </message>

@@ -81,7 +81,7 @@ void inputMenu(QMenu& menu, const AppMenus::Context& c)
     addItem(menu, Localized::text("系统默认输入"), choose(std::nullopt), !stored.has_value());
     const std::vector<AudioDevice> devices = c.inputs ? c.inputs() : std::vector<AudioDevice>{};
     for (const AudioDevice& device : devices)
-        addItem(menu, device.label(), choose(device.uid), stored == device.uid);
+        addItem(menu, device.name, choose(device.uid), stored == device.uid);
 }
 
 void speakingMenu(QMenu& menu, const AppMenus::Context& c)

@@ -4,15 +4,10 @@
 
 #include <QHashFunctions>
 
-QString AudioDevice::label() const
-{
-    return name;
-}
-
 QString AudioDevice::labelWithChannels() const
 {
-    return channels == 1 ? Localized::text("%1（单声道）", label())
-                         : Localized::text("%1（%2 声道）", label(), channels);
+    return channels == 1 ? Localized::text("%1（单声道）", name)
+                         : Localized::text("%1（%2 声道）", name, channels);
 }
 
 size_t qHash(const AudioDevice& device, size_t seed)

@@ -10,9 +10,7 @@ struct AudioDevice {
     QString name;          // the device name; the UID when it has none
     int channels = 0;      // input channels
 
-    // The text for menus and pickers.
-    QString label() const;
-    // The label with the number of input channels, for the device pickers.
+    // The name with the number of input channels, for the device pickers.
     QString labelWithChannels() const;
 
     bool operator==(const AudioDevice&) const = default;

@@ -535,7 +535,6 @@ TEST(AudioDevices, NamesOfStoredChoices)
     EXPECT_EQ(AudioDevices::name(QString("unplugged-mic"), inputs, std::nullopt), "unplugged-mic");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, deskArray), "Desk Array");
     EXPECT_EQ(AudioDevices::name(std::nullopt, inputs, std::nullopt), "系统默认输入");
-    EXPECT_EQ(usbMic.label(), "USB Mic");
 
     // With the number of channels, for one and for many.
     ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
