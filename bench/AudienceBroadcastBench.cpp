@@ -4,13 +4,32 @@
 // standard input), and both are measured the same way (whole-process CPU and
 // resident memory as each process reports it).
 //
-// For each viewer count: the time until N viewers that connect at once all
+// For each viewer count: the time until N viewers that connect together all
 // have their first frame; publish-to-frame latency of the real audience
 // snapshot (40 sentences with 8 targets, built by AudienceSnapshot) at every
 // viewer; server CPU per publish; resident memory per idle viewer; server CPU
 // per "/alive" request (every viewer reports as pages do, so that none goes
 // stale during the run; --alive adds more requests); all viewers reconnecting
-// at once; and the memory left once every viewer has gone. Connections the
+// together; and the memory left once every viewer has gone.
+//
+// The viewers connect as a hall of phones does. When the server restarts,
+// every page loses its stream at the same moment and its browser opens it
+// again after the "retry" the server sent (2000 ms; browsers add no jitter
+// of their own). That delay is the same for every phone and is not waited
+// out here; what spreads the phones is when each learns of the loss and
+// how soon its packets cross the hall's Wi-Fi (phones in power saving hear
+// from the access point once per beacon, every 100 to 300 ms). Each viewer
+// of a wave therefore connects at a moment drawn evenly from the first
+// --spread ms (200 unless given; the same moments in every run), which
+// still asks for 50,000 connections a second at 10,000 viewers. --burst
+// fires every viewer at once instead, as fast as the client threads can: a
+// stress of the listen queue that no hall produces, which overflows one
+// socket's queue (capped by net.core.somaxconn) whenever the server gets no
+// core for as long as the queue takes to fill. The connect and storm times
+// run from a wave's first attempt to the last viewer's first frame, so they
+// include the spread; each viewer's own wait from its attempt to its first
+// frame is given beside them, and how long the storm's attempts took to go
+// out on the line after the overflows. Connections the
 // system dropped because a listen queue was full are counted from the
 // kernel's TcpExt ListenOverflows over each row. Both servers listen with the
 // same backlog on one listening socket (ours shares it among its reader
@@ -19,8 +38,8 @@
 // viewers on the other half (--no-pin shares every core), so that neither
 // server is slowed by the clients more than the other; the last lines give
 // the ratios of node's figures to ours.
-//   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--no-node] [--no-ours]
-//                          [--host PROGRAM] [--no-pin]
+//   AudienceBroadcastBench [COUNT...] [--publishes N] [--clients T] [--alive M] [--spread MS | --burst]
+//                          [--no-node] [--no-ours] [--host PROGRAM] [--no-pin]
 // COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
 // (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
@@ -39,6 +58,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -236,23 +256,29 @@ public:
                     closeHard(c.fd);
     }
 
-    // Opens `count` viewers at once; milliseconds until all have their first
-    // frame, or -1 when some have not after 60 s.
-    double connectAll(quint16 port, int count)
+    // Opens `count` viewers, each at a moment drawn evenly from the
+    // `spreadMs` after now (0: all at once, as fast as the client threads
+    // can); milliseconds from now until all have their first frame, or -1
+    // when some have not after 60 s.
+    double connectAll(quint16 port, int count, int spreadMs)
     {
         firstFrames_ = 0;
         failed_ = 0;
+        lastOpenNs_ = 0;
         for (auto& t : threads_) {
             std::lock_guard lock(t->mutex);
             t->arrivals[0].clear();
+            t->waits.clear();
         }
         const qint64 t0 = nowNs();
         publishedAt_[0] = t0;
+        firstOpenNs_ = t0;
+        std::uniform_int_distribution<qint64> offset(0, std::max<qint64>(0, qint64(spreadMs) * 1'000'000 - 1));
         for (std::size_t t = 0; t < threads_.size(); ++t) {
             std::lock_guard lock(threads_[t]->mutex);
             threads_[t]->port = port;
             for (int i = int(t); i < count; i += int(threads_.size()))
-                threads_[t]->toOpen.push_back(i);
+                threads_[t]->toOpen.push_back({spreadMs > 0 ? t0 + offset(random_) : 0, i});
         }
         for (int waited = 0; waited < 60'000; ++waited) {
             if (firstFrames_ + failed_ >= count)
@@ -267,6 +293,20 @@ public:
     }
 
     int failed() const { return failed_; }
+    // Milliseconds from the first connection attempt of the last
+    // connectAll() to its last first attempt.
+    double openedOverMs() const { return double(lastOpenNs_ - firstOpenNs_) / 1e6; }
+    // Each viewer's wait in the last connectAll(), from its first
+    // connection attempt to its first frame, in ms.
+    std::vector<double> waits()
+    {
+        std::vector<double> out;
+        for (auto& t : threads_) {
+            std::lock_guard lock(t->mutex);
+            out.insert(out.end(), t->waits.begin(), t->waits.end());
+        }
+        return out;
+    }
     // A viewer could not be made for want of descriptors: the row measures nothing.
     bool outOfDescriptors() const { return outOfDescriptors_; }
     int connected() const { return firstFrames_; }
@@ -320,6 +360,7 @@ private:
         int fd = -1;
         int index = 0;
         int attempts = 0;
+        qint64 openedAt = 0; // the first attempt
         bool connecting = true;
         bool inHead = true;
         bool gotFirst = false;
@@ -333,17 +374,24 @@ private:
         int epoll = epoll_create1(EPOLL_CLOEXEC);
         std::mutex mutex;
         quint16 port = 0;
-        std::vector<int> toOpen;
+        std::vector<std::pair<qint64, int>> toOpen; // (when, viewer index)
+        std::vector<std::pair<qint64, std::size_t>> due; // slots still to open, latest first
         std::vector<Conn> conns;   // by slot
         std::atomic<bool> closeRequested{false};
         std::vector<std::vector<qint64>> arrivals;   // by seq
         std::vector<std::pair<std::size_t, qint64>> local;   // (seq, time) gathered before taking the mutex
+        std::vector<double> waits; // ms from each viewer's first attempt to its first frame
+        std::vector<double> localWaits; // gathered before taking the mutex
     };
 
     void open(Thread& t, Conn& c)
     {
         c.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        ++c.attempts;
+        if (c.attempts++ == 0) {
+            c.openedAt = nowNs();
+            for (qint64 last = lastOpenNs_;
+                 c.openedAt > last && !lastOpenNs_.compare_exchange_weak(last, c.openedAt);) { }
+        }
         if (c.fd < 0) {
             if (errno == EMFILE || errno == ENFILE)
                 outOfDescriptors_ = true;
@@ -403,21 +451,35 @@ private:
                     // Slots are made before any connection so their addresses stay put.
                     t.conns.clear();
                     t.conns.resize(t.toOpen.size());
-                    for (std::size_t k = 0; k < t.toOpen.size(); ++k)
-                        t.conns[k].index = t.toOpen[k];
+                    t.due.clear();
+                    for (std::size_t k = 0; k < t.toOpen.size(); ++k) {
+                        t.conns[k].index = t.toOpen[k].second;
+                        t.due.emplace_back(t.toOpen[k].first, k);
+                    }
                     t.toOpen.clear();
-                    for (Conn& c : t.conns)
-                        open(t, c);
+                    std::sort(t.due.begin(), t.due.end(), std::greater<>());
                 }
+            }
+            // The viewers whose moment has come connect now.
+            int timeoutMs = 5;
+            if (!t.due.empty()) {
+                const qint64 now = nowNs();
+                while (!t.due.empty() && t.due.back().first <= now) {
+                    open(t, t.conns[t.due.back().second]);
+                    t.due.pop_back();
+                }
+                if (!t.due.empty())
+                    timeoutMs = int(std::clamp<qint64>((t.due.back().first - now) / 1'000'000, 0, 5));
             }
             if (t.closeRequested) {
                 for (Conn& c : t.conns)
                     if (c.fd >= 0)
                         closeHard(c.fd);
                 t.conns.clear();
+                t.due.clear();
                 t.closeRequested = false;
             }
-            const int n = epoll_wait(t.epoll, events, 512, 5);
+            const int n = epoll_wait(t.epoll, events, 512, timeoutMs);
             for (int e = 0; e < n; ++e) {
                 Conn& c = t.conns[events[e].data.u32];
                 if (c.fd < 0)
@@ -444,6 +506,8 @@ private:
                 for (const auto& [seq, at] : t.local)
                     t.arrivals[seq].push_back(at);
                 t.local.clear();
+                t.waits.insert(t.waits.end(), t.localWaits.begin(), t.localWaits.end());
+                t.localWaits.clear();
             }
         }
     }
@@ -509,6 +573,7 @@ private:
         if (!c.gotFirst) {
             c.gotFirst = true;   // the latest snapshot, sent on connecting: timed as "seq 0"
             t.local.emplace_back(0, at);
+            t.localWaits.push_back(double(at - c.openedAt) / 1e6);
             ++firstFrames_;
             return;
         }
@@ -528,6 +593,9 @@ private:
     std::atomic<int> firstFrames_{0};
     std::atomic<int> failed_{0};
     std::atomic<bool> outOfDescriptors_{false};
+    std::atomic<qint64> lastOpenNs_{0};
+    qint64 firstOpenNs_ = 0;
+    std::mt19937_64 random_{20261216}; // the same moments in every run
     int count_ = 0;
     std::vector<qint64> publishedAt_ = std::vector<qint64>(std::size_t(maxSeq_ + 1));
 };
@@ -575,6 +643,9 @@ void aliveRequests(quint16 port, int count, int viewers)
 struct Result {
     double connectMs = -1, stormMs = -1, connectCpuUs = 0, stormCpuUs = 0, connectP50 = -1, connectP99 = -1;
     double p50 = -1, p99 = -1, cpuMsPerPublish = 0, kbPerViewer = 0, aliveCpuUs = 0, leftMb = 0;
+    // Each viewer's own wait from its connection attempt to its first frame (p99), and
+    // how long the storm's attempts took to go out.
+    double connectWaitP99 = -1, stormWaitP99 = -1, stormOpenedMs = -1;
     int missing = 0;
     long long overflows = -1;  // connections dropped for a full listen queue during the row; -1: unknown
     bool outOfDescriptors = false;   // the row could not be measured
@@ -584,6 +655,9 @@ struct Config {
     int publishes = 20;
     int clientThreads = 6;
     int alive = 0;   // "/alive" requests beyond the viewers' own rounds
+    // The viewers of a wave connect at moments spread evenly over this many
+    // ms; 0 (--burst) fires them all at once.
+    int spreadMs = 200;
 };
 
 Result measure(Broadcaster& server, quint16 port, int viewers, const Config& config, const QByteArray& snapshot)
@@ -593,7 +667,7 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     const Broadcaster::Stats base = server.stats();
     Viewers clients(config.clientThreads, config.publishes);
 
-    r.connectMs = clients.connectAll(port, viewers);
+    r.connectMs = clients.connectAll(port, viewers, config.spreadMs);
     if (clients.outOfDescriptors()) {
         r.outOfDescriptors = true;
         return r;
@@ -604,6 +678,7 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     r.connectP50 = percentile(firstFrames, 0.5);
     r.connectP99 = percentile(firstFrames, 0.99);
     r.connectCpuUs = (connected.cpuMs - base.cpuMs) * 1000.0 / viewers;
+    r.connectWaitP99 = percentile(clients.waits(), 0.99);
     if (r.connectMs < 0) {
         // Measured on with those that got in; the rest count as missing for every publish.
         std::fprintf(stderr, "  only %d of %d viewers connected within 60 s (%d gave up)\n", clients.connected(),
@@ -659,12 +734,14 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
     const double stormCpu0 = server.stats().cpuMs;
     clients.closeAll();
     const long long overflowsBeforeStorm = listenOverflows();
-    const double storm = clients.connectAll(port, viewers);
+    const double storm = clients.connectAll(port, viewers, config.spreadMs);
     if (clients.outOfDescriptors()) {
         r.outOfDescriptors = true;
         return r;
     }
     r.stormMs = storm;
+    r.stormWaitP99 = percentile(clients.waits(), 0.99);
+    r.stormOpenedMs = clients.openedOverMs();
     r.stormCpuUs = (server.stats().cpuMs - stormCpu0) * 1000.0 / viewers;
     const long long overflowsAfterStorm = listenOverflows();
 
@@ -676,6 +753,7 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
         std::fprintf(stderr, "  listen overflows: %lld while connecting, %lld in between, %lld in the storm\n",
                      overflowsConnected - overflowsBefore, overflowsBeforeStorm - overflowsConnected,
                      overflowsAfterStorm - overflowsBeforeStorm);
+        std::fprintf(stderr, "  the storm's connection attempts went out over %.0f ms\n", r.stormOpenedMs);
     }
     server.waitStreams(0, 30'000);
     sleepMs(500);
@@ -721,6 +799,10 @@ int main(int argc, char** argv)
             config.clientThreads = std::max(1, args[++i].toInt());
         else if (a == "--alive" && i + 1 < args.size())
             config.alive = std::max(0, args[++i].toInt());
+        else if (a == "--spread" && i + 1 < args.size())
+            config.spreadMs = std::max(0, args[++i].toInt());
+        else if (a == "--burst")
+            config.spreadMs = 0;
         else if (a.toInt() > 0)
             counts.push_back(a.toInt());
         else {
@@ -759,6 +841,10 @@ int main(int argc, char** argv)
     const QByteArray snapshot = BusyHallSnapshot().bytes();
     std::printf("snapshot %lld bytes (40 sentences x 8 targets), %d publishes per row, %d client threads\n",
                 (long long)snapshot.size(), config.publishes, config.clientThreads);
+    if (config.spreadMs > 0)
+        std::printf("viewers of a wave connect at moments spread over %d ms\n", config.spreadMs);
+    else
+        std::printf("viewers of a wave connect all at once (burst)\n");
 
     struct Target {
         const char* name;
@@ -799,15 +885,16 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: N viewers at once until all"
-                " have their first frame\n(p50/p99: when the viewers had theirs); conn us, storm us: server CPU"
+    std::printf("\nlatency: publish -> complete frame at the viewer; connect/storm: from the wave's first"
+                " connection attempt until all\nviewers have their first frame (p50/p99: when the viewers had"
+                " theirs); wait p99: each viewer's own wait from its\nattempt to its first frame, p99 of the"
+                " wave; conn us, storm us: server CPU"
                 " per viewer; alive us: server CPU per /alive\nrequest, a new connection each (node answers it"
                 " with 404); CPU and memory: the whole server process; left MB:\nresident memory above the"
                 " start once every viewer has gone\n");
-    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %10s %9s %8s %9s %9s %8s %7s %9s\n", "viewers", "srv", "connect s",
-                "(p50/p99 ms)", "storm s",
-                "p50 ms", "p99 ms", "cpu ms/pub", "KB/viewer", "alive us", "conn us", "storm us", "left MB", "missing",
-                "overflows");
+    std::printf("%-7s %-5s %9s %14s %9s %9s %9s %9s %9s %10s %9s %8s %9s %9s %8s %7s %9s\n", "viewers", "srv",
+                "connect s", "(p50/p99 ms)", "wait p99", "storm s", "wait p99", "p50 ms", "p99 ms", "cpu ms/pub",
+                "KB/viewer", "alive us", "conn us", "storm us", "left MB", "missing", "overflows");
     for (int n : counts)
         for (const Target& target : targets) {
             const auto it = results.find({n, target.name});
@@ -816,10 +903,12 @@ int main(int argc, char** argv)
             const Result& r = it->second;
             // The kernel's count could not be read: no figure rather than a made-up one.
             const std::string overflows = r.overflows >= 0 ? std::to_string(r.overflows) : std::string("n/a");
-            std::printf("%-7d %-5s %9.2f %6.0f/%-7.0f %9.2f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f %7d %9s\n",
-                        n, target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.stormMs / 1000, r.p50, r.p99,
-                        r.cpuMsPerPublish, r.kbPerViewer, r.aliveCpuUs, r.connectCpuUs, r.stormCpuUs, r.leftMb,
-                        r.missing, overflows.c_str());
+            std::printf(
+                "%-7d %-5s %9.2f %6.0f/%-7.0f %9.1f %9.2f %9.1f %9.1f %9.1f %10.2f %9.2f %8.1f %9.1f %9.1f %8.1f"
+                " %7d %9s\n",
+                n, target.name, r.connectMs / 1000, r.connectP50, r.connectP99, r.connectWaitP99, r.stormMs / 1000,
+                r.stormWaitP99, r.p50, r.p99, r.cpuMsPerPublish, r.kbPerViewer, r.aliveCpuUs, r.connectCpuUs,
+                r.stormCpuUs, r.leftMb, r.missing, overflows.c_str());
         }
     for (int n : counts) {
         const auto ours = results.find({n, "ours"});
