@@ -3,10 +3,14 @@
 #include "Application.h"
 #include "audio/AudioInputEngine.h"
 #include "base/Clock.h"
+#include "base/Localized.h"
 #include "platform/QtAudioInputEngine.h"
 #include "support/TestSupport.h"
+#include "system/TrayIcon.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
 
 #include <functional>
 #include <memory>
@@ -28,6 +32,20 @@ inline Application::Options options(const QString& models, Clock& clock, Transla
     else
         options.audioInput = [] { return std::unique_ptr<AudioInputEngine>(); };
     return options;
+}
+
+// Picks the item titled `title` (a source text) of the status-area menu, as
+// the menu opens; false when the menu has no such item.
+inline bool choose(Application& app, const char* title)
+{
+    TrayIcon& tray = app.tray();
+    tray.rebuildMenu();
+    for (QAction* action : tray.menu()->actions())
+        if (action->text() == Localized::text(title)) {
+            action->trigger();
+            return true;
+        }
+    return false;
 }
 
 // Real time passing for the sound and the threads, with the manual clock

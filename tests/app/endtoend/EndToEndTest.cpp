@@ -87,14 +87,8 @@ struct Rig {
 
     void choose(const char* title)
     {
-        TrayIcon& tray = app->tray();
-        tray.rebuildMenu();
-        for (QAction* action : tray.menu()->actions())
-            if (action->text() == Localized::text(title)) {
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << title;
+        if (!InProcessApp::choose(*app, title))
+            ADD_FAILURE() << "no menu item " << title;
     }
 
     void listen(const QByteArray& query = "vid=endtoend1")

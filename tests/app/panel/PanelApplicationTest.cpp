@@ -104,17 +104,10 @@ struct AppRig {
         clock.advance(ms);
         QApplication::processEvents();
     }
-    // Picks an item of the status-area menu, as it opens.
     void choose(const char* title)
     {
-        TrayIcon& tray = app->tray();
-        tray.rebuildMenu();
-        for (QAction* action : tray.menu()->actions())
-            if (action->text() == Localized::text(title)) {
-                action->trigger();
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << title;
+        if (!InProcessApp::choose(*app, title))
+            ADD_FAILURE() << "no menu item " << title;
     }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
