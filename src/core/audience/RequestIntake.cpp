@@ -139,13 +139,28 @@ private:
 
     void ready(std::uint64_t key, std::uint32_t) override
     {
-        if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey)
-            acceptReady(listeners_[std::size_t(firstListenerKey - key)]);
-        else
+        if (key > firstListenerKey - listeners_.size() && key <= firstListenerKey) {
+            const std::size_t i = firstListenerKey - key;
+            acceptReady(listeners_[i]);
+            acceptedThisTurn_[i] = true;
+        } else {
             connectionReady(key);
+        }
     }
 
-    void turnDone() override { handOver(); }
+    void turnDone() override
+    {
+        // A new connection wakes one reader, which may not get a core for a
+        // while; every other reader that is up anyway (for a head, a reply,
+        // a tick) takes what waits in the listen queue too, so that the
+        // queue keeps emptying as long as any reader runs.
+        if (!resting_)
+            for (std::size_t i = 0; i < listeners_.size(); ++i)
+                if (!acceptedThisTurn_[i])
+                    acceptReady(listeners_[i]);
+        acceptedThisTurn_.assign(listeners_.size(), false);
+        handOver();
+    }
 
     void finished() override
     {
@@ -165,6 +180,7 @@ private:
             if (!resting_)
                 watchListeners(false);
             listeners_ = std::move(c.listeners);
+            acceptedThisTurn_.assign(listeners_.size(), false);
             allowLAN_ = c.allowLAN;
             if (!resting_)
                 watchListeners(true);
@@ -572,6 +588,7 @@ private:
 
     // Everything below belongs to the reader's thread.
     std::vector<int> listeners_;
+    std::vector<bool> acceptedThisTurn_; // per listening socket: taken from in this turn already
     bool allowLAN_ = false;
     // A descriptor held in reserve: at the descriptor limit it is given up for
     // a moment to take a waiting connection and close it at once.
