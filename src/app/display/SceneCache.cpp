@@ -215,7 +215,13 @@ void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRa
 {
     if (!render(rect, devicePixelRatio, scene, pulse))
         return;
+    // The picture holds every pixel of the area, its background included:
+    // it replaces what was there (a straight copy of rows, where blending
+    // it over a window's cleared surface reads and mixes every pixel).
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_);
+    painter.restore();
     if (!pulsing_)
         return;
     painter.save();

@@ -18,7 +18,9 @@
 // needs repainting.
 class SceneCache {
 public:
-    // Draws `scene` over `rect` (the window's whole area) into `painter`.
+    // Draws `scene` into `rect` (the window's whole area) of `painter`: the
+    // picture replaces the pixels there (it holds the background too), as
+    // drawing it over a window's cleared surface would.
     void draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
               double pulse);
     // The scene changed: the next draw puts the picture together again.
