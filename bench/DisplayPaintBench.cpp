@@ -141,7 +141,11 @@ void PaintWindowFrame(benchmark::State& state)
             scene.content.entries.append(e);
             since.start();
             cache.invalidate();
-            area = cache.update(window, 1.0, scene, 1.0);
+            // The window fades the new sentence in: it keeps what the rows
+            // showed, and their memory serves the next sentence's.
+            QImage before;
+            area = cache.update(window, 1.0, scene, 1.0, &before);
+            cache.recycle(std::move(before));
             arrival.push_back(double(since.nsecsElapsed()) / 1e6);
             while (cache.lines().drawingAhead() && since.nsecsElapsed() < 16'000'000)
                 QThread::usleep(50);

@@ -24,9 +24,13 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
         // Asked for the changed area alone (update()), the lines are only
-        // laid out; the picture is put together at the next draw.
+        // laid out; the picture is put together at the next draw. For a fade
+        // (asked for the earlier pixels too), that draw is the fade's first
+        // frame, which comes later: the new lines are drawn ahead meanwhile.
+        using Drawing = SubtitlePainter::LinePictures::Drawing;
         const bool now = !changed;
-        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
+        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content,
+                                            now ? Drawing::now : (before ? Drawing::ahead : Drawing::later));
         const QRect device = rows.boundingRect();
         if (!device.isEmpty()) {
             // Whole window rows, the picture's whole width.

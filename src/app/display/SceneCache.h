@@ -37,7 +37,9 @@ public:
     // window (the picture is drawn anew now). With `before`, the pixels that
     // area showed until now, the idle hint's icon drawn in, as a picture
     // whose top left holds the area (it may be as large as the window; the
-    // rows below the area's are undefined).
+    // rows below the area's are undefined): the change fades in from the
+    // next frame on, and the new lines' pictures are drawn ahead until then
+    // on a worker thread.
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                  QImage* before = nullptr);
     // The part of `area` (window coordinates) in which the picture last

@@ -713,7 +713,8 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
     compose(picture, QRegion(picture.rect()));
 }
 
-QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content, bool draw)
+QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content,
+                              Drawing drawing)
 {
     const QRectF rect(QPointF(0, 0), size);
     if (!content_ || size != size_ || !(*content_ == content)) {
@@ -816,9 +817,10 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         if (!kept[i])
             changed += band(pictures_[i]);
     }
-    // Without drawing, the missing pictures stay empty (the next prepare()
-    // finds them missing again) and are drawn ahead on the worker; drawing,
-    // the ones the worker has done are taken and the others drawn here.
+    // Not drawn now, the missing pictures stay empty (the next prepare()
+    // finds them missing again), drawn ahead on the worker meanwhile when
+    // the frame comes later; drawn now, the ones the worker has done are
+    // taken and the others drawn here.
     for (const auto& [i, size] : missing) {
         Picture& made = next_[i];
         const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) {
@@ -828,10 +830,10 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             const std::optional<int> moved = movedOrigin(a.at, a.origin, made.at, dpr);
             return moved && made.top >= *moved && made.top + made.rows <= *moved + a.extent;
         });
-        if (!draw) {
+        if (drawing != Drawing::now) {
             if (ahead != ahead_.end())
                 ahead->used = true;
-            else
+            else if (drawing == Drawing::ahead)
                 drawAhead(made, size, earlier);
             continue;
         }

@@ -181,11 +181,12 @@ void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
 // pixels are the ones paintContent draws (both put each line's top on a
 // whole device pixel).
 //
-// A prepare() that only lays out (the change arrived, its frame comes
-// later) hands the new lines' pictures to a worker thread of their own,
-// which lays each line out again and draws it from plain values; the next
-// prepare() that draws takes the ones that are done and draws the rest
-// itself, never waiting for the worker. A picture drawn ahead is taken only
+// A prepare() for a frame that comes later (Drawing::ahead: the change
+// arrived, the window shows it at its next frame) hands the new lines'
+// pictures to a worker thread of their own, which lays each line out again
+// and draws it from plain values; the next prepare() that draws takes the
+// ones that are done and draws the rest itself, never waiting for the
+// worker. A picture drawn ahead is taken only
 // for the same laid-out line (text, style, width) over the same background
 // at the same pixel ratio, moved by whole rows at most.
 class LinePictures {
@@ -198,16 +199,20 @@ public:
     // Draws `content` over `picture`, a window `size` large (device-independent
     // pixels) at the picture's device pixel ratio.
     void paint(QImage& picture, const QSizeF& size, const Content& content);
+    // When prepare() draws the lines that have no picture yet: now; at the
+    // next prepare(), which comes at once (later); or on the worker until
+    // the next prepare() (ahead).
+    enum class Drawing { now, later, ahead };
     // The same in two steps, for a picture that still holds what the last
     // compose() wrote: prepare() lays out `content` for a picture of
-    // `pixels` at `devicePixelRatio` and (with `draw`) draws the lines that
-    // have no picture yet, and gives the rows (device pixels, the picture's
+    // `pixels` at `devicePixelRatio`, draws the lines that have no picture
+    // yet as `drawing` says, and gives the rows (device pixels, the picture's
     // whole width) that differ from the last composition: all of them the
     // first time and after a change of size, pixel ratio or background.
-    // compose(), after a prepare() that drew, writes those rows; the others
-    // already hold the same pixels.
+    // compose(), after a prepare() that drew now, writes those rows; the
+    // others already hold the same pixels.
     QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content,
-                    bool draw = true);
+                    Drawing drawing = Drawing::now);
     void compose(QImage& picture, const QRegion& rows);
 
     int fits() const { return fits_; } // fit ladder runs

@@ -596,10 +596,14 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
          Rows::entries},
     };
     // Each change composed at once, or first laid out alone (the area a
-    // window repaints) and composed later.
-    for (const auto& [ratio, layOutFirst] : {std::pair{1.0, false}, std::pair{2.0, false}, std::pair{1.0, true}}) {
+    // window repaints), its new lines drawn at the composition or ahead of
+    // it on the worker, and composed later.
+    using Drawing = LinePictures::Drawing;
+    for (const auto& [ratio, layOut] : {std::pair{1.0, Drawing::now}, std::pair{2.0, Drawing::now},
+                                        std::pair{1.0, Drawing::later}, std::pair{1.0, Drawing::ahead}}) {
         SCOPED_TRACE(ratio);
-        SCOPED_TRACE(layOutFirst ? "laid out first" : "composed at once");
+        SCOPED_TRACE(layOut == Drawing::now ? "composed at once"
+                                            : (layOut == Drawing::later ? "laid out first" : "drawn ahead"));
         const QSizeF size(720, 420);
         SubtitleStyle style = transparentStyle();
         style.outline = true;
@@ -629,9 +633,9 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
             SCOPED_TRACE(step.name);
             const QImage before = picture.copy();
             step.change(content);
-            if (layOutFirst) {
-                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, false),
-                          pictures.prepare(picture.size(), ratio, size, content, false));
+            if (layOut != Drawing::now) {
+                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, layOut),
+                          pictures.prepare(picture.size(), ratio, size, content, layOut));
             }
             const QRegion rows = pictures.prepare(picture.size(), ratio, size, content);
             pictures.compose(picture, rows);
@@ -825,7 +829,9 @@ TEST(SceneCache, ANewSentenceIsDrawnAheadForItsFrame)
             const int renders = cache.lines().lineRenders(), ahead = cache.lines().linesDrawnAhead();
             addSentence(scene, n);
             cache.invalidate();
-            ASSERT_FALSE(cache.update(QRectF(QPointF(0, 0), size), ratio, scene, 1.0).isEmpty());
+            // As for a fade: its first frame shows the change.
+            QImage before;
+            ASSERT_FALSE(cache.update(QRectF(QPointF(0, 0), size), ratio, scene, 1.0, &before).isEmpty());
             ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
             mirror.invalidate();
             EXPECT_EQ(windowFrame(cache, scene, size, ratio), windowFrame(mirror, scene, size, ratio));
@@ -877,11 +883,12 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
         windowFrame(mirror, scene, size, 1.0);
         addSentence(scene, 4);
         cache.invalidate();
-        cache.update(QRectF(QPointF(0, 0), size), 1.0, scene, 1.0);
+        QImage before;
+        cache.update(QRectF(QPointF(0, 0), size), 1.0, scene, 1.0, &before);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
         change.apply(scene);
         cache.invalidate();
-        cache.update(QRectF(QPointF(0, 0), change.size), change.ratio, scene, 1.0);
+        cache.update(QRectF(QPointF(0, 0), change.size), change.ratio, scene, 1.0, &before);
         mirror.invalidate();
         EXPECT_EQ(windowFrame(cache, scene, change.size, change.ratio),
                   windowFrame(mirror, scene, change.size, change.ratio));
