@@ -172,6 +172,7 @@ void PaintWindowFrame(benchmark::State& state)
         double(lines.lineRenders() - lines.linesDrawnAhead()) / double(state.iterations());
     state.counters["lines_drawn_ahead_per_frame"] = double(lines.linesDrawnAhead()) / double(state.iterations());
     if (changed) {
+        state.counters["arrival_p50_ms"] = percentile(arrival, 50);
         state.counters["arrival_p99_ms"] = percentile(arrival, 99);
         state.counters["ready_p50_ms"] = percentile(ready, 50);
         state.counters["ready_p99_ms"] = percentile(ready, 99);
