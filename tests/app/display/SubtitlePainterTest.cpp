@@ -857,20 +857,17 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
         QSize size{960, 540};
         qreal ratio = 1;
     };
-    const auto style = [](const std::function<void(SubtitleStyle&)>& edit) {
-        return [edit](Scene& s) {
-            edit(s.style);
-            s.content.style = s.style;
-        };
-    };
+    // A change of the style is made to the scene's; the content follows it.
     const Change changes[] = {
-        {"text colour", style([](SubtitleStyle& st) { st.textColor = RGBA{1, 0.8, 0, 1}; })},
-        {"original colour", style([](SubtitleStyle& st) { st.originalColor = RGBA{0, 1, 1, 1}; })},
-        {"outline colour", style([](SubtitleStyle& st) { st.outlineColor = RGBA{0, 0.6, 0, 1}; })},
-        {"background", style([](SubtitleStyle& st) { st.bgColor = RGBA{0.2, 0, 0, 0.8}; })},
-        {"labels off", style([](SubtitleStyle& st) { st.showLabels = false; })},
+        {"text colour", [](Scene& s) { s.style.textColor = RGBA{1, 0.8, 0, 1}; }},
+        {"original colour", [](Scene& s) { s.style.originalColor = RGBA{0, 1, 1, 1}; }},
+        {"outline colour", [](Scene& s) { s.style.outlineColor = RGBA{0, 0.6, 0, 1}; }},
+        {"background", [](Scene& s) { s.style.bgColor = RGBA{0.2, 0, 0, 0.8}; }},
+        {"labels off", [](Scene& s) { s.style.showLabels = false; }},
         {"the English line corrected",
-         [](Scene& s) { s.content.entries.last().translations.insert(QStringLiteral("en"), QStringLiteral("Sentence nomber 4")); }},
+         [](Scene& s) {
+             s.content.entries.last().translations.insert(QStringLiteral("en"), QStringLiteral("Sentence nomber 4"));
+         }},
         {"a narrower window", [](Scene&) {}, QSize(900, 540)},
         {"two pixels per point", [](Scene&) {}, QSize(960, 540), 2.0},
     };
@@ -887,6 +884,7 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
         cache.update(QRectF(QPointF(0, 0), size), 1.0, scene, 1.0, &before);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
         change.apply(scene);
+        scene.content.style = scene.style;
         cache.invalidate();
         cache.update(QRectF(QPointF(0, 0), change.size), change.ratio, scene, 1.0, &before);
         mirror.invalidate();
