@@ -50,7 +50,7 @@ double clamp01(double v)
 // Drawing reuses the layout of the measurement.
 struct LaidLine {
     Line line;
-    SubtitleStyle style;   // what it was laid out in, and for which width
+    SubtitleStyle style; // what it was laid out in, and for which width
     double width = 0;
     std::unique_ptr<QTextLayout> layout;
     int labelLength = 0;   // label and its gap, in UTF-16 units
@@ -684,8 +684,7 @@ void LinePictures::drawAhead(const Picture& made, const QSize& size, std::vector
     job->background = made.background;
     // The memory of a picture no longer shown, when no other picture shares it.
     for (auto p = spare.begin(); p != spare.end(); ++p) {
-        if (p->image.isDetached() && p->image.width() == job->size.width()
-            && p->image.height() >= job->size.height()) {
+        if (p->image.isDetached() && p->image.width() == job->size.width() && p->image.height() >= job->size.height()) {
             job->image = std::move(p->image);
             spare.erase(p);
             break;

@@ -859,10 +859,22 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
     };
     // A change of the style is made to the scene's; the content follows it.
     const Change changes[] = {
-        {"text colour", [](Scene& s) { s.style.textColor = RGBA{1, 0.8, 0, 1}; }},
-        {"original colour", [](Scene& s) { s.style.originalColor = RGBA{0, 1, 1, 1}; }},
-        {"outline colour", [](Scene& s) { s.style.outlineColor = RGBA{0, 0.6, 0, 1}; }},
-        {"background", [](Scene& s) { s.style.bgColor = RGBA{0.2, 0, 0, 0.8}; }},
+        {"text colour",
+         [](Scene& s) {
+             s.style.textColor = RGBA{1, 0.8, 0, 1};
+         }},
+        {"original colour",
+         [](Scene& s) {
+             s.style.originalColor = RGBA{0, 1, 1, 1};
+         }},
+        {"outline colour",
+         [](Scene& s) {
+             s.style.outlineColor = RGBA{0, 0.6, 0, 1};
+         }},
+        {"background",
+         [](Scene& s) {
+             s.style.bgColor = RGBA{0.2, 0, 0, 0.8};
+         }},
         {"labels off", [](Scene& s) { s.style.showLabels = false; }},
         {"the English line corrected",
          [](Scene& s) {
