@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,13 +58,19 @@ SubtitlePainter::Content threeByThree()
     return content;
 }
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& ms)
+// The `percent`th percentile of `ms` (sorted here), which is not empty.
+double percentile(std::vector<double>& ms, size_t percent)
 {
     std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms)
+{
     if (ms.empty())
         return;
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["p50_ms"] = percentile(ms, 50);
+    state.counters["p99_ms"] = percentile(ms, 99);
 }
 
 void PaintFullHDFrame(benchmark::State& state)
@@ -90,9 +97,19 @@ BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark:
 
 // A window's repaint with the outline: the scene cache draws into the
 // window's full-HD surface, after a new sentence pushed the oldest entry out
-// (`changed` 1: its four lines laid out and drawn, the eight that stay moved
-// up) or with nothing changed (0: the last picture copied). What a change of
-// the live line alone costs is the leg below.
+// (`changed` 1: its four lines new, the eight that stay moved up) or with
+// nothing changed (0: the last picture copied over the whole window, as when
+// the window is uncovered). A new sentence reaches the window as the hub's
+// change, on which the window lays the column out at once (arrival_ms, the
+// main thread's cost then) and its worker draws the new lines' pictures
+// (ready_ms: from the arrival until they are drawn, or until the frame
+// comes). The frame comes a frame's time (16 ms) after the arrival, or as
+// soon as the pictures are ready when that is sooner, and draws itself what
+// is not ready by then (lines_drawn_per_frame; lines_drawn_ahead_per_frame
+// came from the worker). It repaints the rows the change gave, as the
+// window does: the window system clears them and the picture is copied in.
+// to_screen_ms: from the arrival to the frame's end. What a change of the
+// live line alone costs is the leg below.
 void PaintWindowFrame(benchmark::State& state)
 {
     SubtitlePainter::Scene scene;
@@ -100,11 +117,14 @@ void PaintWindowFrame(benchmark::State& state)
     scene.content = threeByThree();
     scene.style = scene.content.style;
     const bool changed = state.range(0) != 0;
+    const QRectF window(0, 0, 1920, 1080);
     QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     SceneCache cache;
-    std::vector<double> ms;
+    std::vector<double> ms, arrival, ready, toScreen;
     int sentence = int(scene.content.entries.size());
     for (auto _ : state) {
+        QRect area = window.toRect();
+        QElapsedTimer since;
         if (changed) {
             // Each sentence new, as the speaker's are.
             SubtitleEntry e = scene.content.entries.first();
@@ -119,19 +139,46 @@ void PaintWindowFrame(benchmark::State& state)
                 QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، الجزء %1.").arg(sentence);
             scene.content.entries.removeFirst();
             scene.content.entries.append(e);
+            since.start();
             cache.invalidate();
+            // The window fades the new sentence in: it keeps what the rows
+            // showed, and their memory serves the next sentence's.
+            QImage before;
+            area = cache.update(window, 1.0, scene, 1.0, &before);
+            cache.recycle(std::move(before));
+            arrival.push_back(double(since.nsecsElapsed()) / 1e6);
+            while (cache.lines().drawingAhead() && since.nsecsElapsed() < 16'000'000)
+                QThread::usleep(50);
+            ready.push_back(double(since.nsecsElapsed()) / 1e6);
         }
         QElapsedTimer timer;
         timer.start();
-        surface.fill(Qt::transparent);  // what the window system hands a translucent window
+        // What the window system hands a translucent window: the area cleared.
+        QImage cleared(surface.scanLine(area.top()), surface.width(), area.height(), surface.bytesPerLine(),
+                       surface.format());
+        cleared.fill(Qt::transparent);
         QPainter painter(&surface);
-        cache.draw(painter, QRectF(0, 0, 1920, 1080), 1.0, scene, 1.0);
+        painter.setClipRect(area);
+        cache.draw(painter, window, 1.0, scene, 1.0);
         painter.end();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (changed)
+            toScreen.push_back(double(since.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(surface.constBits());
     }
     state.counters["layouts"] = cache.renders();
-    state.counters["lines_drawn_per_frame"] = double(cache.lines().lineRenders()) / double(state.iterations());
+    const SubtitlePainter::LinePictures& lines = cache.lines();
+    state.counters["lines_drawn_per_frame"] =
+        double(lines.lineRenders() - lines.linesDrawnAhead()) / double(state.iterations());
+    state.counters["lines_drawn_ahead_per_frame"] = double(lines.linesDrawnAhead()) / double(state.iterations());
+    if (changed) {
+        state.counters["arrival_p50_ms"] = percentile(arrival, 50);
+        state.counters["arrival_p99_ms"] = percentile(arrival, 99);
+        state.counters["ready_p50_ms"] = percentile(ready, 50);
+        state.counters["ready_p99_ms"] = percentile(ready, 99);
+        state.counters["to_screen_p50_ms"] = percentile(toScreen, 50);
+        state.counters["to_screen_p99_ms"] = percentile(toScreen, 99);
+    }
     reportPercentiles(state, ms);
 }
 BENCHMARK(PaintWindowFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -322,10 +369,9 @@ void FadeFrameFullHDWindow(benchmark::State& state)
     state.counters["frames_per_fade"] = double(frames.size() + first.size()) / double(state.iterations());
     // The whole fade: the change, its first frame and the rest.
     state.counters["fade_ms"] = total / double(state.iterations());
-    std::sort(first.begin(), first.end());
     if (!first.empty()) {
-        state.counters["first_p50_ms"] = first[first.size() / 2];
-        state.counters["first_p99_ms"] = first[std::min(first.size() - 1, first.size() * 99 / 100)];
+        state.counters["first_p50_ms"] = percentile(first, 50);
+        state.counters["first_p99_ms"] = percentile(first, 99);
     }
     reportPercentiles(state, frames);
 }

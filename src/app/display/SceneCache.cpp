@@ -24,9 +24,13 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
         // Asked for the changed area alone (update()), the lines are only
-        // laid out; the picture is put together at the next draw.
+        // laid out; the picture is put together at the next draw. For a fade
+        // (asked for the earlier pixels too), that draw is the fade's first
+        // frame, which comes later: the new lines are drawn ahead meanwhile.
+        using Drawing = SubtitlePainter::LinePictures::Drawing;
         const bool now = !changed;
-        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, now);
+        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content,
+                                            now ? Drawing::now : (before ? Drawing::ahead : Drawing::later));
         const QRect device = rows.boundingRect();
         if (!device.isEmpty()) {
             // Whole window rows, the picture's whole width.
@@ -215,7 +219,13 @@ void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRa
 {
     if (!render(rect, devicePixelRatio, scene, pulse))
         return;
+    // The picture holds every pixel of the area, its background included:
+    // it replaces what was there (a straight copy of rows, where blending
+    // it over a window's cleared surface reads and mixes every pixel).
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(rect.topLeft(), image_);
+    painter.restore();
     if (!pulsing_)
         return;
     painter.save();

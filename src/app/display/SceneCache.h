@@ -18,7 +18,9 @@
 // needs repainting.
 class SceneCache {
 public:
-    // Draws `scene` over `rect` (the window's whole area) into `painter`.
+    // Draws `scene` into `rect` (the window's whole area) of `painter`: the
+    // picture replaces the pixels there (it holds the background too), as
+    // drawing it over a window's cleared surface would.
     void draw(QPainter& painter, const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene,
               double pulse);
     // The scene changed: the next draw puts the picture together again.
@@ -35,7 +37,9 @@ public:
     // window (the picture is drawn anew now). With `before`, the pixels that
     // area showed until now, the idle hint's icon drawn in, as a picture
     // whose top left holds the area (it may be as large as the window; the
-    // rows below the area's are undefined).
+    // rows below the area's are undefined): the change fades in from the
+    // next frame on, and the new lines' pictures are drawn ahead until then
+    // on a worker thread.
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                  QImage* before = nullptr);
     // The part of `area` (window coordinates) in which the picture last

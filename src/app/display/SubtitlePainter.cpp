@@ -1,6 +1,7 @@
 #include "display/SubtitlePainter.h"
 
 #include "base/Localized.h"
+#include "base/SerialQueue.h"
 #include "brand/Brand.h"
 
 #include <QFontDatabase>
@@ -10,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -48,6 +50,8 @@ double clamp01(double v)
 // Drawing reuses the layout of the measurement.
 struct LaidLine {
     Line line;
+    SubtitleStyle style; // what it was laid out in, and for which width
+    double width = 0;
     std::unique_ptr<QTextLayout> layout;
     int labelLength = 0;   // label and its gap, in UTF-16 units
     QList<QGlyphRun> labelRuns;   // positioned glyphs, drawn again for each outline offset
@@ -60,10 +64,26 @@ struct LaidLine {
 
 namespace {
 
-LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
+// The fonts of a line: its text's and its label's.
+struct LineFonts {
+    QFont text;
+    QFont label;
+};
+
+LineFonts lineFonts(const Line& line, const SubtitleStyle& style)
+{
+    return {font(style, line.size), font(style, labelSize(line.size), true)};
+}
+
+// `fonts` are the line's own (lineFonts()): a thread that lays a line out
+// takes fonts no other thread uses, resolved on the main thread, which owns
+// the desktop's font settings.
+LaidLine layLine(const Line& line, const SubtitleStyle& style, double width, const LineFonts& fonts)
 {
     LaidLine laid;
     laid.line = line;
+    laid.style = style;
+    laid.width = width;
     laid.outline = style.outline;
     laid.outlineColor = color(style.outlineColor);
     laid.outlineWidth = outlineWidth(line.size);
@@ -77,10 +97,10 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
         QTextLayout::FormatRange range;
         range.start = 0;
         range.length = laid.labelLength;
-        range.format.setFont(font(style, labelSize(line.size), true));
+        range.format.setFont(fonts.label);
         formats.append(range);
     }
-    laid.layout = std::make_unique<QTextLayout>(composed, font(style, line.size));
+    laid.layout = std::make_unique<QTextLayout>(composed, fonts.text);
     // Leading is the right edge for a right-to-left line.
     QTextOption option(isCentred(style) ? Qt::AlignHCenter
                                         : (line.rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
@@ -109,6 +129,11 @@ LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
         laid.labelRuns = laid.layout->glyphRuns(0, laid.labelLength);
     laid.textRuns = laid.layout->glyphRuns(laid.labelLength, int(composed.size()) - laid.labelLength);
     return laid;
+}
+
+LaidLine layLine(const Line& line, const SubtitleStyle& style, double width)
+{
+    return layLine(line, style, width, lineFonts(line, style));
 }
 
 QColor withOpacity(QColor c, double factor)
@@ -528,6 +553,37 @@ struct LinePictures::Picture {
     int extent = 0;
 };
 
+// A line's picture drawn on the worker: what it needs as plain values (the
+// worker lays the line out again, with fonts no other thread uses), the
+// memory to draw into, and the picture once done.
+struct LinePictures::Job {
+    Line line;
+    SubtitleStyle style;
+    double width = 0;
+    LineFonts fonts; // the worker's alone
+    QPointF at;
+    int origin = 0;
+    QSize size; // the image's width and the rows it holds
+    qreal devicePixelRatio = 1;
+    RGBA background;
+    QImage image;
+    std::atomic<bool> wanted{true}; // cleared when the picture is no longer needed
+    std::atomic<bool> done{false};
+};
+
+// A picture handed to the worker, as the main thread knows it.
+struct LinePictures::Ahead {
+    std::shared_ptr<const LaidLine> line;
+    QPointF at;
+    int origin = 0;
+    int extent = 0;
+    RGBA background;
+    qreal devicePixelRatio = 1;
+    int width = 0;
+    std::shared_ptr<Job> job;
+    bool used = false; // asked for by the current prepare()
+};
+
 namespace {
 
 // The pixel paintBackground() fills a premultiplied picture with: a
@@ -564,10 +620,90 @@ constexpr int pictureRowStep = 16;
 // Pictures no longer shown kept for their memory, at most.
 constexpr size_t maxSparePictures = 8;
 
+// Draws `line` at `at` over `background` into `image`, whose first
+// `size.height()` rows are window rows from `origin` on; its memory serves
+// when it is as wide and tall enough.
+void drawPicture(QImage& image, const QSize& size, const LaidLine& line, const QPointF& at, int origin, qreal dpr,
+                 const RGBA& background)
+{
+    if (image.width() != size.width() || image.height() < size.height()) {
+        const int rows = (size.height() + pictureRowStep - 1) / pictureRowStep * pictureRowStep;
+        image = QImage(size.width(), rows, QImage::Format_ARGB32_Premultiplied);
+    }
+    fillRows(image, 0, size.height(), backgroundPixel(background));
+    QPainter into(&image);
+    into.setRenderHint(QPainter::TextAntialiasing);
+    // The window's own transform moved up by whole device pixels, so
+    // that every glyph lands where it lands in the whole picture.
+    into.setTransform(QTransform(dpr, 0, 0, dpr, 0, -origin));
+    drawLine(into, line, at);
+}
+
+// Where the rows of a picture of `line` at `from` (first row `origin`) land
+// when the line is drawn at `at`: the picture serves only when it moves by
+// whole device pixels.
+std::optional<int> movedOrigin(const QPointF& from, int origin, const QPointF& at, qreal dpr)
+{
+    if (from.x() != at.x())
+        return std::nullopt;
+    const double shift = (at.y() - from.y()) * dpr;
+    const double whole = std::round(shift);
+    if (std::abs(shift - whole) > 1e-6)
+        return std::nullopt;
+    return origin + int(whole);
+}
+
 } // namespace
 
 LinePictures::LinePictures() = default;
-LinePictures::~LinePictures() = default;
+
+LinePictures::~LinePictures()
+{
+    for (const Ahead& a : ahead_)
+        a.job->wanted = false;
+    // The worker's thread ends once the picture in its hands is done.
+    worker_.reset();
+}
+
+bool LinePictures::drawingAhead() const
+{
+    return std::any_of(ahead_.begin(), ahead_.end(), [](const Ahead& a) { return !a.job->done.load(); });
+}
+
+void LinePictures::drawAhead(const Picture& made, const QSize& size, std::vector<Picture>& spare)
+{
+    auto job = std::make_shared<Job>();
+    job->line = made.line->line;
+    job->style = made.line->style;
+    job->width = made.line->width;
+    job->fonts = lineFonts(job->line, job->style);
+    job->at = made.at;
+    job->origin = made.origin;
+    job->size = size;
+    job->devicePixelRatio = made.devicePixelRatio;
+    job->background = made.background;
+    // The memory of a picture no longer shown, when no other picture shares it.
+    for (auto p = spare.begin(); p != spare.end(); ++p) {
+        if (p->image.isDetached() && p->image.width() == job->size.width() && p->image.height() >= job->size.height()) {
+            job->image = std::move(p->image);
+            spare.erase(p);
+            break;
+        }
+    }
+    if (!worker_)
+        worker_ = std::make_unique<SerialQueue>(QStringLiteral("subtitle lines"));
+    worker_->async([job] {
+        if (job->wanted.load(std::memory_order_acquire)) {
+            const LaidLine laid = layLine(job->line, job->style, job->width, job->fonts);
+            drawPicture(job->image, job->size, laid, job->at, job->origin, job->devicePixelRatio, job->background);
+        }
+        // Its fonts end with the thread that used them.
+        job->fonts = LineFonts();
+        job->done.store(true, std::memory_order_release);
+    });
+    ahead_.push_back(Ahead{made.line, made.at, made.origin, made.extent, made.background, made.devicePixelRatio,
+                           job->size.width(), std::move(job), true});
+}
 
 void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& content)
 {
@@ -576,7 +712,8 @@ void LinePictures::paint(QImage& picture, const QSizeF& size, const Content& con
     compose(picture, QRegion(picture.rect()));
 }
 
-QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content, bool draw)
+QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size, const Content& content,
+                              Drawing drawing)
 {
     const QRectF rect(QPointF(0, 0), size);
     if (!content_ || size != size_ || !(*content_ == content)) {
@@ -644,14 +781,13 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         // The same line elsewhere by whole rows, or with another band: its
         // picture moves along, its rows written at their new place.
         const auto movable = [&](const Picture& p, int* moved) {
-            if (p.line != line || p.at.x() != at.x() || !(p.background == background) || p.devicePixelRatio != dpr
+            if (p.line != line || !(p.background == background) || p.devicePixelRatio != dpr
                 || p.image.width() != size.width() || p.image.isNull())
                 return false;
-            const double shift = (at.y() - p.at.y()) * dpr;
-            const double whole = std::round(shift);
-            if (std::abs(shift - whole) > 1e-6)
+            const std::optional<int> origin = movedOrigin(p.at, p.origin, at, dpr);
+            if (!origin)
                 return false;
-            *moved = p.origin + int(whole);
+            *moved = *origin;
             return top >= *moved && bottom <= *moved + p.extent;
         };
         int moved = 0;
@@ -680,12 +816,34 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         if (!kept[i])
             changed += band(pictures_[i]);
     }
-    // Without drawing, the missing pictures stay empty: the next prepare()
-    // finds them missing again.
-    if (!draw)
-        missing.clear();
+    // Not drawn now, the missing pictures stay empty (the next prepare()
+    // finds them missing again), drawn ahead on the worker meanwhile when
+    // the frame comes later; drawn now, the ones the worker has done are
+    // taken and the others drawn here.
     for (const auto& [i, size] : missing) {
         Picture& made = next_[i];
+        const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& a) {
+            if (a.line != made.line || !(a.background == made.background) || a.devicePixelRatio != dpr
+                || a.width != size.width() || a.extent != size.height())
+                return false;
+            const std::optional<int> moved = movedOrigin(a.at, a.origin, made.at, dpr);
+            return moved && made.top >= *moved && made.top + made.rows <= *moved + a.extent;
+        });
+        if (drawing != Drawing::now) {
+            if (ahead != ahead_.end())
+                ahead->used = true;
+            else if (drawing == Drawing::ahead)
+                drawAhead(made, size, earlier);
+            continue;
+        }
+        if (ahead != ahead_.end() && ahead->job->done.load(std::memory_order_acquire) && !ahead->job->image.isNull()) {
+            made.origin = *movedOrigin(ahead->at, ahead->origin, made.at, dpr);
+            made.image = std::move(ahead->job->image);
+            ahead_.erase(ahead);
+            ++lineRenders_;
+            ++linesDrawnAhead_;
+            continue;
+        }
         // The memory of a picture no longer shown serves again when it is
         // as wide and at least as tall: the least tall of those.
         auto spare = earlier.end();
@@ -697,19 +855,19 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
         if (spare != earlier.end()) {
             made.image = std::move(spare->image);
             earlier.erase(spare);
-        } else {
-            const int rows = (size.height() + pictureRowStep - 1) / pictureRowStep * pictureRowStep;
-            made.image = QImage(size.width(), rows, QImage::Format_ARGB32_Premultiplied);
         }
-        fillRows(made.image, 0, size.height(), backgroundPixel(background));
-        QPainter into(&made.image);
-        into.setRenderHint(QPainter::TextAntialiasing);
-        // The window's own transform moved up by whole device pixels, so
-        // that every glyph lands where it lands in the whole picture.
-        into.setTransform(QTransform(dpr, 0, 0, dpr, 0, -made.origin));
-        drawLine(into, *made.line, made.at);
-        into.end();
+        drawPicture(made.image, size, *made.line, made.at, made.origin, dpr, background);
         ++lineRenders_;
+    }
+    // Pictures drawn ahead that no line asks for any more: the worker skips
+    // the ones it has not begun.
+    for (auto a = ahead_.begin(); a != ahead_.end();) {
+        if (std::exchange(a->used, false)) {
+            ++a;
+            continue;
+        }
+        a->job->wanted = false;
+        a = ahead_.erase(a);
     }
     // The rest serve the next pictures (only memory no shown picture holds).
     for (Picture& p : earlier) {

@@ -21,6 +21,7 @@
 
 class QPainter;
 class QTextLayout;
+class SerialQueue;
 
 // Everything a display window draws, as pure functions of plain values: the
 // subtitles of one screen in the global style with the screen's overrides,
@@ -179,6 +180,15 @@ void paintContent(QPainter& painter, const QRectF& rect, const Content& content)
 // changes. A frame is a background fill and a few copies of rows, and its
 // pixels are the ones paintContent draws (both put each line's top on a
 // whole device pixel).
+//
+// A prepare() for a frame that comes later (Drawing::ahead: the change
+// arrived, the window shows it at its next frame) hands the new lines'
+// pictures to a worker thread of their own, which lays each line out again
+// and draws it from plain values; the next prepare() that draws takes the
+// ones that are done and draws the rest itself, never waiting for the
+// worker. A picture drawn ahead is taken only
+// for the same laid-out line (text, style, width) over the same background
+// at the same pixel ratio, moved by whole rows at most.
 class LinePictures {
 public:
     LinePictures();
@@ -189,24 +199,36 @@ public:
     // Draws `content` over `picture`, a window `size` large (device-independent
     // pixels) at the picture's device pixel ratio.
     void paint(QImage& picture, const QSizeF& size, const Content& content);
+    // When prepare() draws the lines that have no picture yet: now; at the
+    // next prepare(), which comes at once (later); or on the worker until
+    // the next prepare() (ahead).
+    enum class Drawing { now, later, ahead };
     // The same in two steps, for a picture that still holds what the last
     // compose() wrote: prepare() lays out `content` for a picture of
-    // `pixels` at `devicePixelRatio` and (with `draw`) draws the lines that
-    // have no picture yet, and gives the rows (device pixels, the picture's
+    // `pixels` at `devicePixelRatio`, draws the lines that have no picture
+    // yet as `drawing` says, and gives the rows (device pixels, the picture's
     // whole width) that differ from the last composition: all of them the
     // first time and after a change of size, pixel ratio or background.
-    // compose(), after a prepare() that drew, writes those rows; the others
-    // already hold the same pixels.
+    // compose(), after a prepare() that drew now, writes those rows; the
+    // others already hold the same pixels.
     QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content,
-                    bool draw = true);
+                    Drawing drawing = Drawing::now);
     void compose(QImage& picture, const QRegion& rows);
 
     int fits() const { return fits_; } // fit ladder runs
     int lineLayouts() const { return layouts_.layouts(); }
     int lineRenders() const { return lineRenders_; } // lines drawn into pictures of their own
+    // Of those, the ones drawn ahead on the worker.
+    int linesDrawnAhead() const { return linesDrawnAhead_; }
+    // True while a picture the next composition needs is being drawn ahead.
+    bool drawingAhead() const;
 
 private:
     struct Picture;
+    struct Job;
+    struct Ahead;
+    // Hands the picture `made` (no image yet) to the worker.
+    void drawAhead(const Picture& made, const QSize& size, std::vector<Picture>& spare);
     LineLayouts layouts_;
     std::optional<Content> content_;
     QSizeF size_;
@@ -223,6 +245,9 @@ private:
     bool composed_ = false;
     int fits_ = 0;
     int lineRenders_ = 0;
+    int linesDrawnAhead_ = 0;
+    std::vector<Ahead> ahead_; // pictures handed to the worker, done or not
+    std::unique_ptr<SerialQueue> worker_; // made at the first picture drawn ahead
 };
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
 // The idle hint's second line while paused: where to start, naming the

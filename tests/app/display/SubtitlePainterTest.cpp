@@ -7,11 +7,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <climits>
+#include <cstring>
+#include <functional>
 
 using namespace SubtitlePainter;
 
@@ -595,10 +596,14 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
          Rows::entries},
     };
     // Each change composed at once, or first laid out alone (the area a
-    // window repaints) and composed later.
-    for (const auto& [ratio, layOutFirst] : {std::pair{1.0, false}, std::pair{2.0, false}, std::pair{1.0, true}}) {
+    // window repaints), its new lines drawn at the composition or ahead of
+    // it on the worker, and composed later.
+    using Drawing = LinePictures::Drawing;
+    for (const auto& [ratio, layOut] : {std::pair{1.0, Drawing::now}, std::pair{2.0, Drawing::now},
+                                        std::pair{1.0, Drawing::later}, std::pair{1.0, Drawing::ahead}}) {
         SCOPED_TRACE(ratio);
-        SCOPED_TRACE(layOutFirst ? "laid out first" : "composed at once");
+        SCOPED_TRACE(layOut == Drawing::now ? "composed at once"
+                                            : (layOut == Drawing::later ? "laid out first" : "drawn ahead"));
         const QSizeF size(720, 420);
         SubtitleStyle style = transparentStyle();
         style.outline = true;
@@ -628,9 +633,9 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
             SCOPED_TRACE(step.name);
             const QImage before = picture.copy();
             step.change(content);
-            if (layOutFirst) {
-                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, false),
-                          pictures.prepare(picture.size(), ratio, size, content, false));
+            if (layOut != Drawing::now) {
+                EXPECT_EQ(pictures.prepare(picture.size(), ratio, size, content, layOut),
+                          pictures.prepare(picture.size(), ratio, size, content, layOut));
             }
             const QRegion rows = pictures.prepare(picture.size(), ratio, size, content);
             pictures.compose(picture, rows);
@@ -761,4 +766,141 @@ TEST(SceneCache, PulsingIdleHintRepaintsOnlyItsIcon)
     // Handed over while stale: drawn first, the same picture.
     cache.invalidate();
     EXPECT_EQ(cache.takePicture(rect, 1.0, scene, 0.3), frames[1]);
+}
+
+namespace {
+
+// Three entries with an English and an Arabic line under the original, with
+// labels and a red outline, over a half-transparent background.
+Scene aheadScene()
+{
+    Scene scene;
+    scene.kind = Scene::Kind::subtitles;
+    scene.style = transparentStyle();
+    scene.style.outline = true;
+    scene.style.outlineColor = RGBA{0.8, 0, 0, 1};
+    scene.style.showLabels = true;
+    scene.style.maxEntries = 3;
+    scene.style.bgColor = RGBA{0, 0, 0.3, 0.6};
+    scene.content = threeEntries(scene.style);
+    scene.content.langs = {TargetLang::en, kAr};
+    return scene;
+}
+
+// The next sentence pushes the oldest entry out.
+void addSentence(Scene& scene, int n)
+{
+    scene.content.entries.removeFirst();
+    scene.content.entries.append(entry(QStringLiteral("zh"), QStringLiteral("第%1句话到了").arg(n),
+                                       {{QStringLiteral("en"), QStringLiteral("Sentence number %1").arg(n)},
+                                        {QStringLiteral("ar"), QStringLiteral("الجملة رقم %1").arg(n)}}));
+}
+
+// One frame of a window `size` large at `ratio` through `cache`.
+QImage windowFrame(SceneCache& cache, const Scene& scene, const QSize& size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    cache.draw(painter, QRectF(QPointF(0, 0), size), ratio, scene, 1.0);
+    return image;
+}
+
+} // namespace
+
+// A new sentence arrives (the window lays it out at once, its frame comes
+// later): the new lines' pictures are drawn on the worker meanwhile, and the
+// frame takes them, drawing no line itself; the window is, pixel for pixel,
+// one that draws its new lines itself at its frames (Chinese, English and
+// Arabic lines with their labels and outline), at one and two device pixels
+// per point.
+TEST(SceneCache, ANewSentenceIsDrawnAheadForItsFrame)
+{
+    const QSize size(960, 540);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        Scene scene = aheadScene();
+        // The window, and one that draws every line itself at its frames.
+        SceneCache cache, mirror;
+        EXPECT_EQ(windowFrame(cache, scene, size, ratio), windowFrame(mirror, scene, size, ratio));
+        for (int n = 4; n <= 6; ++n) {
+            SCOPED_TRACE(n);
+            const int renders = cache.lines().lineRenders(), ahead = cache.lines().linesDrawnAhead();
+            addSentence(scene, n);
+            cache.invalidate();
+            // As for a fade: its first frame shows the change.
+            QImage before;
+            ASSERT_FALSE(cache.update(QRectF(QPointF(0, 0), size), ratio, scene, 1.0, &before).isEmpty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
+            mirror.invalidate();
+            EXPECT_EQ(windowFrame(cache, scene, size, ratio), windowFrame(mirror, scene, size, ratio));
+            EXPECT_EQ(mirror.lines().linesDrawnAhead(), 0);
+            // The original, the English and the Arabic line, all from the worker.
+            EXPECT_EQ(cache.lines().linesDrawnAhead(), ahead + 3);
+            EXPECT_EQ(cache.lines().lineRenders(), renders + 3);
+        }
+    }
+}
+
+// Pictures drawn ahead for a sentence are never shown once what they show
+// changed before the frame: the style's colours, the background, the
+// sentence's own text, the window's width or its pixel ratio. Each change
+// reaches the window as the sentence did, right after the sentence's
+// pictures are done; the frame after it is the one of a window that draws
+// its new lines itself at its frames.
+TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
+{
+    struct Change {
+        const char* name;
+        std::function<void(Scene&)> apply;
+        QSize size{960, 540};
+        qreal ratio = 1;
+    };
+    // A change of the style is made to the scene's; the content follows it.
+    const Change changes[] = {
+        {"text colour",
+         [](Scene& s) {
+             s.style.textColor = RGBA{1, 0.8, 0, 1};
+         }},
+        {"original colour",
+         [](Scene& s) {
+             s.style.originalColor = RGBA{0, 1, 1, 1};
+         }},
+        {"outline colour",
+         [](Scene& s) {
+             s.style.outlineColor = RGBA{0, 0.6, 0, 1};
+         }},
+        {"background",
+         [](Scene& s) {
+             s.style.bgColor = RGBA{0.2, 0, 0, 0.8};
+         }},
+        {"labels off", [](Scene& s) { s.style.showLabels = false; }},
+        {"the English line corrected",
+         [](Scene& s) {
+             s.content.entries.last().translations.insert(QStringLiteral("en"), QStringLiteral("Sentence nomber 4"));
+         }},
+        {"a narrower window", [](Scene&) {}, QSize(900, 540)},
+        {"two pixels per point", [](Scene&) {}, QSize(960, 540), 2.0},
+    };
+    const QSize size(960, 540);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Scene scene = aheadScene();
+        SceneCache cache, mirror;
+        windowFrame(cache, scene, size, 1.0);
+        windowFrame(mirror, scene, size, 1.0);
+        addSentence(scene, 4);
+        cache.invalidate();
+        QImage before;
+        cache.update(QRectF(QPointF(0, 0), size), 1.0, scene, 1.0, &before);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
+        change.apply(scene);
+        scene.content.style = scene.style;
+        cache.invalidate();
+        cache.update(QRectF(QPointF(0, 0), change.size), change.ratio, scene, 1.0, &before);
+        mirror.invalidate();
+        EXPECT_EQ(windowFrame(cache, scene, change.size, change.ratio),
+                  windowFrame(mirror, scene, change.size, change.ratio));
+    }
 }
