@@ -1464,10 +1464,6 @@
         <translation>%1 画面</translation>
     </message>
     <message>
-        <source>1 个屏幕</source>
-        <translation>1 画面</translation>
-    </message>
-    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>ローカル字幕サービス（OBS ブラウザソース / 観客のスマホページ）</translation>
     </message>

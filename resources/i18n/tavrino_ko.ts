@@ -1464,10 +1464,6 @@
         <translation>화면 %1개</translation>
     </message>
     <message>
-        <source>1 个屏幕</source>
-        <translation>화면 1개</translation>
-    </message>
-    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>로컬 자막 서비스 (OBS 브라우저 소스 / 관객 휴대폰 페이지)</translation>
     </message>

@@ -1464,10 +1464,6 @@
         <translation>%1 個螢幕</translation>
     </message>
     <message>
-        <source>1 个屏幕</source>
-        <translation>1 個螢幕</translation>
-    </message>
-    <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
         <translation>本機字幕服務（OBS 瀏覽器來源 / 觀眾手機頁）</translation>
     </message>
