@@ -104,14 +104,6 @@
         <translation>Loading the glossary; sentences will appear shortly…</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1），请从官网重新下载安装</source>
-        <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>Downloading the recognition data for this language failed. Please try again later.</translation>
-    </message>
-    <message>
         <source>● 正在启动…</source>
         <translation>● Starting…</translation>
     </message>
@@ -192,10 +184,6 @@
         <translation>Hide original</translation>
     </message>
     <message>
-        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
-        <translation>This input device does not support voice enhancement; turn it off in Settings › Recognition</translation>
-    </message>
-    <message>
         <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
         <translation>The selected input device cannot be found; choose it again in Settings › Recognition</translation>
     </message>
@@ -274,10 +262,6 @@
     <message>
         <source>字幕还没有开始</source>
         <translation>Subtitles have not started yet</translation>
-    </message>
-    <message>
-        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
-        <translation>Click “Start” in the Mervane system tray icon or in the live control panel</translation>
     </message>
     <message>
         <source>服务器返回 %1（%2）</source>

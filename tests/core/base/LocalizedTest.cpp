@@ -68,7 +68,8 @@ QSet<QString> keysInSources(Lookup lookup = Lookup::any)
 
 } // namespace
 
-// Every table holds every key the code uses, once, with a translation.
+// Every table holds every key the code uses, once, with a translation, and
+// no text that the code no longer looks up.
 TEST(Localized, StringTablesAreComplete)
 {
     const QSet<QString> keys = keysInSources();
@@ -93,6 +94,7 @@ TEST(Localized, StringTablesAreComplete)
             } else if (xml.name() == u"source") {
                 ++sources;
                 source = xml.readElementText();
+                EXPECT_TRUE(keys.contains(source)) << lang << " keeps a text no code uses: " << source.toStdString();
             } else if (xml.name() == u"translation") {
                 ++translations;
                 // A numerus message holds its forms inside the translation.
