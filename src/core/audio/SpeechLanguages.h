@@ -16,9 +16,9 @@
 class SpeechPackStore;
 
 // Decides how each speaking language is recognised (built in, by a speech
-// pack's recogniser, after the pack's download, or only in the cloud), keeps the extra
-// recognisers once built, prepares what a language needs and offers the
-// choice lists of the speaking-language pickers. Main thread only; only the
+// pack's recogniser, after the pack's download, or only in the cloud), keeps
+// the extra recognisers once built, starts the downloads a language needs and
+// offers the choice lists of the speaking-language pickers. Main thread only; only the
 // building of a pack recogniser runs on a worker thread.
 class SpeechLanguages final : public SpeechLanguagesPort {
     Q_OBJECT
@@ -57,8 +57,8 @@ public:
     // nothing when no pack needs downloading for it.
     std::optional<qint64> downloadMB(const TargetLang& lang) const;
 
-    // The failure of the last preparation or recogniser build; cleared when a
-    // preparation starts.
+    // The failure of the last recogniser build; cleared when a preparation
+    // starts (a download reports its own failure in the pack store's state).
     const std::optional<QString>& lastError() const { return lastError_; }
 
     // A pack's recogniser could not be built: called once with the message,
