@@ -9,7 +9,6 @@
 //
 //   ExtraTrackBench [SENTENCES_PER_TRACK]   (default 40)
 
-#include "audio/NoSystemRecognizer.h"
 #include "audio/SerialRecognizer.h"
 #include "audio/SherpaExtraRecognizer.h"
 #include "audio/SpeechLanguages.h"
@@ -128,8 +127,7 @@ int main(int argc, char** argv)
     }
     HttpClient http;
     SpeechPackStore store(QString(), http, Clock::system(), root);
-    NoSystemRecognizer system;
-    SpeechLanguages langs(store, system, Clock::system(), SpeechLanguages::sherpaBuilder(), 64, QLocale::c());
+    SpeechLanguages langs(store, Clock::system(), SpeechLanguages::sherpaBuilder(), 64, QLocale::c());
     std::printf("peak memory before any pack: %ld KiB\n", peakKiB());
 
     for (const auto& [code, family] : {std::pair{"th", "ctc"}, std::pair{"de", "transducer"}}) {

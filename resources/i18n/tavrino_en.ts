@@ -104,14 +104,6 @@
         <translation>Loading the glossary; sentences will appear shortly…</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1），请从官网重新下载安装</source>
-        <translation>Recognition model missing (%1); please download and install it again from the official website</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>Downloading the recognition data for this language failed. Please try again later.</translation>
-    </message>
-    <message>
         <source>● 正在启动…</source>
         <translation>● Starting…</translation>
     </message>
@@ -192,10 +184,6 @@
         <translation>Hide original</translation>
     </message>
     <message>
-        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
-        <translation>This input device does not support voice enhancement; turn it off in Settings › Recognition</translation>
-    </message>
-    <message>
         <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
         <translation>The selected input device cannot be found; choose it again in Settings › Recognition</translation>
     </message>
@@ -274,10 +262,6 @@
     <message>
         <source>字幕还没有开始</source>
         <translation>Subtitles have not started yet</translation>
-    </message>
-    <message>
-        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
-        <translation>Click “Start” in the Mervane system tray icon or in the live control panel</translation>
     </message>
     <message>
         <source>服务器返回 %1（%2）</source>
@@ -559,9 +543,12 @@
         <source>模板文件</source>
         <translation>Template file</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 · %2 人请求</source>
-        <translation>%1 · %2 requests</translation>
+        <translation>
+            <numerusform>%1 · %2 request</numerusform>
+            <numerusform>%1 · %2 requests</numerusform>
+        </translation>
     </message>
     <message>
         <source>例如：会议将在 5 分钟后继续</source>
@@ -771,9 +758,12 @@
         <source>%1 后开始</source>
         <translation>starts in %1</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 天</source>
-        <translation>%1 days</translation>
+        <translation>
+            <numerusform>%1 day</numerusform>
+            <numerusform>%1 days</numerusform>
+        </translation>
     </message>
     <message>
         <source>6 位验证码</source>
@@ -863,9 +853,12 @@
         <source>应用预设方案</source>
         <translation>Apply Preset</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 · %2 条术语 · %3</source>
-        <translation>%1 · %2 terms · %3</translation>
+        <translation>
+            <numerusform>%1 · %2 term · %3</numerusform>
+            <numerusform>%1 · %2 terms · %3</numerusform>
+        </translation>
     </message>
     <message>
         <source>已安装</source>
@@ -971,9 +964,12 @@
         <source>已修改，并加入识别纠错：「%1」→「%2」</source>
         <translation>Edited, and added a recognition correction: “%1” → “%2”</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已修正 %1 句</source>
-        <translation>%1 sentences corrected</translation>
+        <translation>
+            <numerusform>%1 sentence corrected</numerusform>
+            <numerusform>%1 sentences corrected</numerusform>
+        </translation>
     </message>
     <message>
         <source>常用术语：点一下插入到光标处（选中文字时替换选中的部分）</source>
@@ -1113,7 +1109,7 @@
     </message>
     <message>
         <source>同时显示 %1 句</source>
-        <translation>Show %1 sentences at once</translation>
+        <translation>Sentences at once: %1</translation>
     </message>
     <message>
         <source>显示语言标记（中 / EN / 日 …）</source>
@@ -1163,9 +1159,12 @@
         <source>位置</source>
         <translation>Position</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 句</source>
-        <translation>%1 sentences</translation>
+        <translation>
+            <numerusform>%1 sentence</numerusform>
+            <numerusform>%1 sentences</numerusform>
+        </translation>
     </message>
     <message>
         <source>句数</source>
@@ -1499,13 +1498,12 @@
         <source>模板保存说话语言、翻译语言、样式、全部屏幕和已启用的插件包。导出的 .kttemplate 文件可以发给同事导入。</source>
         <translation>A template keeps the speaking language, translation languages, style, all screens and the enabled plug-in packs. Exported .kttemplate files can be sent to colleagues to import.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 个屏幕</source>
-        <translation>%1 screens</translation>
-    </message>
-    <message>
-        <source>1 个屏幕</source>
-        <translation>1 screen</translation>
+        <translation>
+            <numerusform>%1 screen</numerusform>
+            <numerusform>%1 screens</numerusform>
+        </translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>
@@ -1879,9 +1877,12 @@
         <source>语言包已下载时自动开启观众请求的语言</source>
         <translation>Turn on requested languages by themselves when their pack is installed</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>还有 %1 个离线翻译语言包没下载</source>
-        <translation>%1 offline translation packs are not downloaded yet</translation>
+        <translation>
+            <numerusform>%1 offline translation pack is not downloaded yet</numerusform>
+            <numerusform>%1 offline translation packs are not downloaded yet</numerusform>
+        </translation>
     </message>
     <message>
         <source>这台电脑不能自动安装语言包</source>
@@ -1929,7 +1930,7 @@
     </message>
     <message>
         <source>将导入 %1 个术语、%2 条纠错</source>
-        <translation>%1 terms and %2 corrections will be imported</translation>
+        <translation>To import — terms: %1, corrections: %2</translation>
     </message>
     <message>
         <source>倒车入库
@@ -2245,7 +2246,7 @@ Szeto Ching-yuen</translation>
     </message>
     <message>
         <source>自定义：%1 小时</source>
-        <translation>Custom: %1 hours</translation>
+        <translation>Custom: %1 h</translation>
     </message>
     <message>
         <source>自有域名（Cloudflare 命名隧道）</source>
@@ -2411,9 +2412,12 @@ Szeto Ching-yuen</translation>
         <source>正在读取…</source>
         <translation>Reading…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>正在导入 %1 条…</source>
-        <translation>Importing %1 entries…</translation>
+        <translation>
+            <numerusform>Importing %1 entry…</numerusform>
+            <numerusform>Importing %1 entries…</numerusform>
+        </translation>
     </message>
     <message>
         <source>文件「%1」太大：术语表文件最大 %2 MiB</source>

@@ -104,14 +104,6 @@
         <translation>用語集を読み込み中です。文はまもなく表示されます…</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1），请从官网重新下载安装</source>
-        <translation>認識モデルがありません（%1）。公式サイトから再度ダウンロードしてインストールしてください</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>この言語の認識データのダウンロードに失敗しました。しばらくしてからもう一度お試しください</translation>
-    </message>
-    <message>
         <source>● 正在启动…</source>
         <translation>● 起動中…</translation>
     </message>
@@ -192,10 +184,6 @@
         <translation>原文を表示しない</translation>
     </message>
     <message>
-        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
-        <translation>この入力デバイスは音声強調に対応していません。設定 › 認識 でオフにしてください</translation>
-    </message>
-    <message>
         <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
         <translation>選択した入力デバイスが見つかりません。設定 › 認識 で選び直してください</translation>
     </message>
@@ -274,10 +262,6 @@
     <message>
         <source>字幕还没有开始</source>
         <translation>字幕はまだ始まっていません</translation>
-    </message>
-    <message>
-        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
-        <translation>システムトレイの Mervane アイコンまたはライブコンソールで「開始」をクリック</translation>
     </message>
     <message>
         <source>服务器返回 %1（%2）</source>
@@ -1462,10 +1446,6 @@
     <message>
         <source>%1 个屏幕</source>
         <translation>%1 画面</translation>
-    </message>
-    <message>
-        <source>1 个屏幕</source>
-        <translation>1 画面</translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>

@@ -104,14 +104,6 @@
         <translation>용어집을 불러오는 중입니다. 문장이 곧 표시됩니다…</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1），请从官网重新下载安装</source>
-        <translation>인식 모델이 없습니다(%1). 공식 웹사이트에서 다시 다운로드하여 설치하세요</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>이 언어의 인식 데이터를 다운로드하지 못했습니다. 잠시 후 다시 시도하세요</translation>
-    </message>
-    <message>
         <source>● 正在启动…</source>
         <translation>● 시작하는 중…</translation>
     </message>
@@ -192,10 +184,6 @@
         <translation>원문 숨기기</translation>
     </message>
     <message>
-        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
-        <translation>이 입력 장치는 음성 향상을 지원하지 않습니다. 설정 › 인식에서 끄세요</translation>
-    </message>
-    <message>
         <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
         <translation>선택한 입력 장치를 찾을 수 없습니다. 설정 › 인식에서 다시 선택하세요</translation>
     </message>
@@ -274,10 +262,6 @@
     <message>
         <source>字幕还没有开始</source>
         <translation>자막이 아직 시작되지 않았습니다</translation>
-    </message>
-    <message>
-        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
-        <translation>시스템 트레이의 Mervane 아이콘이나 현장 콘솔에서 「시작」을 누르세요</translation>
     </message>
     <message>
         <source>服务器返回 %1（%2）</source>
@@ -1462,10 +1446,6 @@
     <message>
         <source>%1 个屏幕</source>
         <translation>화면 %1개</translation>
-    </message>
-    <message>
-        <source>1 个屏幕</source>
-        <translation>화면 1개</translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>

@@ -104,14 +104,6 @@
         <translation>正在載入術語表，句子稍後顯示…</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1），请从官网重新下载安装</source>
-        <translation>辨識模型缺失（%1），請從官網重新下載安裝</translation>
-    </message>
-    <message>
-        <source>这种语言的识别数据下载失败，请稍后再试</source>
-        <translation>這種語言的辨識資料下載失敗，請稍後再試</translation>
-    </message>
-    <message>
         <source>● 正在启动…</source>
         <translation>● 正在啟動…</translation>
     </message>
@@ -192,10 +184,6 @@
         <translation>不顯示原文</translation>
     </message>
     <message>
-        <source>这个输入设备不支持人声增强，请在 设置 › 识别 里关闭</source>
-        <translation>這個輸入裝置不支援人聲增強，請在 設定 › 辨識 裡關閉</translation>
-    </message>
-    <message>
         <source>找不到所选的输入设备，请在设置 › 识别 里重新选择</source>
         <translation>找不到所選的輸入裝置，請在設定 › 辨識 裡重新選擇</translation>
     </message>
@@ -274,10 +262,6 @@
     <message>
         <source>字幕还没有开始</source>
         <translation>字幕還沒有開始</translation>
-    </message>
-    <message>
-        <source>在系统托盘的 Mervane 图标或现场控制台点「开始」</source>
-        <translation>在系統匣的 Mervane 圖示或現場控制台點「開始」</translation>
     </message>
     <message>
         <source>服务器返回 %1（%2）</source>
@@ -1462,10 +1446,6 @@
     <message>
         <source>%1 个屏幕</source>
         <translation>%1 個螢幕</translation>
-    </message>
-    <message>
-        <source>1 个屏幕</source>
-        <translation>1 個螢幕</translation>
     </message>
     <message>
         <source>本地字幕服务（OBS 浏览器源 / 观众手机页）</source>

@@ -6,7 +6,6 @@
 #include "audio/AudioDevices.h"
 #include "audio/AudioInputEngine.h"
 #include "audio/MicCapture.h"
-#include "audio/NoSystemRecognizer.h"
 #include "audio/SpeechEngine.h"
 #include "audio/SpeechLanguages.h"
 #include "audio/TrackRunner.h"
@@ -74,8 +73,7 @@ struct Application::Parts {
     AccountService account{http, *settings.secrets(), *settings.store(), Brand::current(), clock,
                            settings.cloudCustomURL()};
     SpeechPackStore speechPacks{Brand::current().speechPackURL, http, clock};
-    NoSystemRecognizer systemSpeech;
-    SpeechLanguages speechLangs{speechPacks, systemSpeech, clock, SpeechLanguages::sherpaBuilder(),
+    SpeechLanguages speechLangs{speechPacks, clock, SpeechLanguages::sherpaBuilder(),
                                 SpeechPackCatalog::deviceMemoryGB(), QLocale(Localized::language())};
     PackStore packs{PackStoreConfig::defaults(), http};
     TunnelManager tunnel{clock};

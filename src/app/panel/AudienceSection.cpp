@@ -110,7 +110,8 @@ void AudienceSection::rebuild()
         row->setObjectName(QStringLiteral("request-") + lang.rawValue());
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(Localized::text("%1 · %2 人请求", lang.title(), requests.value(lang, 0)), row));
+        const int asked = requests.value(lang, 0);
+        layout->addWidget(new QLabel(Localized::counted("%1 · %2 人请求", asked, lang.title(), asked), row));
         layout->addStretch(1);
         auto* on = new QPushButton(Localized::text("开启"), row);
         on->setEnabled(targets.size() < maxTargets);

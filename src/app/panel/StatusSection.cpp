@@ -174,7 +174,7 @@ void StatusSection::updateCloud()
     cloudText_->setText(cloud.statusText);
     const bool count = online && cloud.corrections > 0;
     cloudCount_->setVisible(count);
-    cloudCount_->setText(count ? Localized::text("已修正 %1 句", cloud.corrections) : QString());
+    cloudCount_->setText(count ? Localized::counted("已修正 %1 句", cloud.corrections, cloud.corrections) : QString());
 }
 
 void StatusSection::updateStorage()

@@ -33,7 +33,7 @@ const QList<int>& CloudRoomEditor::presets()
 QString CloudRoomEditor::hoursText(int hours)
 {
     if (hours >= 48 && hours % 24 == 0)
-        return Localized::text("%1 天", hours / 24);
+        return Localized::counted("%1 天", hours / 24, hours / 24);
     return Localized::text("%1 小时", hours);
 }
 

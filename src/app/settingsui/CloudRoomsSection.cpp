@@ -89,7 +89,7 @@ QString CloudRoomsSection::span(double seconds)
         return Localized::text("%1 分钟", shown);
     if (minutes <= 2879)
         return Localized::text("%1 小时", shown / 60);
-    return Localized::text("%1 天", shown / 1440);
+    return Localized::counted("%1 天", shown / 1440, shown / 1440);
 }
 
 QString CloudRoomsSection::remaining(const CloudRoom& room, const QDateTime& now)

@@ -184,7 +184,7 @@ DisplayRow::DisplayRow(const QUuid& id, SettingsContext& context, QWidget* paren
     entries_ = new QComboBox;
     entries_->addItem(Localized::text("跟随样式"), qint64(0));
     for (qint64 n = 1; n <= 6; ++n)
-        entries_->addItem(Localized::text("%1 句", n), n);
+        entries_->addItem(Localized::counted("%1 句", n, n), n);
     picker(LOCALIZED_KEY("句数"), entries_);
     overrides->addStretch(1);
     rows->addLayout(overrides);

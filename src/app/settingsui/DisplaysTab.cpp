@@ -214,8 +214,7 @@ QString DisplaysTab::summary(const ProTemplate& templ)
     for (const TargetLang& t : templ.targets)
         labels << t.shortLabel();
     return source + QStringLiteral(" → ") + labels.join(u'/') + QStringLiteral(" · ")
-           + (templ.displays.size() == 1 ? Localized::text("1 个屏幕")
-                                          : Localized::text("%1 个屏幕", qint64(templ.displays.size())));
+        + Localized::counted("%1 个屏幕", templ.displays.size(), qint64(templ.displays.size()));
 }
 
 DisplayRow* DisplaysTab::row(const QUuid& id) const

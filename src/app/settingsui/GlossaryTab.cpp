@@ -294,7 +294,8 @@ void GlossaryTab::showProgress()
         progressLabel_->setText(Localized::text("正在读取文件…"));
     } else if (!imports_.isEmpty()) {
         const Glossary& first = imports_.first();
-        progressLabel_->setText(Localized::text("正在导入 %1 条…", first.terms.size() + first.corrections.size()));
+        const qsizetype entries = first.terms.size() + first.corrections.size();
+        progressLabel_->setText(Localized::counted("正在导入 %1 条…", entries, entries));
     }
     progressLabel_->setVisible(busy());
 }

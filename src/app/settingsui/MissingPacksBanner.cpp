@@ -55,7 +55,8 @@ bool MissingPacksBanner::wanted() const
 
 void MissingPacksBanner::refresh()
 {
-    title_->setText(Localized::text("还有 %1 个离线翻译语言包没下载", packs_.missingPairs().size()));
+    const qsizetype count = packs_.missingPairs().size();
+    title_->setText(Localized::counted("还有 %1 个离线翻译语言包没下载", count, count));
     const bool busy = packs_.busy();
     button_->setText(busy ? Localized::text("正在下载…") : Localized::text("全部下载"));
     button_->setEnabled(!busy);

@@ -185,7 +185,9 @@ QWidget* TermPacksSection::makeCatalogRow(const CatalogEntry& entry)
     column->setSpacing(2);
     QLabel* name = OutsideText::label(Localized::text("%1  v%2", entry.name, entry.version), row);
     column->addWidget(name);
-    column->addWidget(caption(Localized::text("%1 · %2 条术语 · %3", entry.industry, entry.terms, entry.description), row, 2));
+    column->addWidget(
+        caption(Localized::counted("%1 · %2 条术语 · %3", entry.terms, entry.industry, entry.terms, entry.description),
+                row, 2));
     layout->addLayout(column, 1);
 
     if (downloading_.contains(entry.id) || packs_.busyID() == entry.id) {

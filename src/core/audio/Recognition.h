@@ -9,7 +9,7 @@
 //    ("auto", "zh", "yue", "en", "ja", "ko").
 //  - extended: an extra recogniser is ready for lang().
 //  - needsDownload: an extra recogniser could serve lang() once its speech
-//    pack or system speech data is installed.
+//    pack is installed.
 //  - cloud: nothing here recognises it; code() is the code that was asked for.
 // Equal when the case and the payload are equal.
 class Recognition {

@@ -2,8 +2,6 @@
 
 #include "audio/EngineError.h"
 #include "audio/SherpaExtraRecognizer.h"
-#include "audio/SystemRecognizer.h"
-#include "base/Localized.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 
@@ -21,15 +19,14 @@ SpeechLanguages::Builder SpeechLanguages::sherpaBuilder()
     };
 }
 
-SpeechLanguages::SpeechLanguages(SpeechPackStore& packs, SystemRecognizer& system, Clock& clock, Builder builder,
-                                 double memoryGB, QLocale collation, QObject* parent)
-    : SpeechLanguagesPort(parent),
-      packs_(packs),
-      system_(system),
-      clock_(clock),
-      builder_(std::move(builder)),
-      memoryGB_(memoryGB),
-      collation_(std::move(collation))
+SpeechLanguages::SpeechLanguages(SpeechPackStore& packs, Clock& clock, Builder builder, double memoryGB,
+                                 QLocale collation, QObject* parent)
+    : SpeechLanguagesPort(parent)
+    , packs_(packs)
+    , clock_(clock)
+    , builder_(std::move(builder))
+    , memoryGB_(memoryGB)
+    , collation_(std::move(collation))
 {
     const QPointer<SpeechLanguages> self(this);
     packs_.onInstalled = [self](const QString& id) {
@@ -42,33 +39,6 @@ SpeechLanguages::SpeechLanguages(SpeechPackStore& packs, SystemRecognizer& syste
             self->onReady();
     };
     packs_.rescan();
-    loadSystemSpeech({});
-}
-
-void SpeechLanguages::loadSystemSpeech(std::function<void()> then)
-{
-    if (systemLoaded_) {
-        if (then)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(then), Qt::QueuedConnection);
-        return;
-    }
-    // Every catalogue language the built-in recogniser does not speak, in
-    // catalogue order. Overlapping reads are not merged: the later answer wins.
-    QList<TargetLang> langs;
-    for (const TargetLang& lang : TargetLang::allKnown())
-        if (!lang.canSpeak())
-            langs << lang;
-    const QPointer<SpeechLanguages> self(this);
-    system_.catalog(langs, [self, then = std::move(then)](SystemSpeech::Catalog catalog) {
-        if (self) {
-            self->systemLocales_ = std::move(catalog.locales);
-            self->systemInstalled_ = std::move(catalog.installed);
-            self->systemLoaded_ = true;
-            Q_EMIT self->changed();
-        }
-        if (then)
-            then();
-    });
 }
 
 SpeechLanguages::~SpeechLanguages()
@@ -85,9 +55,6 @@ SpeakSupport SpeechLanguages::speak(const TargetLang& lang) const
 {
     if (lang.canSpeak())
         return SpeakSupport::builtIn();
-    // The system transcriber comes before a speech pack for every language it knows.
-    if (systemLocales_.contains(lang.rawValue()))
-        return SpeakSupport::system(systemInstalled_.contains(lang.rawValue()));
     if (const auto pack = SpeechPackCatalog::pack(lang, memoryGB_))
         return SpeakSupport::pack(pack->id, packs_.state(pack->id).kind() == SpeechPackStore::State::Kind::installed);
     return SpeakSupport::none();
@@ -110,16 +77,6 @@ Recognition SpeechLanguages::recognition(const QString& code) const
 
 void SpeechLanguages::recognizer(const TargetLang& lang, RecognizerCompletion completion)
 {
-    const QPointer<SpeechLanguages> self(this);
-    loadSystemSpeech([self, lang, completion = std::move(completion)]() mutable {
-        if (!self)
-            return completion(nullptr);
-        self->recognizerNow(lang, std::move(completion));
-    });
-}
-
-void SpeechLanguages::recognizerNow(const TargetLang& lang, RecognizerCompletion completion)
-{
     const auto answer = [this, &completion](std::shared_ptr<ExtraRecognizer> recognizer) {
         // Always later, never inside the caller's own call.
         QMetaObject::invokeMethod(
@@ -127,15 +84,6 @@ void SpeechLanguages::recognizerNow(const TargetLang& lang, RecognizerCompletion
             Qt::QueuedConnection);
     };
     const SpeakSupport support = speak(lang);
-    if (support.kind() == SpeakSupport::Kind::system && support.installed()) {
-        const QString key = QStringLiteral("sys:") + lang.rawValue();
-        if (const auto it = cache_.constFind(key); it != cache_.constEnd())
-            return answer(*it);
-        std::shared_ptr<ExtraRecognizer> made = system_.make(systemLocales_.value(lang.rawValue()));
-        if (made)
-            cache_.insert(key, made);
-        return answer(std::move(made));
-    }
     if (support.kind() != SpeakSupport::Kind::pack || !support.installed())
         return answer(nullptr);
     const QString id = support.packId();
@@ -199,44 +147,18 @@ void SpeechLanguages::finishBuild(const QString& packId, std::shared_ptr<ExtraRe
 
 bool SpeechLanguages::isPreparing(const TargetLang& lang) const
 {
-    if (preparing_.contains(lang.rawValue()))
-        return true;
     const SpeakSupport support = speak(lang);
-    return support.kind() == SpeakSupport::Kind::pack && !support.installed()
-           && packs_.isDownloading(support.packId());
+    return support.kind() == SpeakSupport::Kind::pack && !support.installed() && packs_.isDownloading(support.packId());
 }
 
 void SpeechLanguages::prepare(const TargetLang& lang)
 {
     setLastError(std::nullopt);
     const SpeakSupport support = speak(lang);
-    if (support.installed())
+    if (support.kind() != SpeakSupport::Kind::pack || support.installed())
         return;
-    if (support.kind() == SpeakSupport::Kind::pack) {
-        if (const auto info = SpeechPackCatalog::byId(support.packId()))
-            packs_.download(*info);
-        return;
-    }
-    const QString code = lang.rawValue();
-    if (support.kind() != SpeakSupport::Kind::system || !systemLocales_.contains(code))
-        return;
-    preparing_.insert(code);
-    Q_EMIT preparingChanged();
-    const QPointer<SpeechLanguages> self(this);
-    system_.install(systemLocales_.value(code), [self, code](const QString& error) {
-        if (!self)
-            return;
-        if (error.isEmpty()) {
-            self->systemInstalled_.insert(code);
-            Q_EMIT self->changed();
-            if (self->onReady)
-                self->onReady();
-        } else {
-            self->setLastError(Localized::text("这种语言的识别数据下载失败，请稍后再试"));
-        }
-        self->preparing_.remove(code);
-        Q_EMIT self->preparingChanged();
-    });
+    if (const auto info = SpeechPackCatalog::byId(support.packId()))
+        packs_.download(*info);
 }
 
 void SpeechLanguages::clearCache()

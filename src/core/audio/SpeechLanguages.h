@@ -8,19 +8,17 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
-#include <QSet>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 class SpeechPackStore;
-class SystemRecognizer;
 
-// Decides how each speaking language is recognised (built in, by an extra
-// recogniser, after a download, or only in the cloud), keeps the extra
-// recognisers once built, prepares what a language needs and offers the
-// choice lists of the speaking-language pickers. Main thread only; only the
+// Decides how each speaking language is recognised (built in, by a speech
+// pack's recogniser, after the pack's download, or only in the cloud), keeps
+// the extra recognisers once built, starts the downloads a language needs and
+// offers the choice lists of the speaking-language pickers. Main thread only; only the
 // building of a pack recogniser runs on a worker thread.
 class SpeechLanguages final : public SpeechLanguagesPort {
     Q_OBJECT
@@ -37,12 +35,10 @@ public:
     static constexpr qint64 firstBackOffMs = 30'000;
     static constexpr qint64 longestBackOffMs = 600'000;
 
-    // `system`: the platform's speech transcriber, whose catalogue is read
-    // once shortly after construction and before the first recogniser.
     // `memoryGB`: the machine's memory, which decides the packs offered.
     // `collation`: the interface language, whose order sorts the choices.
-    SpeechLanguages(SpeechPackStore& packs, SystemRecognizer& system, Clock& clock, Builder builder,
-                    double memoryGB, QLocale collation, QObject* parent = nullptr);
+    SpeechLanguages(SpeechPackStore& packs, Clock& clock, Builder builder, double memoryGB, QLocale collation,
+                    QObject* parent = nullptr);
     ~SpeechLanguages() override;
 
     Recognition recognition(const QString& code) const override;
@@ -61,13 +57,9 @@ public:
     // nothing when no pack needs downloading for it.
     std::optional<qint64> downloadMB(const TargetLang& lang) const;
 
-    // The failure of the last preparation or recogniser build; cleared when a
-    // preparation starts.
+    // The failure of the last recogniser build; cleared when a preparation
+    // starts (a download reports its own failure in the pack store's state).
     const std::optional<QString>& lastError() const { return lastError_; }
-    // Languages (codes) whose system speech data is being installed.
-    const QSet<QString>& preparing() const { return preparing_; }
-    // The system transcriber's catalogue has been read.
-    bool systemLoaded() const { return systemLoaded_; }
 
     // A pack's recogniser could not be built: called once with the message,
     // and again only after the pack has built successfully and failed anew.
@@ -77,7 +69,6 @@ public:
 
 Q_SIGNALS:
     void lastErrorChanged();
-    void preparingChanged();
 
 private:
     struct Failure {
@@ -85,15 +76,10 @@ private:
         qint64 backOffMs = 0;
     };
 
-    // Reads the system transcriber's catalogue unless it has been read, then
-    // calls `then` (on the main thread, later).
-    void loadSystemSpeech(std::function<void()> then);
-    void recognizerNow(const TargetLang& lang, RecognizerCompletion completion);
     void finishBuild(const QString& packId, std::shared_ptr<ExtraRecognizer> recognizer, const QString& error);
     void setLastError(std::optional<QString> error);
 
     SpeechPackStore& packs_;
-    SystemRecognizer& system_;
     Clock& clock_;
     Builder builder_;
     double memoryGB_;
@@ -103,9 +89,4 @@ private:
     // Pack id -> everyone waiting for the build under way.
     QHash<QString, std::vector<RecognizerCompletion>> loading_;
     QHash<QString, Failure> failures_;
-    // The system transcriber: language code -> its locale, installed codes.
-    QHash<QString, QString> systemLocales_;
-    QSet<QString> systemInstalled_;
-    bool systemLoaded_ = false;
-    QSet<QString> preparing_;
 };

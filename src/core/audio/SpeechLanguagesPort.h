@@ -33,8 +33,8 @@ public:
         return codes;
     }
 
-    // Called after a speech pack or system speech language has finished
-    // installing; set by the controller.
+    // Called after a speech pack has finished installing; set by the
+    // controller.
     std::function<void()> onReady;
 
     // Where a finished sentence in a speaking language goes, once cloud
@@ -76,16 +76,15 @@ public:
     // thread, always exactly once. Callers asking while a build is under way
     // share that build.
     virtual void recognizer(const TargetLang& lang, RecognizerCompletion completion) = 0;
-    // A system speech install or speech-pack download is under way for it.
+    // The download of the speech pack serving it is under way.
     virtual bool isPreparing(const TargetLang& lang) const = 0;
-    // Starts what the language needs (download or install); nothing when it
-    // needs nothing.
+    // Starts the download of the speech pack the language needs; nothing when
+    // it needs none.
     virtual void prepare(const TargetLang& lang) = 0;
     // Drops every cached extra recogniser (after a long pause).
     virtual void clearCache() = 0;
 
 Q_SIGNALS:
-    // The routing's state changed: the system speech catalogue was read, a
-    // language was installed, or a speech pack arrived.
+    // The routing's state changed: a speech pack arrived.
     void changed();
 };

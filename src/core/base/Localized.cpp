@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace Localized {
@@ -19,6 +21,18 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// The translation of `source` in its form for the count `n` (-1: no count).
+QString lookup(const char* source, int n)
+{
+    const State& s = state();
+    if (s.translator) {
+        const QString t = s.translator->translate(kContext, source, nullptr, n);
+        if (!t.isEmpty())
+            return t;
+    }
+    return QString::fromUtf8(source);
 }
 
 } // namespace
@@ -56,13 +70,7 @@ QString language()
 
 QString text(const char* source)
 {
-    const State& s = state();
-    if (s.translator) {
-        const QString t = s.translator->translate(kContext, source);
-        if (!t.isEmpty())
-            return t;
-    }
-    return QString::fromUtf8(source);
+    return lookup(source, -1);
 }
 
 QString text(const QString& source)
@@ -93,6 +101,11 @@ QString fill(const QString& pattern, const QStringList& args)
         out += c;
     }
     return out;
+}
+
+QString textFor(const char* source, qint64 n)
+{
+    return lookup(source, int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max())));
 }
 
 } // namespace detail

@@ -9,6 +9,10 @@
 // the string tables (resources/i18n/tavrino_<lang>.ts). Inserted values are
 // placeholders %1, %2, … inside the key, looked up as a whole.
 //
+// A text that states a count is looked up with that count (counted()), so that
+// a table whose language has plural forms (English: one, other) picks the
+// right one; such a text is a numerus message in those tables.
+//
 // Every key the code uses must appear in every table: mark a literal that is
 // looked up later with LOCALIZED_KEY("…") so the table check finds it.
 #define LOCALIZED_KEY(text) text
@@ -33,6 +37,8 @@ inline QString toArg(const QString& s) { return s; }
 inline QString toArg(const char* s) { return QString::fromUtf8(s); }
 template <std::integral T> QString toArg(T n) { return QString::number(n); }
 QString fill(const QString& pattern, const QStringList& args);
+// Looks up a source text in the form its table gives for the count `n`.
+QString textFor(const char* source, qint64 n);
 } // namespace detail
 
 // Looks up a source text with placeholders and fills them in order.
@@ -40,6 +46,15 @@ template <typename... Args>
 QString text(const char* source, const Args&... args)
 {
     return detail::fill(text(source), QStringList{detail::toArg(args)...});
+}
+
+// Looks up a text that states the count `n` in its form for `n`, then fills
+// its placeholders in order (the count among them where the text shows it):
+// counted("%1 · %2 人请求", n, title, n).
+template <typename... Args>
+QString counted(const char* source, qint64 n, const Args&... args)
+{
+    return detail::fill(detail::textFor(source, n), QStringList{detail::toArg(args)...});
 }
 
 } // namespace Localized

@@ -6,13 +6,11 @@
 class SpeakSupport {
 public:
     enum class Kind {
-        system,    // the platform's speech recogniser; `installed`: its assets are present
         pack,      // the downloadable speech pack `packId`; `installed`: the pack is installed
         builtIn,   // the built-in recogniser
         none,      // nothing here recognises it
     };
 
-    static SpeakSupport system(bool installed) { return SpeakSupport(Kind::system, QString(), installed); }
     static SpeakSupport pack(const QString& id, bool installed) { return SpeakSupport(Kind::pack, id, installed); }
     static SpeakSupport builtIn() { return SpeakSupport(Kind::builtIn, QString(), false); }
     static SpeakSupport none() { return SpeakSupport(Kind::none, QString(), false); }
@@ -22,7 +20,7 @@ public:
     Kind kind() const { return kind_; }
     // The pack id of a `pack` value; empty otherwise.
     const QString& packId() const { return packId_; }
-    // The payload flag of `system` and `pack`; false for the others.
+    // The payload flag of `pack`; false for the others.
     bool installed() const { return installed_; }
 
     bool canSpeak() const { return kind_ != Kind::none; }

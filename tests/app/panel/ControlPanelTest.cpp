@@ -12,6 +12,7 @@
 #include "panel/ShortcutList.h"
 #include "panel/StatusSection.h"
 #include "panel/TemplateSection.h"
+#include "support/RestoreLook.h"
 #include "system/LevelBar.h"
 
 #include <QClipboard>
@@ -145,10 +146,10 @@ TEST(ControlPanel, LiveNumbersLevelHintAndCloudLine)
     // Cloud: the count only while online.
     rig.cloud = {true, QStringLiteral("云端纠错正常"), 4};
     rig.settings.setOnlineMode(true);
-    EXPECT_TRUE(shows(Localized::text("已修正 %1 句", 4)));
+    EXPECT_TRUE(shows(Localized::counted("已修正 %1 句", 4, 4)));
     rig.settings.setOnlineMode(false);
     EXPECT_TRUE(shows(QStringLiteral("云端纠错正常")));
-    EXPECT_FALSE(shows(Localized::text("已修正 %1 句", 4)));
+    EXPECT_FALSE(shows(Localized::counted("已修正 %1 句", 4, 4)));
 }
 
 TEST(ControlPanel, AudienceLanguagesAndRequests)
@@ -184,6 +185,39 @@ TEST(ControlPanel, AudienceLanguagesAndRequests)
         ASSERT_TRUE(row && row->isVisible());
         EXPECT_FALSE(row->findChild<QPushButton*>()->isEnabled()) << code;
     }
+}
+
+// The panel's counts read right in English for one and for more.
+TEST(ControlPanel, RequestAndCorrectionCountsReadRightInEnglish)
+{
+    RestoreLook restore;
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
+    PanelRig rig;
+    rig.settings.setTargets(langs({"en"}));
+    rig.settings.setOnlineMode(true);
+    rig.cloud = {true, QStringLiteral("ok"), 1};
+    ControlPanelView& view = rig.open();
+    const TargetLang fr(QStringLiteral("fr")), de(QStringLiteral("de"));
+    rig.hub.setRequests({{fr, 1}, {de, 2}});
+    const auto rowText = [&](const TargetLang& lang) {
+        QWidget* row = view.audience()->findChild<QWidget*>(QStringLiteral("request-") + lang.rawValue());
+        QLabel* label = row ? row->findChild<QLabel*>() : nullptr;
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    // The rows show once the layout has placed them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !rowText(fr).isEmpty(); }, 2000));
+    EXPECT_EQ(rowText(fr), fr.title() + QStringLiteral(" · 1 request"));
+    EXPECT_EQ(rowText(de), de.title() + QStringLiteral(" · 2 requests"));
+
+    const auto shows = [&](const QString& text) {
+        const auto labels = rig.window()->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* l) { return l->isVisible() && l->text() == text; });
+    };
+    EXPECT_TRUE(shows(QStringLiteral("1 sentence corrected")));
+    rig.cloud.corrections = 2;
+    Q_EMIT rig.cloudPort.changed();
+    EXPECT_TRUE(shows(QStringLiteral("2 sentences corrected")));
 }
 
 TEST(ControlPanel, PictureButtonsAndTheirShortcuts)

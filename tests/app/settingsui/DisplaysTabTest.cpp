@@ -7,6 +7,7 @@
 #include "display/DisplayWindow.h"
 #include "settingsui/DisplayRow.h"
 #include "settingsui/FormParts.h"
+#include "support/RestoreLook.h"
 #include "support/WidgetAudit.h"
 
 #include <QCheckBox>
@@ -272,6 +273,19 @@ TEST(TemplateSummary, SourceTargetsAndScreenCount)
         EXPECT_EQ(DisplaysTab::summary(templ), c.expected);
     }
     EXPECT_EQ(SourceMode::fromRawValue(QStringLiteral("auto"))->title(), QStringLiteral("自动识别"));
+}
+
+TEST(TemplateSummary, ScreenCountReadsRightInEnglish)
+{
+    RestoreLook restore;
+    ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
+    ProTemplate t;
+    t.language = QStringLiteral("de");
+    for (const auto& [screens, ending] : {std::pair{1, " · 1 screen"}, std::pair{2, " · 2 screens"}}) {
+        t.displays = QList<DisplayConfig>(screens);
+        const QString summary = DisplaysTab::summary(t);
+        EXPECT_TRUE(summary.endsWith(QString::fromUtf8(ending))) << summary.toStdString();
+    }
 }
 
 TEST_F(DisplaysTabTest, TheRowEditsItsScreenInPlace)

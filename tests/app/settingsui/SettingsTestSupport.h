@@ -2,7 +2,6 @@
 
 #include "audio/AudioDevices.h"
 #include "audio/AudioInputDevices.h"
-#include "audio/NoSystemRecognizer.h"
 #include "audio/SpeechLanguages.h"
 #include "brand/Brand.h"
 #include "cloud/AccountRecords.h"
@@ -41,13 +40,12 @@
 struct SpeechWorld {
     explicit SpeechWorld(Clock& clock, double memoryGB = 64, const QString& packAddress = QString())
         : store(packAddress, http, clock, dir.filePath(QStringLiteral("SpeechPacks"))),
-          langs(store, system, clock,
+          langs(store, clock,
                 [](const SpeechPackInfo&, const QString&) { return std::shared_ptr<ExtraRecognizer>(); },
                 memoryGB, QLocale(QLocale::English))
     {
     }
     QTemporaryDir dir;
-    NoSystemRecognizer system;
     HttpClient http;
     SpeechPackStore store;
     SpeechLanguages langs;

@@ -2,9 +2,7 @@
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 #include "audio/EngineError.h"
-#include "audio/NoSystemRecognizer.h"
 #include "audio/SpeechLanguages.h"
-#include "base/Localized.h"
 #include "net/HttpClient.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
@@ -16,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -27,33 +24,6 @@ namespace {
 class FakeRecognizer final : public ExtraRecognizer {
 public:
     void recognize(std::vector<float>, std::function<void(QString)> completion) override { completion({}); }
-};
-
-// A platform transcriber whose locale lists the test gives; the catalogue is
-// chosen from them by the real locale rules. Installs wait for the test.
-class FakeSystemRecognizer final : public SystemRecognizer {
-public:
-    QStringList supported, installedLocales;
-    QString region;
-    QList<QList<TargetLang>> asked;
-    QList<std::pair<QString, std::function<void(const QString&)>>> installs;
-    QStringList made;
-
-    void catalog(const QList<TargetLang>& langs, std::function<void(SystemSpeech::Catalog)> done) override
-    {
-        asked << langs;
-        const SystemSpeech::Catalog answer = SystemSpeech::catalog(langs, supported, installedLocales, region);
-        QMetaObject::invokeMethod(qApp, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
-    }
-    void install(const QString& locale, std::function<void(const QString&)> done) override
-    {
-        installs.append({locale, std::move(done)});
-    }
-    std::shared_ptr<ExtraRecognizer> make(const QString& locale) override
-    {
-        made << locale;
-        return std::make_shared<FakeRecognizer>();
-    }
 };
 
 constexpr double plentyGB = 64;
@@ -92,7 +62,7 @@ protected:
                     throw EngineError(QStringLiteral("broken pack"));
                 return std::make_shared<FakeRecognizer>();
             };
-        return std::make_unique<SpeechLanguages>(*store, *system, clock, builder, memoryGB, QLocale(QLocale::English));
+        return std::make_unique<SpeechLanguages>(*store, clock, builder, memoryGB, QLocale(QLocale::English));
     }
 
     // Asks for the recogniser of `code` `times` times in one go and waits for every answer.
@@ -110,17 +80,7 @@ protected:
         return answers;
     }
 
-    // The fake transcriber, once useFakeSystem() has put it in place.
-    FakeSystemRecognizer& useFakeSystem()
-    {
-        auto fake = std::make_unique<FakeSystemRecognizer>();
-        FakeSystemRecognizer& ref = *fake;
-        system = std::move(fake);
-        return ref;
-    }
-
     QTemporaryDir dir;
-    std::unique_ptr<SystemRecognizer> system = std::make_unique<NoSystemRecognizer>();
     ManualClock clock;
     HttpClient http{clock};
     std::unique_ptr<SpeechPackStore> store;
@@ -344,122 +304,6 @@ TEST_F(SpeechLanguagesTest, SentencePathsOfEverySpeakingModeFollowPacksAndCloudA
             EXPECT_EQ(langs->sentencePath("xx-nowhere", cloud), cloud ? P::cloud : P::cloudUnavailable);
         }
     }
-}
-
-TEST_F(SpeechLanguagesTest, TheSystemCatalogueIsReadOnceAndComesBeforePacks)
-{
-    FakeSystemRecognizer& sys = useFakeSystem();
-    sys.supported = {"fr-CA", "fr-FR", "de-AT", "de-DE", "tr-TR", "sv-SE"};
-    sys.installedLocales = {"fr-FR"};
-    sys.region = "FR";
-    install(QStringLiteral("europe"));
-    auto langs = make(plentyGB);
-    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
-    const TargetLang fr("fr"), de("de"), tr("tr"), th("th");
-    const SourceMode trMode = *SourceMode::fromRawValue("tr");
-
-    // Until the catalogue has been read, the packs decide alone.
-    EXPECT_FALSE(langs->systemLoaded());
-    EXPECT_EQ(langs->recognition("de"), Recognition::extended(de));
-    EXPECT_EQ(langs->recognition("tr"), Recognition::cloud("tr"));
-    EXPECT_TRUE(langs->cloudOnlyChoices().contains(trMode));
-
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
-    EXPECT_EQ(changed.count(), 1);
-    ASSERT_EQ(sys.asked.size(), 1);
-    QList<TargetLang> expectedAsk;
-    for (const TargetLang& lang : TargetLang::allKnown())
-        if (!lang.canSpeak())
-            expectedAsk << lang;
-    EXPECT_EQ(sys.asked[0], expectedAsk);
-
-    struct Case {
-        const char* code;
-        Recognition route;
-        SpeakSupport speak;
-    };
-    const std::vector<Case> cases = {
-        {"fr", Recognition::extended(fr), SpeakSupport::system(true)},
-        // Known to the transcriber but not installed: a download, even with the europe pack installed.
-        {"de", Recognition::needsDownload(de), SpeakSupport::system(false)},
-        {"tr", Recognition::needsDownload(tr), SpeakSupport::system(false)},
-        {"th", Recognition::needsDownload(th), SpeakSupport::pack("asia", false)},
-        {"en", Recognition::builtIn("en"), SpeakSupport::builtIn()},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(langs->recognition(c.code), c.route) << c.code;
-        EXPECT_EQ(langs->speak(TargetLang(c.code)), c.speak) << c.code;
-    }
-    EXPECT_FALSE(langs->cloudOnlyChoices().contains(trMode));
-    EXPECT_TRUE(langs->extendedChoices().contains(TargetLang("sv")));
-    EXPECT_EQ(langs->downloadMB(fr), std::nullopt);
-    EXPECT_EQ(langs->downloadMB(de), std::nullopt);
-    EXPECT_TRUE(langs->downloadMB(th).has_value());
-
-    // One recogniser per system language, kept under its own key; none for
-    // data that is not installed; no pack is built for any of them.
-    const auto first = ask(*langs, "fr")[0];
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(ask(*langs, "fr")[0], first);
-    EXPECT_EQ(ask(*langs, "de")[0], nullptr);
-    EXPECT_EQ(sys.made, QStringList{"fr-FR"});
-    EXPECT_EQ(builds, 0);
-    EXPECT_EQ(sys.asked.size(), 1);
-    langs->clearCache();
-    EXPECT_NE(ask(*langs, "fr")[0], first);
-    EXPECT_EQ(sys.made.size(), 2);
-}
-
-TEST_F(SpeechLanguagesTest, ThisPlatformsTranscriberOffersNothingAndChangesNoRoute)
-{
-    install(QStringLiteral("asia"));
-    auto langs = make(plentyGB);
-    const QList<SourceMode> before = langs->cloudOnlyChoices();
-    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(langs->cloudOnlyChoices(), before);
-    for (const TargetLang& lang : TargetLang::allKnown())
-        EXPECT_NE(langs->speak(lang).kind(), SpeakSupport::Kind::system) << lang.rawValue().toStdString();
-    EXPECT_EQ(langs->recognition("th"), Recognition::extended(TargetLang("th")));
-}
-
-TEST_F(SpeechLanguagesTest, PreparingSystemSpeechShowsAFailureAndReportsReadiness)
-{
-    FakeSystemRecognizer& sys = useFakeSystem();
-    sys.supported = {"de-DE"};
-    auto langs = make(plentyGB);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return langs->systemLoaded(); }));
-    int ready = 0;
-    langs->onReady = [&] { ++ready; };
-    const TargetLang de("de");
-
-    langs->prepare(de);
-    ASSERT_EQ(sys.installs.size(), 1);
-    EXPECT_EQ(sys.installs[0].first, "de-DE");
-    EXPECT_TRUE(langs->isPreparing(de));
-    EXPECT_EQ(langs->preparing(), QSet<QString>{"de"});
-    sys.installs[0].second(QStringLiteral("no space"));
-    EXPECT_FALSE(langs->isPreparing(de));
-    EXPECT_EQ(langs->lastError(), Localized::text("这种语言的识别数据下载失败，请稍后再试"));
-    EXPECT_EQ(langs->recognition("de"), Recognition::needsDownload(de));
-    EXPECT_EQ(ready, 0);
-
-    // A new preparation clears the failure first; success makes the language ready.
-    QSignalSpy changed(langs.get(), &SpeechLanguagesPort::changed);
-    langs->prepare(de);
-    EXPECT_EQ(langs->lastError(), std::nullopt);
-    ASSERT_EQ(sys.installs.size(), 2);
-    sys.installs[1].second(QString());
-    EXPECT_EQ(ready, 1);
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(langs->isPreparing(de));
-    EXPECT_EQ(langs->recognition("de"), Recognition::extended(de));
-
-    // Ready, built in or unknown to the transcriber: nothing to install.
-    for (const char* code : {"de", "en", "xx"})
-        langs->prepare(TargetLang(code));
-    EXPECT_EQ(sys.installs.size(), 2);
 }
 
 TEST_F(SpeechLanguagesTest, PreparingAPackDownloadsItAndReportsReadyOnce)

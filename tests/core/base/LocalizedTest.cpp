@@ -31,11 +31,20 @@ TEST(Localized, LanguagesLoadFromCompiledTables)
 
 namespace {
 
-// Keys the code looks up: Localized::text("…") and LOCALIZED_KEY("…").
-QSet<QString> keysInSources()
+enum class Lookup { any, plain, counted };
+
+// Keys the code looks up: Localized::text("…") and LOCALIZED_KEY("…") (plain),
+// Localized::counted("…") (with a count), or both.
+QSet<QString> keysInSources(Lookup lookup = Lookup::any)
 {
-    static const QRegularExpression use(
-        QStringLiteral(R"re((?:Localized::text|LOCALIZED_KEY)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
+    static const auto call = [](const char* names) {
+        return QRegularExpression(
+            QStringLiteral(R"re((?:%1)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re").arg(QLatin1String(names)));
+    };
+    static const QRegularExpression any = call("Localized::text|Localized::counted|LOCALIZED_KEY");
+    static const QRegularExpression plain = call("Localized::text|LOCALIZED_KEY");
+    static const QRegularExpression counted = call("Localized::counted");
+    const QRegularExpression& use = lookup == Lookup::any ? any : lookup == Lookup::plain ? plain : counted;
     static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     QSet<QString> keys;
     for (const char* dir : {"src/core", "src/app"}) {
@@ -59,7 +68,8 @@ QSet<QString> keysInSources()
 
 } // namespace
 
-// Every table holds every key the code uses, once, with a translation.
+// Every table holds every key the code uses, once, with a translation, and
+// no text that the code no longer looks up.
 TEST(Localized, StringTablesAreComplete)
 {
     const QSet<QString> keys = keysInSources();
@@ -84,11 +94,13 @@ TEST(Localized, StringTablesAreComplete)
             } else if (xml.name() == u"source") {
                 ++sources;
                 source = xml.readElementText();
+                EXPECT_TRUE(keys.contains(source)) << lang << " keeps a text no code uses: " << source.toStdString();
             } else if (xml.name() == u"translation") {
                 ++translations;
-                const QString t = xml.readElementText();
+                // A numerus message holds its forms inside the translation.
+                const QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 EXPECT_FALSE(translated.contains(source)) << lang << " has a duplicate: " << source.toStdString();
-                if (!t.isEmpty())
+                if (!t.trimmed().isEmpty())
                     translated.insert(source);
             }
         }
@@ -100,27 +112,86 @@ TEST(Localized, StringTablesAreComplete)
 
 namespace {
 
-// A table's translations by their source text.
-QHash<QString, QString> table(const char* lang)
+// One message of a table: its translation, or the forms of a numerus message.
+struct Entry {
+    bool numerus = false;
+    QStringList forms;
+    QString text() const { return forms.join(u'\n'); }
+};
+
+// A table's messages by their source text.
+QHash<QString, Entry> entries(const char* lang)
 {
-    QHash<QString, QString> out;
+    QHash<QString, Entry> out;
     QFile file(TestSupport::sourcePath(QStringLiteral("resources/i18n/tavrino_%1.ts").arg(QLatin1String(lang))));
     if (!file.open(QIODevice::ReadOnly))
         return out;
     QXmlStreamReader xml(&file);
     QString source;
+    Entry entry;
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::Invalid) {
+        if (xml.isEndElement() && xml.name() == u"message")
+            out.insert(source, entry);
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"source")
+        if (xml.name() == u"message")
+            entry = Entry{xml.attributes().value(QStringLiteral("numerus")) == u"yes", {}};
+        else if (xml.name() == u"source")
             source = xml.readElementText();
-        else if (xml.name() == u"translation")
-            out.insert(source, xml.readElementText());
+        else if (xml.name() == u"translation" && !entry.numerus)
+            entry.forms << xml.readElementText();
+        else if (xml.name() == u"numerusform")
+            entry.forms << xml.readElementText();
     }
     return out;
 }
 
+// A table's translations by their source text (a numerus message's forms on
+// lines of their own).
+QHash<QString, QString> table(const char* lang)
+{
+    QHash<QString, QString> out;
+    const QHash<QString, Entry> all = entries(lang);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        out.insert(it.key(), it->text());
+    return out;
+}
+
 } // namespace
+
+// A text looked up with a count has a form for one and one for other numbers
+// in English; a text looked up without one is a single translation everywhere
+// (a numerus message would answer its first form, the singular).
+TEST(Localized, CountedTextsAndOnlyTheyHaveFormsPerCount)
+{
+    const QSet<QString> counted = keysInSources(Lookup::counted);
+    const QSet<QString> plain = keysInSources(Lookup::plain);
+    ASSERT_FALSE(counted.isEmpty());
+    for (const char* lang : {"zh_Hant", "en", "ja", "ko"}) {
+        const QHash<QString, Entry> all = entries(lang);
+        for (const QString& key : plain)
+            EXPECT_FALSE(all.value(key).numerus) << lang << " counts: " << key.toStdString();
+        if (qstrcmp(lang, "en") != 0)
+            continue;
+        for (const QString& key : counted) {
+            const Entry entry = all.value(key);
+            EXPECT_TRUE(entry.numerus) << "not counted in English: " << key.toStdString();
+            EXPECT_EQ(entry.forms.size(), 2) << key.toStdString();
+            EXPECT_FALSE(entry.forms.contains(QString())) << key.toStdString();
+        }
+    }
+    // Languages without plural forms answer their one translation for every count.
+    for (const char* lang : {"zh-Hant", "ja", "ko"}) {
+        ASSERT_TRUE(Localized::setLanguage(QString::fromLatin1(lang)));
+        for (const QString& key : counted) {
+            const QByteArray source = key.toUtf8();
+            for (const qint64 n : {0, 1, 2})
+                EXPECT_EQ(Localized::detail::textFor(source.constData(), n), Localized::text(source.constData()))
+                    << lang << " " << n << ": " << source.constData();
+        }
+    }
+    EXPECT_TRUE(Localized::setLanguage(QStringLiteral("zh-Hans")));
+}
 
 // What the interface says is true on this desktop: no feature, settings pane
 // or place of another platform, in the source texts or in any table.
@@ -162,14 +233,46 @@ TEST(Localized, CountsAndPiecesReadRightInEnglish)
         QString shown;
         QString expected;
     } rows[] = {
-        {Localized::text("1 个屏幕"), QStringLiteral("1 screen")},
-        {Localized::text("%1 个屏幕", 3), QStringLiteral("3 screens")},
         {Localized::text("术语 %1 · 纠错 %2", 1, 12), QStringLiteral("Terms: 1 · Corrections: 12")},
         {Localized::text("输入设备「%1」只有 %2 个声道，选不了第 %3 声道", "USB Mic", 1, 2),
          QStringLiteral("Channel 2 cannot be chosen: the input device “USB Mic” ends at channel 1")},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.shown, row.expected);
+    // Texts with a count, in the form for each count the interface can show.
+    using Localized::counted;
+    const struct {
+        QString shown;
+        QString expected;
+    } counts[] = {
+        {counted("%1 · %2 人请求", 1, "Français", 1), QStringLiteral("Français · 1 request")},
+        {counted("%1 · %2 人请求", 2, "Français", 2), QStringLiteral("Français · 2 requests")},
+        {counted("已修正 %1 句", 0, 0), QStringLiteral("0 sentences corrected")},
+        {counted("已修正 %1 句", 1, 1), QStringLiteral("1 sentence corrected")},
+        {counted("已修正 %1 句", 2, 2), QStringLiteral("2 sentences corrected")},
+        {counted("%1 · %2 条术语 · %3", 1, "Retail", 1, "Shop floor"), QStringLiteral("Retail · 1 term · Shop floor")},
+        {counted("%1 · %2 条术语 · %3", 120, "Retail", 120, "Shop floor"),
+         QStringLiteral("Retail · 120 terms · Shop floor")},
+        {counted("%1 句", 1, 1), QStringLiteral("1 sentence")},
+        {counted("%1 句", 2, 2), QStringLiteral("2 sentences")},
+        {counted("%1 个屏幕", 0, 0), QStringLiteral("0 screens")},
+        {counted("%1 个屏幕", 1, 1), QStringLiteral("1 screen")},
+        {counted("%1 个屏幕", 3, 3), QStringLiteral("3 screens")},
+        {counted("还有 %1 个离线翻译语言包没下载", 1, 1),
+         QStringLiteral("1 offline translation pack is not downloaded yet")},
+        {counted("还有 %1 个离线翻译语言包没下载", 2, 2),
+         QStringLiteral("2 offline translation packs are not downloaded yet")},
+        {counted("正在导入 %1 条…", 1, 1), QStringLiteral("Importing 1 entry…")},
+        {counted("正在导入 %1 条…", 50000, 50000), QStringLiteral("Importing 50000 entries…")},
+        {counted("%1 天", 1, 1), QStringLiteral("1 day")},
+        {counted("%1 天", 2, 2), QStringLiteral("2 days")},
+        // Steppers show one text around any number: no count noun in English.
+        {Localized::text("同时显示 %1 句", 1), QStringLiteral("Sentences at once: 1")},
+        {Localized::text("自定义：%1 小时", 1), QStringLiteral("Custom: 1 h")},
+        {Localized::text("将导入 %1 个术语、%2 条纠错", 1, 2), QStringLiteral("To import — terms: 1, corrections: 2")},
+    };
+    for (const auto& row : counts)
+        EXPECT_EQ(row.shown, row.expected) << row.shown.toStdString();
     // The paste sheet's example terms are English ones in English.
     static const QRegularExpression han(QStringLiteral("\\p{Han}"));
     EXPECT_FALSE(Localized::text("倒车入库\n布洛芬, ibuprofen\n司徒澄远").contains(han));

@@ -101,8 +101,6 @@ TEST(SpeakSupport, ReadinessAndEquality)
         bool canSpeak, isReady;
     };
     const Case cases[] = {
-        {SpeakSupport::system(true), true, true},
-        {SpeakSupport::system(false), true, false},
         {SpeakSupport::pack("asia", true), true, true},
         {SpeakSupport::pack("europe", false), true, false},
         {SpeakSupport::builtIn(), true, true},
@@ -116,5 +114,5 @@ TEST(SpeakSupport, ReadinessAndEquality)
     EXPECT_EQ(SpeakSupport::pack("asia", true), SpeakSupport::pack("asia", true));
     EXPECT_NE(SpeakSupport::pack("asia", true), SpeakSupport::pack("europe", true));
     EXPECT_NE(SpeakSupport::pack("asia", true), SpeakSupport::pack("asia", false));
-    EXPECT_NE(SpeakSupport::system(false), SpeakSupport::none());
+    EXPECT_NE(SpeakSupport::pack("asia", false), SpeakSupport::none());
 }
