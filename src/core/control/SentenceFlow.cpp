@@ -55,8 +55,8 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         // The cloud path itself tells the operator once when it cannot serve.
         // It is given the glossary's terms, so it waits for them too.
         if (handOff_.cloudOnlySentence)
-            whenGlossaryLoaded([this, event, language, speaker] {
-                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            whenGlossaryLoaded(event, [this, language, speaker](const SpeechEvent& sentence) {
+                handOff_.cloudOnlySentence(sentence.samples, sentence.duration, language, speaker);
             });
         return;
     case SpeechLanguagesPort::SentencePath::needsDownload: {
@@ -73,13 +73,13 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
         return;
     case SpeechLanguagesPort::SentencePath::builtIn:
-        whenGlossaryLoaded([this, event, track, language, speaker] {
-            const Polished polished = polish(event.lang, event.text, language);
+        whenGlossaryLoaded(event, [this, track, language, speaker](const SpeechEvent& sentence) {
+            const Polished polished = polish(sentence.lang, sentence.text, language);
             if (polished.text.isEmpty()) {
                 fadeIfOwnedBy(track);
                 return;
             }
-            enter(polished.lang, polished.text, event.duration, event.samples, speaker, language);
+            enter(polished.lang, polished.text, sentence.duration, sentence.samples, speaker, language);
         });
         return;
     }
@@ -226,6 +226,15 @@ void SentenceFlow::whenGlossaryLoaded(std::function<void()> step)
     if (held_.isEmpty())
         hub_.setHint(glossaryLoadingHint());
     held_.append(std::move(step));
+}
+
+void SentenceFlow::whenGlossaryLoaded(const SpeechEvent& event, std::function<void(const SpeechEvent&)> step)
+{
+    if (!glossaryLoading_) {
+        step(event);
+        return;
+    }
+    whenGlossaryLoaded([event, step = std::move(step)] { step(event); });
 }
 
 void SentenceFlow::fadeIfOwnedBy(const QUuid& track)
