@@ -6,6 +6,11 @@
 // per second of running recognition on silence; and the resident memory
 // idle, with the engine loaded and after the sentences.
 // Run by hand: AppLatencyBench [SENTENCES]
+// Instruction counts of the main thread's dispatches during the sentences
+// alone, which the load of other processes does not change:
+//   valgrind --tool=callgrind --separate-threads=yes --collect-atstart=no
+//     --toggle-collect='BusyApplication::notify*' AppLatencyBench 4
+// (the dump named "sentences" of thread 1; sentences may merge under it).
 
 #include "platform/QtAudioInputEngine.h"
 #include "AppBenchRig.h"
@@ -25,6 +30,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +103,8 @@ int main(int argc, char** argv)
     qapp.printBreakdown(8, double(baseWindow.elapsed()) / 1000.0, "per second on silence");
 
     qapp.resetBreakdown();  // the sentences' dispatches alone from here
+    // Under callgrind: the instruction counts of the sentences alone.
+    CALLGRIND_ZERO_STATS;
     const QString recording = sound.speechRecording(1);
     std::vector<double> toEntry, toFrame, toLine, busyMs, cpuMs, windowMs;
     QByteArray stream;
@@ -144,6 +158,7 @@ int main(int argc, char** argv)
         cpuMs.push_back(double(qapp.busyCpuNs() - cpuFrom) / 1e6);
         windowMs.push_back(double(window.elapsed()));
     }
+    CALLGRIND_DUMP_STATS_AT("sentences");
     const long after = AppBenchRig::residentKiB();
 
     std::printf("sentences played: %d, hub entries: %lld, frames matched to their sentence: %zu\n", sentences,

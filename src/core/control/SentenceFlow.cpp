@@ -1,5 +1,6 @@
 #include "control/SentenceFlow.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "control/SentenceRules.h"
 #include "cloud/CloudCorrectorPort.h"
@@ -22,6 +23,9 @@ SentenceFlow::SentenceFlow(AppSettings& settings, SubtitleHub& hub, TranslationM
     : QObject(parent), settings_(settings), hub_(hub), translator_(translator), speechLangs_(speechLangs),
       cloud_(cloud), glossary_(std::move(glossary)), handOff_(std::move(handOff))
 {
+    // The cleaner's expressions are compiled on a worker rather than on the
+    // main thread by the first sentence.
+    BackgroundWork::start([] { SpokenTextCleaner::prepare(); });
 }
 
 SentenceFlow::~SentenceFlow() = default;
@@ -55,8 +59,8 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         // The cloud path itself tells the operator once when it cannot serve.
         // It is given the glossary's terms, so it waits for them too.
         if (handOff_.cloudOnlySentence)
-            whenGlossaryLoaded([this, event, language, speaker] {
-                handOff_.cloudOnlySentence(event.samples, event.duration, language, speaker);
+            whenGlossaryLoaded(event, [this, language, speaker](const SpeechEvent& sentence) {
+                handOff_.cloudOnlySentence(sentence.samples, sentence.duration, language, speaker);
             });
         return;
     case SpeechLanguagesPort::SentencePath::needsDownload: {
@@ -73,13 +77,13 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
         return;
     case SpeechLanguagesPort::SentencePath::builtIn:
-        whenGlossaryLoaded([this, event, track, language, speaker] {
-            const Polished polished = polish(event.lang, event.text, language);
+        whenGlossaryLoaded(event, [this, track, language, speaker](const SpeechEvent& sentence) {
+            const Polished polished = polish(sentence.lang, sentence.text, language);
             if (polished.text.isEmpty()) {
                 fadeIfOwnedBy(track);
                 return;
             }
-            enter(polished.lang, polished.text, event.duration, event.samples, speaker, language);
+            enter(polished.lang, polished.text, sentence.duration, sentence.samples, speaker, language);
         });
         return;
     }
@@ -226,6 +230,15 @@ void SentenceFlow::whenGlossaryLoaded(std::function<void()> step)
     if (held_.isEmpty())
         hub_.setHint(glossaryLoadingHint());
     held_.append(std::move(step));
+}
+
+void SentenceFlow::whenGlossaryLoaded(const SpeechEvent& event, std::function<void(const SpeechEvent&)> step)
+{
+    if (!glossaryLoading_) {
+        step(event);
+        return;
+    }
+    whenGlossaryLoaded([event, step = std::move(step)] { step(event); });
 }
 
 void SentenceFlow::fadeIfOwnedBy(const QUuid& track)

@@ -102,6 +102,9 @@ private:
     void fadeIfOwnedBy(const QUuid& track);
     // Runs `step` now, or once the glossary is loaded.
     void whenGlossaryLoaded(std::function<void()> step);
+    // The same for a step of a recognised sentence: the event (with its
+    // audio) is copied only when the step has to wait.
+    void whenGlossaryLoaded(const SpeechEvent& event, std::function<void(const SpeechEvent&)> step);
 
     AppSettings& settings_;
     SubtitleHub& hub_;
