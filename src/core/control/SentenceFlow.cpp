@@ -1,6 +1,5 @@
 #include "control/SentenceFlow.h"
 
-#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "control/SentenceRules.h"
 #include "cloud/CloudCorrectorPort.h"
@@ -23,9 +22,6 @@ SentenceFlow::SentenceFlow(AppSettings& settings, SubtitleHub& hub, TranslationM
     : QObject(parent), settings_(settings), hub_(hub), translator_(translator), speechLangs_(speechLangs),
       cloud_(cloud), glossary_(std::move(glossary)), handOff_(std::move(handOff))
 {
-    // The cleaner's expressions are compiled on a worker rather than on the
-    // main thread by the first sentence.
-    BackgroundWork::start([] { SpokenTextCleaner::prepare(); });
 }
 
 SentenceFlow::~SentenceFlow() = default;

@@ -236,11 +236,4 @@ QString clean(const QString& input, const QString& lang)
     return text;
 }
 
-void prepare()
-{
-    // Each language's branch names its own expressions and the shared ones.
-    for (const char* lang : {"zh", "en", "ja", "ko"})
-        clean(QStringLiteral("a"), QString::fromLatin1(lang));
-}
-
 } // namespace SpokenTextCleaner

@@ -19,8 +19,4 @@ QString clean(const QString& text, const QString& lang);
 // that may stand twice (哈哈, 对对, ...). Other runs stay.
 QString collapseCharRuns(const QString& text);
 
-// Compiles every expression of every language now, which the first sentence
-// would otherwise do: called once on a worker, before sentences come.
-void prepare();
-
 } // namespace SpokenTextCleaner
