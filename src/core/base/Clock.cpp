@@ -227,7 +227,11 @@ TimerAnchor::~TimerAnchor()
     {
         QMutexLocker locker(&registryLock);
         anchors().remove(context_);
-        for (const Clock::TimerId id : std::as_const(pending_)) {
+        // Taken out before the walk: taking a call out of its queue also
+        // crosses it off `pending_`, and a set changed while it is walked
+        // skips entries (the call would stay queued for a context gone).
+        const QSet<Clock::TimerId> pending = std::exchange(pending_, {});
+        for (const Clock::TimerId id : pending) {
             const std::shared_ptr<TimerState> state = registry().take(id);
             if (state && state->queue)
                 dropped.push_back(state->queue->take(state->dueNs, id));

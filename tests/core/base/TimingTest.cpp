@@ -162,6 +162,36 @@ TEST(SystemClock, APendingTimerGoesWithItsContext)
     EXPECT_EQ(openDescriptors(), descriptors);
 }
 
+// A context with many timers pending (a server thread's object with a timer
+// for each of its connections) takes every one of them with it when it is
+// deleted on its thread: none stays behind in the thread's queue, where its
+// call would outlive the context and the end of the thread would reach the
+// context's freed bookkeeping.
+TEST(SystemClock, EveryPendingTimerGoesWithItsContext)
+{
+    Clock& clock = Clock::system();
+    QThread thread;
+    thread.start();
+    auto* worker = new QObject;
+    worker->moveToThread(&thread);
+    auto call = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = call;
+    QMetaObject::invokeMethod(
+        worker,
+        [&clock, &call, worker] {
+            for (int i = 0; i < 300; ++i)
+                clock.schedule(worker, 60'000 + i, [call] {});
+        },
+        Qt::BlockingQueuedConnection);
+    call.reset();
+    EXPECT_EQ(held.use_count(), 300);
+    QMetaObject::invokeMethod(
+        worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(held.use_count(), 0) << "calls left pending after their context was deleted";
+    thread.quit();
+    thread.wait();
+}
+
 // Timers pending at once cost no descriptor each (a busy thread schedules
 // many every second), and still fire in the order of their deadlines.
 TEST(SystemClock, ManyPendingTimersOpenNoDescriptorsAndFireInDueOrder)
