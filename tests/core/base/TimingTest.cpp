@@ -352,6 +352,8 @@ TEST(SerialQueue, RunsInOrderOnOneThreadAndDrainsOnDestruction)
         }
         EXPECT_EQ(queue.sync([] { return 7; }), 7);
         EXPECT_FALSE(queue.isCurrent());
+        // A slow last task, most likely still running when the queue goes:
+        // the destruction waits for it.
         queue.async([&] {
             QThread::msleep(20);
             order.push_back(1000);
