@@ -95,7 +95,9 @@ struct TranslationTabTest : ::testing::Test {
         world.translator.refreshStatus([&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
     }
-    void settle() { QTest::qWait(50); }
+    // Until the queued answers (the backend's, the installer's) and what
+    // they set off have all come through.
+    void settle() { ASSERT_TRUE(TestSupport::processPostedEvents()); }
 
     SettingsContext context()
     {
