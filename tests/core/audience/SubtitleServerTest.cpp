@@ -998,6 +998,20 @@ int rawConnect(quint16 port, const char* source)
     return fd;
 }
 
+// Waits at most `ms` for `fd` to have something to read and appends what
+// came to `into`; true when the server has closed the connection.
+bool readFor(int fd, int ms, QByteArray& into)
+{
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, ms) <= 0)
+        return false;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0)
+        into.append(buffer, n);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 // True when the server has closed the connection (end of stream or reset).
 bool closedByServer(int fd)
 {
@@ -1169,15 +1183,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     bool closed = false;
     QByteArray first;
     while (!closed && !first.endsWith("\r\n\r\n{}") && waited.elapsed() < 3000) {
-        pollfd probe{probes[0], POLLIN, 0};
-        if (::poll(&probe, 1, 20) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::recv(probes[0], buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n > 0)
-                first.append(buffer, n);
-            else
-                closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        }
+        closed = readFor(probes[0], 20, first);
         advance(20);
     }
     EXPECT_TRUE(closed || first.endsWith("\r\n\r\n{}")) << "a connection at the limit was left waiting";
@@ -1203,13 +1209,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     ASSERT_EQ(::send(probes[1], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
     QByteArray answer;
     while (!answer.endsWith("\r\n\r\n{}") && after.elapsed() < 10'000) {
-        pollfd probe{probes[1], POLLIN, 0};
-        if (::poll(&probe, 1, 10) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::recv(probes[1], buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n > 0)
-                answer.append(buffer, n);
-        }
+        readFor(probes[1], 10, answer);
         advance(10);
     }
     EXPECT_TRUE(answer.endsWith("\r\n\r\n{}")) << answer.left(100).data();
