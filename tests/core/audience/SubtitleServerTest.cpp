@@ -43,9 +43,20 @@ const QByteArray viewPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino<
 const QByteArray manifestText =
     "{\"name\":\"Tavrino\",\"short_name\":\"Subtitles\",\"start_url\":\"/watch?mode=sub\"}";
 
+// The port of a socket address, or 0.
+quint16 portOf(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return 0;
+}
+
 // The server runs in this process: the descriptor of its end of the
-// connection `clientFd` (the socket whose addresses are the client's
-// swapped), or -1 while it has not taken the connection or has closed it.
+// loopback connection `clientFd` (the socket whose ports are the client's
+// swapped; a dual-stack server sees an IPv4 client at a mapped address),
+// or -1 while it has not taken the connection or has closed it.
 int serverEndOf(int clientFd)
 {
     sockaddr_storage mine{}, peer{};
@@ -58,9 +69,8 @@ int serverEndOf(int clientFd)
         sockaddr_storage local{}, remote{};
         socklen_t localSize = sizeof local, remoteSize = sizeof remote;
         if (fd != clientFd && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0
-            && ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 && localSize == peerSize
-            && remoteSize == mineSize && std::memcmp(&local, &peer, peerSize) == 0
-            && std::memcmp(&remote, &mine, mineSize) == 0)
+            && ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0
+            && portOf(local) == portOf(peer) && portOf(remote) == portOf(mine))
             return fd;
     }
     return -1;
@@ -73,6 +83,50 @@ int queued(int fd, unsigned long which)
     int bytes = -1;
     return ::ioctl(fd, which, &bytes) == 0 ? bytes : -1;
 }
+
+// The threads of the server ("tavrino.http…") running when it is made, each
+// watched through its state file, opened at once: at the descriptor limit
+// nothing more can be opened.
+class ServerThreads {
+public:
+    ServerThreads()
+    {
+        for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString folder = QStringLiteral("/proc/self/task/") + task;
+            if (TestSupport::readFile(folder + QStringLiteral("/comm")).startsWith("tavrino.http"))
+                if (const int fd = ::open(qPrintable(folder + QStringLiteral("/stat")), O_RDONLY | O_CLOEXEC); fd >= 0)
+                    stats_.push_back(fd);
+        }
+    }
+    ~ServerThreads()
+    {
+        for (int fd : stats_)
+            ::close(fd);
+    }
+    ServerThreads(const ServerThreads&) = delete;
+    ServerThreads& operator=(const ServerThreads&) = delete;
+
+    bool found() const { return !stats_.empty(); }
+    // True when every one sleeps: it waits in the kernel for work.
+    bool asleep() const
+    {
+        for (int fd : stats_) {
+            char stat[512];
+            const ssize_t n = ::pread(fd, stat, sizeof stat - 1, 0);
+            if (n <= 0)
+                return false;
+            // The state follows the name in parentheses, which may hold spaces.
+            const QByteArray line(stat, n);
+            const qsizetype end = line.lastIndexOf(") ");
+            if (end < 0 || line.mid(end + 2, 1) != "S")
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> stats_;
+};
 
 // A raw client: sends bytes, collects everything until the server closes.
 struct Client {
@@ -111,9 +165,16 @@ struct Client {
     {
         return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
     }
-    bool stillOpen(int ms = 150)
+    // True when the connection is open once the server has done all it had
+    // to: what was sent has reached it, every thread of it sleeps, and its
+    // end of the connection is still there.
+    bool stillOpen()
     {
-        return !waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+        const int fd = int(socket.socketDescriptor());
+        const ServerThreads threads;
+        if (fd < 0 || !threads.found() || !waitUntil([&] { return queued(fd, TIOCOUTQ) == 0 && threads.asleep(); }))
+            return false;
+        return socket.state() == QAbstractSocket::ConnectedState && serverEndOf(fd) >= 0;
     }
     QByteArray body() const { return received.mid(received.indexOf("\r\n\r\n") + 4); }
     QByteArray statusLine() const { return received.left(received.indexOf("\r\n")); }
@@ -298,7 +359,7 @@ TEST_F(SubtitleServerTest, HeadArrivingInManyReads)
     const QByteArray request = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + QByteArray(3000, 'x')
         + "\r\n\r\n";
     for (qsizetype i = 0; i < request.size(); i += 97) {
-        ASSERT_TRUE(c.stillOpen(i + 97 >= request.size() ? 0 : 2)) << i;
+        ASSERT_TRUE(c.stillOpen()) << i;
         c.send(request.mid(i, 97));
     }
     ASSERT_TRUE(c.waitClosed());
@@ -376,38 +437,6 @@ TEST_F(SubtitleServerTest, BothLoopbackAddressesWithoutLanAccess)
     }
 }
 
-namespace {
-
-// The port of a socket address, or 0.
-quint16 portOf(const sockaddr_storage& address)
-{
-    if (address.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return 0;
-}
-
-// The server's end of a loopback connection made in this process: the socket
-// on `serverPort` whose peer is on `clientPort`; -1 when there is none.
-int serverEndOf(quint16 serverPort, quint16 clientPort)
-{
-    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const int fd = name.toInt();
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localLength = sizeof local;
-        socklen_t peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0
-            && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 && portOf(local) == serverPort
-            && portOf(peer) == clientPort)
-            return fd;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_F(SubtitleServerTest, EventStreamSocketsHaveNagleSwitchedOff)
 {
     // Frames are small and far apart: a stream socket that held one back
@@ -421,7 +450,7 @@ TEST_F(SubtitleServerTest, EventStreamSocketsHaveNagleSwitchedOff)
             Client c(port, address);
             c.send("GET /events?vid=nodelay-viewer&page=watch HTTP/1.1\r\nHost: localhost\r\n\r\n");
             ASSERT_TRUE(c.waitFor("retry: 2000\n\n"));
-            const int fd = serverEndOf(port, c.socket.localPort());
+            const int fd = serverEndOf(int(c.socket.socketDescriptor()));
             ASSERT_GE(fd, 0);
             int noDelay = 0;
             socklen_t length = sizeof noDelay;
@@ -1021,50 +1050,6 @@ bool closedByServer(int fd)
 }
 
 const QByteArray unfinishedHead = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-
-// The threads of the server ("tavrino.http…") running when it is made, each
-// watched through its state file, opened at once: at the descriptor limit
-// nothing more can be opened.
-class ServerThreads {
-public:
-    ServerThreads()
-    {
-        for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString folder = QStringLiteral("/proc/self/task/") + task;
-            if (TestSupport::readFile(folder + QStringLiteral("/comm")).startsWith("tavrino.http"))
-                if (const int fd = ::open(qPrintable(folder + QStringLiteral("/stat")), O_RDONLY | O_CLOEXEC); fd >= 0)
-                    stats_.push_back(fd);
-        }
-    }
-    ~ServerThreads()
-    {
-        for (int fd : stats_)
-            ::close(fd);
-    }
-    ServerThreads(const ServerThreads&) = delete;
-    ServerThreads& operator=(const ServerThreads&) = delete;
-
-    bool found() const { return !stats_.empty(); }
-    // True when every one sleeps: it waits in the kernel for work.
-    bool asleep() const
-    {
-        for (int fd : stats_) {
-            char stat[512];
-            const ssize_t n = ::pread(fd, stat, sizeof stat - 1, 0);
-            if (n <= 0)
-                return false;
-            // The state follows the name in parentheses, which may hold spaces.
-            const QByteArray line(stat, n);
-            const qsizetype end = line.lastIndexOf(") ");
-            if (end < 0 || line.mid(end + 2, 1) != "S")
-                return false;
-        }
-        return true;
-    }
-
-private:
-    std::vector<int> stats_;
-};
 
 } // namespace
 
