@@ -9,7 +9,9 @@
 // second rung). Last, the subtitle window itself on a full-HD screen: what
 // one frame of its fade costs the main thread (the fade's tick, the repaint
 // and the flush), after the live line came or went and after a new
-// entry pushed the oldest one out.
+// entry pushed the oldest one out. And the listening hint's pulse on an idle
+// full-HD window while recognition runs: its repaints and the main thread's
+// wake-ups a second on the real clock, and what they cost.
 #include "MainThreadBusy.h"
 #include "display/DisplayView.h"
 #include "display/DisplayWindow.h"
@@ -24,10 +26,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -278,7 +282,8 @@ struct FullHDWindow {
     const QList<TargetLang> targets{TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
     int sentence = 0;
 
-    FullHDWindow()
+    // With `sentences` entries shown (none: the idle hint).
+    explicit FullHDWindow(int sentences = 3)
     {
         settings.setTargets(targets);
         SubtitleStyle style = settings.style();
@@ -295,7 +300,7 @@ struct FullHDWindow {
         layout->addWidget(view.get());
         window.setGeometry(0, 0, 1920, 1080);
         window.show();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < sentences; ++i)
             addSentence();
         settle();
     }
@@ -376,6 +381,62 @@ void FadeFrameFullHDWindow(benchmark::State& state)
     reportPercentiles(state, frames);
 }
 BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Timer events handled on the main thread while it is installed on the
+// application.
+struct TimerWakeUps : QObject {
+    qint64 count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+// The idle hint pulsing on a full-HD window while recognition runs, over two
+// of its periods (3.2 s) of the real clock with the event loop waiting as
+// the application's does: repaints and timer wake-ups a second (the pulse
+// keeps a step of 1/32 for more than a frame near both ends and repaints
+// only for a new one), and the main thread's busy time a second.
+void PulseIdleFullHDWindow(benchmark::State& state)
+{
+    FullHDWindow w(0);
+    w.hub.setRunning(true);
+    if (!w.view->scene().idle || !w.view->scene().running) {
+        state.SkipWithError("the window shows no idle hint");
+        return;
+    }
+    auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
+    TimerWakeUps wakeUps;
+    app.installEventFilter(&wakeUps);
+    constexpr int spanMs = 3200;
+    double seconds = 0;
+    qint64 paints = 0, timers = 0, busy = 0;
+    for (auto _ : state) {
+        const int paintsFrom = w.view->paintCount();
+        const qint64 timersFrom = wakeUps.count;
+        const qint64 busyFrom = app.busyNs();
+        QElapsedTimer span;
+        span.start();
+        QEventLoop loop;
+        QTimer::singleShot(spanMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        seconds += double(span.nsecsElapsed()) / 1e9;
+        paints += w.view->paintCount() - paintsFrom;
+        timers += wakeUps.count - timersFrom - 1; // less the span's own timer
+        busy += app.busyNs() - busyFrom;
+    }
+    app.removeEventFilter(&wakeUps);
+    if (paints == 0) {
+        state.SkipWithError("the pulse did not repaint");
+        return;
+    }
+    state.counters["repaints_per_s"] = double(paints) / seconds;
+    state.counters["wakeups_per_s"] = double(timers) / seconds;
+    state.counters["busy_ms_per_s"] = double(busy) / 1e6 / seconds;
+}
+BENCHMARK(PulseIdleFullHDWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

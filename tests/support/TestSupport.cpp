@@ -3,14 +3,17 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -44,6 +47,55 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+namespace {
+
+// The marker of processPostedEvents: counts its own events and, while it
+// is installed on the application, every other event delivered.
+class Marker final : public QObject {
+public:
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    int seen = 0;
+    int others = 0;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != this)
+            ++others;
+        return QObject::eventFilter(receiver, event);
+    }
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == type())
+            ++seen;
+    }
+};
+
+} // namespace
+
+bool processPostedEvents(int timeoutMs)
+{
+    Marker marker;
+    QCoreApplication::instance()->installEventFilter(&marker);
+    QDeadlineTimer deadline(timeoutMs);
+    bool quiet = false;
+    while (!quiet && !deadline.hasExpired()) {
+        marker.others = 0;
+        const int round = marker.seen + 1;
+        QCoreApplication::postEvent(&marker, new QEvent(Marker::type()), std::numeric_limits<int>::min());
+        if (!waitUntil([&] { return marker.seen == round; }, int(std::max<qint64>(deadline.remainingTime(), 0))))
+            break;
+        quiet = marker.others == 0;
+    }
+    QCoreApplication::instance()->removeEventFilter(&marker);
+    return quiet;
 }
 
 int scaled(int ms)

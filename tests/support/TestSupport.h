@@ -19,6 +19,12 @@ QByteArray readFile(const QString& path);
 // Processes Qt events until `done` is true or `timeoutMs` passes; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
+// Delivers the events posted so far on this thread and those their handlers
+// post in turn (layouts, repaints, queued calls), until a marker posted
+// behind them at the lowest priority comes through with no other event
+// delivered since it was posted; false when `timeoutMs` passes first.
+bool processPostedEvents(int timeoutMs = 5000);
+
 // `ms` times the factor in TAVRINO_TEST_TIMEOUT_SCALE (ctest sets it from the
 // CMake option of that name; unset means 1). A test's own waits and deadlines
 // for a program it starts go through this: in a build with sanitizers

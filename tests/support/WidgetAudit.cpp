@@ -1,5 +1,7 @@
 #include "support/WidgetAudit.h"
 
+#include "support/TestSupport.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAbstractItemView>
@@ -27,6 +29,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WidgetAudit {
@@ -492,15 +495,14 @@ QStringList settledFindings(QWidget* window, const Options& options, int timeout
     const QDeadlineTimer deadline(timeoutMs);
     // Widgets just added to a layout show, and layouts settle, in posted
     // events: before them there would be nothing to look at.
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QStringList found = findings(window, options);
-    while (!found.isEmpty() && !deadline.hasExpired()) {
-        QTest::qWait(50);
-        found = findings(window, options);
-    }
+    TestSupport::processPostedEvents(int(deadline.remainingTime()));
+    QStringList found;
+    TestSupport::waitUntil(
+        [&] {
+            found = findings(window, options);
+            return found.isEmpty();
+        },
+        int(std::max<qint64>(deadline.remainingTime(), 0)));
     return found;
 }
 

@@ -43,8 +43,6 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     EXPECT_EQ(main.value(QStringLiteral("Icon")), QStringLiteral("org.tavrino.Tavrino"));
     const QString exec = main.value(QStringLiteral("Exec"));
     EXPECT_TRUE(QFile::exists(rig.data + QStringLiteral("/icons/hicolor/256x256/apps/org.tavrino.Tavrino.png")));
-    rig.run([] { return false; }, 1000);
-    EXPECT_EQ(rig.output.count(kNoStatusArea), c.saysSo ? 1 : 0) << rig.output.toStdString();
 
     // A second start, as from the launcher, hands over and ends.
     QByteArray seen;
@@ -69,6 +67,9 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGTERM);
     EXPECT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
+    // Its whole output is in now: the notice came once at start or never,
+    // and neither the second start nor the action repeated it.
+    EXPECT_EQ(rig.output.count(kNoStatusArea), c.saysSo ? 1 : 0) << rig.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dock, DesktopEntryProgram,

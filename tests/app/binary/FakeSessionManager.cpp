@@ -196,3 +196,14 @@ void FakeSessionManager::answered(bool success)
             SmsShutdownCancelled(client->sms);
     }
 }
+
+void FakeSessionManager::ping()
+{
+    for (Client* client : std::as_const(clients_)) {
+        if (!client->ice)
+            continue;
+        IcePing(
+            client->ice, [](IceConn, IcePointer data) { ++static_cast<FakeSessionManager*>(data)->pongs_; }, this);
+        IceFlush(client->ice);
+    }
+}

@@ -30,6 +30,12 @@ public:
     enum class Finish { die, cancel };
     void logout(Finish finish);
 
+    // Pings every client over its connection; pongs() counts the replies.
+    // A client answers in turn, so a reply shows it has handled every
+    // message sent to it before the ping.
+    void ping();
+    int pongs() const { return pongs_; }
+
     struct Client;
 
 private:
@@ -46,6 +52,7 @@ private:
     QList<Client*> clients_;
     int saved_ = 0;
     int failed_ = 0;
+    int pongs_ = 0;
     Finish finish_ = Finish::die;
 
     friend struct FakeSessionManagerCallbacks;

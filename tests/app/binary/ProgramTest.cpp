@@ -405,6 +405,21 @@ struct Rig {
     }
 
     QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
+
+    // Whether the program records from `sound`: a stream of its process on
+    // one of the server's sources, not paused.
+    bool capturing(SoundServer& sound) const
+    {
+        const qint64 pid = programPid();
+        const std::optional<QString> streams = sound.pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+        if (pid <= 0 || !streams)
+            return false;
+        const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(pid);
+        const QStringList each = streams->split(QStringLiteral("Source Output #"));
+        return std::any_of(each.begin(), each.end(), [&](const QString& stream) {
+            return stream.contains(ours) && stream.contains(QStringLiteral("Corked: no"));
+        });
+    }
 };
 
 // How the program is told to end: SIGTERM (a session's stop, kill), SIGHUP
@@ -432,7 +447,9 @@ TEST_P(ProgramSignal, SpeechBecomesAnAudienceFrameAndATranscriptLineAndTheSignal
         << rig.output.toStdString();
     EXPECT_TRUE(rig.offers(QStringLiteral("暂停")));
     EXPECT_FALSE(rig.offers(QStringLiteral("开始")));
-    rig.run([] { return false; }, 2000); // the engine loads and the capture starts
+    // The capture records from the sound server (the engine loads its model
+    // before it reads what the capture sends).
+    ASSERT_TRUE(rig.run([&] { return rig.capturing(*sound); }, 30'000)) << rig.output.toStdString();
 
     const QString recording = sound->speechRecording(1);
     ASSERT_FALSE(recording.isEmpty());
@@ -578,9 +595,12 @@ TEST(Program, ALogoutKeepsTheOpenSubtitleWindowsAndACancelledOneLeavesTheProgram
     rig.session->logout(FakeSessionManager::Finish::cancel);
     ASSERT_TRUE(rig.run([&] { return rig.session->saved() == 1; }, 10'000)) << rig.output.toStdString();
     EXPECT_TRUE(rig.session->allSavedWell());
-    rig.run([] { return false; }, 1500);
-    ASSERT_EQ(rig.program.state(), QProcess::Running) << rig.output.toStdString();
+    // The program has handled the cancel (it answers a ping sent after it)
+    // and runs on: it still answers its menu.
+    rig.session->ping();
+    ASSERT_TRUE(rig.run([&] { return rig.session->pongs() == 1; }, 10'000)) << rig.output.toStdString();
     EXPECT_TRUE(rig.offers(QStringLiteral("开始"))) << "the program still answers its menu";
+    ASSERT_EQ(rig.program.state(), QProcess::Running) << rig.output.toStdString();
     EXPECT_FALSE(rig.window(stream.name).isEmpty());
 
     // The next logout goes through.

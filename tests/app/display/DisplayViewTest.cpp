@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -136,33 +137,61 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
     EXPECT_EQ(view.scene().content.entries.size(), 1);
 }
 
+// Timer events handled on the main thread while it is installed on the
+// application: the wake-ups of every timer there.
+struct TimerWakeUps : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
 // While the hint pulses, a repaint shows the icon at a step the screen does
 // not show yet: near the brightest and the faintest, where a step lasts more
 // than a frame, frames are left out, and the pulse still runs its whole range.
-TEST_F(ViewTest, PulseRepaintsOnlyForANewStep)
+// It wakes the program no more often than its steps change: from its
+// brightest to its faintest (32 steps) at most once a step. (The screen's
+// own window alone, as the manager opens it: no other view runs a pulse.)
+TEST(View, PulseRepaintsOnlyForANewStepAndWakesAtMostOnceAStep)
 {
+    DisplayWorld world;
+    const DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en});
+    DisplayWindowManager manager{world.hub, *world.settings, world.clock};
     world.hub.setRunning(true);
-    // The screen's own window, as the manager opens it.
     manager.open(config.id, false);
     DisplayWindow* window = manager.window(config.id);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     DisplayView& view = *window->findChild<DisplayView*>();
     ASSERT_TRUE(view.scene().idle);
-    // The step of every repaint, until the pulse has passed both ends.
+    TimerWakeUps wakeUps;
+    qApp->installEventFilter(&wakeUps);
+    // The step of every repaint, until the pulse has gone from its brightest
+    // to its faintest; the wake-ups on the way down.
     QList<double> steps;
     int seen = view.paintCount();
-    const auto passedBothEnds = [&] {
+    std::optional<int> wakeUpsAtBrightest, wakeUpsDown;
+    const auto wentDown = [&] {
         if (view.paintCount() > seen) {
             seen = view.paintCount();
             steps.append(view.shownPulse());
+            if (steps.last() >= 31 / 32.0)
+                wakeUpsAtBrightest = wakeUps.count;
+            else if (steps.last() <= 1 / 32.0 && wakeUpsAtBrightest)
+                wakeUpsDown = wakeUps.count - *wakeUpsAtBrightest;
         }
-        return !steps.isEmpty() && *std::max_element(steps.begin(), steps.end()) >= 31 / 32.0
-            && *std::min_element(steps.begin(), steps.end()) <= 1 / 32.0;
+        return wakeUpsDown.has_value();
     };
-    ASSERT_TRUE(TestSupport::waitUntil(passedBothEnds, 20'000)) << steps.size() << " repaints";
+    const bool passed = TestSupport::waitUntil(wentDown, 20'000);
+    qApp->removeEventFilter(&wakeUps);
+    ASSERT_TRUE(passed) << steps.size() << " repaints";
     for (qsizetype i = 1; i < steps.size(); ++i)
         EXPECT_NE(steps[i], steps[i - 1]) << "repaint " << i;
+    EXPECT_GT(*wakeUpsDown, 0);
+    EXPECT_LE(*wakeUpsDown, 32);
 }
 
 // Entries arriving or leaving and the live line coming or going fade the old
@@ -444,6 +473,10 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             EXPECT_EQ(screen(), drawn(view.scene()).convertToFormat(QImage::Format_RGB32));
         };
 
+        // Mid-fade: a frame of the fade, the old picture over the new one, is
+        // on the screen.
+        const auto fadeFrameShown = [&] { return view.fading() && view.fadeOpacity() > 0; };
+
         const auto say = [&](const QString& original, const QString& english, const QString& japanese) {
             const SubtitleEntry entry =
                 world.hub.addFinal(QStringLiteral("zh"), original, 2.0, DisplayWorld::targets(), std::nullopt);
@@ -463,8 +496,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
         const QImage hint = drawn(view.scene());
         world.feedFixtureEntries(1);
         ASSERT_TRUE(view.fading());
-        for (int i = 0; i < 3; ++i)
-            QTest::qWait(20);
+        ASSERT_TRUE(TestSupport::waitUntil(fadeFrameShown));
         ASSERT_TRUE(view.fading());
         // The entry came as a live line and settled at once, before the first
         // frame: it fades in over the hint, which the screen showed till then.
@@ -504,8 +536,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
         // pushes the first one out.
         world.hub.setPartial(QStringLiteral("最后"));
         ASSERT_TRUE(view.fading());
-        for (int i = 0; i < 3; ++i)
-            QTest::qWait(20);
+        ASSERT_TRUE(TestSupport::waitUntil(fadeFrameShown));
         ASSERT_TRUE(view.fading());
         before = view.scene();
         world.hub.setPartial(std::nullopt);

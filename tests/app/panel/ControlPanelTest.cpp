@@ -89,7 +89,7 @@ TEST(ControlPanel, SpaceStartsAndPausesOnlyWhileNoTextFieldHasFocus)
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
     QTest::keyClicks(field, QStringLiteral("a b"));
-    QTest::qWait(PanelRig::animateClickMs);
+    PanelRig::awaitAnimatedClicks(rig.window()); // a shortcut's click would be over now
     EXPECT_EQ(field->toPlainText(), QStringLiteral("a b"));
     EXPECT_EQ(rig.actions.log, (QStringList{"start", "pause"}));
 

@@ -467,12 +467,10 @@ int commonestGray(const QImage& image)
     return int(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
+// Until the layouts and repaints the last change set off are done.
 void settle()
 {
-    for (int i = 0; i < 30; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(10);
-    }
+    ASSERT_TRUE(TestSupport::processPostedEvents());
 }
 
 // The panel with every section in use, in both appearances: built in the

@@ -10,6 +10,7 @@
 #include "support/ControlFakes.h"
 #include "support/ControlTestSupport.h"
 #include "support/FlowTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,14 +64,13 @@ public:
 
 // A panel over a real settings store and hub, with fakes of the rest.
 struct PanelRig : ControlTest::SettingsRig {
-    static constexpr int animateClickMs = 150;
-
     // A shortcut clicks its button the way a mouse would: pressed, shown, and
-    // released (clicked) by a timer. Waits until no button is held down any
-    // more, however late a busy machine fires that timer.
+    // released (clicked) by a timer. Once the events the key set off are
+    // handled (the button is down then), waits until no button is held down
+    // any more, however late a busy machine fires that timer.
     static void awaitAnimatedClicks(QWidget* window)
     {
-        QTest::qWait(animateClickMs);
+        EXPECT_TRUE(TestSupport::processPostedEvents());
         // A click still held after that shows in the test's own checks.
         static_cast<void>(QTest::qWaitFor(
             [&] {

@@ -75,10 +75,7 @@ TEST(Xvfb, PanelStorageLineScreenshots)
         ASSERT_TRUE(line->isVisible());
         QWidget* window = rig.storagePanel.window();
         EXPECT_EQ(window->size(), QSize(440, 680)); // the picture shows the panel as it opens
-        for (int i = 0; i < 30; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(10);
-        }
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         // The line fits the panel's width whole.
         const QRect shown(line->mapTo(window, QPoint(0, 0)), line->size());
         EXPECT_LE(shown.right(), window->width()) << shown.right();

@@ -48,13 +48,13 @@ TEST(XvfbAppearanceSwitch, EveryTabStaysReadableAfterSwitchingWhileOpen)
         // Every page is built in the light appearance first.
         for (int i = 0; i < window.tabs()->count(); ++i) {
             window.setTab(SettingsTab(i));
-            QTest::qWait(30);
+            ASSERT_TRUE(TestSupport::processPostedEvents());
         }
         for (const char* appearance : {"dark", "light"}) {
             Appearance::apply(QString::fromLatin1(appearance));
             for (int i = 0; i < window.tabs()->count(); ++i) {
                 window.setTab(SettingsTab(i));
-                QTest::qWait(50);
+                ASSERT_TRUE(TestSupport::processPostedEvents());
                 const QString name = QStringLiteral("%1/appearance-switch-%2-%3-tab%4.png")
                                          .arg(artefacts, QLatin1String(language), QLatin1String(appearance))
                                          .arg(i);

@@ -86,8 +86,8 @@ TEST(XvfbLanguagePacks, EveryRowStateInBothAppearances)
         tab.packs().downloadPairs({tab.packs().relevantPairs(TargetLang(QStringLiteral("fr"))).first(),
                                    tab.packs().relevantPairs(TargetLang(QStringLiteral("de"))).first()});
         world.clock.advance(12'000);
-        QTest::qWait(100);
-        ASSERT_TRUE(installer.held);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return bool(installer.held); }));
+        ASSERT_TRUE(TestSupport::processPostedEvents());
 
         EXPECT_EQ(section->state(QStringLiteral("en>ja")), QStringLiteral("installed"));
         EXPECT_EQ(section->state(QStringLiteral("en>es")), QStringLiteral("downloading"));
@@ -99,7 +99,7 @@ TEST(XvfbLanguagePacks, EveryRowStateInBothAppearances)
         auto* scroll = tab.findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         scroll->ensureWidgetVisible(section, 0, 0);
-        QTest::qWait(120);
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         const QImage shot = tab.grab().toImage();
         const QString name = QStringLiteral("%1/language-packs-%2.png").arg(folder, appearance);
         EXPECT_TRUE(shot.save(name)) << name.toStdString();

@@ -94,7 +94,7 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             for (int i = 0; i < window.tabs()->count(); ++i) {
                 window.setTab(SettingsTab(i));
-                QTest::qWait(120);
+                ASSERT_TRUE(TestSupport::processPostedEvents());
                 // Every tab fits the window's width: the window is not pushed
                 // wider and no page scrolls sideways.
                 EXPECT_TRUE(laidOutWithoutSidewaysScrolling(window.page(SettingsTab(i))))
@@ -118,7 +118,7 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
             window.show();
             window.setTab(SettingsTab::translation);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(120);
+            ASSERT_TRUE(TestSupport::processPostedEvents());
             EXPECT_TRUE(window.grab().toImage().save(QStringLiteral("%1/translation-online-%2.png").arg(folder, appearance)));
         }
         Cld2TextLanguage language;
@@ -127,7 +127,8 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
         sheet.show();
         sheet.helpToggle()->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-        QTest::qWait(120);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet.parsing(); })); // the lines are read and shown
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         EXPECT_TRUE(sheet.grab().toImage().save(QStringLiteral("%1/paste-sheet-%2.png").arg(folder, appearance)));
     }
     Appearance::apply(QStringLiteral("system"));
@@ -159,7 +160,7 @@ TEST(XvfbSettings, NoTabScrollsSidewaysInAnyInterfaceLanguage)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             for (int i = 0; i < window.tabs()->count(); ++i) {
                 window.setTab(SettingsTab(i));
-                QTest::qWait(50);
+                ASSERT_TRUE(TestSupport::processPostedEvents());
                 EXPECT_EQ(window.width(), width) << language.toStdString() << " tab " << i;
                 EXPECT_TRUE(laidOutWithoutSidewaysScrolling(window.page(SettingsTab(i))))
                     << language.toStdString() << ": tab " << i << " scrolls sideways at " << width << " px";

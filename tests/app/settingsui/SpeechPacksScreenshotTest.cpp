@@ -98,9 +98,9 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         // Scrolls the section to the top of the page and grabs the window,
         // after checking that nothing is cut off.
         const auto shoot = [&] {
-            QTest::qWait(120);
+            EXPECT_TRUE(TestSupport::processPostedEvents());
             area->verticalScrollBar()->setValue(tab->packsSection()->mapTo(area->widget(), QPoint()).y() - 8);
-            QTest::qWait(120);
+            EXPECT_TRUE(TestSupport::processPostedEvents());
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
             for (const SpeechPackRow* row : {asia, europe})
                 for (const QLabel* label : row->findChildren<QLabel*>())
@@ -129,7 +129,7 @@ TEST(XvfbSpeechPacks, RowsInEveryStateInBothAppearances)
         QMessageBox* box = asia->confirmation();
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
-        QTest::qWait(120);
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         if (width == SettingsWindow::startWidth) {
             EXPECT_TRUE(box->grab().toImage().save(QStringLiteral("%1/speech-pack-delete-%2.png").arg(folder, appearance)));
         }

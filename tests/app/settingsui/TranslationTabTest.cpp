@@ -93,9 +93,11 @@ struct TranslationTabTest : ::testing::Test {
     {
         bool done = false;
         world.translator.refreshStatus([&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 10'000));
     }
-    void settle() { QTest::qWait(50); }
+    // Until the queued answers (the backend's, the installer's) and what
+    // they set off have all come through.
+    void settle() { ASSERT_TRUE(TestSupport::processPostedEvents()); }
 
     SettingsContext context()
     {
@@ -142,14 +144,14 @@ TEST_F(TranslationTabTest, DownloadsRunOneRequestAtATimeAndSkipQueuedOrRunningPa
     installer.answer(0, {LanguagePackInstaller::Outcome::Kind::cancelled, {}});
     EXPECT_EQ(packs.error(first3[0].id), QStringLiteral("已取消"));
     EXPECT_FALSE(packs.isDownloading(first3[0].id));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 2; }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return installer.requests.size() == 2; }, 10'000));
     EXPECT_EQ(installer.requests[1].id, first3[1].id);
 
     // A pair that got installed meanwhile leaves the queue without a request.
     world.backend.pairs.insert(first3[2].id, TranslationAvailability::installed);
     installer.answer(1, {LanguagePackInstaller::Outcome::Kind::failed, QStringLiteral("no network")});
     EXPECT_EQ(packs.error(first3[1].id), QStringLiteral("没有下载成功：no network"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.preparing(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !packs.preparing(); }, 10'000));
     EXPECT_EQ(installer.requests.size(), 2);
     EXPECT_TRUE(packs.queue().isEmpty());
 }
@@ -172,7 +174,7 @@ TEST_F(TranslationTabTest, ThePollerSeesAnInstalledPackAndGivesUpAfterFifteenMin
     settle();
     EXPECT_TRUE(packs.isDownloading(spanish.id));   // the first check comes after 2 s
     world.clock.advance(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.isDownloading(spanish.id); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !packs.isDownloading(spanish.id); }, 10'000));
     EXPECT_TRUE(packs.error(spanish.id).isEmpty());
 
     for (int i = 0; i < 450 && packs.isDownloading(french.id); ++i) {
@@ -209,7 +211,7 @@ TEST_F(TranslationTabTest, OnlyATabSwitchStopsThePoller)
     EXPECT_TRUE(packs.polling());
     world.backend.pairs.insert(spanish.id, TranslationAvailability::installed);
     world.clock.advance(LanguagePackManager::pollMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !packs.isDownloading(spanish.id); }, 2000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !packs.isDownloading(spanish.id); }, 10'000))
         << "the finished download is seen while minimised";
 
     const LangPair french = packs.relevantPairs(fr).first();
@@ -265,7 +267,7 @@ TEST_F(TranslationTabTest, TurningALanguageOnOfflineAsksForItsPacksAndTheBadgeFo
     targets->check(es)->click();
     EXPECT_TRUE(s.targets().contains(es));
     world.translator.setTargets(s.targets());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == 1; }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return installer.requests.size() == 1; }, 10'000));
     EXPECT_EQ(installer.requests[0].id, QStringLiteral("en>es"));
     EXPECT_EQ(targets->badge(es), QStringLiteral("downloading"));
     EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("downloading"));
@@ -273,7 +275,7 @@ TEST_F(TranslationTabTest, TurningALanguageOnOfflineAsksForItsPacksAndTheBadgeFo
     installer.answer(0, {});
     world.backend.pairs.insert(QStringLiteral("en>es"), TranslationAvailability::installed);
     world.clock.advance(LanguagePackManager::pollMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return targets->badge(es) == QStringLiteral("installed"); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return targets->badge(es) == QStringLiteral("installed"); }, 10'000));
     EXPECT_EQ(tab.packsSection()->state(QStringLiteral("en>es")), QStringLiteral("installed"));
 
     // Online: a new language asks for nothing and shows no badge.
@@ -320,7 +322,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     // One at a time: the first comes in, the second fails, the rest are cancelled.
     const QString refusal = QStringLiteral("E: Unable to locate package apertium-en-fr");
     for (int i = 0; i < asked; ++i) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000)) << i;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return installer.requests.size() == i + 1; }, 10'000)) << i;
         EXPECT_FALSE(banner->outcome()->isVisible()); // still under way
         if (i == 0) {
             installer.answer(i, {});
@@ -333,7 +335,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
         world.clock.advance(LanguagePackManager::pollMs);
         settle();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->outcome()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return banner->outcome()->isVisible(); }, 10'000));
     const QString shown = banner->outcome()->text();
     EXPECT_FALSE(shown.contains(installer.requests[0].title)) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(installer.requests[1].title + QStringLiteral(" — ")
@@ -352,7 +354,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
     QTest::mouseClick(banner->button(), Qt::LeftButton);
     EXPECT_FALSE(banner->outcome()->isVisible());
     for (int i = int(asked); i < 2 * asked - 1; ++i) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return installer.requests.size() == i + 1; }, 2000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return installer.requests.size() == i + 1; }, 10'000));
         installer.answer(i, {});
         world.backend.pairs.insert(installer.requests[i].id, TranslationAvailability::installed);
     }
@@ -360,7 +362,7 @@ TEST_F(TranslationTabTest, TheBannerShowsWhatBecameOfTheDownloadsItAskedFor)
         world.clock.advance(LanguagePackManager::pollMs);
         settle();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->outcome()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return banner->outcome()->isVisible(); }, 10'000));
     EXPECT_EQ(banner->outcome()->text(), QStringLiteral("✔ ") + Localized::text("已下载"));
     EXPECT_TRUE(banner->isVisible());
     EXPECT_FALSE(banner->button()->isVisible());
@@ -397,7 +399,7 @@ TEST_F(TranslationTabTest, APairRowShowsItsRunningDownloadThenItsFailure)
     section->actionButton(id)->click();
     ASSERT_EQ(installer.requests.size(), 1);
     installer.answer(0, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->state(id) == QStringLiteral("downloading"); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return section->state(id) == QStringLiteral("downloading"); }, 10'000));
     EXPECT_EQ(section->statusText(id), QStringLiteral("正在下载… 0:00"));
     world.clock.advance(10'000);
     EXPECT_EQ(section->statusText(id), QStringLiteral("正在下载… 0:10"));
@@ -409,7 +411,7 @@ TEST_F(TranslationTabTest, APairRowShowsItsRunningDownloadThenItsFailure)
     // Still not installed after fifteen minutes: the row offers a retry with the reason.
     // (the next check's answer comes in after the clock has moved on)
     world.clock.advance(LanguagePackManager::giveUpMs + LanguagePackManager::pollMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->state(id) == QStringLiteral("idle"); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return section->state(id) == QStringLiteral("idle"); }, 10'000));
     EXPECT_EQ(section->statusText(id), QStringLiteral("下载时间较长，可以在软件管理器里查看进度 | 重试"));
     EXPECT_EQ(section->viewButton(id), nullptr);
     section->actionButton(id)->click();

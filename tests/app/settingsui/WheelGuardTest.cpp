@@ -87,7 +87,7 @@ TEST_F(WheelOverSettings, RollingOverEveryTabChangesNoSetting)
     int pagesScrolled = 0;
     for (int t = 0; t < window->tabs()->count(); ++t) {
         window->setTab(SettingsTab(t));
-        QTest::qWait(20);
+        ASSERT_TRUE(TestSupport::processPostedEvents()); // the page is built and laid out
         window->setFocus(); // nothing of the page has the focus
         const QJsonObject before = snapshot(*world.settings->store());
         const QStringList callsBefore = world.actions.calls;
@@ -137,7 +137,7 @@ TEST_F(WheelOverSettings, RollingOverEveryTabChangesNoSetting)
 TEST_F(WheelOverSettings, AFocusedControlTakesTheWheel)
 {
     window->setTab(SettingsTab::style);
-    QTest::qWait(20);
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     QSpinBox* box = nullptr;
     for (QSpinBox* b : window->page(SettingsTab::style)->findChildren<QSpinBox*>())
         if (b->isVisibleTo(window.get()) && b->isEnabled() && b->value() < b->maximum()) {

@@ -16,13 +16,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,6 +42,91 @@ const QByteArray indexPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino
 const QByteArray viewPage = "<html><head><meta charset=\"utf-8\"><title>Tavrino</title></head>view</html>";
 const QByteArray manifestText =
     "{\"name\":\"Tavrino\",\"short_name\":\"Subtitles\",\"start_url\":\"/watch?mode=sub\"}";
+
+// The port of a socket address, or 0.
+quint16 portOf(const sockaddr_storage& address)
+{
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return 0;
+}
+
+// The server runs in this process: the descriptor of its end of the
+// loopback connection `clientFd` (the socket whose ports are the client's
+// swapped; a dual-stack server sees an IPv4 client at a mapped address),
+// or -1 while it has not taken the connection or has closed it.
+int serverEndOf(int clientFd)
+{
+    sockaddr_storage mine{}, peer{};
+    socklen_t mineSize = sizeof mine, peerSize = sizeof peer;
+    if (::getsockname(clientFd, reinterpret_cast<sockaddr*>(&mine), &mineSize) != 0
+        || ::getpeername(clientFd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+        return -1;
+    for (const QString& name : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const int fd = name.toInt();
+        sockaddr_storage local{}, remote{};
+        socklen_t localSize = sizeof local, remoteSize = sizeof remote;
+        if (fd != clientFd && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0
+            && ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0
+            && portOf(local) == portOf(peer) && portOf(remote) == portOf(mine))
+            return fd;
+    }
+    return -1;
+}
+
+// Bytes waiting in a socket's queue: received and not read (SIOCINQ), or
+// written and not yet taken by the other end (SIOCOUTQ).
+int queued(int fd, unsigned long which)
+{
+    int bytes = -1;
+    return ::ioctl(fd, which, &bytes) == 0 ? bytes : -1;
+}
+
+// The threads of the server ("tavrino.http…") running when it is made, each
+// watched through its state file, opened at once: at the descriptor limit
+// nothing more can be opened.
+class ServerThreads {
+public:
+    ServerThreads()
+    {
+        for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString folder = QStringLiteral("/proc/self/task/") + task;
+            if (TestSupport::readFile(folder + QStringLiteral("/comm")).startsWith("tavrino.http"))
+                if (const int fd = ::open(qPrintable(folder + QStringLiteral("/stat")), O_RDONLY | O_CLOEXEC); fd >= 0)
+                    stats_.push_back(fd);
+        }
+    }
+    ~ServerThreads()
+    {
+        for (int fd : stats_)
+            ::close(fd);
+    }
+    ServerThreads(const ServerThreads&) = delete;
+    ServerThreads& operator=(const ServerThreads&) = delete;
+
+    bool found() const { return !stats_.empty(); }
+    // True when every one sleeps: it waits in the kernel for work.
+    bool asleep() const
+    {
+        for (int fd : stats_) {
+            char stat[512];
+            const ssize_t n = ::pread(fd, stat, sizeof stat - 1, 0);
+            if (n <= 0)
+                return false;
+            // The state follows the name in parentheses, which may hold spaces.
+            const QByteArray line(stat, n);
+            const qsizetype end = line.lastIndexOf(") ");
+            if (end < 0 || line.mid(end + 2, 1) != "S")
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<int> stats_;
+};
 
 // A raw client: sends bytes, collects everything until the server closes.
 struct Client {
@@ -53,6 +144,19 @@ struct Client {
         socket.write(bytes);
         socket.flush();
     }
+    // Sends `bytes` and waits until the server has read them (or has
+    // answered already), so that the next piece comes to a read of its own.
+    bool sendPiece(const QByteArray& bytes)
+    {
+        send(bytes);
+        const int fd = int(socket.socketDescriptor());
+        return waitUntil([&] {
+            if (!received.isEmpty() || socket.state() != QAbstractSocket::ConnectedState)
+                return true;
+            const int server = serverEndOf(fd);
+            return queued(fd, TIOCOUTQ) == 0 && server >= 0 && queued(server, FIONREAD) == 0;
+        });
+    }
     bool waitFor(const QByteArray& needle, int ms = 5000)
     {
         return waitUntil([&] { return received.contains(needle); }, ms);
@@ -61,9 +165,16 @@ struct Client {
     {
         return waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
     }
-    bool stillOpen(int ms = 150)
+    // True when the connection is open once the server has done all it had
+    // to: what was sent has reached it, every thread of it sleeps, and its
+    // end of the connection is still there.
+    bool stillOpen()
     {
-        return !waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, ms);
+        const int fd = int(socket.socketDescriptor());
+        const ServerThreads threads;
+        if (fd < 0 || !threads.found() || !waitUntil([&] { return queued(fd, TIOCOUTQ) == 0 && threads.asleep(); }))
+            return false;
+        return socket.state() == QAbstractSocket::ConnectedState && serverEndOf(fd) >= 0;
     }
     QByteArray body() const { return received.mid(received.indexOf("\r\n\r\n") + 4); }
     QByteArray statusLine() const { return received.left(received.indexOf("\r\n")); }
@@ -248,7 +359,7 @@ TEST_F(SubtitleServerTest, HeadArrivingInManyReads)
     const QByteArray request = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " + QByteArray(3000, 'x')
         + "\r\n\r\n";
     for (qsizetype i = 0; i < request.size(); i += 97) {
-        ASSERT_TRUE(c.stillOpen(i + 97 >= request.size() ? 0 : 2)) << i;
+        ASSERT_TRUE(c.stillOpen()) << i;
         c.send(request.mid(i, 97));
     }
     ASSERT_TRUE(c.waitClosed());
@@ -262,10 +373,8 @@ TEST_F(SubtitleServerTest, OversizedHeadsAreAnsweredAndSlowHeadsCut)
     const QByteArray oversized = "GET /state.json HTTP/1.1\r\nX: " + QByteArray(20000, 'a');
     for (const int piece : {int(oversized.size()), 3000, 97}) {
         Client big(port);
-        for (qsizetype i = 0; i < oversized.size(); i += piece) {
-            big.send(oversized.mid(i, piece));
-            QThread::msleep(piece < 1000 ? 0 : 20);
-        }
+        for (qsizetype i = 0; i < oversized.size(); i += piece)
+            ASSERT_TRUE(big.sendPiece(oversized.mid(i, piece))) << piece << " at " << i;
         EXPECT_TRUE(big.waitClosed()) << piece;
         EXPECT_EQ(big.statusLine(), "HTTP/1.1 431 Request Header Fields Too Large") << piece;
         EXPECT_EQ(big.body(), "request head too large") << piece;
@@ -328,38 +437,6 @@ TEST_F(SubtitleServerTest, BothLoopbackAddressesWithoutLanAccess)
     }
 }
 
-namespace {
-
-// The port of a socket address, or 0.
-quint16 portOf(const sockaddr_storage& address)
-{
-    if (address.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return 0;
-}
-
-// The server's end of a loopback connection made in this process: the socket
-// on `serverPort` whose peer is on `clientPort`; -1 when there is none.
-int serverEndOf(quint16 serverPort, quint16 clientPort)
-{
-    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const int fd = name.toInt();
-        sockaddr_storage local{};
-        sockaddr_storage peer{};
-        socklen_t localLength = sizeof local;
-        socklen_t peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0
-            && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0 && portOf(local) == serverPort
-            && portOf(peer) == clientPort)
-            return fd;
-    }
-    return -1;
-}
-
-} // namespace
-
 TEST_F(SubtitleServerTest, EventStreamSocketsHaveNagleSwitchedOff)
 {
     // Frames are small and far apart: a stream socket that held one back
@@ -373,7 +450,7 @@ TEST_F(SubtitleServerTest, EventStreamSocketsHaveNagleSwitchedOff)
             Client c(port, address);
             c.send("GET /events?vid=nodelay-viewer&page=watch HTTP/1.1\r\nHost: localhost\r\n\r\n");
             ASSERT_TRUE(c.waitFor("retry: 2000\n\n"));
-            const int fd = serverEndOf(port, c.socket.localPort());
+            const int fd = serverEndOf(int(c.socket.socketDescriptor()));
             ASSERT_GE(fd, 0);
             int noDelay = 0;
             socklen_t length = sizeof noDelay;
@@ -469,15 +546,21 @@ TEST_F(SubtitleServerTest, OfTwoServersStartedAtOnceExactlyOneListens)
     // Both have bound the port before either listens (held there until the
     // other has bound too): finding the port free and owning it are one step,
     // so the one that listens second finds it taken.
-    std::atomic<int> bound{0};
-    const auto holdUntilBothBound = [&bound] {
+    int bound = 0;
+    std::mutex boundLock;
+    std::condition_variable boundChanged;
+    const auto holdUntilBothBound = [&] {
+        std::unique_lock lock(boundLock);
         ++bound;
-        for (int i = 0; i < 500 && bound.load() < 2; ++i)
-            QThread::msleep(10);
+        boundChanged.notify_all();
+        boundChanged.wait_for(lock, std::chrono::seconds(5), [&] { return bound >= 2; });
     };
     for (const bool lan : {false, true}) {
         SCOPED_TRACE(lan ? "lan" : "loopback");
-        bound = 0;
+        {
+            const std::lock_guard lock(boundLock);
+            bound = 0;
+        }
         port = freePort();
         std::vector<std::unique_ptr<SubtitleServer>> servers;
         std::vector<std::optional<std::optional<QString>>> statuses(2);
@@ -496,7 +579,10 @@ TEST_F(SubtitleServerTest, OfTwoServersStartedAtOnceExactlyOneListens)
         for (auto& s : servers)
             s->start(port, lan);
         ASSERT_TRUE(waitUntil([&] { return statuses[0] && statuses[1]; }, 10'000));
-        EXPECT_EQ(bound.load(), 2);
+        {
+            const std::lock_guard lock(boundLock);
+            EXPECT_EQ(bound, 2);
+        }
         const int listening = int(!statuses[0]->has_value()) + int(!statuses[1]->has_value());
         EXPECT_EQ(listening, 1);
         for (const auto& status : statuses) {
@@ -897,7 +983,14 @@ TEST_F(SubtitleServerTest, AReplyLargerThanTheSocketBuffersArrivesWhole)
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
     const QByteArray request = "GET /logo.png HTTP/1.1\r\n\r\n";
     ASSERT_EQ(::write(fd, request.constData(), size_t(request.size())), request.size());
-    QThread::msleep(300);
+    // Full: the server's end of the connection takes no more (its next write
+    // would not go through), with the client's queue holding the start.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pollfd serverEnd{serverEndOf(fd), POLLOUT, 0};
+            return serverEnd.fd >= 0 && queued(fd, FIONREAD) > 0 && ::poll(&serverEnd, 1, 0) == 0;
+        },
+        10'000));
     QByteArray received;
     char buffer[65536];
     ssize_t n;
@@ -932,6 +1025,20 @@ int rawConnect(quint16 port, const char* source)
         return -1;
     }
     return fd;
+}
+
+// Waits at most `ms` for `fd` to have something to read and appends what
+// came to `into`; true when the server has closed the connection.
+bool readFor(int fd, int ms, QByteArray& into)
+{
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, ms) <= 0)
+        return false;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0)
+        into.append(buffer, n);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 // True when the server has closed the connection (end of stream or reset).
@@ -1027,6 +1134,9 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     to.sin_port = htons(port);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
+    const ServerThreads threads;
+    ASSERT_TRUE(threads.found());
+
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     int highest = 0;
@@ -1058,24 +1168,19 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     bool closed = false;
     QByteArray first;
     while (!closed && !first.endsWith("\r\n\r\n{}") && waited.elapsed() < 3000) {
-        char buffer[4096];
-        const ssize_t n = ::recv(probes[0], buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0)
-            first.append(buffer, n);
-        else
-            closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-        QThread::msleep(20);
+        closed = readFor(probes[0], 20, first);
         advance(20);
     }
     EXPECT_TRUE(closed || first.endsWith("\r\n\r\n{}")) << "a connection at the limit was left waiting";
 
     // No spinning while the flood stays: over 1.5 s of the server's clock
-    // (resting 100 ms at a time) its threads wake a few times per rest, not
-    // as often as a loop on a listening socket that stays readable would.
+    // (resting 100 ms at a time) its threads go back to sleep after each
+    // step of the clock, having woken a few times per rest, where a loop on
+    // a listening socket that stays readable would never sleep.
     const std::uint64_t wakeUpsBefore = server->wakeUps();
     for (int i = 0; i < 30; ++i) {
-        QThread::msleep(50);
         advance(50);
+        ASSERT_TRUE(waitUntil([&] { return threads.asleep(); })) << "a thread of the server never rests";
     }
     const std::uint64_t wakeUps = server->wakeUps() - wakeUpsBefore;
     EXPECT_LT(wakeUps, 100u) << wakeUps << " wake-ups";
@@ -1089,11 +1194,7 @@ TEST_F(SubtitleServerTest, AtTheDescriptorLimit)
     ASSERT_EQ(::send(probes[1], request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
     QByteArray answer;
     while (!answer.endsWith("\r\n\r\n{}") && after.elapsed() < 10'000) {
-        char buffer[4096];
-        const ssize_t n = ::recv(probes[1], buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0)
-            answer.append(buffer, n);
-        QThread::msleep(10);
+        readFor(probes[1], 10, answer);
         advance(10);
     }
     EXPECT_TRUE(answer.endsWith("\r\n\r\n{}")) << answer.left(100).data();
@@ -1114,13 +1215,13 @@ TEST_F(SubtitleServerTest, PlainRequestsAreAnsweredWhileTheServerThreadIsBusy)
     server->publish("{\"n\":1}");
     server->sync();
 
+    // The server thread is held inside a task of its own until released.
     std::atomic<bool> held{false};
     std::atomic<bool> release{false};
     std::thread holder([&] {
         server->sync([&] {
             held = true;
-            while (!release)
-                QThread::msleep(2);
+            release.wait(false);
         });
     });
     ASSERT_TRUE(waitUntil([&] { return held.load(); }, 5000));
@@ -1144,6 +1245,12 @@ TEST_F(SubtitleServerTest, PlainRequestsAreAnsweredWhileTheServerThreadIsBusy)
         return std::count_if(requests.begin(), requests.end(), [](const Pending& p) { return p.closed; });
     };
     while (answered() < qsizetype(requests.size()) && waited.elapsed() < 10'000) {
+        // Until one of the connections still open has something to read.
+        std::vector<pollfd> open;
+        for (const Pending& p : requests)
+            if (!p.closed)
+                open.push_back({p.fd, POLLIN, 0});
+        ::poll(open.data(), nfds_t(open.size()), 100);
         for (Pending& p : requests) {
             char buffer[4096];
             ssize_t n;
@@ -1154,10 +1261,10 @@ TEST_F(SubtitleServerTest, PlainRequestsAreAnsweredWhileTheServerThreadIsBusy)
             }
             p.closed = p.closed || n == 0;
         }
-        QThread::msleep(5);
     }
     const qsizetype whileHeld = answered();
     release = true;
+    release.notify_all();
     holder.join();
 
     EXPECT_EQ(whileHeld, qsizetype(requests.size()));

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -382,6 +383,8 @@ TEST(SerialQueue, RunsInOrderOnOneThreadAndDrainsOnDestruction)
         }
         EXPECT_EQ(queue.sync([] { return 7; }), 7);
         EXPECT_FALSE(queue.isCurrent());
+        // A slow last task, most likely still running when the queue goes:
+        // the destruction waits for it.
         queue.async([&] {
             QThread::msleep(20);
             order.push_back(1000);
@@ -407,4 +410,28 @@ TEST(SerialQueue, DrainForGivesUpOnAStuckTaskAndSucceedsOnceItEnds)
     release.set_value();
     EXPECT_TRUE(queue.drainFor(std::chrono::milliseconds(5000)));
     EXPECT_TRUE(after);
+}
+
+// The tests' wait for the event queue to empty: it returns only after a
+// chain of queued calls, each posting the next, has run to its end, and
+// reports a queue that never empties instead of returning as if it had.
+TEST(ProcessPostedEvents, WaitsForAChainOfQueuedCallsAndReportsOneThatNeverEnds)
+{
+    QObject owner;
+    int steps = 0;
+    int limit = 200;
+    std::function<void()> step = [&] {
+        if (++steps < limit)
+            QMetaObject::invokeMethod(&owner, step, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&owner, step, Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::processPostedEvents());
+    EXPECT_EQ(steps, 200);
+
+    limit = std::numeric_limits<int>::max();
+    QMetaObject::invokeMethod(&owner, step, Qt::QueuedConnection);
+    EXPECT_FALSE(TestSupport::processPostedEvents(300));
+    EXPECT_GT(steps, 201);
+    limit = 0; // the chain ends at its next step
+    EXPECT_TRUE(TestSupport::processPostedEvents());
 }
