@@ -4,7 +4,7 @@
 // server, side by side with a minimal page that takes the same stream and
 // shows the same. Run by hand after a build:
 //
-//   node bench/WatchPageBench.js [--rounds N] [--mode list|sub] [pages-folder]
+//   node bench/WatchPageBench.js [--rounds N] [--mode list|sub] [--profile] [pages-folder]
 //
 // Each case is measured N times (default 1), the two pages one after the
 // other each time, and the median of the N ratios is given: on a busy
@@ -145,7 +145,22 @@ async function untilCaughtUp(page, mode, count, ms) {
   throw new Error(`the page (${mode}) never showed the snapshot after ${count} sentences`);
 }
 
-async function measure(browser, server, { length, text, mode }) {
+// The functions that took the most of a CPU profile's samples (their own
+// time), with Chromium's own work (layout, style, paint, GC) by its name.
+function hotFunctions(profile) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const gaps = profile.timeDeltas;
+  profile.samples.forEach((id, i) => {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    const name = `${functionName || '(anonymous)'} ${url ? url.replace(/^.*\//, '').slice(0, 40) + ':' + (lineNumber + 1) : ''}`;
+    self.set(name, (self.get(name) || 0) + (gaps[i + 1] || 0) / 1000);
+  });
+  return [...self].filter(([name]) => !name.startsWith('(idle)')).sort((a, b) => b[1] - a[1]).slice(0, 12)
+    .map(([name, ms]) => `${ms.toFixed(0).padStart(6)} ms  ${name}`).join('\n');
+}
+
+async function measure(browser, server, { length, text, mode, profile }) {
   const page = await openPage(browser, { width: 390, height: 844, languages: ['en'] });
   await page.evaluateOnNewDocument(countSnapshots);
   if (text) {
@@ -179,6 +194,11 @@ async function measure(browser, server, { length, text, mode }) {
   const idle = minus(await taskSeconds(session), start);
 
   const before = await taken(page);
+  if (profile) {
+    await session.send('Profiler.enable');
+    await session.send('Profiler.setSamplingInterval', { interval: 200 });
+    await session.send('Profiler.start');
+  }
   start = await taskSeconds(session);
   for (let i = 0; i < SNAPSHOTS; i++) {
     count += 1;
@@ -186,13 +206,17 @@ async function measure(browser, server, { length, text, mode }) {
     await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
   }
   const busy = minus(await taskSeconds(session), start);
+  const hot = profile ? hotFunctions((await session.send('Profiler.stop')).profile) : null;
   if (!(await caughtUp(page, mode, count))) throw new Error(`the page (${mode}) fell behind`);
   // Every stream of the page (the phone page's and, in subtitle mode, its
   // embedded view's) took every snapshot.
   const after = await taken(page);
   const counts = after.map((n, i) => n - (before[i] || 0));
   if (!counts.length || counts.some((n) => n !== SNAPSHOTS)) {
-    throw new Error(`the page's streams took ${counts.join(' and ') || 'no'} of ${SNAPSHOTS} snapshots`);
+    // The server drops a stream that falls too far behind and the page
+    // reconnects to the newest snapshot: a round that is not the case.
+    await page.close();
+    return { missed: `the streams took ${counts.join(' and ') || 'no'} of ${SNAPSHOTS} snapshots` };
   }
   // The case ran as claimed: in list mode a full scroll-back ending with the
   // last sentence at its length, each item with its original.
@@ -205,8 +229,19 @@ async function measure(browser, server, { length, text, mode }) {
   }
   await page.close();
   const perSnapshot = (name) => ((busy[name] - idle[name]) / SNAPSHOTS) * 1000;
-  return { ms: perSnapshot('TaskDuration'), counts, end,
+  return { ms: perSnapshot('TaskDuration'), counts, end, hot,
     parts: PARTS.slice(1).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
+}
+
+// A case measured again (three times at most) while a stream of the page
+// missed a snapshot.
+async function measured(browser, server, options, name) {
+  for (let attempt = 1; ; attempt++) {
+    const result = await measure(browser, server, options);
+    if (!result.missed) return result;
+    console.log(`  ${name}: ${result.missed}, measured again`);
+    if (attempt === 3) throw new Error(`${name}: ${result.missed} three times`);
+  }
 }
 
 const TARGET = 1.15;
@@ -233,6 +268,9 @@ async function main() {
     args.splice(modeAt, 2);
     if (!modes.length) throw new Error('--mode takes "list" or "sub"');
   }
+  // "--profile" also prints where each page's main thread spent its time.
+  const profile = args.includes('--profile');
+  if (profile) args.splice(args.indexOf('--profile'), 1);
   const folder = args[0] ? path.resolve(args[0]) : null;
   const text = folder ? pageText(folder) : null;
   const server = await startServer();
@@ -247,8 +285,8 @@ async function main() {
       for (const [label, length] of [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]]) {
         const ratios = [];
         for (let round = 1; round <= rounds; round++) {
-          const watch = await measure(browser, server, { length, text, mode });
-          const least = await measure(browser, server, { length, text: MINIMAL, mode });
+          const watch = await measured(browser, server, { length, text, mode, profile }, 'watch page');
+          const least = await measured(browser, server, { length, text: MINIMAL, mode, profile }, 'minimal page');
           // Both pages show the same thing at the end, or the ratio compares unlike work.
           if (JSON.stringify(watch.end) !== JSON.stringify(least.end)) {
             throw new Error(`the two pages show different things: ${JSON.stringify(watch.end)} against ${JSON.stringify(least.end)}`);
@@ -258,6 +296,7 @@ async function main() {
             + ` ${watch.ms.toFixed(2)} ms of main-thread time per snapshot, minimal page ${least.ms.toFixed(2)} ms:`
             + ` ${(watch.ms / least.ms).toFixed(2)}× (CPU slowed 4×; load ${os.loadavg()[0].toFixed(2)})`);
           console.log(`  watch page: ${watch.parts} ms; minimal page: ${least.parts} ms`);
+          if (profile) console.log(`  watch page's profile:\n${watch.hot}\n  minimal page's profile:\n${least.hot}`);
           console.log(`  snapshots taken while measured: watch page ${watch.counts.join(' + ')} (streams), minimal page`
             + ` ${least.counts.join(' + ')}, of ${SNAPSHOTS} published; shown at the end: ${JSON.stringify(watch.end.sizes || watch.end.items)}`);
         }
