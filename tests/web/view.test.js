@@ -233,9 +233,9 @@ test('too many sentences to fit: the newest stay in their order, and a newest to
   const ladder = [0.85, 0.72, 0.6, 0.5, 0.4];
   const remark = (i) => `Sentence ${i}: a fairly long remark that checks which of the sentences stay on screen when not all fit.`;
   const cases = [
-    // Short older sentences before one that needs smaller letters: that one alone, shrunk.
+    // Long older sentences before one that needs smaller letters: that one alone, shrunk.
     { name: 'newest too long', path: '/view?langs=en', size: [390, 844], order: 'oldest first', shrunk: true,
-      entries: [remark(0), remark(1), Array.from({ length: 12 }, () => 'A remark long enough to need smaller letters.').join(' ')] },
+      entries: [remark(0).repeat(12), remark(1).repeat(12), Array.from({ length: 12 }, () => 'A remark long enough to need smaller letters.').join(' ')] },
     // Newest on top under the pending line: as many of the newest as fit, newest first.
     { name: 'newest on top', path: `/view?display=${DISPLAY}&transparent=0`, size: [1280, 720], order: 'newest first', shrunk: false,
       entries: Array.from({ length: 10 }, (_, i) => remark(i)) },
