@@ -4,7 +4,8 @@
 // server, side by side with a minimal page that takes the same stream and
 // shows the same. Run by hand after a build:
 //
-//   node bench/WatchPageBench.js [--rounds N] [--mode list|sub] [--profile] [pages-folder]
+//   node bench/WatchPageBench.js [--rounds N] [--mode list|sub] [--length short|long] [--profile]
+//     [pages-folder]
 //
 // Each case is measured N times (default 1), the two pages one after the
 // other each time, and the median of the N ratios is given: on a busy
@@ -268,6 +269,14 @@ async function main() {
     args.splice(modeAt, 2);
     if (!modes.length) throw new Error('--mode takes "list" or "sub"');
   }
+  // "--length short" or "--length long" runs the cases of one sentence length alone.
+  let lengths = [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]];
+  const lengthAt = args.indexOf('--length');
+  if (lengthAt >= 0) {
+    lengths = lengths.filter(([, length]) => (length ? 'long' : 'short') === args[lengthAt + 1]);
+    args.splice(lengthAt, 2);
+    if (!lengths.length) throw new Error('--length takes "short" or "long"');
+  }
   // "--profile" also prints where each page's main thread spent its time.
   const profile = args.includes('--profile');
   if (profile) args.splice(args.indexOf('--profile'), 1);
@@ -282,7 +291,7 @@ async function main() {
   const verdicts = [];
   try {
     for (const mode of modes) {
-      for (const [label, length] of [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]]) {
+      for (const [label, length] of lengths) {
         const ratios = [];
         for (let round = 1; round <= rounds; round++) {
           const watch = await measured(browser, server, { length, text, mode, profile }, 'watch page');
