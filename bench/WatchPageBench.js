@@ -87,10 +87,9 @@ function snapshotAfter(count, length) {
   return s;
 }
 
-// ThreadTime is the CPU time of the page's main thread: unlike the task
-// durations, which are wall-clock times, it does not grow while other
-// programs hold the machine's cores.
-const PARTS = ['TaskDuration', 'ScriptDuration', 'LayoutDuration', 'RecalcStyleDuration', 'ThreadTime'];
+// The durations are wall-clock times of a throttled thread, which a busy
+// machine inflates; the counts of layouts and style recalculations are not.
+const PARTS = ['TaskDuration', 'ScriptDuration', 'LayoutDuration', 'RecalcStyleDuration', 'LayoutCount', 'RecalcStyleCount'];
 async function taskSeconds(session) {
   const { metrics } = await session.send('Performance.getMetrics');
   return Object.fromEntries(PARTS.map((name) => [name, metrics.find((m) => m.name === name).value]));
@@ -233,8 +232,10 @@ async function measure(browser, server, { length, text, mode, profile }) {
   }
   await page.close();
   const perSnapshot = (name) => ((busy[name] - idle[name]) / SNAPSHOTS) * 1000;
-  return { ms: perSnapshot('TaskDuration'), cpu: perSnapshot('ThreadTime'), counts, end, hot,
-    parts: PARTS.slice(1, -1).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
+  const perSnapshotCount = (name) => (busy[name] - idle[name]) / SNAPSHOTS;
+  return { ms: perSnapshot('TaskDuration'), counts, end, hot,
+    passes: `${perSnapshotCount('LayoutCount').toFixed(1)} layouts and ${perSnapshotCount('RecalcStyleCount').toFixed(1)} style recalculations`,
+    parts: PARTS.slice(1, 4).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
 }
 
 // A case measured again (three times at most) while a stream of the page
@@ -296,7 +297,6 @@ async function main() {
     for (const mode of modes) {
       for (const [label, length] of lengths) {
         const ratios = [];
-        const cpuRatios = [];
         for (let round = 1; round <= rounds; round++) {
           const watch = await measured(browser, server, { length, text, mode, profile }, 'watch page');
           const least = await measured(browser, server, { length, text: MINIMAL, mode, profile }, 'minimal page');
@@ -305,11 +305,10 @@ async function main() {
             throw new Error(`the two pages show different things: ${JSON.stringify(watch.end)} against ${JSON.stringify(least.end)}`);
           }
           ratios.push(watch.ms / least.ms);
-          cpuRatios.push(watch.cpu / least.cpu);
           console.log(`${mode === 'list' ? 'list' : 'subtitle'} mode, ${label}, round ${round}: watch page`
             + ` ${watch.ms.toFixed(2)} ms of main-thread time per snapshot, minimal page ${least.ms.toFixed(2)} ms:`
-            + ` ${(watch.ms / least.ms).toFixed(2)}× (CPU slowed 4×; load ${os.loadavg()[0].toFixed(2)});`
-            + ` CPU time ${watch.cpu.toFixed(2)} ms against ${least.cpu.toFixed(2)} ms: ${(watch.cpu / least.cpu).toFixed(2)}×`);
+            + ` ${(watch.ms / least.ms).toFixed(2)}× (CPU slowed 4×; load ${os.loadavg()[0].toFixed(2)})`);
+          console.log(`  per snapshot: watch page ${watch.passes}; minimal page ${least.passes}`);
           console.log(`  watch page: ${watch.parts} ms; minimal page: ${least.parts} ms`);
           if (profile) console.log(`  watch page's profile:\n${watch.hot}\n  minimal page's profile:\n${least.hot}`);
           console.log(`  snapshots taken while measured: watch page ${watch.counts.join(' + ')} (streams), minimal page`
@@ -318,8 +317,7 @@ async function main() {
         const ratio = median(ratios);
         const within = ratio <= TARGET;
         verdicts.push(within);
-        console.log(`  median ${ratio.toFixed(2)}× (target ${TARGET}×: ${within ? 'met' : 'NOT met'});`
-          + ` median of the CPU-time ratios ${median(cpuRatios).toFixed(2)}×`);
+        console.log(`  median ${ratio.toFixed(2)}× (target ${TARGET}×: ${within ? 'met' : 'NOT met'})`);
       }
     }
     console.log(`${verdicts.filter(Boolean).length} of ${verdicts.length} cases within ${TARGET}× of the minimal page`);
