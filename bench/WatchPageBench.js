@@ -2,9 +2,10 @@
 // Main-thread time the phone page spends per snapshot, in headless Chromium
 // with the CPU slowed down 4× (a low-end phone), against the real audience
 // server, side by side with a minimal page that takes the same stream and
-// keeps the same 200-item list. Run by hand after a build:
+// shows the same. Run by hand after a build:
 //
-//   node bench/WatchPageBench.js [--rounds N] [pages-folder]
+//   node bench/WatchPageBench.js [--rounds N] [--mode list|sub] [--length short|long] [--profile]
+//     [pages-folder]
 //
 // Each case is measured N times (default 1), the two pages one after the
 // other each time, and the median of the N ratios is given: on a busy
@@ -17,14 +18,15 @@
 // parsing, script, style, layout, paint and commit) from the DevTools
 // Performance metrics, less the page's idle work over the same time. Both
 // pages take their stream and parse it in a worker, whose own time is off
-// the main thread and not counted. The minimal page does nothing else: its
-// worker hands over the entries whose text changed, and its main thread keeps
-// one element per entry, the newest 200, in the list (list mode) or in
-// memory with the newest lines shown large (subtitle mode). Each case runs
-// the watch page and then the minimal page in the same mode, and gives the
-// ratio of the two; the target is at most 1.15×. Both are wall-clock times of
-// a throttled thread, so a busy machine inflates them: give the load average
-// with the figures.
+// the main thread and not counted. The minimal page (MinimalWatchPage.html)
+// does what each mode must show with the simplest code: in list mode the
+// newest 200 entries in the viewer's language with their originals, in
+// subtitle mode the sentences on screen fitted as the subtitle view fits them.
+// Each case runs the watch page and then the minimal page in the same mode,
+// checks that every stream of both took every snapshot and that both show
+// the same lines at the end, and gives the ratio of the two; the target is at
+// most 1.15×. Both are wall-clock times of a throttled thread, so a busy
+// machine inflates them: give the load average with the figures.
 // Environment, each with a default: TAVRINO_PAGE_SERVER (build/tests/
 // tavrino_page_test_server), TAVRINO_WEB_MODULES (~/.cache/tavrino/web-tests/
 // node_modules), TAVRINO_CHROMIUM (/usr/bin/chromium).
@@ -41,64 +43,22 @@ process.env.TAVRINO_ARTEFACTS ||= path.join(os.tmpdir(), 'tavrino-bench');
 const { startServer, launchBrowser, openPage, until, fixture, clone, entry } = require(path.join(ROOT, 'tests', 'web', 'support.js'));
 
 const SNAPSHOTS = 20;
-// The least a page that shows the list can do: take the stream and parse it
-// in a worker, keep the newest 200 entries, touch an element only when its
-// text changed, and keep the newest in view. Its items look as the watch
-// page's do (font, size, line height, line breaking, width), so that both lay
-// out the same text. In subtitle mode the list is kept but not drawn, and the
-// newest two lines are shown instead.
-const MINIMAL = `<!doctype html><meta charset="utf-8"><meta name="viewport" content="width=device-width">
-<style>
-  body { margin: 0; font-family: -apple-system, "PingFang SC", "Hiragino Sans", "Apple SD Gothic Neo", sans-serif; }
-  #list { padding: 4px 14px 0; }
-  .item { padding: 10px 0; border-bottom: 1px solid #ddd; }
-  .main { font-size: 1.15em; line-height: 1.45; white-space: pre-wrap; overflow-wrap: anywhere; }
-  #subtitle { font-size: 28px; white-space: pre-wrap; }
-</style>
-<body><span id="dot"></span><div id="list"></div><div id="subtitle"></div><div id="partial"></div><script>
-const SUB = new URLSearchParams(location.search).get('mode') === 'sub';
-const worker = new Worker(URL.createObjectURL(new Blob([\`
-  const shown = new Map();
-  const source = new EventSource(\${JSON.stringify(location.origin)} + '/events?page=watch&vid=minimal-bench&want=en');
-  source.onopen = () => postMessage({ open: true });
-  source.onmessage = (event) => {
-    const s = JSON.parse(event.data);
-    const textOf = (e) => (e.tr && typeof e.tr.en === 'string' ? e.tr.en : e.original);
-    const changed = [];
-    for (const e of s.feed || []) {
-      const t = textOf(e);
-      if (shown.get(e.id) !== t) { shown.set(e.id, t); changed.push([e.id, t]); }
+// The least a page can do for each case (see its own comment).
+const MINIMAL = fs.readFileSync(path.join(__dirname, 'MinimalWatchPage.html'), 'utf8');
+// Counts, in every document of the page, the snapshots its stream workers
+// hand over, so that the bench can tell that each page took every one.
+function countSnapshots() {
+  const Native = window.Worker;
+  window.snapshotsTaken = 0;
+  window.Worker = class extends Native {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener('message', (event) => {
+        if (event.data && event.data.kind === 'snapshot') window.snapshotsTaken += 1;
+      });
     }
-    while (shown.size > 200) shown.delete(shown.keys().next().value);
-    postMessage({ changed, partial: s.livePartial, last: (s.entries || []).slice(-2).map(textOf).join('\\\\n') });
   };
-\`], { type: 'text/javascript' })));
-const items = new Map();
-const list = document.getElementById('list');
-worker.onmessage = ({ data }) => {
-  if (data.open) { document.getElementById('dot').classList.add('on'); return; }
-  for (const [id, text] of data.changed) {
-    let item = items.get(id);
-    if (!item) {
-      item = document.createElement('div');
-      item.className = 'item';
-      item.appendChild(document.createElement('div')).className = 'main';
-      items.set(id, item);
-      if (!SUB) list.appendChild(item);
-    }
-    item.firstChild.textContent = text;
-  }
-  while (items.size > 200) {
-    const [id, item] = items.entries().next().value;
-    item.remove();
-    items.delete(id);
-  }
-  if (SUB) document.getElementById('subtitle').textContent = data.last;
-  document.getElementById('partial').textContent = data.partial;
-  // The newest line stays in view.
-  if (!SUB) document.scrollingElement.scrollTop = document.scrollingElement.scrollHeight;
-};
-</script>`;
+}
 const SETTLE_MS = 1500;   // after each publish: ample for the slowed page
 
 function pageText(folder) {
@@ -127,7 +87,9 @@ function snapshotAfter(count, length) {
   return s;
 }
 
-const PARTS = ['TaskDuration', 'ScriptDuration', 'LayoutDuration', 'RecalcStyleDuration'];
+// The durations are wall-clock times of a throttled thread, which a busy
+// machine inflates; the counts of layouts and style recalculations are not.
+const PARTS = ['TaskDuration', 'ScriptDuration', 'LayoutDuration', 'RecalcStyleDuration', 'LayoutCount', 'RecalcStyleCount'];
 async function taskSeconds(session) {
   const { metrics } = await session.send('Performance.getMetrics');
   return Object.fromEntries(PARTS.map((name) => [name, metrics.find((m) => m.name === name).value]));
@@ -135,19 +97,47 @@ async function taskSeconds(session) {
 function minus(a, b) { return Object.fromEntries(PARTS.map((name) => [name, a[name] - b[name]])); }
 
 // Whether the page shows the snapshot after `count` sentences: its live line
-// in list mode; in subtitle mode the newest sentence (the watch page shows
-// it in the embedded subtitle view).
+// in list mode; in subtitle mode the newest sentence.
 async function caughtUp(page, mode, count) {
   if (mode === 'list') {
     return page.evaluate((t) => document.getElementById('partial').textContent === t, `接下来我们有请第${count}位嘉宾`);
   }
   return page.evaluate((t) => {
+    // In the phone page the embedded view, in the minimal page the page itself.
     const frame = document.getElementById('frame');
-    const shown = document.getElementById('subtitle');
-    const doc = frame && frame.contentDocument;
-    const where = shown || (doc && doc.getElementById('column'));
-    return !!where && where.textContent.includes(t);
+    const doc = frame ? frame.contentDocument : document;
+    const column = doc && doc.getElementById('column');
+    return !!column && column.textContent.includes(t);
   }, `Sentence ${count - 1}:`);
+}
+
+// What the page shows at the end, which both pages of a case must agree on:
+// in list mode the items' lines; in subtitle mode the lines on screen and
+// their text size.
+async function shown(page, mode) {
+  return page.evaluate((listMode) => {
+    const summary = (texts) => texts.map((t) => `${t.length}:${t.slice(0, 24)}`);
+    if (listMode) {
+      const items = Array.from(document.querySelectorAll('#list .item'));
+      return { items: items.length,
+        lines: summary(items.map((item) => Array.from(item.querySelectorAll('.main, .orig'), (l) => l.textContent).join('|'))) };
+    }
+    const frame = document.getElementById('frame');
+    const doc = frame ? frame.contentDocument : document;
+    const lines = Array.from(doc.querySelectorAll('#column .line'));
+    return { lines: summary(lines.map((l) => l.textContent)),
+      sizes: lines.map((l) => Math.round(parseFloat(doc.defaultView.getComputedStyle(l).fontSize) * 10) / 10) };
+  }, mode === 'list');
+}
+
+// The snapshots each document of the page has taken so far.
+async function taken(page) {
+  const counts = [];
+  for (const frame of page.frames()) {
+    const n = await frame.evaluate(() => window.snapshotsTaken).catch(() => undefined);
+    if (typeof n === 'number' && !frame.url().startsWith('about:')) counts.push(n);
+  }
+  return counts;
 }
 
 async function untilCaughtUp(page, mode, count, ms) {
@@ -158,8 +148,24 @@ async function untilCaughtUp(page, mode, count, ms) {
   throw new Error(`the page (${mode}) never showed the snapshot after ${count} sentences`);
 }
 
-async function measure(browser, server, { length, text, mode }) {
+// The functions that took the most of a CPU profile's samples (their own
+// time), with Chromium's own work (layout, style, paint, GC) by its name.
+function hotFunctions(profile) {
+  const self = new Map();
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const gaps = profile.timeDeltas;
+  profile.samples.forEach((id, i) => {
+    const { functionName, url, lineNumber } = byId.get(id).callFrame;
+    const name = `${functionName || '(anonymous)'} ${url ? url.replace(/^.*\//, '').slice(0, 40) + ':' + (lineNumber + 1) : ''}`;
+    self.set(name, (self.get(name) || 0) + (gaps[i + 1] || 0) / 1000);
+  });
+  return [...self].filter(([name]) => !name.startsWith('(idle)')).sort((a, b) => b[1] - a[1]).slice(0, 12)
+    .map(([name, ms]) => `${ms.toFixed(0).padStart(6)} ms  ${name}`).join('\n');
+}
+
+async function measure(browser, server, { length, text, mode, profile }) {
   const page = await openPage(browser, { width: 390, height: 844, languages: ['en'] });
+  await page.evaluateOnNewDocument(countSnapshots);
   if (text) {
     // Through the Fetch domain for "/watch" alone: the Network domain stays off.
     const body = Buffer.from(text).toString('base64');
@@ -190,6 +196,12 @@ async function measure(browser, server, { length, text, mode }) {
   await new Promise((resolve) => setTimeout(resolve, SNAPSHOTS * SETTLE_MS));
   const idle = minus(await taskSeconds(session), start);
 
+  const before = await taken(page);
+  if (profile) {
+    await session.send('Profiler.enable');
+    await session.send('Profiler.setSamplingInterval', { interval: 200 });
+    await session.send('Profiler.start');
+  }
   start = await taskSeconds(session);
   for (let i = 0; i < SNAPSHOTS; i++) {
     count += 1;
@@ -197,19 +209,44 @@ async function measure(browser, server, { length, text, mode }) {
     await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
   }
   const busy = minus(await taskSeconds(session), start);
+  const hot = profile ? hotFunctions((await session.send('Profiler.stop')).profile) : null;
   if (!(await caughtUp(page, mode, count))) throw new Error(`the page (${mode}) fell behind`);
+  // Every stream of the page (the phone page's and, in subtitle mode, its
+  // embedded view's) took every snapshot.
+  const after = await taken(page);
+  const counts = after.map((n, i) => n - (before[i] || 0));
+  if (!counts.length || counts.some((n) => n !== SNAPSHOTS)) {
+    // The server drops a stream that falls too far behind and the page
+    // reconnects to the newest snapshot: a round that is not the case.
+    await page.close();
+    return { missed: `the streams took ${counts.join(' and ') || 'no'} of ${SNAPSHOTS} snapshots` };
+  }
   // The case ran as claimed: in list mode a full scroll-back ending with the
-  // last sentence at its length.
+  // last sentence at its length, each item with its original.
+  const end = await shown(page, mode);
   if (mode === 'list') {
-    const list = await page.evaluate(() => Array.from(document.querySelectorAll('#list .item .main'), (m) => m.textContent));
-    const last = list[list.length - 1] || '';
-    if (list.length !== 200 || !last.startsWith(`Sentence ${count - 1}:`) || last.length < Math.max(length, 1)) {
-      throw new Error(`the list is not what the case claims: ${list.length} items, last ${last.length} characters`);
+    const last = end.lines[end.lines.length - 1] || '';
+    if (end.items !== 200 || !last.includes(`Sentence ${count - 1}:`) || parseInt(last, 10) < Math.max(length, 1)) {
+      throw new Error(`the list is not what the case claims: ${end.items} items, last ${last}`);
     }
   }
   await page.close();
   const perSnapshot = (name) => ((busy[name] - idle[name]) / SNAPSHOTS) * 1000;
-  return { ms: perSnapshot('TaskDuration'), parts: PARTS.slice(1).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
+  const perSnapshotCount = (name) => (busy[name] - idle[name]) / SNAPSHOTS;
+  return { ms: perSnapshot('TaskDuration'), counts, end, hot,
+    passes: `${perSnapshotCount('LayoutCount').toFixed(1)} layouts and ${perSnapshotCount('RecalcStyleCount').toFixed(1)} style recalculations`,
+    parts: PARTS.slice(1, 4).map((n) => `${n.replace('Duration', '')} ${perSnapshot(n).toFixed(2)}`).join(', ') };
+}
+
+// A case measured again (three times at most) while a stream of the page
+// missed a snapshot.
+async function measured(browser, server, options, name) {
+  for (let attempt = 1; ; attempt++) {
+    const result = await measure(browser, server, options);
+    if (!result.missed) return result;
+    console.log(`  ${name}: ${result.missed}, measured again`);
+    if (attempt === 3) throw new Error(`${name}: ${result.missed} three times`);
+  }
 }
 
 const TARGET = 1.15;
@@ -228,6 +265,25 @@ async function main() {
     rounds = Math.max(1, Number(args[roundsAt + 1]) || 1);
     args.splice(roundsAt, 2);
   }
+  // "--mode list" or "--mode sub" runs the cases of one mode alone.
+  let modes = ['list', 'sub'];
+  const modeAt = args.indexOf('--mode');
+  if (modeAt >= 0) {
+    modes = modes.filter((m) => m === args[modeAt + 1]);
+    args.splice(modeAt, 2);
+    if (!modes.length) throw new Error('--mode takes "list" or "sub"');
+  }
+  // "--length short" or "--length long" runs the cases of one sentence length alone.
+  let lengths = [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]];
+  const lengthAt = args.indexOf('--length');
+  if (lengthAt >= 0) {
+    lengths = lengths.filter(([, length]) => (length ? 'long' : 'short') === args[lengthAt + 1]);
+    args.splice(lengthAt, 2);
+    if (!lengths.length) throw new Error('--length takes "short" or "long"');
+  }
+  // "--profile" also prints where each page's main thread spent its time.
+  const profile = args.includes('--profile');
+  if (profile) args.splice(args.indexOf('--profile'), 1);
   const folder = args[0] ? path.resolve(args[0]) : null;
   const text = folder ? pageText(folder) : null;
   const server = await startServer();
@@ -238,17 +294,25 @@ async function main() {
   console.log(`load average at start: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   const verdicts = [];
   try {
-    for (const mode of ['list', 'sub']) {
-      for (const [label, length] of [['200 sentences', 0], ['200 sentences of 10,000 characters', 10000]]) {
+    for (const mode of modes) {
+      for (const [label, length] of lengths) {
         const ratios = [];
         for (let round = 1; round <= rounds; round++) {
-          const watch = await measure(browser, server, { length, text, mode });
-          const least = await measure(browser, server, { length, text: MINIMAL, mode });
+          const watch = await measured(browser, server, { length, text, mode, profile }, 'watch page');
+          const least = await measured(browser, server, { length, text: MINIMAL, mode, profile }, 'minimal page');
+          // Both pages show the same thing at the end, or the ratio compares unlike work.
+          if (JSON.stringify(watch.end) !== JSON.stringify(least.end)) {
+            throw new Error(`the two pages show different things: ${JSON.stringify(watch.end)} against ${JSON.stringify(least.end)}`);
+          }
           ratios.push(watch.ms / least.ms);
           console.log(`${mode === 'list' ? 'list' : 'subtitle'} mode, ${label}, round ${round}: watch page`
             + ` ${watch.ms.toFixed(2)} ms of main-thread time per snapshot, minimal page ${least.ms.toFixed(2)} ms:`
             + ` ${(watch.ms / least.ms).toFixed(2)}× (CPU slowed 4×; load ${os.loadavg()[0].toFixed(2)})`);
+          console.log(`  per snapshot: watch page ${watch.passes}; minimal page ${least.passes}`);
           console.log(`  watch page: ${watch.parts} ms; minimal page: ${least.parts} ms`);
+          if (profile) console.log(`  watch page's profile:\n${watch.hot}\n  minimal page's profile:\n${least.hot}`);
+          console.log(`  snapshots taken while measured: watch page ${watch.counts.join(' + ')} (streams), minimal page`
+            + ` ${least.counts.join(' + ')}, of ${SNAPSHOTS} published; shown at the end: ${JSON.stringify(watch.end.sizes || watch.end.items)}`);
         }
         const ratio = median(ratios);
         const within = ratio <= TARGET;

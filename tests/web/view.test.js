@@ -229,6 +229,54 @@ test('one sentence too long for full size shrinks along the ladder', async () =>
   await suite.server.publish(base);
 });
 
+test('too many sentences to fit: the newest stay in their order, and a newest too long alone shrinks', async () => {
+  const ladder = [0.85, 0.72, 0.6, 0.5, 0.4];
+  const remark = (i) => `Sentence ${i}: a fairly long remark that checks which of the sentences stay on screen when not all fit.`;
+  const cases = [
+    // Long older sentences before one that needs smaller letters: that one alone, shrunk.
+    { name: 'newest too long', path: '/view?langs=en', size: [390, 844], order: 'oldest first', shrunk: true,
+      entries: [remark(0).repeat(12), remark(1).repeat(12), Array.from({ length: 12 }, () => 'A remark long enough to need smaller letters.').join(' ')] },
+    // Newest on top under the pending line: as many of the newest as fit, newest first.
+    { name: 'newest on top', path: `/view?display=${DISPLAY}&transparent=0`, size: [1280, 720], order: 'newest first', shrunk: false,
+      entries: Array.from({ length: 10 }, (_, i) => remark(i)) },
+    // Oldest first above the pending line.
+    { name: 'oldest first', path: '/view?langs=en&original=top', size: [1280, 720], order: 'oldest first', shrunk: false,
+      entries: Array.from({ length: 10 }, (_, i) => remark(i)) },
+  ];
+  for (const c of cases) {
+    const snapshot = clone(base);
+    snapshot.style.maxEntries = 10;
+    Object.assign(snapshot.displays[DISPLAY], { maxEntries: 10, newestOnTop: true, original: 'top' });
+    snapshot.partial = '接下来';
+    snapshot.entries = c.entries.map((en, i) => entry(`E0000000-0000-0000-0000-00000000000${i}`, `第${i}句`, { en }));
+    await suite.server.publish(snapshot);
+    const page = await open(c.path, { width: c.size[0], height: c.size[1] });
+    await until(page, (t) => document.getElementById('column').textContent.includes(t), c.entries[c.entries.length - 1].slice(0, 12));
+    const drawn = await blocks(page);
+    const sentences = drawn.filter(Array.isArray).map((lines) => lines[lines.length - 1]);
+    const newest = c.entries.length - 1;
+    // Always the newest ones, each once, in the display's order.
+    const expected = c.entries.slice(newest + 1 - sentences.length);
+    assert.deepEqual(sentences, c.order === 'newest first' ? expected.slice().reverse() : expected, c.name);
+    assert.ok(sentences.length >= 1 && sentences.length < c.entries.length, `${c.name}: ${sentences.length} sentences`);
+    // The pending line, when shown, sits on the side of the newest.
+    const pendingAt = drawn.findIndex((b) => b === '接下来');
+    if (c.path.includes('original')) assert.equal(pendingAt, c.order === 'newest first' ? 0 : drawn.length - 1, c.name);
+    assert.equal(await fits(page), true, c.name);
+    const size = await page.evaluate(() => parseFloat(document.querySelector('#column .sentence .line:last-child').style.fontSize));
+    if (c.shrunk) {
+      assert.equal(sentences.length, 1, c.name);
+      assert.ok(ladder.some((s) => Math.abs(48 * s - size) < 0.01), `${c.name}: size ${size}`);
+    } else {
+      // Several fit at full size: the ones that do not are dropped, not shrunk.
+      assert.ok(sentences.length > 1, `${c.name}: ${sentences.length} sentences`);
+      assert.equal(size, 48, c.name);
+    }
+    await page.close();
+  }
+  await suite.server.publish(base);
+});
+
 test('text size, fit factor and background', async () => {
   const cases = [
     { path: '/view?scale=0.1', size: 14, background: 'rgba(0, 0, 0, 0)' },
