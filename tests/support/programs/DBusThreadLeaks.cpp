@@ -92,8 +92,8 @@ int main(int argc, char** argv)
     client.send(QDBusMessage::createTargetedSignal(server.baseService(), QStringLiteral("/probe"),
                                                    QStringLiteral("org.tavrino.LeakProbe"), QStringLiteral("Lose")));
 
-    // The connection serves objects of the thread it runs on without a hop to
-    // the main thread: an object moved there is called on Qt's D-Bus thread.
+    // The connection calls a served object in that object's thread: one moved
+    // to Qt's D-Bus thread is called there.
     auto* served = new Served;
     QThread* busThread = server.interface()->thread();
     served->moveToThread(busThread);
