@@ -1,7 +1,7 @@
 # In a build with AddressSanitizer (scripts/test-sanitized) only: the leak
-# suppressions drop the third-party leaks they name and nothing of ours. A
-# helper program loses blocks of its own on the paths through each suppressed
-# library, and the test runs it under the suppression file.
+# suppressions hide nothing of ours. A helper program loses blocks of its own
+# on Qt's D-Bus thread, with the bus library's and Qt D-Bus's frames on their
+# stacks, and the test runs it under the suppression file.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[a-z,]*address")
   find_package(Qt6 REQUIRED COMPONENTS DBus)
   set(dbus_leaks_sources ${CMAKE_CURRENT_SOURCE_DIR}/support/programs/DBusThreadLeaks.cpp
