@@ -72,6 +72,11 @@ struct WheelOverSettings : ::testing::Test {
         window = std::make_unique<SettingsWindow>(world.context());
         ASSERT_TRUE(SettingsTest::showActive(window.get()));
         QApplication::setActiveWindow(window.get());
+        // The window keeps its frame shortly after it shows: that write is not
+        // the wheel's doing, so the snapshots begin after it.
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return world.settings->store()->value(SettingsWindow::frameName()).has_value(); },
+            TestSupport::scaled(5000)));
     }
     void TearDown() override
     {
