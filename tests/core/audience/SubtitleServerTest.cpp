@@ -1253,7 +1253,7 @@ TEST_F(SubtitleServerTest, PlainRequestsAreAnsweredWhileTheServerThreadIsBusy)
         ::poll(open.data(), nfds_t(open.size()), 100);
         for (Pending& p : requests) {
             char buffer[4096];
-            ssize_t n;
+            ssize_t n = -1;
             while (!p.closed && (n = ::recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT)) != 0) {
                 if (n < 0)
                     break;
