@@ -227,9 +227,10 @@ protected:
     void start(bool allowLAN = false)
     {
         port = freePort();
+        const int before = statusReports;   // a test may start the server again
         server->start(port, allowLAN);
         server->sync();
-        ASSERT_TRUE(waitUntil([&] { return statusReports > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return statusReports > before; }));
         ASSERT_FALSE(status.has_value()) << status->toStdString();
     }
 
