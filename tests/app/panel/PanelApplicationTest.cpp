@@ -493,14 +493,16 @@ TEST(Xvfb, PanelScreenshots)
             rig.hub.setActiveLangs(FlowTest::langSet({"en", "ja"}));
             rig.hub.setViewerLangs({{TargetLang::ja, 5}, {TargetLang::en, 2}});
             rig.hub.setRequests({{TargetLang(QStringLiteral("fr")), 1}, {TargetLang(QStringLiteral("de")), 3}});
-            rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
+            rig.hub.setStatus(Localized::text("● 正在识别 · %1", QStringLiteral("USB Audio CODEC Analog Stereo")));
             rig.hub.setRunning(true);
             rig.hub.setLastCost(0.2456);
             rig.hub.setWebClients(3);
-            rig.hub.showHint(QStringLiteral("翻译语言包未安装：日本語"), SettingsTab::translation);
+            rig.hub.showHint(Localized::text("缺少离线语言包（%1），请在 设置 › 翻译 里下载",
+                                             QStringLiteral("English → ") + TargetLang::ja.title()),
+                             SettingsTab::translation);
             rig.displays.openSet = {QUuid::createUuid()};
             rig.settings.setOnlineMode(true);
-            rig.cloud = {true, QStringLiteral("云端纠错 · 东京"), 12};
+            rig.cloud = {true, Localized::text("在线") + QStringLiteral(" · Tokyo · 86 ms"), 12};
             rig.actions.levelValue = 0.12f;
             rig.actions.publicURL = QStringLiteral("https://live.example.org/watch?k=3F9A");
             rig.actions.setTerms({QStringLiteral("苹果"), QStringLiteral("深度学习"), QStringLiteral("张总")});
