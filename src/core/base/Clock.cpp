@@ -305,12 +305,14 @@ void SystemClock::cancel(TimerId id)
     if (!state->queue)
         return;
     std::function<void()> fn = state->queue->take(state->dueNs, id);
-    const bool here = state->queue->thread() == QThread::currentThread();
-    locker.unlock();
-    if (here || !fn)
+    if (!fn || state->queue->thread() == QThread::currentThread()) {
+        locker.unlock();   // the call is freed here, outside the lock
         return;
+    }
     // The call is freed on its own thread, or with the queue if that thread
-    // no longer runs events.
+    // no longer runs events. It is posted while the lock is held: a thread
+    // that ends deletes its queue under the same lock, so the queue cannot
+    // go between the take and the post.
     QMetaObject::invokeMethod(
         state->queue, [fn = std::move(fn)] {}, Qt::QueuedConnection);
 }
