@@ -15,6 +15,7 @@ namespace TestSupport {
 QString sourcePath(const QString& relative);   // below the project root
 QString fixturePath(const QString& relative);  // below tests/fixtures
 QByteArray readFile(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);   // the whole file, anew
 
 // Processes Qt events until `done` is true or `timeoutMs` passes; returns `done()`.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -1,4 +1,5 @@
 #include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
 #include "audio/EngineError.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"
@@ -48,9 +49,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(TestSupport::writeFile(path, bytes)) << qPrintable(path);
         return path;
     }
 
