@@ -5,12 +5,9 @@
 // settings prepared in its own configuration folder, started under
 // xvfb-run, and started again as a launcher does.
 
-#include "settings/AppSettings.h"
-#include "settings/DefaultsStore.h"
-#include "settings/SecretStore.h"
+#include "ProgramSettings.h"
 #include "support/AppRunSupport.h"
 #include "support/PrivateBus.h"
-#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -45,20 +42,13 @@ struct DesktopRig {
     {
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
-            return false;
-        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
-        MemorySecretStore secrets;
-        AppSettings settings(&store, &secrets);
-        settings.setUiLanguage(QStringLiteral("zh-Hans"));
-        settings.setMainLanguage(QStringLiteral("en"));
-        settings.setTranscriptEnabled(true);
-        settings.setTranscriptFolder(transcripts);
-        settings.setObsEnabled(false);
-        if (more)
-            more(settings);
-        store.flush();
-        return bus.ok();
+        return writeProgramSettings(config, data, transcripts,
+                                    [&](AppSettings& settings) {
+                                        settings.setObsEnabled(false);
+                                        if (more)
+                                            more(settings);
+                                    })
+            && bus.ok();
     }
 
     QProcessEnvironment environment(const QString& platform) const

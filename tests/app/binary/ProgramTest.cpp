@@ -14,6 +14,7 @@
 #include "settings/SecretStore.h"
 #include "language/TargetLang.h"
 #include "FakeSessionManager.h"
+#include "ProgramSettings.h"
 #include "support/AppRunSupport.h"
 #include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
@@ -138,22 +139,13 @@ struct Rig {
     // subtitles, both transcripts, the audience server on loopback.
     bool prepareSettings()
     {
-        if (!SpeechTest::makeModelsFolder(data + QStringLiteral("/Tavrino/models")))
-            return false;
-        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
-        MemorySecretStore secrets;
-        AppSettings settings(&store, &secrets);
-        settings.setUiLanguage(QStringLiteral("zh-Hans"));
-        settings.setMainLanguage(QStringLiteral("en"));
-        settings.setTargets({TargetLang(QStringLiteral("es"))});
-        settings.setTranscriptEnabled(true);
-        settings.setTranscriptSRT(true);
-        settings.setTranscriptFolder(transcripts);
-        settings.setObsEnabled(true);
-        settings.setObsPort(port);
-        settings.setObsAllowLAN(false);
-        store.flush();
-        return QFile::exists(config + QStringLiteral("/Tavrino/defaults.json"));
+        return writeProgramSettings(config, data, transcripts, [&](AppSettings& settings) {
+            settings.setTargets({TargetLang(QStringLiteral("es"))});
+            settings.setTranscriptSRT(true);
+            settings.setObsEnabled(true);
+            settings.setObsPort(port);
+            settings.setObsAllowLAN(false);
+        });
     }
 
     // A session bus of the test's own, with the status-area watcher on it.
