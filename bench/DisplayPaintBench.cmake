@@ -1,1 +1,2 @@
 target_link_libraries(DisplayPaintBench PRIVATE TavrinoApp)
+target_include_directories(DisplayPaintBench PRIVATE ${PROJECT_SOURCE_DIR}/tests)

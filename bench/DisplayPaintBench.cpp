@@ -21,6 +21,7 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "settings/SecretStore.h"
+#include "support/EventCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -382,18 +383,6 @@ void FadeFrameFullHDWindow(benchmark::State& state)
 }
 BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// Timer events handled on the main thread while it is installed on the
-// application.
-struct TimerWakeUps : QObject {
-    qint64 count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++count;
-        return false;
-    }
-};
-
 // The idle hint pulsing on a full-HD window while recognition runs, over two
 // of its periods (3.2 s) of the real clock with the event loop waiting as
 // the application's does: repaints and timer wake-ups a second (the pulse
@@ -408,7 +397,7 @@ void PulseIdleFullHDWindow(benchmark::State& state)
         return;
     }
     auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
-    TimerWakeUps wakeUps;
+    EventCounter wakeUps{QEvent::Timer};
     app.installEventFilter(&wakeUps);
     constexpr int spanMs = 3200;
     double seconds = 0;

@@ -3,6 +3,7 @@
 #include "display/DisplayWindowManager.h"
 
 #include "DisplayTestSupport.h"
+#include "support/EventCounter.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -137,18 +138,6 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
     EXPECT_EQ(view.scene().content.entries.size(), 1);
 }
 
-// Timer events handled on the main thread while it is installed on the
-// application: the wake-ups of every timer there.
-struct TimerWakeUps : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++count;
-        return false;
-    }
-};
-
 // While the hint pulses, a repaint shows the icon at a step the screen does
 // not show yet: near the brightest and the faintest, where a step lasts more
 // than a frame, frames are left out, and the pulse still runs its whole range.
@@ -167,7 +156,7 @@ TEST(View, PulseRepaintsOnlyForANewStepAndWakesAtMostOnceAStep)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     DisplayView& view = *window->findChild<DisplayView*>();
     ASSERT_TRUE(view.scene().idle);
-    TimerWakeUps wakeUps;
+    EventCounter wakeUps{QEvent::Timer};
     qApp->installEventFilter(&wakeUps);
     // The step of every repaint, until the pulse has gone from its brightest
     // to its faintest; the wake-ups on the way down.

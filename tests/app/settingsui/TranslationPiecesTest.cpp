@@ -7,6 +7,7 @@
 #include "SettingsTestSupport.h"
 #include "language/SourceMode.h"
 #include "system/Appearance.h"
+#include "support/EventCounter.h"
 
 #include <QAccessible>
 #include <QBoxLayout>
@@ -136,17 +137,6 @@ TEST(LevelBar, RedrawsEveryIntervalWhileShownAtFourTimesTheLevel)
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
-// Counts the paint events of the widgets it is installed on.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A new level is drawn with the window's next frame, not at once, and two
 // levels before a frame make one repaint; a change smaller than a visible
 // step repaints nothing; the bar shows the level once drawn.
@@ -158,7 +148,7 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
     auto* meter = new LevelBar([&] { return level; }, &window, clock);
     meter->setGeometry(10, 10, 300, 10);
     window.resize(320, 40);
-    PaintCounter counter;
+    EventCounter counter{QEvent::Paint};
     meter->installEventFilter(&counter);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -166,7 +156,7 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
     const auto settled = [&] {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        return counter.paints;
+        return counter.count;
     };
     const struct {
         const char* name;
@@ -192,7 +182,7 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
             level = l;
             clock.advance(LevelBar::intervalMs);
         }
-        EXPECT_EQ(counter.paints, before); // nothing drawn before the frame
+        EXPECT_EQ(counter.count, before); // nothing drawn before the frame
         EXPECT_EQ(settled(), before + step.paints);
         EXPECT_EQ(meter->value(), step.value);
     }
@@ -236,7 +226,7 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         }
-        PaintCounter boxPaints, meterPaints;
+        EventCounter boxPaints{QEvent::Paint}, meterPaints{QEvent::Paint};
         meterSection.box->installEventFilter(&boxPaints);
         meter->installEventFilter(&meterPaints);
         const auto frame = [](QWidget& w) {
@@ -295,16 +285,16 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
                 frame(window);
                 frame(plainWindow);
             }
-            boxPaints.paints = 0;
+            boxPaints.count = 0;
             level = step.level;
             clock.advance(LevelBar::intervalMs);
             plain->setValue(meter->value());
-            const int paintsBefore = meterPaints.paints;
+            const int paintsBefore = meterPaints.count;
             const QImage shown = frame(window);
             if (!step.change) {
-                EXPECT_EQ(boxPaints.paints, 0);
+                EXPECT_EQ(boxPaints.count, 0);
             }
-            EXPECT_GT(meterPaints.paints, paintsBefore);
+            EXPECT_GT(meterPaints.count, paintsBefore);
             EXPECT_EQ(shown, frame(plainWindow));
         }
     }
