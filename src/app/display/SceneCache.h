@@ -12,10 +12,13 @@
 // single image copy. A changed subtitle scene is put together from the
 // pictures of its lines (SubtitlePainter::LinePictures), so that only the
 // lines that changed are laid out and drawn again; the fit ladder runs only
-// when the content or the size changed. The idle hint's icon is the one
-// thing that changes every frame while it pulses: it is drawn over the
-// picture (which holds everything else) at each repaint, and only its box
-// needs repainting.
+// when the content or the size changed. At one device pixel per point the
+// lines' pictures are the picture itself: a repaint copies their rows into
+// the window, with no picture of the whole window in between (the earlier
+// pixels and the differences of a fade are read from them too). The idle
+// hint's icon is the one thing that changes every frame while it pulses: it
+// is drawn over the picture (which holds everything else) at each repaint,
+// and only its box needs repainting.
 class SceneCache {
 public:
     // Draws `scene` into `rect` (the window's whole area) of `painter`: the
