@@ -3,7 +3,8 @@
 // screen leaves about 16 ms), laid out and drawn by the painter directly and
 // through the window's scene cache as its repaints go (a frame whose scene
 // has not changed, one where a new sentence pushed the oldest out, and one
-// where only the live line changed, as while someone speaks), and the fit ladder for a 200-character
+// where only the live line changed, as while someone speaks; beside them
+// the least such a frame can cost), and the fit ladder for a 200-character
 // line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
 // 64-point style: seven wrapped lines at full size, so the ladder takes a
 // second rung). Last, the subtitle window itself on a full-HD screen: what
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -100,11 +102,36 @@ void PaintFullHDFrame(benchmark::State& state)
 }
 BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The window's scene of threeByThree().
+SubtitlePainter::Scene windowScene()
+{
+    SubtitlePainter::Scene scene;
+    scene.kind = SubtitlePainter::Scene::Kind::subtitles;
+    scene.content = threeByThree();
+    scene.style = scene.content.style;
+    return scene;
+}
+
+// Sentence `n` pushes the oldest entry out; each sentence new, as the
+// speaker's are.
+void pushSentence(SubtitlePainter::Scene& scene, int n)
+{
+    SubtitleEntry e = scene.content.entries.first();
+    e.id = QUuid::createUuid();
+    e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(n);
+    e.translations[QStringLiteral("en")] = QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(n);
+    e.translations[QStringLiteral("ja")] =
+        QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(n);
+    e.translations[QStringLiteral("ar")] = QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، الجزء %1.").arg(n);
+    scene.content.entries.removeFirst();
+    scene.content.entries.append(e);
+}
+
 // A window's repaint with the outline: the scene cache draws into the
 // window's full-HD surface, after a new sentence pushed the oldest entry out
 // (`changed` 1: its four lines new, the eight that stay moved up) or with
-// nothing changed (0: the last picture copied over the whole window, as when
-// the window is uncovered). A new sentence reaches the window as the hub's
+// nothing changed (0: the lines' pictures copied over the whole window, as
+// when the window is uncovered). A new sentence reaches the window as the hub's
 // change, on which the window lays the column out at once (arrival_ms, the
 // main thread's cost then) and its worker draws the new lines' pictures
 // (ready_ms: from the arrival until they are drawn, or until the frame
@@ -112,38 +139,24 @@ BENCHMARK(PaintFullHDFrame)->ArgName("outline")->Arg(1)->Arg(0)->Unit(benchmark:
 // soon as the pictures are ready when that is sooner, and draws itself what
 // is not ready by then (lines_drawn_per_frame; lines_drawn_ahead_per_frame
 // came from the worker). It repaints the rows the change gave, as the
-// window does: the window system clears them and the picture is copied in.
-// to_screen_ms: from the arrival to the frame's end. What a change of the
+// window does: the window system clears them and the lines' rows are copied
+// in. to_screen_ms: from the arrival to the frame's end. What a change of the
 // live line alone costs is the leg below.
 void PaintWindowFrame(benchmark::State& state)
 {
-    SubtitlePainter::Scene scene;
-    scene.kind = SubtitlePainter::Scene::Kind::subtitles;
-    scene.content = threeByThree();
-    scene.style = scene.content.style;
+    SubtitlePainter::Scene scene = windowScene();
     const bool changed = state.range(0) != 0;
     const QRectF window(0, 0, 1920, 1080);
     QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     SceneCache cache;
     std::vector<double> ms, arrival, ready, toScreen;
     int sentence = int(scene.content.entries.size());
+    int rows = 0;
     for (auto _ : state) {
         QRect area = window.toRect();
         QElapsedTimer since;
         if (changed) {
-            // Each sentence new, as the speaker's are.
-            SubtitleEntry e = scene.content.entries.first();
-            e.id = QUuid::createUuid();
-            ++sentence;
-            e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(sentence);
-            e.translations[QStringLiteral("en")] =
-                QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(sentence);
-            e.translations[QStringLiteral("ja")] =
-                QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(sentence);
-            e.translations[QStringLiteral("ar")] =
-                QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، الجزء %1.").arg(sentence);
-            scene.content.entries.removeFirst();
-            scene.content.entries.append(e);
+            pushSentence(scene, ++sentence);
             since.start();
             cache.invalidate();
             // The window fades the new sentence in: it keeps what the rows
@@ -167,11 +180,13 @@ void PaintWindowFrame(benchmark::State& state)
         cache.draw(painter, window, 1.0, scene, 1.0);
         painter.end();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        rows = area.height();
         if (changed)
             toScreen.push_back(double(since.nsecsElapsed()) / 1e6);
         benchmark::DoNotOptimize(surface.constBits());
     }
     state.counters["layouts"] = cache.renders();
+    state.counters["rows"] = rows; // of the last frame
     const SubtitlePainter::LinePictures& lines = cache.lines();
     state.counters["lines_drawn_per_frame"] =
         double(lines.lineRenders() - lines.linesDrawnAhead()) / double(state.iterations());
@@ -188,16 +203,53 @@ void PaintWindowFrame(benchmark::State& state)
 }
 BENCHMARK(PaintWindowFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The least a frame of PaintWindowFrame can cost, to read its figures
+// against: the same area (the whole window, or the rows a new sentence
+// gives) cleared as the window system does and its rows copied once from a
+// picture of the window's size, the one pass over them that putting the
+// pixels on the surface takes.
+void PaintWindowFrameFloor(benchmark::State& state)
+{
+    const QRectF window(0, 0, 1920, 1080);
+    QRect area = window.toRect();
+    if (state.range(0) != 0) {
+        SubtitlePainter::Scene scene = windowScene();
+        SceneCache cache;
+        QImage shown(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&shown);
+        cache.draw(painter, window, 1.0, scene, 1.0);
+        painter.end();
+        pushSentence(scene, int(scene.content.entries.size()) + 1);
+        cache.invalidate();
+        area = cache.update(window, 1.0, scene, 1.0);
+    }
+    QImage picture(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qRgba(0, 0, 40, 160));
+    QImage surface(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QImage cleared(surface.scanLine(area.top()), surface.width(), area.height(), surface.bytesPerLine(),
+                       surface.format());
+        cleared.fill(Qt::transparent);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memcpy(surface.scanLine(y), picture.constScanLine(y), size_t(surface.bytesPerLine()));
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+    state.counters["rows"] = area.height();
+    reportPercentiles(state, ms);
+}
+BENCHMARK(PaintWindowFrameFloor)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // What a speaker's window costs while the live line grows: the three entries
 // stay, the live line takes the next of a cycle of texts at every frame (as
 // each partial result does), and the window repaints through its scene cache
 // with the outline.
 void PaintWindowLiveLineChanged(benchmark::State& state)
 {
-    SubtitlePainter::Scene scene;
-    scene.kind = SubtitlePainter::Scene::Kind::subtitles;
-    scene.content = threeByThree();
-    scene.style = scene.content.style;
+    SubtitlePainter::Scene scene = windowScene();
     const QString sentence = QStringLiteral("接下来我们有请本次发布会的主讲嘉宾上台为大家介绍新产品");
     QStringList partials;
     for (int n = 8; n <= int(sentence.size()); ++n)

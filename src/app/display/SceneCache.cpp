@@ -7,6 +7,54 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// Whole window rows over the device rows of `rows`, the window's whole width.
+QRect windowRows(const QRegion& rows, const QSize& pixels, int ratio)
+{
+    const QRect device = rows.boundingRect();
+    if (device.isEmpty())
+        return QRect();
+    const int top = device.top() / ratio;
+    const int bottom = (device.bottom() + 1 + ratio - 1) / ratio;
+    return QRect(0, top, (pixels.width() + ratio - 1) / ratio, bottom - top);
+}
+
+} // namespace
+
+QImage SceneCache::shownRows(int from, int to)
+{
+    // Into the memory of an earlier handed-over picture when there is one:
+    // a fresh image of this size costs more than the copy.
+    QImage rows = spare_.size() == pixels_ && spare_.format() == QImage::Format_ARGB32_Premultiplied
+        ? std::exchange(spare_, QImage())
+        : QImage(pixels_, QImage::Format_ARGB32_Premultiplied);
+    const int ratio = int(ratio_);
+    if (direct_) {
+        const size_t bytes = size_t(std::min(pixels_.width(), rows.width())) * sizeof(QRgb);
+        for (int y = from * ratio; y < to * ratio; ++y)
+            std::memcpy(rows.scanLine(y - from * ratio), lines_.row(y), bytes);
+    } else {
+        const size_t bytes = size_t(std::min(rows.bytesPerLine(), image_.bytesPerLine()));
+        for (int y = from * ratio; y < to * ratio; ++y)
+            std::memcpy(rows.scanLine(y - from * ratio), image_.constScanLine(y), bytes);
+    }
+    rows.setDevicePixelRatio(ratio_);
+    return rows;
+}
+
+QImage SceneCache::shownPicture(double pulse)
+{
+    if (direct_)
+        return shownRows(0, pixels_.height());
+    QImage picture = std::exchange(image_, QImage());
+    if (pulsing_ && !picture.isNull()) {
+        QPainter into(&picture);
+        SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
+    }
+    return picture;
+}
+
 bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
                         QRect* changed, QImage* before)
 {
@@ -15,44 +63,56 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         *changed = QRect();
     if (pixels.isEmpty())
         return false;
-    if (!stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio)
+    if (!stale_ && pixels_ == pixels && ratio_ == devicePixelRatio)
         return true;
     const QRectF area(QPointF(0, 0), rect.size());
     const bool subtitles = scene.kind == SubtitlePainter::Scene::Kind::subtitles;
+    using Drawing = SubtitlePainter::LinePictures::Drawing;
+    // Asked for the changed area alone (update()), the lines are only laid
+    // out; the picture is put together at the next draw. For a fade (asked
+    // for the earlier pixels too), that draw is the fade's first frame, which
+    // comes later: the new lines are drawn ahead meanwhile.
+    const bool now = !changed;
+    const Drawing drawing = now ? Drawing::now : (before ? Drawing::ahead : Drawing::later);
+    if (subtitles && !scene.idle && devicePixelRatio == 1) {
+        // The lines' own pictures are the picture: draw() copies their rows
+        // straight into the window, and only the rows of the lines that
+        // changed differ from what it shows.
+        const bool shown = direct_ && pixels_ == pixels;
+        if (!shown && before)
+            *before = shownPicture(pulse);
+        const QRegion rows =
+            lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, shown ? drawing : Drawing::now);
+        const QRect window = shown ? windowRows(rows, pixels, 1) : QRect(QPoint(0, 0), rect.size().toSize());
+        if (changed)
+            *changed = window;
+        if (shown && before && !window.isEmpty())
+            *before = shownRows(window.top(), window.bottom() + 1);
+        if (shown && !now)
+            return true;
+        lines_.commit();
+        if (!image_.isNull())
+            spare_ = std::exchange(image_, QImage());
+        direct_ = true;
+        composed_ = false;
+        pixels_ = pixels;
+        ratio_ = devicePixelRatio;
+        pulsing_.reset();
+        icons_.clear();
+        stale_ = false;
+        ++renders_;
+        return true;
+    }
     // In place: only the rows of the lines that changed are written. Rows
     // map to whole window pixels only at a whole pixel ratio.
     if (subtitles && !scene.idle && composed_ && image_.size() == pixels
         && image_.devicePixelRatio() == devicePixelRatio && devicePixelRatio == std::floor(devicePixelRatio)) {
-        // Asked for the changed area alone (update()), the lines are only
-        // laid out; the picture is put together at the next draw. For a fade
-        // (asked for the earlier pixels too), that draw is the fade's first
-        // frame, which comes later: the new lines are drawn ahead meanwhile.
-        using Drawing = SubtitlePainter::LinePictures::Drawing;
-        const bool now = !changed;
-        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content,
-                                            now ? Drawing::now : (before ? Drawing::ahead : Drawing::later));
-        const QRect device = rows.boundingRect();
-        if (!device.isEmpty()) {
-            // Whole window rows, the picture's whole width.
-            const int ratio = int(devicePixelRatio);
-            const int top = device.top() / ratio;
-            const int bottom = (device.bottom() + 1 + ratio - 1) / ratio;
-            const QRect window(0, top, (pixels.width() + ratio - 1) / ratio, bottom - top);
-            if (changed)
-                *changed = window;
-            if (before) {
-                // Into the memory of an earlier handed-over picture when there
-                // is one: a fresh image of this size costs more than the copy.
-                QImage rows = spare_.size() == pixels && spare_.format() == image_.format()
-                    ? std::exchange(spare_, QImage())
-                    : QImage(pixels, image_.format());
-                const size_t bytes = size_t(std::min(rows.bytesPerLine(), image_.bytesPerLine()));
-                for (int y = 0; y < (bottom - top) * ratio; ++y)
-                    std::memcpy(rows.scanLine(y), image_.constScanLine(top * ratio + y), bytes);
-                rows.setDevicePixelRatio(devicePixelRatio);
-                *before = std::move(rows);
-            }
-        }
+        const QRegion rows = lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, drawing);
+        const QRect window = windowRows(rows, pixels, int(devicePixelRatio));
+        if (changed)
+            *changed = window;
+        if (before && !window.isEmpty())
+            *before = shownRows(window.top(), window.bottom() + 1);
         if (!now)
             return true;
         lines_.compose(image_, rows);
@@ -60,21 +120,19 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         ++renders_;
         return true;
     }
-    if (before) {
-        *before = std::exchange(image_, QImage());
-        if (pulsing_ && !before->isNull()) {
-            QPainter into(before);
-            SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
-        }
-    }
+    if (before)
+        *before = shownPicture(pulse);
     if (changed)
         *changed = QRect(QPoint(0, 0), rect.size().toSize());
     composed_ = false;
+    direct_ = false;
     if (image_.size() != pixels) {
         image_ = spare_.size() == pixels ? std::move(spare_) : QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         spare_ = QImage();
     }
     image_.setDevicePixelRatio(devicePixelRatio);
+    pixels_ = pixels;
+    ratio_ = devicePixelRatio;
     pulsing_.reset();
     icons_.clear();
     if (subtitles) {
@@ -143,15 +201,20 @@ int lastDifference(const QRgb* a, const QRgb* b, int n)
 
 QRegion SceneCache::differences(const QImage& before, const QRect& area) const
 {
-    const qreal ratio = image_.devicePixelRatio();
+    const qreal ratio = ratio_;
     const int whole = int(ratio);
-    if (area.isEmpty() || stale_ || ratio != whole || image_.format() != QImage::Format_ARGB32_Premultiplied
-        || before.format() != image_.format())
+    if (area.isEmpty() || stale_ || ratio != whole
+        || (!direct_ && image_.format() != QImage::Format_ARGB32_Premultiplied)
+        || before.format() != QImage::Format_ARGB32_Premultiplied)
         return area;
+    // The rows of the picture last drawn: the lines' own, or the picture's.
+    const auto shown = [&](int row) {
+        return direct_ ? lines_.row(row) : reinterpret_cast<const QRgb*>(image_.constScanLine(row));
+    };
     // Per band of window rows, the columns from the first pixel that differs
     // to the last.
     constexpr int bandRows = 16;
-    const int columns = std::min(before.width(), image_.width());
+    const int columns = std::min(before.width(), pixels_.width());
     const int width = (columns + whole - 1) / whole;
     QRegion bands;
     qint64 bandPixels = 0;
@@ -169,10 +232,10 @@ QRegion SceneCache::differences(const QImage& before, const QRect& area) const
         for (int d = 0; d < whole; ++d) {
             const int beforeRow = (y - area.top()) * whole + d;
             const int row = y * whole + d;
-            if (beforeRow >= before.height() || row >= image_.height())
+            if (beforeRow >= before.height() || row >= pixels_.height())
                 break;
             const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(beforeRow));
-            const auto* b = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
+            const QRgb* b = shown(row);
             // Most rows are the same throughout: one comparison tells.
             if (std::memcmp(a, b, size_t(columns) * sizeof(QRgb)) == 0)
                 continue;
@@ -221,10 +284,15 @@ void SceneCache::draw(QPainter& painter, const QRectF& rect, qreal devicePixelRa
         return;
     // The picture holds every pixel of the area, its background included:
     // it replaces what was there (a straight copy of rows, where blending
-    // it over a window's cleared surface reads and mixes every pixel).
+    // it over a window's cleared surface reads and mixes every pixel). The
+    // lines' pictures are copied in themselves: putting them together first
+    // would cost a pass over the memory of every changed row.
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(rect.topLeft(), image_);
+    if (direct_)
+        lines_.draw(painter, rect.topLeft());
+    else
+        painter.drawImage(rect.topLeft(), image_);
     painter.restore();
     if (!pulsing_)
         return;
@@ -268,12 +336,9 @@ QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const
 {
     if (!render(rect, devicePixelRatio, scene, pulse))
         return QImage();
-    QImage taken = std::exchange(image_, QImage());
+    // The lines' pictures stay: the next draw shows them again.
+    QImage taken = shownPicture(pulse);
     composed_ = false;
-    if (pulsing_) {
-        QPainter into(&taken);
-        SubtitlePainter::paintIdleHintIcon(into, *pulsing_, true, pulsingScene_.style, pulse);
-    }
     stale_ = true;
     pulsing_.reset();
     icons_.clear();

@@ -12,10 +12,13 @@
 // single image copy. A changed subtitle scene is put together from the
 // pictures of its lines (SubtitlePainter::LinePictures), so that only the
 // lines that changed are laid out and drawn again; the fit ladder runs only
-// when the content or the size changed. The idle hint's icon is the one
-// thing that changes every frame while it pulses: it is drawn over the
-// picture (which holds everything else) at each repaint, and only its box
-// needs repainting.
+// when the content or the size changed. At one device pixel per point the
+// lines' pictures are the picture itself: a repaint copies their rows into
+// the window, with no picture of the whole window in between (the earlier
+// pixels and the differences of a fade are read from them too). The idle
+// hint's icon is the one thing that changes every frame while it pulses: it
+// is drawn over the picture (which holds everything else) at each repaint,
+// and only its box needs repainting.
 class SceneCache {
 public:
     // Draws `scene` into `rect` (the window's whole area) of `painter`: the
@@ -75,13 +78,28 @@ private:
     // on whole device pixels.
     const QImage& iconAt(double pulse);
     static constexpr size_t maxIcons = 64;
+    // Window rows [from, to) of the picture last put together, at the top of
+    // an image of its size (the memory of a recycled picture when there is
+    // one).
+    QImage shownRows(int from, int to);
+    // The picture last put together, whole, with the icon drawn in at
+    // `pulse`; handed over (image_ no longer holds it).
+    QImage shownPicture(double pulse);
 
     QImage image_;
     QImage spare_;
     bool stale_ = true;
+    // The size (device pixels) and pixel ratio of the picture last put
+    // together.
+    QSize pixels_;
+    qreal ratio_ = 0;
     // image_ holds exactly the last composition of lines_, so that a
     // changed subtitle scene rewrites only the rows that differ.
     bool composed_ = false;
+    // The picture is the last composition of lines_ itself, at one device
+    // pixel per point: draw() copies the lines' rows straight into the
+    // window, and image_ is not used.
+    bool direct_ = false;
     int renders_ = 0;
     SubtitlePainter::LinePictures lines_;
     // The icon drawn over the picture: the hint's icon box while it pulses.

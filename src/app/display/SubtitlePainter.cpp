@@ -886,13 +886,10 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
 
 void LinePictures::compose(QImage& picture, const QRegion& rows)
 {
-    composedPixels_ = nextPixels_;
-    composedRatio_ = nextRatio_;
-    composedBackground_ = nextBackground_;
-    const QRgb fill = backgroundPixel(composedBackground_);
+    const QRgb fill = backgroundPixel(nextBackground_);
     // The region's rectangles run top to bottom, as do the bands.
     size_t b = 0;
-    const int height = std::min(picture.height(), composedPixels_.height());
+    const int height = std::min(picture.height(), nextPixels_.height());
     for (const QRect& r : rows) {
         const int end = std::min(r.bottom() + 1, height);
         for (int y = std::max(r.top(), 0); y < end;) {
@@ -912,6 +909,20 @@ void LinePictures::compose(QImage& picture, const QRegion& rows)
             }
         }
     }
+    commit();
+}
+
+void LinePictures::commit()
+{
+    composedPixels_ = nextPixels_;
+    composedRatio_ = nextRatio_;
+    if (backgroundRows_.width() != composedPixels_.width() || !(composedBackground_ == nextBackground_)) {
+        // Enough rows that a gap between bands takes few copies.
+        constexpr int backgroundRows = 32;
+        backgroundRows_ = QImage(composedPixels_.width(), backgroundRows, QImage::Format_ARGB32_Premultiplied);
+        backgroundRows_.fill(backgroundPixel(nextBackground_));
+    }
+    composedBackground_ = nextBackground_;
     for (Picture& p : pictures_) {
         const bool shown = std::any_of(next_.begin(), next_.end(),
                                        [&](const Picture& q) { return q.image.cacheKey() == p.image.cacheKey(); });
@@ -921,6 +932,49 @@ void LinePictures::compose(QImage& picture, const QRegion& rows)
     pictures_ = std::move(next_);
     next_.clear();
     composed_ = true;
+}
+
+void LinePictures::draw(QPainter& painter, const QPointF& at) const
+{
+    if (!composed_ || backgroundRows_.isNull())
+        return;
+    // Images over the pictures' own memory: each is one straight copy of
+    // rows (the painter's fastest path), with no picture of the whole window
+    // put together first.
+    int y = 0;
+    const auto background = [&](int to) {
+        for (; y < to;) {
+            const int rows = std::min(to - y, backgroundRows_.height());
+            const QImage fill(backgroundRows_.constBits(), backgroundRows_.width(), rows,
+                              backgroundRows_.bytesPerLine(), backgroundRows_.format());
+            painter.drawImage(QPointF(at.x(), at.y() + y), fill);
+            y += rows;
+        }
+    };
+    for (const Picture& p : pictures_) {
+        if (p.image.isNull())
+            continue;
+        background(p.top);
+        const QImage band(p.image.constScanLine(p.top - p.origin), p.image.width(), p.rows, p.image.bytesPerLine(),
+                          p.image.format());
+        painter.drawImage(QPointF(at.x(), at.y() + p.top), band);
+        y = p.top + p.rows;
+    }
+    background(composedPixels_.height());
+}
+
+const QRgb* LinePictures::row(int y) const
+{
+    // The bands run top to bottom and do not overlap: the last one that
+    // starts at or above the row holds it, if any does.
+    const auto after =
+        std::upper_bound(pictures_.begin(), pictures_.end(), y, [](int row, const Picture& p) { return row < p.top; });
+    if (after != pictures_.begin()) {
+        const Picture& p = *std::prev(after);
+        if (y < p.top + p.rows && !p.image.isNull())
+            return reinterpret_cast<const QRgb*>(p.image.constScanLine(y - p.origin));
+    }
+    return reinterpret_cast<const QRgb*>(backgroundRows_.constScanLine(0));
 }
 
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style)

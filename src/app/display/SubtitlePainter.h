@@ -214,6 +214,18 @@ public:
     QRegion prepare(const QSize& pixels, qreal devicePixelRatio, const QSizeF& size, const Content& content,
                     Drawing drawing = Drawing::now);
     void compose(QImage& picture, const QRegion& rows);
+    // Or, after a prepare() that drew now, takes the prepared composition as
+    // the last one without writing it into a picture: draw() and row() show
+    // it from the lines' own pictures.
+    void commit();
+    // The last composition, at one device pixel per point, put in place at
+    // `at` (window coordinates) of `painter`: each line's band copied from its
+    // picture, the background filled in between, as compose() would write
+    // them into a picture (with the painter's composition mode and clip).
+    void draw(QPainter& painter, const QPointF& at) const;
+    // Row `y` (device pixels) of the last composition, the picture's whole
+    // width: a row of a line's picture, or one of background pixels.
+    const QRgb* row(int y) const;
 
     int fits() const { return fits_; } // fit ladder runs
     int lineLayouts() const { return layouts_.layouts(); }
@@ -239,6 +251,8 @@ private:
     QSize composedPixels_; // the picture the last composition was for
     qreal composedRatio_ = 0;
     RGBA composedBackground_;
+    // Rows of the composition's background pixel, as wide as the picture.
+    QImage backgroundRows_;
     QSize nextPixels_; // what the prepared composition is for
     qreal nextRatio_ = 0;
     RGBA nextBackground_;

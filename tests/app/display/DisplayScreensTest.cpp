@@ -2,6 +2,7 @@
 // configuration) and under Xvfb with screenshots kept as test artefacts.
 // Each suite skips itself on any other platform; CTest runs it where it belongs.
 #include "display/DisplayView.h"
+#include "display/SceneCache.h"
 #include "display/DisplayWindowManager.h"
 
 #include "DisplayTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -260,5 +263,72 @@ TEST_F(Xvfb, RightToLeftLinesStartingWithLatinWords)
     EXPECT_TRUE(blocks[0][0].rightToLeft);
     EXPECT_TRUE(blocks[1].last().rightToLeft);
     EXPECT_FALSE(blocks[1].first().rightToLeft);
+    window->close();
+}
+
+// Three entries, then a new sentence that pushes the oldest out and the live
+// line coming and going, each faded in over the rows it changed: once each
+// fade is over, what the X server shows of the window is, pixel for pixel,
+// its scene drawn whole by a cache of its own.
+TEST_F(Xvfb, ThreeEntriesStayAsIfDrawnWholeAfterEachChange)
+{
+    SubtitleStyle style = world.settings->style();
+    style.maxEntries = 3;
+    // Opaque, and unlike the black of pixels nothing was drawn into.
+    style.bgColor = RGBA{0.05, 0.1, 0.3, 1};
+    world.settings->setStyle(style);
+    DisplayWindow* window = show({1600, 900});
+    const DisplayView* view = window->findChild<DisplayView*>();
+    world.feedFixtureEntries();
+    shoot(QStringLiteral("three-entries"));
+    ASSERT_EQ(view->scene().content.entries.size(), 3);
+    // The window's pixels on the server, and the window drawn whole.
+    const auto shown = [&] {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] {
+        QImage image(view->size() * view->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(view->devicePixelRatioF());
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        SceneCache fresh;
+        fresh.draw(painter, view->rect(), view->devicePixelRatioF(), view->scene(), 1.0);
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const std::function<void()> changes[] = {
+        [&] {
+            world.addEntry(QJsonObject{{"lang", "zh"},
+                                       {"original", QStringLiteral("第二部分到此结束，谢谢大家。")},
+                                       {"translations",
+                                        QJsonObject{{"en", QStringLiteral("That ends the second part, thank you.")},
+                                                    {"ja", QStringLiteral("第二部はこれで終わりです。")},
+                                                    {"ar", QStringLiteral("انتهى الجزء الثاني، شكرا لكم.")}}}});
+        },
+        [&] { world.hub.setPartial(QStringLiteral("接下来我们有请")); },
+        [&] { world.hub.setPartial(std::nullopt); },
+    };
+    QString oldest = view->scene().content.entries.first().original;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        const auto& change = changes[i];
+        const int paints = view->paintCount();
+        change();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view->paintCount() > paints && !view->fading(); }, 5000));
+        QImage expected = whole();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return shown() == expected; }, 5000));
+        const QImage screen = shown();
+        int differ = 0;
+        QPoint first;
+        for (int y = 0; y < std::min(screen.height(), expected.height()); ++y)
+            for (int x = 0; x < std::min(screen.width(), expected.width()); ++x)
+                if (screen.pixel(x, y) != expected.pixel(x, y) && differ++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(screen.size(), expected.size());
+        EXPECT_EQ(differ, 0) << "the first at " << first.x() << ", " << first.y() << ": " << std::hex
+                             << screen.pixel(first) << " for " << expected.pixel(first);
+    }
+    EXPECT_NE(view->scene().content.entries.first().original, oldest);
     window->close();
 }

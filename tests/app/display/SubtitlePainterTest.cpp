@@ -904,3 +904,157 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
                   windowFrame(mirror, scene, change.size, change.ratio));
     }
 }
+
+// The window's repaints through the cache, as the window makes them: each
+// change gives the area to repaint, the window system clears it and the
+// cache draws into it, clipped to it. After every frame the screen is, pixel
+// for pixel, the scene painted directly; what an update hands over for a
+// fade is what the screen showed in its area, and the differences measured
+// after the frame hold every pixel of that area that changed. Several
+// changes may come before a frame, and a repaint of a part of the window
+// with nothing changed (uncovered by another window) draws that part alone.
+TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
+{
+    struct Step {
+        const char* name;
+        // The changes made before the frame, each reaching the cache as the
+        // window's update; none: a repaint of `part` alone.
+        std::vector<std::function<void(Scene&)>> changes;
+        bool fade = true; // the updates hand over the earlier pixels
+        QRect part = QRect();
+    };
+    int sentence = 3;
+    const auto newSentence = [&](Scene& s) { addSentence(s, ++sentence); };
+    const auto partial = [](const char* text) {
+        return [text](Scene& s) {
+            s.content.partial = text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+        };
+    };
+    const auto idle = [](Scene& s) {
+        s.content.entries.clear();
+        s.content.partial.reset();
+        s.idle = true;
+    };
+    const auto entries = [&](Scene& s) {
+        s.content.entries = aheadScene().content.entries;
+        s.idle = false;
+    };
+    const auto announce = [](Scene& s) {
+        s.kind = Scene::Kind::announcement;
+        s.announcement = QStringLiteral("稍后继续");
+    };
+    const auto subtitles = [](Scene& s) { s.kind = Scene::Kind::subtitles; };
+    const auto background = [](Scene& s) {
+        s.style.bgColor = RGBA{0.1, 0.2, 0, 0.7};
+        s.content.style = s.style;
+    };
+    const Step steps[] = {
+        {"a sentence pushes the oldest out", {newSentence}},
+        {"the live line comes", {partial("接下来我们有请")}},
+        {"the live line grows", {partial("接下来我们有请主讲嘉宾")}, false},
+        {"a part across a band and the gap above the lines", {}, true, QRect(300, 60, 200, 180)},
+        {"a part of the lowest line", {}, true, QRect(0, 500, 960, 20)},
+        {"two sentences and the live line gone before one frame", {newSentence, newSentence, partial(nullptr)}},
+        {"the live line comes and goes before one frame", {partial("那么"), partial(nullptr)}},
+        {"the whole window", {}, true, QRect(0, 0, 960, 540)},
+        {"the background changes", {background}, false},
+        {"the last entries go: the idle hint", {idle}},
+        {"sentences come back", {entries}},
+        {"an announcement", {announce}},
+        {"the same subtitles again", {subtitles}},
+        {"an announcement and back before one frame", {announce, subtitles}, false},
+        {"an announcement and a sentence after it", {announce}},
+        {"the subtitles with the sentence", {subtitles, newSentence}},
+        {"a part in the middle of a line", {}, true, QRect(120, 400, 40, 6)},
+    };
+    const QSize size(960, 540);
+    const QRectF rect(QPointF(0, 0), size);
+    // The pixels of `a` that differ from `b`'s, and the first of them.
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
+                    first = QPoint(x, y);
+        return std::to_string(n) + " from (" + std::to_string(first.x()) + ", " + std::to_string(first.y()) + ")";
+    };
+    const std::string none = "0 from (-1, -1)";
+    Scene scene = aheadScene();
+    const auto painted = [&] {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintScene(painter, rect, scene, 1.0);
+        return image;
+    };
+    // A repaint of `area` over `screen`, as the window system asks for it.
+    SceneCache cache;
+    const auto repaint = [&](QImage& screen, const QRegion& area) {
+        QPainter painter(&screen);
+        painter.setClipRegion(area);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        cache.draw(painter, rect, 1.0, scene, 1.0);
+    };
+    QImage screen = painted();
+    screen.fill(Qt::transparent);
+    repaint(screen, QRegion(rect.toRect()));
+    ASSERT_EQ(differing(screen, painted()), none);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.changes.empty()) {
+            // Outside the part the screen holds what nothing draws.
+            QImage marked = screen.copy();
+            marked.fill(qRgba(255, 0, 255, 255));
+            repaint(marked, step.part);
+            const QImage expected = painted();
+            int wrong = 0, outside = 0;
+            for (int y = 0; y < marked.height(); ++y)
+                for (int x = 0; x < marked.width(); ++x) {
+                    if (step.part.contains(QPoint(x, y)))
+                        wrong += marked.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+                    else
+                        outside += marked.pixel(x, y) != qRgba(255, 0, 255, 255) ? 1 : 0;
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(outside, 0);
+            continue;
+        }
+        const QImage old = screen.copy();
+        std::vector<std::pair<QRect, QImage>> handed; // each update's area and earlier pixels
+        QRegion area;
+        for (const auto& change : step.changes) {
+            change(scene);
+            cache.invalidate();
+            QImage before;
+            const QRect changed = cache.update(rect, 1.0, scene, 1.0, step.fade ? &before : nullptr);
+            // After a change of the whole window the picture is drawn
+            // at once, and the window fades from the pixels that change
+            // handed over.
+            const bool whole = area.contains(rect.toRect());
+            area += changed;
+            if (step.fade && !changed.isEmpty() && !whole) {
+                // What the screen shows there until the frame.
+                ASSERT_GE(before.height(), changed.height());
+                EXPECT_EQ(differing(before.copy(QRect(QPoint(0, 0), changed.size())), old.copy(changed)), none);
+                handed.emplace_back(changed, std::move(before));
+            }
+        }
+        repaint(screen, area);
+        // Outside the area too: nothing else changed.
+        EXPECT_EQ(differing(screen, painted()), none);
+        for (const auto& [changed, before] : handed) {
+            const QRegion differs = cache.differences(before, changed);
+            int missed = 0;
+            for (int y = changed.top(); y <= changed.bottom(); ++y)
+                for (int x = changed.left(); x <= changed.right(); ++x)
+                    if (old.pixel(x, y) != screen.pixel(x, y) && !differs.contains(QPoint(x, y)))
+                        ++missed;
+            EXPECT_EQ(missed, 0);
+        }
+    }
+}
