@@ -19,10 +19,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 struct AppBenchRig {
     QTemporaryDir dir;
@@ -69,6 +72,8 @@ struct AppBenchRig {
     // busy time the benchmarks measure.
     class Viewer final : public QThread {
     public:
+        using Clock = std::chrono::steady_clock;
+
         Viewer(quint16 port, const QByteArray& vid)
             : port_(port),
               vid_(vid)
@@ -91,7 +96,25 @@ struct AppBenchRig {
         QByteArray take()
         {
             const std::lock_guard lock(mutex_);
+            arrivals_.clear();
+            needle_.clear();
+            seen_ = nullptr;
             return std::exchange(stream_, QByteArray());
+        }
+        // The time at which `needle` arrived on the stream (since the last
+        // take()), handed to `seen` once: at once when it is there already,
+        // else on the viewer's thread when the bytes that complete it come.
+        void await(const QByteArray& needle, std::function<void(Clock::time_point)> seen)
+        {
+            std::unique_lock lock(mutex_);
+            if (const qsizetype at = stream_.indexOf(needle); at >= 0) {
+                const Clock::time_point when = arrivalOf(at + needle.size() - 1);
+                lock.unlock();
+                seen(when);
+                return;
+            }
+            needle_ = needle;
+            seen_ = std::move(seen);
         }
 
     protected:
@@ -105,8 +128,20 @@ struct AppBenchRig {
             } while (!events.waitForConnected(200) && !deadline.hasExpired());
             QObject::connect(&events, &QTcpSocket::readyRead, [this, &events] {
                 const QByteArray bytes = events.readAll();
-                const std::lock_guard lock(mutex_);
-                stream_ += bytes;
+                const Clock::time_point now = Clock::now();
+                std::function<void(Clock::time_point)> seen;
+                {
+                    const std::lock_guard lock(mutex_);
+                    const qsizetype from = std::max<qsizetype>(0, stream_.size() - needle_.size());
+                    arrivals_.push_back(Arrival{stream_.size(), now});
+                    stream_ += bytes;
+                    if (!needle_.isEmpty() && stream_.indexOf(needle_, from) >= 0) {
+                        needle_.clear();
+                        seen = std::exchange(seen_, nullptr);
+                    }
+                }
+                if (seen)
+                    seen(now);
             });
             events.write("GET /events?vid=" + vid_ + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
             events.flush();
@@ -132,8 +167,25 @@ struct AppBenchRig {
         }
 
     private:
+        // When the byte at `offset` of the stream arrived (the lock held).
+        Clock::time_point arrivalOf(qsizetype offset) const
+        {
+            Clock::time_point when = Clock::now();
+            for (const Arrival& a : arrivals_)
+                if (a.offset <= offset)
+                    when = a.at;
+            return when;
+        }
+        struct Arrival {
+            qsizetype offset;
+            Clock::time_point at;
+        };
+
         const quint16 port_;
         const QByteArray vid_;
+        std::vector<Arrival> arrivals_;
+        QByteArray needle_;
+        std::function<void(Clock::time_point)> seen_;
         std::mutex mutex_;
         std::condition_variable connectedChange_;
         bool connected_ = false;

@@ -21,7 +21,6 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 #include "support/SpeechTestSupport.h"
-#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -153,7 +152,7 @@ int main(int argc, char** argv)
     Application app(settings, Application::Options{rig.models, false, {}, nullptr, &rig.backend,
                                                    [replay] { return std::make_unique<ReplayInput>(replay); }});
     AppController& c = app.controller();
-    TestSupport::waitUntil([] { return false; }, 1000);
+    qapp.idleFor(1000);
     const long idle = AppBenchRig::residentKiB();
 
     AppBenchRig::Viewer viewer(port, "benchmark1");
@@ -182,7 +181,7 @@ int main(int argc, char** argv)
     if (replay->speed > 1)
         std::printf("(busy ms/entry below is smaller than an operator's: run at 1x for that figure)\n");
     c.start();
-    TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
+    qapp.waitFor([&] { return app.engine().isLoaded(); }, 30'000, 50);
     const long loaded = AppBenchRig::residentKiB();
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB\n", idle, loaded);
     std::printf("%8s %10s %10s %10s %14s %12s\n", "minute", "RSS KiB", "loops", "entries", "busy ms/entry",
@@ -197,10 +196,10 @@ int main(int argc, char** argv)
     long peak = loaded;
     const qint64 end = qint64(minutes) * 60 * qint64(rate);
     while (replay->delivered < end) {
-        TestSupport::waitUntil([&] {
+        qapp.waitFor([&] {
             streamBytes += viewer.take().size();
             return replay->delivered >= nextReport;
-        }, 600'000);
+        }, 600'000, 100);
         const long rss = AppBenchRig::residentKiB();
         peak = std::max(peak, rss);
         const qint64 newEntries = entered - enteredFrom;
@@ -214,10 +213,8 @@ int main(int argc, char** argv)
         nextReport += step;
     }
     c.pause();
-    TestSupport::waitUntil([&] {
-        streamBytes += viewer.take().size();
-        return false;
-    }, 2000);
+    qapp.idleFor(2000);
+    streamBytes += viewer.take().size();
     qint64 transcriptBytes = 0;
     for (const QFileInfo& f : QDir(transcripts).entryInfoList(QDir::Files))
         transcriptBytes += f.size();

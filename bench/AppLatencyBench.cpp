@@ -29,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -38,9 +37,16 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,7 +84,7 @@ int main(int argc, char** argv)
     Application app(settings, Application::Options{rig.models, false, {}, nullptr, &rig.backend,
                                                    [] { return std::make_unique<QtAudioInputEngine>(); }});
     AppController& c = app.controller();
-    TestSupport::waitUntil([] { return false; }, 1000);
+    qapp.idleFor(1000);
     const long idle = AppBenchRig::residentKiB();
 
     AppBenchRig::Viewer viewer(port, "benchmark1");
@@ -88,17 +94,17 @@ int main(int argc, char** argv)
     }
 
     c.start();
-    TestSupport::waitUntil([&] { return app.engine().isLoaded(); }, 30'000);
+    qapp.waitFor([&] { return app.engine().isLoaded(); }, 30'000, 50);
     const long loaded = AppBenchRig::residentKiB();
 
     // The main thread's busy time while recognition runs on silence: the
     // base that each sentence's window is measured against.
-    TestSupport::waitUntil([] { return false; }, 3000);   // the start's own work settles first
+    qapp.idleFor(3000);   // the start's own work settles first
     qapp.resetBreakdown();
     const qint64 baseFrom = qapp.busyNs();
     QElapsedTimer baseWindow;
     baseWindow.start();
-    TestSupport::waitUntil([] { return false; }, 5000);
+    qapp.idleFor(5000);
     const double baseNsPerMs = double(qapp.busyNs() - baseFrom) / double(baseWindow.elapsed());
     qapp.printBreakdown(8, double(baseWindow.elapsed()) / 1000.0, "per second on silence");
 
@@ -107,53 +113,99 @@ int main(int argc, char** argv)
     CALLGRIND_ZERO_STATS;
     const QString recording = sound.speechRecording(1);
     std::vector<double> toEntry, toFrame, toLine, busyMs, cpuMs, windowMs;
-    QByteArray stream;
-    auto markdownSize = [&] {
-        qint64 size = 0;
+    using Time = std::chrono::steady_clock::time_point;
+    // The Markdown transcripts' size, the files looked up once a sentence
+    // (the watcher reads their sizes every millisecond).
+    auto markdownFiles = [&] {
+        std::vector<QByteArray> files;
         for (const QFileInfo& f : QDir(transcripts).entryInfoList({QStringLiteral("*.md")}, QDir::Files))
-            size += f.size();
+            files.push_back(QFile::encodeName(f.absoluteFilePath()));
+        return files;
+    };
+    auto markdownSize = [](const std::vector<QByteArray>& files) {
+        qint64 size = 0;
+        for (const QByteArray& file : files)
+            if (struct stat st{}; ::stat(file.constData(), &st) == 0)
+                size += st.st_size;
         return size;
     };
+    // Each leg is noted where it happens, none by the main thread looking:
+    // the hub's entry as the hub announces it, the frame by the viewer's
+    // thread as its bytes arrive, the transcript's growth by a watcher
+    // thread of the benchmark's.
+    std::mutex noted;
+    std::optional<Time> ended, entryAt, frameAt, lineAt;
+    const auto note = [&](std::optional<Time>& leg, Time when) {
+        {
+            const std::lock_guard lock(noted);
+            if (!leg)
+                leg = when;
+        }
+        qapp.check();
+    };
+    const auto all = [&] {
+        const std::lock_guard lock(noted);
+        return ended && entryAt && frameAt && lineAt;
+    };
+    int entriesBefore = 0;
+    QObject watch;
+    QObject::connect(&c.hub(), &SubtitleHub::entriesChanged, &watch, [&] {
+        const QList<SubtitleEntry>& entries = c.hub().entries();
+        if (int(entries.size()) <= entriesBefore)
+            return;
+        bool first = false;
+        {
+            const std::lock_guard lock(noted);
+            first = !entryAt;
+        }
+        if (!first)
+            return;
+        note(entryAt, std::chrono::steady_clock::now());
+        // The first frame that carries the new entry.
+        viewer.await(Json::uuidText(entries.last().id).toUtf8(), [&](Time when) { note(frameAt, when); });
+    });
     for (int i = 0; i < sentences; ++i) {
-        const int entriesBefore = int(c.hub().entries().size());
-        stream.clear();
-        const qint64 mdBefore = markdownSize();
+        entriesBefore = int(c.hub().entries().size());
+        viewer.take();
+        {
+            const std::lock_guard lock(noted);
+            ended.reset();
+            entryAt.reset();
+            frameAt.reset();
+            lineAt.reset();
+        }
+        const std::vector<QByteArray> markdown = markdownFiles();
+        const qint64 mdBefore = markdownSize(markdown);
+        std::atomic<bool> stop = false;
+        std::thread transcript([&] {
+            while (!stop && markdownSize(markdown) <= mdBefore)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!stop)
+                note(lineAt, std::chrono::steady_clock::now());
+        });
         const qint64 busyFrom = qapp.busyNs();
         const qint64 cpuFrom = qapp.busyCpuNs();
         QElapsedTimer window;
         window.start();
         // The speaker plays on a thread of its own: its process's pipes are
         // no work of the application's.
-        {
-            const QStringList arguments = SoundServer::playArguments(recording);
-            std::unique_ptr<QThread> player(
-                QThread::create([arguments] { QProcess::execute(QStringLiteral("paplay"), arguments); }));
-            player->start();
-            TestSupport::waitUntil([&] { return player->isFinished(); }, 30'000);
-            player->wait();
-        }
-        QElapsedTimer sinceEnd;
-        sinceEnd.start();
-        double entry = -1, frame = -1, line = -1;
-        TestSupport::waitUntil([&] {
-            stream += viewer.take();
-            const double now = double(sinceEnd.nsecsElapsed()) / 1e6;
-            if (entry < 0 && c.hub().entries().size() > entriesBefore)
-                entry = now;
-            // The first frame that carries the new entry.
-            if (frame < 0 && entry >= 0 && stream.contains(Json::uuidText(c.hub().entries().last().id).toUtf8()))
-                frame = now;
-            if (line < 0 && markdownSize() > mdBefore)
-                line = now;
-            return entry >= 0 && frame >= 0 && line >= 0;
-        }, 10'000);
-        if (entry >= 0)
-            toEntry.push_back(entry);
-        if (frame >= 0)
-            toFrame.push_back(frame);
-        if (line >= 0)
-            toLine.push_back(line);
-        TestSupport::waitUntil([] { return false; }, 300);
+        const QStringList arguments = SoundServer::playArguments(recording);
+        std::thread player([&] {
+            QProcess::execute(QStringLiteral("paplay"), arguments);
+            note(ended, std::chrono::steady_clock::now());
+        });
+        qapp.waitFor(all, 40'000);
+        player.join();
+        stop = true;
+        transcript.join();
+        const auto since = [&](const std::optional<Time>& at, std::vector<double>& into) {
+            if (at && ended)
+                into.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(*at - *ended).count()));
+        };
+        since(entryAt, toEntry);
+        since(frameAt, toFrame);
+        since(lineAt, toLine);
+        qapp.idleFor(300);
         busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
         cpuMs.push_back(double(qapp.busyCpuNs() - cpuFrom) / 1e6);
         windowMs.push_back(double(window.elapsed()));

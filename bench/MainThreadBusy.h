@@ -3,17 +3,25 @@
 // The time the main thread spends handling events (timers, queued calls,
 // socket and process notifications, posted work): every top-level event
 // dispatch on the main thread is timed. Benchmarks of the running
-// application make their QApplication one of these.
+// application make their QApplication one of these, and wait with
+// waitFor(): the main thread then sleeps in its event loop between events,
+// as the application's does, and the benchmark's own waiting is no part of
+// the busy time. (A benchmark that polls instead, waking the main thread
+// every millisecond to look at files and queues, measures dispatches that
+// find the caches full of its own work.)
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +33,13 @@ public:
     {
         if (QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
+        // The benchmark's own waiting (its time-out, its checks) is not timed.
+        if (depth_ == 0 && (receiver == &waiter_ || receiver->parent() == &waiter_)) {
+            ++depth_;
+            const bool result = QApplication::notify(receiver, event);
+            --depth_;
+            return result;
+        }
         QByteArray kind;
         if (depth_++ == 0) {
             // Taken before the dispatch, which may delete the receiver.
@@ -53,6 +68,44 @@ public:
             }
         }
         return result;
+    }
+
+    // Runs the main thread's event loop until `done` holds or `timeoutMs`
+    // passed; false on the time-out. `done` is asked at the start, at each
+    // check() and, with `checkEveryMs`, that often.
+    bool waitFor(const std::function<bool()>& done, int timeoutMs, int checkEveryMs = 0)
+    {
+        if (done())
+            return true;
+        QEventLoop loop;
+        bool met = false;
+        done_ = [&] {
+            if (!met && done()) {
+                met = true;
+                loop.quit();
+            }
+        };
+        QTimer limit(&waiter_);
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(timeoutMs);
+        QTimer every(&waiter_);
+        QObject::connect(&every, &QTimer::timeout, &waiter_, [this] { done_(); });
+        if (checkEveryMs > 0)
+            every.start(checkEveryMs);
+        loop.exec();
+        done_ = [] {};
+        return met || done();
+    }
+    // The main thread's event loop for `ms`, as while the application idles.
+    void idleFor(int ms)
+    {
+        waitFor([] { return false; }, ms);
+    }
+    // Asks the running waitFor()'s `done` again; from any thread.
+    void check()
+    {
+        QMetaObject::invokeMethod(&waiter_, [this] { done_(); }, Qt::QueuedConnection);
     }
 
     // Busy time by what was dispatched ("receiver class, event type"), for
@@ -127,6 +180,8 @@ private:
         return owners.isEmpty() ? QByteArray("<-") : owners;
     }
 
+    QObject waiter_;
+    std::function<void()> done_ = [] {};
     int depth_ = 0;
     qint64 busyNs_ = 0;
     qint64 cpuNs_ = 0;
