@@ -6,9 +6,8 @@
 // application make their QApplication one of these, and wait with
 // waitFor(): the main thread then sleeps in its event loop between events,
 // as the application's does, and the benchmark's own waiting is no part of
-// the busy time. (A benchmark that polls instead, waking the main thread
-// every millisecond to look at files and queues, measures dispatches that
-// find the caches full of its own work.)
+// the busy time (a benchmark that polled would wake the main thread between
+// the application's events with work of its own).
 
 #include <QApplication>
 #include <QElapsedTimer>
