@@ -211,6 +211,7 @@ int main(int argc, char** argv)
         windowMs.push_back(double(window.elapsed()));
     }
     CALLGRIND_DUMP_STATS_AT("sentences");
+    viewer.take(); // nothing awaited any more: the legs' notes go before the viewer
     const long after = AppBenchRig::residentKiB();
 
     std::printf("sentences played: %d, hub entries: %lld, frames matched to their sentence: %zu\n", sentences,
