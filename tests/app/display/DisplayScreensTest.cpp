@@ -319,15 +319,8 @@ TEST_F(Xvfb, ThreeEntriesStayAsIfDrawnWholeAfterEachChange)
         QImage expected = whole();
         EXPECT_TRUE(TestSupport::waitUntil([&] { return shown() == expected; }, 5000));
         const QImage screen = shown();
-        int differ = 0;
-        QPoint first;
-        for (int y = 0; y < std::min(screen.height(), expected.height()); ++y)
-            for (int x = 0; x < std::min(screen.width(), expected.width()); ++x)
-                if (screen.pixel(x, y) != expected.pixel(x, y) && differ++ == 0)
-                    first = QPoint(x, y);
         EXPECT_EQ(screen.size(), expected.size());
-        EXPECT_EQ(differ, 0) << "the first at " << first.x() << ", " << first.y() << ": " << std::hex
-                             << screen.pixel(first) << " for " << expected.pixel(first);
+        EXPECT_EQ(pixelDifferences(screen, expected), "none");
     }
     EXPECT_NE(view->scene().content.entries.first().original, oldest);
     window->close();

@@ -5,12 +5,32 @@
 #include "settings/SecretStore.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+
+// The pixels in which `a` and `b` differ over their common area: "none", or
+// how many and the first of them with both its values.
+inline std::string pixelDifferences(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                first = QPoint(x, y);
+    if (count == 0)
+        return "none";
+    return std::to_string(count) + ", the first at (" + std::to_string(first.x()) + ", " + std::to_string(first.y())
+        + "): " + QString::number(a.pixel(first), 16).toStdString() + " for "
+        + QString::number(b.pixel(first), 16).toStdString();
+}
 
 // A real settings store in a temporary folder, a hub on a manual clock and
 // the fixture sentences (Chinese, English, with English, Japanese and Arabic

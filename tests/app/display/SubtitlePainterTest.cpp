@@ -5,6 +5,8 @@
 #include "base/Localized.h"
 #include "brand/Brand.h"
 
+#include "DisplayTestSupport.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -969,17 +971,6 @@ TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
     };
     const QSize size(960, 540);
     const QRectF rect(QPointF(0, 0), size);
-    // The pixels of `a` that differ from `b`'s, and the first of them.
-    const auto differing = [](const QImage& a, const QImage& b) {
-        int n = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
-                    first = QPoint(x, y);
-        return std::to_string(n) + " from (" + std::to_string(first.x()) + ", " + std::to_string(first.y()) + ")";
-    };
-    const std::string none = "0 from (-1, -1)";
     Scene scene = aheadScene();
     const auto painted = [&] {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -1003,7 +994,7 @@ TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
     QImage screen = painted();
     screen.fill(Qt::transparent);
     repaint(screen, QRegion(rect.toRect()));
-    ASSERT_EQ(differing(screen, painted()), none);
+    ASSERT_EQ(pixelDifferences(screen, painted()), "none");
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.changes.empty()) {
@@ -1040,13 +1031,13 @@ TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
             if (step.fade && !changed.isEmpty() && !whole) {
                 // What the screen shows there until the frame.
                 ASSERT_GE(before.height(), changed.height());
-                EXPECT_EQ(differing(before.copy(QRect(QPoint(0, 0), changed.size())), old.copy(changed)), none);
+                EXPECT_EQ(pixelDifferences(before.copy(QRect(QPoint(0, 0), changed.size())), old.copy(changed)), "none");
                 handed.emplace_back(changed, std::move(before));
             }
         }
         repaint(screen, area);
         // Outside the area too: nothing else changed.
-        EXPECT_EQ(differing(screen, painted()), none);
+        EXPECT_EQ(pixelDifferences(screen, painted()), "none");
         for (const auto& [changed, before] : handed) {
             const QRegion differs = cache.differences(before, changed);
             int missed = 0;
