@@ -534,9 +534,19 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
         const QJsonObject frame = rig.stored().frame(id).value_or(QJsonValue()).toObject();
         return frame.value(QStringLiteral("x")).toInt(-1) == at.x() && frame.value(QStringLiteral("y")).toInt(-1) == at.y();
     };
+    // What was stored and where the windows are, when a move was not stored.
+    const auto frames = [&rig](const QUuid& id, const QString& window) {
+        const QJsonObject frame = rig.stored().frame(id).value_or(QJsonValue()).toObject();
+        const std::optional<QPoint> at = rig.position(window);
+        return QStringLiteral("stored %1,%2; shown at %3\n")
+            .arg(frame.value(QStringLiteral("x")).toInt(-1))
+            .arg(frame.value(QStringLiteral("y")).toInt(-1))
+            .arg(at ? QStringLiteral("%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("?"))
+            .toStdString();
+    };
     ASSERT_TRUE(rig.run([&] { return storedAt(hall.id, QPoint(0, 60)) && storedAt(stream.id, QPoint(0, 420)); },
                         10'000))
-        << rig.output.toStdString();
+        << frames(hall.id, hallWindow) << frames(stream.id, streamWindow) << rig.output.toStdString();
 
     ASSERT_TRUE(rig.quit("menu")) << rig.output.toStdString();
     Rig::Stored stored = rig.stored();
@@ -554,7 +564,8 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
         << rig.xdotool({QStringLiteral("getwindowgeometry"), streamAgain}).toStdString();
 
     ASSERT_TRUE(rig.moveWindow(streamAgain, QPoint(0, 380)));
-    ASSERT_TRUE(rig.run([&] { return storedAt(stream.id, QPoint(0, 380)); }, 10'000)) << rig.output.toStdString();
+    ASSERT_TRUE(rig.run([&] { return storedAt(stream.id, QPoint(0, 380)); }, 10'000))
+        << frames(stream.id, streamAgain) << rig.output.toStdString();
     ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
     stored = rig.stored();
     EXPECT_EQ(QSet<QUuid>(stored.open.begin(), stored.open.end()), (QSet<QUuid>{hall.id, stream.id}));
