@@ -43,6 +43,53 @@
 
 namespace {
 
+// What a speaker says at a launch, in the original and the window's three
+// languages: each sentence unlike the one before it, in its words and its
+// length, so that a new one changes the rows it moves onto as a talk does.
+struct Said {
+    const char16_t* zh;
+    const char16_t* en;
+    const char16_t* ja;
+    const char16_t* ar;
+};
+constexpr Said kTalk[] = {
+    {u"欢迎各位来到今天的发布会。", u"Welcome, everyone, to today's launch.", u"本日の発表会へようこそ。",
+     u"مرحبا بكم جميعا في حفل الإطلاق اليوم."},
+    {u"过去一年里，我们走访了十二个城市的四百多位用户。",
+     u"Over the past year we met four hundred users in twelve cities.",
+     u"この一年、十二の都市で四百人以上のユーザーに会いました。",
+     u"خلال العام الماضي التقينا أربعمئة مستخدم في اثنتي عشرة مدينة."},
+    {u"首先，请看这张图。", u"First, please take a look at this chart.", u"まず、こちらの図をご覧ください。",
+     u"أولا، انظروا إلى هذا الرسم."},
+    {u"新版本的识别速度提高了一倍，耗电减少三分之一。",
+     u"The new version recognises twice as fast on a third less power.",
+     u"新バージョンは認識が二倍速く、電力は三分の一少なくなりました。",
+     u"الإصدار الجديد أسرع مرتين ويستهلك طاقة أقل بالثلث."},
+    {u"接下来，有请产品负责人王晓明为大家详细介绍！", u"Next, please welcome our head of product, Wang Xiaoming!",
+     u"続いて、製品責任者の王暁明よりご紹介いたします！", u"والآن نرحب بمدير المنتج وانغ شياومينغ!"},
+};
+
+// Sentence `n` of the talk (it starts again after the last).
+const Said& said(int n)
+{
+    return kTalk[size_t(n) % std::size(kTalk)];
+}
+
+// Entry `n` of the talk, settled, with its translations.
+SubtitleEntry entrySaid(int n)
+{
+    const Said& s = said(n);
+    SubtitleEntry e;
+    e.id = QUuid::createUuid();
+    e.lang = QStringLiteral("zh");
+    e.original = QString::fromUtf16(s.zh);
+    e.translations = {{QStringLiteral("en"), QString::fromUtf16(s.en)},
+                      {QStringLiteral("ja"), QString::fromUtf16(s.ja)},
+                      {QStringLiteral("ar"), QString::fromUtf16(s.ar)}};
+    e.settled = true;
+    return e;
+}
+
 SubtitlePainter::Content threeByThree()
 {
     SubtitlePainter::Content content;
@@ -50,17 +97,8 @@ SubtitlePainter::Content threeByThree()
     content.style.showLabels = true;
     content.style.outline = true;
     content.langs = {TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
-    for (int i = 0; i < 3; ++i) {
-        SubtitleEntry e;
-        e.id = QUuid::createUuid();
-        e.lang = QStringLiteral("zh");
-        e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(i + 1);
-        e.translations = {{QStringLiteral("en"), QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(i + 1)},
-                          {QStringLiteral("ja"), QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(i + 1)},
-                          {QStringLiteral("ar"), QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، سنبدأ قريبا.")}};
-        e.settled = true;
-        content.entries.append(e);
-    }
+    for (int i = 0; i < 3; ++i)
+        content.entries.append(entrySaid(i));
     content.partial = QStringLiteral("接下来我们有请");
     return content;
 }
@@ -112,19 +150,11 @@ SubtitlePainter::Scene windowScene()
     return scene;
 }
 
-// Sentence `n` pushes the oldest entry out; each sentence new, as the
-// speaker's are.
+// Sentence `n` of the talk pushes the oldest entry out.
 void pushSentence(SubtitlePainter::Scene& scene, int n)
 {
-    SubtitleEntry e = scene.content.entries.first();
-    e.id = QUuid::createUuid();
-    e.original = QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(n);
-    e.translations[QStringLiteral("en")] = QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(n);
-    e.translations[QStringLiteral("ja")] =
-        QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(n);
-    e.translations[QStringLiteral("ar")] = QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، الجزء %1.").arg(n);
     scene.content.entries.removeFirst();
-    scene.content.entries.append(e);
+    scene.content.entries.append(entrySaid(n));
 }
 
 // A window's repaint with the outline: the scene cache draws into the
@@ -360,15 +390,11 @@ struct FullHDWindow {
 
     void addSentence()
     {
-        ++sentence;
-        const SubtitleEntry e =
-            hub.addFinal(QStringLiteral("zh"), QStringLiteral("欢迎各位来到今天的发布会，我们马上开始第%1部分。").arg(sentence),
-                         2.0, targets, std::nullopt);
-        hub.setTranslation(e.id, TargetLang::en,
-                           QStringLiteral("Welcome to today's launch, part %1 begins shortly.").arg(sentence));
-        hub.setTranslation(e.id, TargetLang::ja, QStringLiteral("本日の発表会へようこそ。まもなく第%1部が始まります。").arg(sentence));
-        hub.setTranslation(e.id, TargetLang(QStringLiteral("ar")),
-                           QStringLiteral("مرحبا بكم في حفل الإطلاق اليوم، سنبدأ قريبا."));
+        const Said& s = said(sentence++);
+        const SubtitleEntry e = hub.addFinal(QStringLiteral("zh"), QString::fromUtf16(s.zh), 2.0, targets, std::nullopt);
+        hub.setTranslation(e.id, TargetLang::en, QString::fromUtf16(s.en));
+        hub.setTranslation(e.id, TargetLang::ja, QString::fromUtf16(s.ja));
+        hub.setTranslation(e.id, TargetLang(QStringLiteral("ar")), QString::fromUtf16(s.ar));
     }
 
     void settle()
