@@ -2,8 +2,9 @@
 // recogniser model and a translator that answers at once (8 targets): the
 // time from the end of each played sentence to its hub entry, to the audience
 // event-stream frame that carries it and to its line in the Markdown
-// transcript; the main thread's busy time (event dispatch) per sentence, and
-// per second of running recognition on silence; and the resident memory
+// transcript; the main thread's busy time (event dispatch) per sentence, the
+// times it was woken in that window, and its busy time per second of running
+// recognition on silence; and the resident memory
 // idle, with the engine loaded and after the sentences.
 // Run by hand: AppLatencyBench [SENTENCES]
 // Instruction counts of the main thread's dispatches during the sentences
@@ -51,14 +52,31 @@
 
 namespace {
 
-void report(const char* what, std::vector<double> ms)
+// The median and the largest of `values`, in `unit` with `decimals`.
+void report(const char* what, std::vector<double> values, const char* unit = "ms", int decimals = 1)
 {
-    if (ms.empty()) {
+    if (values.empty()) {
         std::printf("%-28s no samples\n", what);
         return;
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-28s median %7.1f ms  max %7.1f ms  (%zu)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+    std::sort(values.begin(), values.end());
+    std::printf("%-28s median %7.*f %s  max %7.*f %s  (%zu)\n", what, decimals, values[values.size() / 2], unit,
+                decimals, values.back(), unit, values.size());
+}
+
+// How often the calling thread has gone to sleep so far: the kernel's count
+// of its voluntary context switches. On the main thread, each is a wait in
+// the event loop that a later event ended, so the difference over a window
+// is the number of times the thread was woken in it.
+long sleepsOfThisThread()
+{
+    QFile status(QStringLiteral("/proc/thread-self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(24).trimmed().toLong();
+    return -1;
 }
 
 } // namespace
@@ -112,7 +130,7 @@ int main(int argc, char** argv)
     // Under callgrind: the instruction counts of the sentences alone.
     CALLGRIND_ZERO_STATS;
     const QString recording = sound.speechRecording(1);
-    std::vector<double> toEntry, toFrame, toLine, busyMs, cpuMs, windowMs;
+    std::vector<double> toEntry, toFrame, toLine, busyMs, cpuMs, windowMs, wakeUps, busyPerWakeUp;
     using Time = std::chrono::steady_clock::time_point;
     // The Markdown transcripts' size, the files looked up once a sentence
     // (the watcher reads their sizes every millisecond).
@@ -185,6 +203,7 @@ int main(int argc, char** argv)
         });
         const qint64 busyFrom = qapp.busyNs();
         const qint64 cpuFrom = qapp.busyCpuNs();
+        const long sleptBefore = sleepsOfThisThread();
         QElapsedTimer window;
         window.start();
         // The speaker plays on a thread of its own: its process's pipes are
@@ -209,6 +228,10 @@ int main(int argc, char** argv)
         busyMs.push_back(double(qapp.busyNs() - busyFrom) / 1e6);
         cpuMs.push_back(double(qapp.busyCpuNs() - cpuFrom) / 1e6);
         windowMs.push_back(double(window.elapsed()));
+        if (const long slept = sleepsOfThisThread(); slept >= 0 && sleptBefore >= 0 && slept > sleptBefore) {
+            wakeUps.push_back(double(slept - sleptBefore));
+            busyPerWakeUp.push_back(busyMs.back() / wakeUps.back());
+        }
     }
     CALLGRIND_DUMP_STATS_AT("sentences");
     viewer.take(); // nothing awaited any more: the legs' notes go before the viewer
@@ -230,6 +253,10 @@ int main(int argc, char** argv)
     report("main-thread busy / sentence", busyMs);
     report("  of it on the CPU", cpuMs);
     report("  sentence window", windowMs);
+    // What the busy time is spread over: each wake-up of the main thread
+    // (the benchmark's own few, its waiter's checks, included).
+    report("  main-thread wake-ups", wakeUps, "");
+    report("  busy per wake-up", busyPerWakeUp, "ms", 3);
     std::printf("main-thread busy on silence: %.2f ms per second\n", baseNsPerMs * 1000 / 1e6);
     qapp.printBreakdown(12, sentences, "per sentence");
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB, after the sentences %ld KiB\n", idle,
