@@ -5,6 +5,7 @@
 // translator, a Markdown transcript, the audience server on loopback), the
 // tiny recogniser model, and the process's resident memory.
 
+#include "ProcStatus.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -193,14 +194,5 @@ struct AppBenchRig {
     };
 
     // VmRSS of this process in KiB; -1 when it cannot be read.
-    static long residentKiB()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').first().toLong();
-        return -1;
-    }
+    static long residentKiB() { return procStatus("VmRSS"); }
 };

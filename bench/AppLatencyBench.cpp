@@ -17,6 +17,7 @@
 #include "AppBenchRig.h"
 #include "AppController.h"
 #include "MainThreadBusy.h"
+#include "ProcStatus.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
 #include "base/Json.h"
@@ -70,13 +71,7 @@ void report(const char* what, std::vector<double> values, const char* unit = "ms
 // is the number of times the thread was woken in it.
 long sleepsOfThisThread()
 {
-    QFile status(QStringLiteral("/proc/thread-self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("voluntary_ctxt_switches:"))
-            return line.mid(24).trimmed().toLong();
-    return -1;
+    return procStatus("voluntary_ctxt_switches", "/proc/thread-self/status");
 }
 
 } // namespace

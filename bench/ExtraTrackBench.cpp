@@ -9,6 +9,7 @@
 //
 //   ExtraTrackBench [SENTENCES_PER_TRACK]   (default 40)
 
+#include "ProcStatus.h"
 #include "audio/SerialRecognizer.h"
 #include "audio/SherpaExtraRecognizer.h"
 #include "audio/SpeechLanguages.h"
@@ -37,13 +38,7 @@ bool makePack(const QString& kind, const QString& folder)
 
 long peakKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    return procStatus("VmHWM");
 }
 
 void waitFor(const std::function<bool()>& done)

@@ -21,6 +21,7 @@
 // Run by hand (writes the models first if they are missing, a few minutes):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR] [--layout merged|two|no]
 
+#include "ProcStatus.h"
 #include "net/HttpClient.h"
 #include "packs/TranslationPackStore.h"
 #include "platform/MarianBackend.h"
@@ -253,14 +254,8 @@ int translateAll(const std::vector<std::shared_ptr<TranslationSession>>& session
 // or VmHWM (the most it ever held).
 double statusMB(const char* field)
 {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
+    const long kib = procStatus(field);
+    return kib < 0 ? 0 : double(kib) / 1024.0;
 }
 
 // In a process of its own: the eight packs loaded the way the application
@@ -279,7 +274,7 @@ int backendMemoryChild(const QString& folder)
         std::printf("%d of 8 failed\n", failed);
         return 1;
     }
-    std::printf("%.1f %.1f\n", statusMB("VmRSS:"), statusMB("VmHWM:"));
+    std::printf("%.1f %.1f\n", statusMB("VmRSS"), statusMB("VmHWM"));
     return 0;
 }
 
