@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <signal.h>
 
 // Helpers of the tests that run the whole application and watch it from
 // outside: its audience event stream and its transcript files.
@@ -95,19 +98,42 @@ inline bool runProgram(QProcess& program, QByteArray& output, const std::functio
         TestSupport::scaled(timeoutMs));
 }
 
+// The processes `launcher` (xvfb-run or a shell) started and still has.
+inline QList<qint64> childrenOf(const QProcess& launcher)
+{
+    QList<qint64> pids;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(launcher.processId()));
+    if (!children.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray& pid : children.readAll().split(' '))
+        if (const qint64 child = pid.trimmed().toLongLong(); child > 0)
+            pids.append(child);
+    return pids;
+}
+
 // The program's own process under `launcher` (xvfb-run or a shell): its
 // child named like it; 0 while there is none.
 inline qint64 programPid(const QProcess& launcher)
 {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(launcher.processId()));
-    if (!children.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& pid : children.readAll().split(' ')) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+    for (const qint64 pid : childrenOf(launcher)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Tavrino")
-            return pid.trimmed().toLongLong();
+            return pid;
     }
     return 0;
+}
+
+// Ends `launcher` with what it started, when a test leaves it running: its
+// children first (the program, and under xvfb-run the X server). xvfb-run
+// killed alone never stops its server, which then runs on after the test.
+inline void killWithChildren(QProcess& launcher)
+{
+    if (launcher.state() == QProcess::NotRunning)
+        return;
+    for (const qint64 pid : childrenOf(launcher))
+        ::kill(pid_t(pid), SIGKILL);
+    launcher.kill();
+    launcher.waitForFinished(TestSupport::scaled(5000));
 }
 
 // `env` with the X display (DISPLAY, XAUTHORITY) of the process `pid`.

@@ -28,13 +28,7 @@ struct DesktopRig {
     QProcess program;
     QByteArray output;
 
-    ~DesktopRig()
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(TestSupport::scaled(5000));
-        }
-    }
+    ~DesktopRig() { AppRunSupport::killWithChildren(program); }
 
     // English speech, transcripts on, no audience server; `more` sets the
     // test's own settings on top.

@@ -123,10 +123,7 @@ struct Rig {
 
     ~Rig()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(TestSupport::scaled(5000));
-        }
+        AppRunSupport::killWithChildren(program);
         if (connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("status-area"));
         if (bus.state() != QProcess::NotRunning) {

@@ -57,10 +57,7 @@ struct Session {
 
     ~Session()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
+        AppRunSupport::killWithChildren(program);
         if (keyringPid > 0) {
             ::kill(pid_t(keyringPid), SIGCONT);
             ::kill(pid_t(keyringPid), SIGTERM);
