@@ -388,13 +388,13 @@ struct FullHDWindow {
         settle();
     }
 
+    // The talk's next sentence, then its translations in the targets' order.
     void addSentence()
     {
-        const Said& s = said(sentence++);
-        const SubtitleEntry e = hub.addFinal(QStringLiteral("zh"), QString::fromUtf16(s.zh), 2.0, targets, std::nullopt);
-        hub.setTranslation(e.id, TargetLang::en, QString::fromUtf16(s.en));
-        hub.setTranslation(e.id, TargetLang::ja, QString::fromUtf16(s.ja));
-        hub.setTranslation(e.id, TargetLang(QStringLiteral("ar")), QString::fromUtf16(s.ar));
+        const SubtitleEntry said = entrySaid(sentence++);
+        const SubtitleEntry e = hub.addFinal(said.lang, said.original, 2.0, targets, std::nullopt);
+        for (const TargetLang& target : targets)
+            hub.setTranslation(e.id, target, said.translations.value(target.rawValue()));
     }
 
     void settle()
