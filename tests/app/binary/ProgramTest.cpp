@@ -527,17 +527,19 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
     ASSERT_TRUE(rig.moveWindow(hallWindow, QPoint(0, 60)));
     ASSERT_TRUE(rig.moveWindow(streamWindow, QPoint(0, 420)));
     // The moves are stored once they stop.
-    const auto storedAt = [&rig](const QUuid& id, QPoint at) {
+    // Where a screen's stored frame begins; -1, -1 while none is stored.
+    const auto storedPlace = [&rig](const QUuid& id) {
         const QJsonObject frame = rig.stored().frame(id).value_or(QJsonValue()).toObject();
-        return frame.value(QStringLiteral("x")).toInt(-1) == at.x() && frame.value(QStringLiteral("y")).toInt(-1) == at.y();
+        return QPoint(frame.value(QStringLiteral("x")).toInt(-1), frame.value(QStringLiteral("y")).toInt(-1));
     };
+    const auto storedAt = [&](const QUuid& id, QPoint at) { return storedPlace(id) == at; };
     // What was stored and where the windows are, when a move was not stored.
-    const auto frames = [&rig](const QUuid& id, const QString& window) {
-        const QJsonObject frame = rig.stored().frame(id).value_or(QJsonValue()).toObject();
+    const auto frames = [&](const QUuid& id, const QString& window) {
+        const QPoint stored = storedPlace(id);
         const std::optional<QPoint> at = rig.position(window);
         return QStringLiteral("stored %1,%2; shown at %3\n")
-            .arg(frame.value(QStringLiteral("x")).toInt(-1))
-            .arg(frame.value(QStringLiteral("y")).toInt(-1))
+            .arg(stored.x())
+            .arg(stored.y())
             .arg(at ? QStringLiteral("%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("?"))
             .toStdString();
     };
