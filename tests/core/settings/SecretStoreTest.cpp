@@ -13,6 +13,21 @@
 
 namespace {
 
+// Shell functions for a session bus of the test's own. `on_bus`: a keyring
+// owns the Secret Service name; `keyring` starts gnome-keyring's Secret
+// Service with a known password and returns once its login collection is
+// there and unlocked (the daemon goes on starting after its command returns).
+// Only the bus daemon is asked while no keyring is on the bus, so nothing
+// here has the bus start one.
+const QString kKeyringShell = QStringLiteral(
+    "on_bus() { [ \"$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
+    " --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets)\" = '(true,)' ]; }\n"
+    "unlocked() { on_bus && [ \"$(gdbus call --session --dest org.freedesktop.secrets"
+    " --object-path /org/freedesktop/secrets/collection/login --method org.freedesktop.DBus.Properties.Get"
+    " org.freedesktop.Secret.Collection Locked 2>/dev/null)\" = '(<false>,)' ]; }\n"
+    "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null;"
+    " until unlocked; do sleep 0.05; done; }\n");
+
 // Runs the helper's keychain round trip in an environment of its own: a
 // private home and runtime folder, and either a fresh session bus with an
 // unlocked keyring daemon or no session bus at all.
@@ -35,9 +50,7 @@ QStringList runKeychainRoundTrip(bool withKeyring)
     process.setWorkingDirectory(dir.path());
     if (withKeyring) {
         process.start("dbus-run-session",
-                      {"--", "sh", "-c",
-                       "printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
-                       " && exec \"$0\" keychain Tavrino.test",
+                      {"--", "sh", "-c", kKeyringShell + "keyring && exec \"$0\" keychain Tavrino.test",
                        TAVRINO_SETTINGS_HELPER});
     } else {
         process.start(TAVRINO_SETTINGS_HELPER, {"keychain", "Tavrino.test"});
@@ -78,8 +91,10 @@ namespace {
 
 // Runs a shell script on a session bus of its own that starts no service by
 // itself (so "no keychain" means none), with a private home: $HELPER is the
-// settings helper, $DIR the settings folder, and `keyring` starts (or
-// unlocks) gnome-keyring's Secret Service with a known password.
+// settings helper, $DIR the settings folder, and besides the functions above
+// `keyring_pid` names the keyring's process, `lock` locks its login
+// collection, `stop_keyring` ends the keyring and waits until it is gone, and
+// `wait_run PID` waits until the account run PID is ready (or has ended).
 QStringList runOnOwnSessionBus(const QString& script)
 {
     QTemporaryDir dir;
@@ -113,14 +128,17 @@ QStringList runOnOwnSessionBus(const QString& script)
     env.insert("HELPER", TAVRINO_SETTINGS_HELPER);
     env.insert("DIR", dir.filePath("settings"));
     TestSupport::keepSanitizerOptions(env);
-    const QString prelude = QStringLiteral(
-        "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null; }\n"
+    const QString prelude = kKeyringShell + QStringLiteral(
         "keyring_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
-        " --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets"
+        " --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets 2>/dev/null"
         " | sed 's/.*uint32 \\([0-9]*\\).*/\\1/'; }\n"
         "lock() { gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets"
         " --method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\" >/dev/null; }\n"
-        "stop_keyring() { kill \"$(keyring_pid)\"; sleep 1; }\n");
+        // Ended: no such process, or one that only waits to be reaped.
+        "gone() { [ ! -e \"/proc/$1\" ] || grep -q '^State:.*Z' \"/proc/$1/status\" 2>/dev/null; }\n"
+        "stop_keyring() { pid=$(keyring_pid); kill \"$pid\";"
+        " while ! gone \"$pid\" || [ \"$(keyring_pid)\" = \"$pid\" ]; do sleep 0.05; done; }\n"
+        "wait_run() { while [ ! -e \"$DIR/ready\" ] && ! gone \"$1\"; do sleep 0.05; done; }\n");
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
@@ -139,11 +157,13 @@ QStringList runOnOwnSessionBus(const QString& script)
 
 } // namespace
 
-// The real Secret Service unlocked, locked and unlocked 3 s later, absent, and
-// stopped in the middle: ten minutes of the account side on the manual clock
-// change nothing in the keychain or the defaults file, the state it ends in is
-// the signed-in one with the rooms and the token (after a restart too), and
-// the status line shows exactly while the keychain cannot be read.
+// The real Secret Service unlocked; locked and unlocked while the account
+// side runs; absent; stopped in the middle; running without its login
+// collection, as while it starts: ten minutes of the account side on the
+// manual clock change nothing in the keychain or the defaults file, the state
+// it ends in is the signed-in one with the rooms and the token (after a
+// restart too), and the status line shows exactly while the keychain cannot
+// be read.
 TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRooms)
 {
     if (!TestSupport::haveProgram("dbus-run-session") || !TestSupport::haveProgram("gnome-keyring-daemon")
@@ -156,23 +176,32 @@ TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRo
         "cloudRoom.room-a.proofKey found proof-a",
     };
     const QString end = "end signed-in user u-1 official official-token-1 rooms room-a:proof-a active room-a";
+    // What the account side knows when it could read nothing all along.
+    const QString endUnread = "end signed-in user u-1 official <empty> rooms room-a:<no key> active room-a";
     struct Case {
         const char* name;
-        const char* run;   // between the seeding and the final dump (which starts the keyring again)
+        const char* run;   // between the seeding and the final dump (the keyring back and unlocked by then)
         QStringList lines;  // expected lines of the run, in order (the status line's changes among them)
     };
     const Case cases[] = {
         {"unlocked", "$HELPER account-run \"$DIR\"", {"start restoring clear", end}},
-        {"locked, unlocked 3 s later",
-         "lock; (sleep 3; $HELPER unlock test-password) & $HELPER account-run \"$DIR\"; wait",
-         {"start restoring clear", "line shown at", "line cleared at", end}},
+        {"locked, unlocked while it runs",
+         "lock; ($HELPER account-run \"$DIR\" > run.out) & wait_run $!; $HELPER unlock test-password; wait;"
+         " cat run.out",
+         {"unlock ok", "start restoring clear", "line shown at", "line cleared at", end}},
         {"no keychain", "stop_keyring; $HELPER account-run \"$DIR\"; keyring",
-         {"start restoring clear", "line shown at",
-          "end signed-in user u-1 official <empty> rooms room-a:<no key> active room-a"}},
+         {"start restoring clear", "line shown at", endUnread}},
         {"stopped mid-session",
-         "($HELPER account-run \"$DIR\" > run.out) & while [ ! -e \"$DIR/ready\" ]; do sleep 0.1; done;"
-         " stop_keyring; wait; cat run.out; keyring",
+         "($HELPER account-run \"$DIR\" > run.out) & wait_run $!; stop_keyring; wait; cat run.out; keyring",
          {"start restoring clear", "line shown at", end}},
+        {"running without its collection",
+         "stop_keyring; mv \"$XDG_DATA_HOME/keyrings/login.keyring\" login.aside;"
+         " gnome-keyring-daemon --components=secrets </dev/null >/dev/null; until on_bus; do sleep 0.05; done;"
+         " gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets"
+         " --method org.freedesktop.Secret.Service.ReadAlias default;"
+         " $HELPER account-run \"$DIR\"; stop_keyring; mv login.aside \"$XDG_DATA_HOME/keyrings/login.keyring\";"
+         " keyring",
+         {"(objectpath '/',)", "start restoring clear", "line shown at", endUnread}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

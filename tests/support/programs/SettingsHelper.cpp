@@ -252,7 +252,7 @@ public:
 
 // The account side as the controller wires it, ten minutes on a manual clock
 // (10 ms of real time a second, so the keychain's answers come in between).
-// Prints each change of the status line with the minute it came at, then the
+// Prints each change of the status line with the second it came at, then the
 // state it ends in.
 int accountRun(const QString& folder)
 {
