@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QLibrary>
 #include <QPointer>
 #include <QtDebug>
 
@@ -26,6 +27,20 @@ const QString kSecretsPath = QStringLiteral("/org/freedesktop/secrets");
 const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service");
 const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
 
+// The keychain jobs go through libsecret's shared Secret Service connection,
+// which keeps the session it opened with the keyring process of the time and
+// does not let go of it when that process ends: every later read and write
+// would fail ("the session does not exist"), even with a keyring running
+// again, until the application restarts. Let go of here, the next job opens
+// a session with the keyring that runs then. Without libsecret, nothing.
+void forgetKeyringSession()
+{
+    using Disconnect = void (*)();
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect"));
+    if (disconnect)
+        disconnect();
+}
 } // namespace
 
 void KeychainSecretStore::watchService()
@@ -33,8 +48,14 @@ void KeychainSecretStore::watchService()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    auto* watcher = new QDBusServiceWatcher(kSecretsName, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { recheck(); });
+    auto* watcher = new QDBusServiceWatcher(kSecretsName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                if (!oldOwner.isEmpty())
+                    forgetKeyringSession();   // that keyring is gone (or replaced)
+                if (!newOwner.isEmpty())
+                    recheck();
+            });
     // A collection loaded or unlocked (or otherwise changed): gnome-keyring tells both ways.
     for (const char* signal : {"CollectionCreated", "CollectionChanged"})
         bus.connect(kSecretsName, kSecretsPath, kServiceInterface, QString::fromLatin1(signal), this, SLOT(recheck()));

@@ -90,25 +90,29 @@ TEST(KeychainSecretStore, UnreachableKeychainFailsAtOnceAndReports)
 namespace {
 
 // Runs a shell script on a session bus of its own that starts no service by
-// itself (so "no keychain" means none), with a private home: $HELPER is the
-// settings helper, $DIR the settings folder, and besides the functions above
+// itself (so "no keychain" means none) until the script makes gnome-keyring's
+// Secret Service activatable, with a private home: $HELPER is the settings
+// helper, $DIR the settings folder, and besides the functions above
 // `keyring_pid` names the keyring's process, `lock` locks its login
-// collection, `stop_keyring` ends the keyring and waits until it is gone, and
-// `wait_run PID` waits until the account run PID is ready (or has ended).
+// collection, `stop_keyring` ends the keyring and waits until it is gone,
+// `wait_run PID` waits until the account run PID is ready (or has ended),
+// and `activatable` lets the bus start the keyring, as a desktop session's
+// bus does, when someone asks for it.
 QStringList runOnOwnSessionBus(const QString& script)
 {
     QTemporaryDir dir;
-    for (const char* sub : {"home", "run", "data", "settings"})
+    for (const char* sub : {"home", "run", "data", "settings", "services"})
         QDir(dir.path()).mkpath(sub);
     QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile config(dir.filePath("bus.conf"));
     if (!config.open(QIODevice::WriteOnly))
         return {"no config"};
-    config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+    config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:tmpdir=/tmp</listen>
+  <servicedir>%1</servicedir>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -116,7 +120,9 @@ QStringList runOnOwnSessionBus(const QString& script)
     <allow own="*"/>
   </policy>
 </busconfig>
-)");
+)")
+                     .arg(dir.filePath("services"))
+                     .toUtf8());
     config.close();
 
     QProcessEnvironment env;
@@ -127,6 +133,7 @@ QStringList runOnOwnSessionBus(const QString& script)
     env.insert("XDG_CURRENT_DESKTOP", "GNOME");
     env.insert("HELPER", TAVRINO_SETTINGS_HELPER);
     env.insert("DIR", dir.filePath("settings"));
+    env.insert("SERVICES", dir.filePath("services"));
     TestSupport::keepSanitizerOptions(env);
     const QString prelude = kKeyringShell + QStringLiteral(
         "keyring_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
@@ -138,7 +145,11 @@ QStringList runOnOwnSessionBus(const QString& script)
         "gone() { [ ! -e \"/proc/$1\" ] || grep -q '^State:.*Z' \"/proc/$1/status\" 2>/dev/null; }\n"
         "stop_keyring() { pid=$(keyring_pid); kill \"$pid\";"
         " while ! gone \"$pid\" || [ \"$(keyring_pid)\" = \"$pid\" ]; do sleep 0.05; done; }\n"
-        "wait_run() { while [ ! -e \"$DIR/ready\" ] && ! gone \"$1\"; do sleep 0.05; done; }\n");
+        "wait_run() { while [ ! -e \"$DIR/ready\" ] && ! gone \"$1\"; do sleep 0.05; done; }\n"
+        "activatable() { printf '[D-BUS Service]\\nName=org.freedesktop.secrets\\n"
+        "Exec=%s --start --foreground --components=secrets\\n' \"$(command -v gnome-keyring-daemon)\""
+        " > \"$SERVICES/org.freedesktop.secrets.service\"; gdbus call --session --dest org.freedesktop.DBus"
+        " --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ReloadConfig >/dev/null; }\n");
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
@@ -159,7 +170,8 @@ QStringList runOnOwnSessionBus(const QString& script)
 
 // The real Secret Service unlocked; locked and unlocked while the account
 // side runs; absent; stopped in the middle; running without its login
-// collection, as while it starts: ten minutes of the account side on the
+// collection, as while it starts; stopped in the middle and started again by
+// the bus, locked, then unlocked: ten minutes of the account side on the
 // manual clock change nothing in the keychain or the defaults file, the state
 // it ends in is the signed-in one with the rooms and the token (after a
 // restart too), and the status line shows exactly while the keychain cannot
@@ -202,6 +214,13 @@ TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRo
          " $HELPER account-run \"$DIR\"; stop_keyring; mv login.aside \"$XDG_DATA_HOME/keyrings/login.keyring\";"
          " keyring",
          {"(objectpath '/',)", "start restoring clear", "line shown at", endUnread}},
+        {"stopped mid-session, started again by the bus",
+         "($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; activatable; stop_keyring;"
+         " until { on_bus && grep -q 'line shown' run.out; } || gone $run; do sleep 0.05; done;"
+         " on_bus && echo \"keyring started by the bus: $(keyring_pid)\";"
+         " $HELPER unlock test-password; wait; cat run.out",
+         {"keyring started by the bus: ", "unlock ok", "start restoring clear", "line shown at", "line cleared at",
+          end}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

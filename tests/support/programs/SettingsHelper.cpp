@@ -256,6 +256,7 @@ public:
 // state it ends in.
 int accountRun(const QString& folder)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each line as it comes, for a script that waits on one
     ManualClock clock;
     DefaultsStore store(folder + QStringLiteral("/defaults.json"), nullptr, clock);
     KeychainSecretStore secrets(kService, nullptr, clock);
