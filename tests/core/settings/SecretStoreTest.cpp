@@ -96,6 +96,7 @@ namespace {
 // `keyring_pid` names the keyring's process, `lock` locks its login
 // collection, `stop_keyring` ends the keyring and waits until it is gone,
 // `wait_run PID` waits until the account run PID is ready (or has ended),
+// `saw TEXT PID` until its output (in run.out) has TEXT (or it has ended),
 // and `activatable` lets the bus start the keyring, as a desktop session's
 // bus does, when someone asks for it.
 QStringList runOnOwnSessionBus(const QString& script)
@@ -146,6 +147,7 @@ QStringList runOnOwnSessionBus(const QString& script)
         "stop_keyring() { pid=$(keyring_pid); kill \"$pid\";"
         " while ! gone \"$pid\" || [ \"$(keyring_pid)\" = \"$pid\" ]; do sleep 0.05; done; }\n"
         "wait_run() { while [ ! -e \"$DIR/ready\" ] && ! gone \"$1\"; do sleep 0.05; done; }\n"
+        "saw() { until grep -q \"$1\" run.out || gone \"$2\"; do sleep 0.05; done; }\n"
         "activatable() { printf '[D-BUS Service]\\nName=org.freedesktop.secrets\\n"
         "Exec=%s --start --foreground --components=secrets\\n' \"$(command -v gnome-keyring-daemon)\""
         " > \"$SERVICES/org.freedesktop.secrets.service\"; gdbus call --session --dest org.freedesktop.DBus"
@@ -198,13 +200,14 @@ TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRo
     const Case cases[] = {
         {"unlocked", "$HELPER account-run \"$DIR\"", {"start restoring clear", end}},
         {"locked, unlocked while it runs",
-         "lock; ($HELPER account-run \"$DIR\" > run.out) & wait_run $!; $HELPER unlock test-password; wait;"
-         " cat run.out",
+         "lock; touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run;"
+         " $HELPER unlock test-password; saw 'line cleared' $run; rm \"$DIR/hold\"; wait; cat run.out",
          {"unlock ok", "start restoring clear", "line shown at", "line cleared at", end}},
         {"no keychain", "stop_keyring; $HELPER account-run \"$DIR\"; keyring",
          {"start restoring clear", "line shown at", endUnread}},
         {"stopped mid-session",
-         "($HELPER account-run \"$DIR\" > run.out) & wait_run $!; stop_keyring; wait; cat run.out; keyring",
+         "touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; stop_keyring;"
+         " saw 'line shown' $run; rm \"$DIR/hold\"; wait; cat run.out; keyring",
          {"start restoring clear", "line shown at", end}},
         {"running without its collection",
          "stop_keyring; mv \"$XDG_DATA_HOME/keyrings/login.keyring\" login.aside;"
@@ -215,10 +218,10 @@ TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRo
          " keyring",
          {"(objectpath '/',)", "start restoring clear", "line shown at", endUnread}},
         {"stopped mid-session, started again by the bus",
-         "($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; activatable; stop_keyring;"
-         " until { on_bus && grep -q 'line shown' run.out; } || gone $run; do sleep 0.05; done;"
-         " on_bus && echo \"keyring started by the bus: $(keyring_pid)\";"
-         " $HELPER unlock test-password; wait; cat run.out",
+         "touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; activatable;"
+         " stop_keyring; saw 'line shown' $run; until on_bus || gone $run; do sleep 0.05; done;"
+         " on_bus && echo \"keyring started by the bus: $(keyring_pid)\"; $HELPER unlock test-password;"
+         " saw 'line cleared' $run; rm \"$DIR/hold\"; wait; cat run.out",
          {"keyring started by the bus: ", "unlock ok", "start restoring clear", "line shown at", "line cleared at",
           end}},
     };

@@ -4,6 +4,7 @@
 //   settings_helper keychain <service>      stores, reads back and removes a secret in the keychain
 //   settings_helper account-seed <folder>   a signed-in operator in the official mode, secrets in the keychain
 //   settings_helper account-run <folder>    the account side for ten minutes on a manual clock
+//                                           (longer while <folder>/hold is there)
 //   settings_helper account-dump <folder>   prints what the keychain and the defaults file hold
 //   settings_helper program-seed <folder> <gateway>   the same for the program itself: its keychain
 //                                           service, two rooms, the custom gateway address
@@ -296,7 +297,11 @@ int accountRun(const QString& folder)
         QFile marker(folder + QStringLiteral("/ready"));
         marker.open(QIODevice::WriteOnly);
     };
-    for (int second = 0; second < 600; ++second) {
+    // "<folder>/hold", while it is there, keeps the run going past its ten
+    // minutes (for an hour at most): a script on a busy machine may need
+    // longer to do what the run is to see.
+    const QString hold = folder + QStringLiteral("/hold");
+    for (int second = 0; second < 600 || (second < 3600 && QFile::exists(hold)); ++second) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
