@@ -261,10 +261,11 @@ int accountRun(const QString& folder)
     ManualClock clock;
     DefaultsStore store(folder + QStringLiteral("/defaults.json"), nullptr, clock);
     KeychainSecretStore secrets(kService, nullptr, clock);
-    // The manual clock runs a hundred times faster than the real one: a minute
-    // of it gives the keychain 0.6 s of real time, so a busy machine's slow
-    // answer is not taken for none.
-    secrets.setReadTimeout(60'000);
+    // The manual clock runs a hundred times faster than the real one: five
+    // minutes of it give the keychain 3 s of real time, so a slow answer on a
+    // busy machine (at a load of 35 one took more than 0.6 s) is not taken
+    // for none.
+    secrets.setReadTimeout(300'000);
     AppSettings settings(&store, &secrets);
     HttpClient http(clock);
     AccountService account(http, secrets, store, unreachableService(), clock);
