@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QLibrary>
 #include <QPointer>
 #include <QtDebug>
 
@@ -25,6 +26,21 @@ const QString kSecretsName = QStringLiteral("org.freedesktop.secrets");
 const QString kSecretsPath = QStringLiteral("/org/freedesktop/secrets");
 const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service");
 const QString kCollectionInterface = QStringLiteral("org.freedesktop.Secret.Collection");
+
+// The keychain jobs go through libsecret's shared Secret Service connection,
+// which keeps the session it opened with the keyring process of the time and
+// does not let go of it when that process ends: every later read and write
+// would fail ("the session does not exist"), even with a keyring running
+// again, until the application restarts. Let go of here, the next job opens
+// a session with the keyring that runs then. Without libsecret, nothing.
+void forgetKeyringSession()
+{
+    using Disconnect = void (*)();
+    static const auto disconnect =
+        reinterpret_cast<Disconnect>(QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect"));
+    if (disconnect)
+        disconnect();
+}
 } // namespace
 
 void KeychainSecretStore::watchService()
@@ -32,26 +48,34 @@ void KeychainSecretStore::watchService()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    auto* watcher = new QDBusServiceWatcher(kSecretsName, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { recheck(); });
-    // A collection unlocked (or otherwise changed): gnome-keyring tells both ways.
-    bus.connect(kSecretsName, kSecretsPath, kServiceInterface, QStringLiteral("CollectionChanged"), this,
-                SLOT(recheck()));
+    auto* watcher = new QDBusServiceWatcher(kSecretsName, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                if (!oldOwner.isEmpty())
+                    forgetKeyringSession();   // that keyring is gone (or replaced)
+                if (!newOwner.isEmpty())
+                    recheck();
+            });
+    // A collection loaded or unlocked (or otherwise changed): gnome-keyring tells both ways.
+    for (const char* signal : {"CollectionCreated", "CollectionChanged"})
+        bus.connect(kSecretsName, kSecretsPath, kServiceInterface, QString::fromLatin1(signal), this, SLOT(recheck()));
     bus.connect(kSecretsName, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
                 QStringLiteral("PropertiesChanged"), this, SLOT(recheck()));
 }
 
-void KeychainSecretStore::askLocked(QObject* context, std::function<void(bool)> done) const
+void KeychainSecretStore::askCollection(QObject* context, std::function<void(const Collection&)> done) const
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return done(false);
-    // Plain calls: the service's interfaces are known, nothing is introspected,
-    // and a service that is not running is not started for the question.
-    const auto ask = [bus, context, timeoutMs = readTimeoutMs_](const QString& path, const QString& interface,
-                                                                const QString& method, const QVariantList& arguments,
-                                                                std::function<void(const QDBusMessage&)> answered) {
-        QDBusMessage message = QDBusMessage::createMethodCall(kSecretsName, path, interface, method);
+        return done({});
+    // Plain calls: the interfaces are known, nothing is introspected. The
+    // keyring is asked by the unique name of the process that owns the
+    // service name now, so its answers all come from that one process, and
+    // a service that is not running is not started for the question.
+    const auto ask = [bus, context, timeoutMs = readTimeoutMs_](
+                         const QString& service, const QString& path, const QString& interface, const QString& method,
+                         const QVariantList& arguments, std::function<void(const QDBusMessage&)> answered) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
         message.setArguments(arguments);
         message.setAutoStartService(false);
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs), context);
@@ -61,29 +85,41 @@ void KeychainSecretStore::askLocked(QObject* context, std::function<void(bool)> 
                              answered(finished->reply());
                          });
     };
-    ask(kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"), {QStringLiteral("default")},
+    using State = Collection::State;
+    ask(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {kSecretsName},
         [ask, done](const QDBusMessage& reply) {
-            const QDBusReply<QDBusObjectPath> alias(reply);
-            if (!alias.isValid() || alias.value().path() == u"/")
-                return done(false);
-            ask(alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                {kCollectionInterface, QStringLiteral("Locked")}, [done](const QDBusMessage& reply) {
-                    const QDBusReply<QDBusVariant> locked(reply);
-                    done(locked.isValid() && locked.value().variant().toBool());
+            const QDBusReply<QString> owner(reply);
+            if (!owner.isValid() || owner.value().isEmpty())
+                return done({});
+            ask(owner.value(), kSecretsPath, kServiceInterface, QStringLiteral("ReadAlias"),
+                {QStringLiteral("default")}, [ask, done, owner = owner.value()](const QDBusMessage& reply) {
+                    // "/": no default collection, as while a keyring starts or goes away.
+                    const QDBusReply<QDBusObjectPath> alias(reply);
+                    if (!alias.isValid() || alias.value().path().isEmpty() || alias.value().path() == u"/")
+                        return done({State::Unknown, owner});
+                    ask(owner, alias.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("Get"), {kCollectionInterface, QStringLiteral("Locked")},
+                        [done, owner](const QDBusMessage& reply) {
+                            const QDBusReply<QDBusVariant> locked(reply);
+                            if (!locked.isValid() || locked.value().variant().metaType().id() != QMetaType::Bool)
+                                return done({State::Unknown, owner});
+                            done({locked.value().variant().toBool() ? State::Locked : State::Unlocked, owner});
+                        });
                 });
         });
 }
 
-// One read under way: the job's answer and the lock checks come in any order.
+// One read under way: the job's answer and the collection checks come in any order.
 struct KeychainSecretStore::Read {
     QString key;
     QPointer<QObject> context;
     ReadDone done;
     bool answered = false;
     Clock::TimerId timer = 0;
-    std::optional<bool> lockedAtStart;
+    std::optional<Collection> atStart;
     bool missing = false;                    // the job found no item…
-    std::optional<bool> lockedWhenMissing;   // …and the collection was then locked or not
+    std::optional<Collection> whenMissing;   // …and what the keyring then said of its collection
 };
 
 void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone done)
@@ -104,11 +140,11 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
         self->noteAvailable(false);
         read->done({ReadResult::Status::Failed, {}, QStringLiteral("the keychain did not answer")});
     });
-    // An item in a locked collection reads as missing: a "missing" from a read
-    // begun while the collection was locked says nothing, even if the
-    // collection has been unlocked by the time the answer comes.
-    askLocked(context, [self, read](bool locked) {
-        read->lockedAtStart = locked;
+    // An item in a locked collection, or in one not loaded, reads as
+    // missing: a "missing" says nothing unless the collection was there and
+    // unlocked, in the same keyring process, before the read and after it.
+    askCollection(context, [self, read](const Collection& collection) {
+        read->atStart = collection;
         if (self)
             self->settle(read);
     });
@@ -121,8 +157,8 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
         if (reader->error() != QKeychain::EntryNotFound)
             return self->answer(read, {ReadResult::Status::Failed, {}, reader->errorString()});
         read->missing = true;
-        self->askLocked(read->context, [self, read](bool locked) {
-            read->lockedWhenMissing = locked;
+        self->askCollection(read->context, [self, read](const Collection& collection) {
+            read->whenMissing = collection;
             if (self)
                 self->settle(read);
         });
@@ -133,13 +169,17 @@ void KeychainSecretStore::read(const QString& key, QObject* context, ReadDone do
 // Called only from answers bound to the read's context: the reader is there.
 void KeychainSecretStore::settle(const std::shared_ptr<Read>& read)
 {
-    if (read->answered || !read->missing || !read->lockedAtStart || !read->lockedWhenMissing)
+    if (read->answered || !read->missing || !read->atStart || !read->whenMissing)
         return;
-    if (*read->lockedWhenMissing)
+    using State = Collection::State;
+    const Collection& now = *read->whenMissing;
+    if (now.state == State::Locked)
         return answer(read, {ReadResult::Status::Failed, {}, QStringLiteral("the keychain is locked")});
-    if (!*read->lockedAtStart)
+    if (now.state == State::Unknown)
+        return answer(read, {ReadResult::Status::Failed, {}, QStringLiteral("the keychain has no collection open")});
+    if (read->atStart->state == State::Unlocked && read->atStart->owner == now.owner)
         return answer(read, {ReadResult::Status::NotFound, {}, {}});
-    // Unlocked meanwhile: ask again.
+    // Unlocked or loaded meanwhile, or another keyring process now: ask again.
     read->answered = true;
     clock_.cancel(read->timer);
     this->read(read->key, read->context, read->done);

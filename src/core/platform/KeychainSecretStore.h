@@ -15,10 +15,14 @@
 // Never falls back to storing a secret in clear.
 //
 // A read fails (rather than finding nothing) when no Secret Service runs,
-// when it does not answer in time, and when the default collection is
-// locked: an item in a locked collection cannot be told from a missing one.
+// when it does not answer in time, and whenever the item is reported missing
+// without the keyring having said, before and after, that its default
+// collection is there and unlocked: an item in a locked collection, or in
+// one a keyring that is starting or going away has not loaded, cannot be
+// told from a missing one. Both answers must come from the same keyring
+// process, so one that was restarted meanwhile is asked again.
 // `changed` follows when the org.freedesktop.secrets name appears and when a
-// collection changes (is unlocked) while the store is unavailable.
+// collection appears or changes (is unlocked) while the store is unavailable.
 class KeychainSecretStore : public SecretStore {
     Q_OBJECT
 public:
@@ -37,14 +41,20 @@ public:
 
 private:
     struct Read;
+    // What the keyring running now says of its default collection.
+    struct Collection {
+        enum class State { Unlocked, Locked, Unknown };
+        State state = State::Unknown;   // Unknown: no keyring, no default collection, no answer
+        QString owner;                  // the bus name of the keyring process that answered
+    };
     void started(QObject* job, const QString& what);
     void watchService();
-    // A read's answer once the job and the lock checks it waits for are in.
+    // A read's answer once the job and the collection checks it waits for are in.
     void settle(const std::shared_ptr<Read>& read);
     void answer(const std::shared_ptr<Read>& read, const ReadResult& result);
-    // Asks whether the default collection is locked; `done` runs on
-    // `context` with false when that cannot be told. Starts no service.
-    void askLocked(QObject* context, std::function<void(bool)> done) const;
+    // Asks the keyring process that owns the service name now about its
+    // default collection; `done` runs on `context`. Starts no service.
+    void askCollection(QObject* context, std::function<void(const Collection&)> done) const;
 
     QString service_;
     Clock& clock_;

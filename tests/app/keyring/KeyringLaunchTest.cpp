@@ -17,6 +17,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -103,8 +104,20 @@ struct Session {
         return pid.isValid() ? qint64(pid.value()) : 0;
     }
     bool keyringOnBus() const { return connection->interface()->isServiceRegistered(kSecrets).value(); }
+    // The keyring's login collection is there and unlocked.
+    bool loginUnlocked() const
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kSecrets, QStringLiteral("/org/freedesktop/secrets/collection/login"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get.setArguments({QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
+        get.setAutoStartService(false);
+        const QDBusReply<QDBusVariant> locked = connection->call(get, QDBus::Block, 5000);
+        return locked.isValid() && !locked.value().variant().toBool();
+    }
 
-    // gnome-keyring's Secret Service, its login collection unlocked with a known password.
+    // gnome-keyring's Secret Service, its login collection unlocked with a
+    // known password (the daemon goes on starting after its command returns).
     bool startKeyring()
     {
         QProcess start;
@@ -115,7 +128,7 @@ struct Session {
                                     "--components=secrets >/dev/null")});
         if (!start.waitForFinished(TestSupport::scaled(30'000)))
             return false;
-        if (!TestSupport::waitUntil([&] { return keyringOnBus(); }, TestSupport::scaled(30'000)))
+        if (!TestSupport::waitUntil([&] { return keyringOnBus() && loginUnlocked(); }, TestSupport::scaled(30'000)))
             return false;
         keyringPid = pidOf(kSecrets);
         return keyringPid > 0;

@@ -13,6 +13,21 @@
 
 namespace {
 
+// Shell functions for a session bus of the test's own. `on_bus`: a keyring
+// owns the Secret Service name; `keyring` starts gnome-keyring's Secret
+// Service with a known password and returns once its login collection is
+// there and unlocked (the daemon goes on starting after its command returns).
+// Only the bus daemon is asked while no keyring is on the bus, so nothing
+// here has the bus start one.
+const QString kKeyringShell = QStringLiteral(
+    "on_bus() { [ \"$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
+    " --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets)\" = '(true,)' ]; }\n"
+    "unlocked() { on_bus && [ \"$(gdbus call --session --dest org.freedesktop.secrets"
+    " --object-path /org/freedesktop/secrets/collection/login --method org.freedesktop.DBus.Properties.Get"
+    " org.freedesktop.Secret.Collection Locked 2>/dev/null)\" = '(<false>,)' ]; }\n"
+    "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null;"
+    " until unlocked; do sleep 0.05; done; }\n");
+
 // Runs the helper's keychain round trip in an environment of its own: a
 // private home and runtime folder, and either a fresh session bus with an
 // unlocked keyring daemon or no session bus at all.
@@ -35,9 +50,7 @@ QStringList runKeychainRoundTrip(bool withKeyring)
     process.setWorkingDirectory(dir.path());
     if (withKeyring) {
         process.start("dbus-run-session",
-                      {"--", "sh", "-c",
-                       "printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null"
-                       " && exec \"$0\" keychain Tavrino.test",
+                      {"--", "sh", "-c", kKeyringShell + "keyring && exec \"$0\" keychain Tavrino.test",
                        TAVRINO_SETTINGS_HELPER});
     } else {
         process.start(TAVRINO_SETTINGS_HELPER, {"keychain", "Tavrino.test"});
@@ -77,23 +90,30 @@ TEST(KeychainSecretStore, UnreachableKeychainFailsAtOnceAndReports)
 namespace {
 
 // Runs a shell script on a session bus of its own that starts no service by
-// itself (so "no keychain" means none), with a private home: $HELPER is the
-// settings helper, $DIR the settings folder, and `keyring` starts (or
-// unlocks) gnome-keyring's Secret Service with a known password.
+// itself (so "no keychain" means none) until the script makes gnome-keyring's
+// Secret Service activatable, with a private home: $HELPER is the settings
+// helper, $DIR the settings folder, and besides the functions above
+// `keyring_pid` names the keyring's process, `lock` locks its login
+// collection, `stop_keyring` ends the keyring and waits until it is gone,
+// `wait_run PID` waits until the account run PID is ready (or has ended),
+// `saw TEXT PID` until its output (in run.out) has TEXT (or it has ended),
+// and `activatable` lets the bus start the keyring, as a desktop session's
+// bus does, when someone asks for it.
 QStringList runOnOwnSessionBus(const QString& script)
 {
     QTemporaryDir dir;
-    for (const char* sub : {"home", "run", "data", "settings"})
+    for (const char* sub : {"home", "run", "data", "settings", "services"})
         QDir(dir.path()).mkpath(sub);
     QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile config(dir.filePath("bus.conf"));
     if (!config.open(QIODevice::WriteOnly))
         return {"no config"};
-    config.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+    config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:tmpdir=/tmp</listen>
+  <servicedir>%1</servicedir>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -101,7 +121,9 @@ QStringList runOnOwnSessionBus(const QString& script)
     <allow own="*"/>
   </policy>
 </busconfig>
-)");
+)")
+                     .arg(dir.filePath("services"))
+                     .toUtf8());
     config.close();
 
     QProcessEnvironment env;
@@ -112,15 +134,24 @@ QStringList runOnOwnSessionBus(const QString& script)
     env.insert("XDG_CURRENT_DESKTOP", "GNOME");
     env.insert("HELPER", TAVRINO_SETTINGS_HELPER);
     env.insert("DIR", dir.filePath("settings"));
+    env.insert("SERVICES", dir.filePath("services"));
     TestSupport::keepSanitizerOptions(env);
-    const QString prelude = QStringLiteral(
-        "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null; }\n"
+    const QString prelude = kKeyringShell + QStringLiteral(
         "keyring_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
-        " --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets"
+        " --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets 2>/dev/null"
         " | sed 's/.*uint32 \\([0-9]*\\).*/\\1/'; }\n"
         "lock() { gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets"
         " --method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\" >/dev/null; }\n"
-        "stop_keyring() { kill \"$(keyring_pid)\"; sleep 1; }\n");
+        // Ended: no such process, or one that only waits to be reaped.
+        "gone() { [ ! -e \"/proc/$1\" ] || grep -q '^State:.*Z' \"/proc/$1/status\" 2>/dev/null; }\n"
+        "stop_keyring() { pid=$(keyring_pid); kill \"$pid\";"
+        " while ! gone \"$pid\" || [ \"$(keyring_pid)\" = \"$pid\" ]; do sleep 0.05; done; }\n"
+        "wait_run() { while [ ! -e \"$DIR/ready\" ] && ! gone \"$1\"; do sleep 0.05; done; }\n"
+        "saw() { until grep -q \"$1\" run.out || gone \"$2\"; do sleep 0.05; done; }\n"
+        "activatable() { printf '[D-BUS Service]\\nName=org.freedesktop.secrets\\n"
+        "Exec=%s --start --foreground --components=secrets\\n' \"$(command -v gnome-keyring-daemon)\""
+        " > \"$SERVICES/org.freedesktop.secrets.service\"; gdbus call --session --dest org.freedesktop.DBus"
+        " --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.ReloadConfig >/dev/null; }\n");
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
@@ -139,11 +170,14 @@ QStringList runOnOwnSessionBus(const QString& script)
 
 } // namespace
 
-// The real Secret Service unlocked, locked and unlocked 3 s later, absent, and
-// stopped in the middle: ten minutes of the account side on the manual clock
-// change nothing in the keychain or the defaults file, the state it ends in is
-// the signed-in one with the rooms and the token (after a restart too), and
-// the status line shows exactly while the keychain cannot be read.
+// The real Secret Service unlocked; locked and unlocked while the account
+// side runs; absent; stopped in the middle; running without its login
+// collection, as while it starts; stopped in the middle and started again by
+// the bus, locked, then unlocked: ten minutes of the account side on the
+// manual clock change nothing in the keychain or the defaults file, the state
+// it ends in is the signed-in one with the rooms and the token (after a
+// restart too), and the status line shows exactly while the keychain cannot
+// be read.
 TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRooms)
 {
     if (!TestSupport::haveProgram("dbus-run-session") || !TestSupport::haveProgram("gnome-keyring-daemon")
@@ -156,23 +190,40 @@ TEST(KeychainSecretStore, SlowLockedMissingOrStoppedKeychainKeepsTheAccountAndRo
         "cloudRoom.room-a.proofKey found proof-a",
     };
     const QString end = "end signed-in user u-1 official official-token-1 rooms room-a:proof-a active room-a";
+    // What the account side knows when it could read nothing all along.
+    const QString endUnread = "end signed-in user u-1 official <empty> rooms room-a:<no key> active room-a";
     struct Case {
         const char* name;
-        const char* run;   // between the seeding and the final dump (which starts the keyring again)
+        const char* run;   // between the seeding and the final dump (the keyring back and unlocked by then)
         QStringList lines;  // expected lines of the run, in order (the status line's changes among them)
     };
     const Case cases[] = {
         {"unlocked", "$HELPER account-run \"$DIR\"", {"start restoring clear", end}},
-        {"locked, unlocked 3 s later",
-         "lock; (sleep 3; $HELPER unlock test-password) & $HELPER account-run \"$DIR\"; wait",
-         {"start restoring clear", "line shown at", "line cleared at", end}},
+        {"locked, unlocked while it runs",
+         "lock; touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run;"
+         " $HELPER unlock test-password; saw 'line cleared' $run; rm \"$DIR/hold\"; wait; cat run.out",
+         {"unlock ok", "start restoring clear", "line shown at", "line cleared at", end}},
         {"no keychain", "stop_keyring; $HELPER account-run \"$DIR\"; keyring",
-         {"start restoring clear", "line shown at",
-          "end signed-in user u-1 official <empty> rooms room-a:<no key> active room-a"}},
+         {"start restoring clear", "line shown at", endUnread}},
         {"stopped mid-session",
-         "($HELPER account-run \"$DIR\" > run.out) & while [ ! -e \"$DIR/ready\" ]; do sleep 0.1; done;"
-         " stop_keyring; wait; cat run.out; keyring",
+         "touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; stop_keyring;"
+         " saw 'line shown' $run; rm \"$DIR/hold\"; wait; cat run.out; keyring",
          {"start restoring clear", "line shown at", end}},
+        {"running without its collection",
+         "stop_keyring; mv \"$XDG_DATA_HOME/keyrings/login.keyring\" login.aside;"
+         " gnome-keyring-daemon --components=secrets </dev/null >/dev/null; until on_bus; do sleep 0.05; done;"
+         " gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets"
+         " --method org.freedesktop.Secret.Service.ReadAlias default;"
+         " $HELPER account-run \"$DIR\"; stop_keyring; mv login.aside \"$XDG_DATA_HOME/keyrings/login.keyring\";"
+         " keyring",
+         {"(objectpath '/',)", "start restoring clear", "line shown at", endUnread}},
+        {"stopped mid-session, started again by the bus",
+         "touch \"$DIR/hold\"; ($HELPER account-run \"$DIR\" > run.out) & run=$!; wait_run $run; activatable;"
+         " stop_keyring; saw 'line shown' $run; until on_bus || gone $run; do sleep 0.05; done;"
+         " on_bus && echo \"keyring started by the bus: $(keyring_pid)\"; $HELPER unlock test-password;"
+         " saw 'line cleared' $run; rm \"$DIR/hold\"; wait; cat run.out",
+         {"keyring started by the bus: ", "unlock ok", "start restoring clear", "line shown at", "line cleared at",
+          end}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 //   settings_helper keychain <service>      stores, reads back and removes a secret in the keychain
 //   settings_helper account-seed <folder>   a signed-in operator in the official mode, secrets in the keychain
 //   settings_helper account-run <folder>    the account side for ten minutes on a manual clock
+//                                           (longer while <folder>/hold is there)
 //   settings_helper account-dump <folder>   prints what the keychain and the defaults file hold
 //   settings_helper program-seed <folder> <gateway>   the same for the program itself: its keychain
 //                                           service, two rooms, the custom gateway address
@@ -252,17 +253,19 @@ public:
 
 // The account side as the controller wires it, ten minutes on a manual clock
 // (10 ms of real time a second, so the keychain's answers come in between).
-// Prints each change of the status line with the minute it came at, then the
+// Prints each change of the status line with the second it came at, then the
 // state it ends in.
 int accountRun(const QString& folder)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);   // each line as it comes, for a script that waits on one
     ManualClock clock;
     DefaultsStore store(folder + QStringLiteral("/defaults.json"), nullptr, clock);
     KeychainSecretStore secrets(kService, nullptr, clock);
-    // The manual clock runs a hundred times faster than the real one: a minute
-    // of it gives the keychain 0.6 s of real time, so a busy machine's slow
-    // answer is not taken for none.
-    secrets.setReadTimeout(60'000);
+    // The manual clock runs a hundred times faster than the real one: five
+    // minutes of it give the keychain 3 s of real time, so a slow answer on a
+    // busy machine (at a load of 35 one took more than 0.6 s) is not taken
+    // for none.
+    secrets.setReadTimeout(300'000);
     AppSettings settings(&store, &secrets);
     HttpClient http(clock);
     AccountService account(http, secrets, store, unreachableService(), clock);
@@ -295,7 +298,11 @@ int accountRun(const QString& folder)
         QFile marker(folder + QStringLiteral("/ready"));
         marker.open(QIODevice::WriteOnly);
     };
-    for (int second = 0; second < 600; ++second) {
+    // "<folder>/hold", while it is there, keeps the run going past its ten
+    // minutes (for an hour at most): a script on a busy machine may need
+    // longer to do what the run is to see.
+    const QString hold = folder + QStringLiteral("/hold");
+    for (int second = 0; second < 600 || (second < 3600 && QFile::exists(hold)); ++second) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();
