@@ -2361,6 +2361,10 @@ Szeto Ching-yuen</translation>
         <translation>The settings file was damaged, so the defaults are in use; the damaged file was kept as %1</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>The settings file was damaged, so the defaults are in use; it could not be kept aside and stays as it was at %1, so changes made in this run will not be saved</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>The keyring is not available right now; unlock it, then sign in</translation>
     </message>

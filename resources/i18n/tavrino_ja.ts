@@ -2340,6 +2340,10 @@
         <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは %1 として残しました</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは別名で残せなかったため %1 にそのまま残してあり、今回の実行中の変更は保存されません</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>キーリングを一時的に使用できません。ロックを解除してからサインインしてください</translation>
     </message>

@@ -2340,6 +2340,10 @@
         <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일은 %1(으)로 보관했습니다</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일을 따로 보관할 수 없어 %1에 그대로 두었으며, 이번 실행 중의 변경 사항은 저장되지 않습니다</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
     </message>

@@ -2340,6 +2340,10 @@
         <translation>設定檔已損壞，已改用預設設定；原檔案另存為 %1</translation>
     </message>
     <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>設定檔已損壞，已改用預設設定；原檔案無法另存，仍原樣保留在 %1，本次執行中的變更不會儲存</translation>
+    </message>
+    <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>
         <translation>鑰匙圈暫時無法使用，解鎖後再登入</translation>
     </message>
