@@ -156,6 +156,10 @@
         <translation>The disk is full; the transcript is paused and continues once there is space: %1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>Some subtitles could not be written and are lost: %1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>The transcript is being written again: %1</translation>
     </message>

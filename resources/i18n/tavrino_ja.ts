@@ -156,6 +156,10 @@
         <translation>ディスクがいっぱいのため、記録を一時停止しました。空きができると自動で再開します：%1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>一部の字幕を書き込めず、失われました：%1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>記録の書き込みを再開しました：%1</translation>
     </message>

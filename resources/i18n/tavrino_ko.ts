@@ -156,6 +156,10 @@
         <translation>디스크가 가득 차서 기록을 일시 중지했습니다. 공간이 생기면 자동으로 계속합니다: %1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>일부 자막을 기록하지 못해 유실되었습니다: %1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>기록 쓰기를 다시 시작했습니다: %1</translation>
     </message>

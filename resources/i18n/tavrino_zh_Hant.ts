@@ -156,6 +156,10 @@
         <translation>磁碟已滿，記錄暫停寫入，騰出空間後自動繼續：%1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>部分字幕未能寫入，已遺失：%1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>記錄已恢復寫入：%1</translation>
     </message>
