@@ -64,9 +64,16 @@ TEST(DamagedSettingsProgram, EveryDamageKeepsItsOwnCopyAndASecondStartTouchesNot
         << rig.output.toStdString();
 
     // Damaged again while the program runs; a second start reads it and
-    // hands over.
-    ASSERT_TRUE(TestSupport::writeFile(file, second));
-    EXPECT_EQ(rig.secondStart({}), 0);
+    // hands over. (The running program may save its own settings over the
+    // damage first: then the damage is made again.)
+    bool sawDamage = false;
+    for (int attempt = 0; attempt < 20 && !sawDamage; ++attempt) {
+        ASSERT_TRUE(TestSupport::writeFile(file, second));
+        QByteArray seen;
+        ASSERT_EQ(rig.startAgain(QStringLiteral(TAVRINO_APP_BINARY), {}, seen), 0) << seen.toStdString();
+        sawDamage = seen.contains(QFile::encodeName(file)) && !seen.contains("running");
+    }
+    ASSERT_TRUE(sawDamage);
     EXPECT_EQ(copiesIn(folder), QStringList{QStringLiteral("defaults.json.bad")});
     EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bad")), first);
     ASSERT_TRUE(quit(rig)) << rig.output.toStdString();
