@@ -209,6 +209,15 @@ QByteArray damagedSettings(int terms = 300)
     return whole.left(whole.size() - 40);
 }
 
+// `bytes` as the settings file `Tavrino/defaults.json` below `folder`; its path.
+QString settingsFileIn(const QString& folder, const QByteArray& bytes)
+{
+    QDir().mkpath(folder + "/Tavrino");
+    const QString path = folder + "/Tavrino/defaults.json";
+    writeAll(path, bytes);
+    return path;
+}
+
 QStringList namesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -223,10 +232,8 @@ QStringList namesIn(const QString& folder)
 TEST(DefaultsStore, ADamagedFileOnAFullDiskIsMovedAsideWholeBeforeAnyWrite)
 {
     TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
-    const QString path = folder + "/Tavrino/defaults.json";
-    ASSERT_TRUE(QDir().mkpath(folder + "/Tavrino"));
     const QByteArray damaged = damagedSettings();
-    writeAll(path, damaged);
+    const QString path = settingsFileIn(folder, damaged);
     ASSERT_TRUE(folderDisk->fill());
 
     Warnings warnings;
@@ -256,10 +263,8 @@ TEST(DefaultsStore, ADamagedFileOnAFullDiskIsMovedAsideWholeBeforeAnyWrite)
 TEST(DefaultsStore, ADamagedFileThatCannotBeMovedIsNeverWrittenOver)
 {
     TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
-    const QString path = folder + "/Tavrino/defaults.json";
-    ASSERT_TRUE(QDir().mkpath(folder + "/Tavrino"));
     const QByteArray damaged = damagedSettings();
-    writeAll(path, damaged);
+    const QString path = settingsFileIn(folder, damaged);
     const QByteArray file = QFile::encodeName(path);
     ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
     ASSERT_TRUE(folderDisk->fill());
@@ -291,11 +296,8 @@ TEST(DefaultsStore, EveryDamageKeepsItsOwnCopyAndAReadingStartTouchesNothing)
 {
     TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
     const QString dir = folder + "/Tavrino";
-    const QString path = dir + "/defaults.json";
-    ASSERT_TRUE(QDir().mkpath(dir));
     const QByteArray damages[] = {damagedSettings(), QByteArray(R"({"mainLanguage": "en", "ta)"), QByteArray("\xff\xfe garbage")};
-
-    writeAll(path, damages[0]);
+    const QString path = settingsFileIn(folder, damages[0]);
     auto running = std::make_unique<DefaultsStore>(path);
     running->setString("accessKey", "k1");
     running->flush();
