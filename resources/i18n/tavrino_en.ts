@@ -156,6 +156,10 @@
         <translation>The disk is full; the transcript is paused and continues once there is space: %1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>Some subtitles could not be written and are lost: %1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>The transcript is being written again: %1</translation>
     </message>
@@ -2359,6 +2363,10 @@ Szeto Ching-yuen</translation>
     <message>
         <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
         <translation>The settings file was damaged, so the defaults are in use; the damaged file was kept as %1</translation>
+    </message>
+    <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>The settings file was damaged, so the defaults are in use; it could not be kept aside and stays as it was at %1, so changes made in this run will not be saved</translation>
     </message>
     <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>

@@ -156,6 +156,10 @@
         <translation>ディスクがいっぱいのため、記録を一時停止しました。空きができると自動で再開します：%1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>一部の字幕を書き込めず、失われました：%1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>記録の書き込みを再開しました：%1</translation>
     </message>
@@ -2338,6 +2342,10 @@
     <message>
         <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
         <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは %1 として残しました</translation>
+    </message>
+    <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは別名で残せなかったため %1 にそのまま残してあり、今回の実行中の変更は保存されません</translation>
     </message>
     <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>

@@ -156,6 +156,10 @@
         <translation>디스크가 가득 차서 기록을 일시 중지했습니다. 공간이 생기면 자동으로 계속합니다: %1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>일부 자막을 기록하지 못해 유실되었습니다: %1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>기록 쓰기를 다시 시작했습니다: %1</translation>
     </message>
@@ -2338,6 +2342,10 @@
     <message>
         <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
         <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일은 %1(으)로 보관했습니다</translation>
+    </message>
+    <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일을 따로 보관할 수 없어 %1에 그대로 두었으며, 이번 실행 중의 변경 사항은 저장되지 않습니다</translation>
     </message>
     <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>

@@ -156,6 +156,10 @@
         <translation>磁碟已滿，記錄暫停寫入，騰出空間後自動繼續：%1</translation>
     </message>
     <message>
+        <source>部分字幕未能写入，已丢失：%1</source>
+        <translation>部分字幕未能寫入，已遺失：%1</translation>
+    </message>
+    <message>
         <source>记录已恢复写入：%1</source>
         <translation>記錄已恢復寫入：%1</translation>
     </message>
@@ -2338,6 +2342,10 @@
     <message>
         <source>设置文件已损坏，已改用默认设置；原文件另存为 %1</source>
         <translation>設定檔已損壞，已改用預設設定；原檔案另存為 %1</translation>
+    </message>
+    <message>
+        <source>设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存</source>
+        <translation>設定檔已損壞，已改用預設設定；原檔案無法另存，仍原樣保留在 %1，本次執行中的變更不會儲存</translation>
     </message>
     <message>
         <source>钥匙串暂时无法使用，解锁后再登录</source>

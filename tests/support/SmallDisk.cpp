@@ -85,6 +85,29 @@ std::unique_ptr<SmallDisk> SmallDisk::mount(qint64 bytes, QString& why)
     return disk;
 }
 
+QString SmallDisk::fillerPath() const
+{
+    return folder_ + QStringLiteral("/.filler");
+}
+
+bool SmallDisk::fill()
+{
+    QFile filler(fillerPath());
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    // Pages first, then what is left of the last one.
+    for (const qsizetype size : {qsizetype(4096), qsizetype(1)}) {
+        const QByteArray chunk(size, 'x');
+        while (filler.write(chunk) == chunk.size()) { }
+    }
+    return filler.error() != QFileDevice::NoError;
+}
+
+bool SmallDisk::makeRoom()
+{
+    return QFile::remove(fillerPath());
+}
+
 SmallDisk::~SmallDisk()
 {
     ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);

@@ -25,6 +25,11 @@ public:
     // In the child: mounts the tmpfs; nullptr (with `why`) when it cannot.
     static std::unique_ptr<SmallDisk> mount(qint64 bytes, QString& why);
     QString folder() const { return folder_; }
+    // Takes every free byte of the disk with one file of its own (hidden in
+    // the folder); true once nothing more fits.
+    bool fill();
+    // Gives back the space fill() took.
+    bool makeRoom();
 
     // True in the child run, inside the private namespace.
     static bool inChild();
@@ -34,6 +39,7 @@ public:
 
 private:
     SmallDisk() = default;
+    QString fillerPath() const;
     QString folder_;
 };
 

@@ -47,6 +47,9 @@ void StorageTrouble::update()
     if (const DefaultsStore* store = settings_.store(); store && !store->keptAside().isEmpty())
         parts << Localized::text("设置文件已损坏，已改用默认设置；原文件另存为 %1",
                                  QDir::toNativeSeparators(store->keptAside()));
+    else if (store && store->damagedInPlace())
+        parts << Localized::text("设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存",
+                                 QDir::toNativeSeparators(store->filePath()));
     const QString text = parts.join(u' ');
     if (text == text_)
         return;

@@ -9,7 +9,8 @@ class AppSettings;
 // The one line that tells the operator the stores are in trouble: the
 // keychain cannot be read or written now (the sign-in and the secrets are
 // kept as they were), the settings file cannot be written, or it was damaged
-// at launch and kept aside (said for the whole run). It reads the
+// at launch and kept aside, or could not be moved aside and so is not written
+// at all (said for the whole run). It reads the
 // stores' own state, so it goes away as soon as the trouble ends. Main
 // thread only.
 class StorageTrouble : public QObject {

@@ -39,6 +39,12 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         self->hub_.setHintTab(std::nullopt);
         self->setWritingStopped(false);
     };
+    writer_.onLost = [self](const QString& path) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::lostHint(path));
+        self->hub_.setHintTab(std::nullopt);
+    };
 }
 
 void TranscriptControl::setWritingStopped(bool stopped)
@@ -49,8 +55,9 @@ void TranscriptControl::setWritingStopped(bool stopped)
         retryTimer_ = 0;
     }
     // The held lines are tried again now and then, so that they are written
-    // once space returns even when nobody speaks.
-    if (stopped && active_)
+    // once space returns even when nobody speaks, also those of a transcript
+    // that has ended.
+    if (stopped)
         retryTimer_ = clock_.schedule(this, retryMs, [this] {
             retryTimer_ = 0;
             writer_.retry();
@@ -96,10 +103,10 @@ void TranscriptControl::endTranscript()
         writeTranscript(entry);
         writtenEarly_.insert(entry.id);
     }
+    // Lines held for a full disk are still written to its files afterwards.
     writer_.end();
     hub_.setTranscriptFile(std::nullopt);
     setActive(false);
-    setWritingStopped(false);
 }
 
 void TranscriptControl::transcriptSettingChanged(bool restart)

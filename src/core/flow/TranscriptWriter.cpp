@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +50,11 @@ void closeFd(int fd)
         ::close(fd);
 }
 
+bool noSpace(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 } // namespace
 
 TranscriptWriter::TranscriptWriter(std::function<QDateTime()> now, QObject* parent)
@@ -59,7 +65,7 @@ TranscriptWriter::TranscriptWriter(std::function<QDateTime()> now, QObject* pare
 
 TranscriptWriter::~TranscriptWriter()
 {
-    queue_.async([this] { closeAll(); });
+    queue_.async([this] { lastChance(); });
 }
 
 QString TranscriptWriter::failureHint(const QString& folder)
@@ -75,6 +81,11 @@ QString TranscriptWriter::diskFullHint(const QString& folder)
 QString TranscriptWriter::resumedHint(const QString& folder)
 {
     return Localized::text("记录已恢复写入：%1", folder);
+}
+
+QString TranscriptWriter::lostHint(const QString& path)
+{
+    return Localized::text("部分字幕未能写入，已丢失：%1", QDir::toNativeSeparators(path));
 }
 
 QString TranscriptWriter::gapNote(int count)
@@ -112,34 +123,61 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
     QString base;
     QString mdPath;
     int fd = -1;
-    for (int n = 1; n <= 1000 && fd < 0; ++n) {
+    // On a full disk the transcript begins all the same: the header waits
+    // with the records and goes first once space returns.
+    bool headerHeld = false;
+    for (int n = 1; n <= 1000 && fd < 0 && !headerHeld; ++n) {
         const QString candidate = n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n);
         if (taken(candidate))
             continue;
         base = dir.absoluteFilePath(candidate);
         mdPath = base + QStringLiteral(".md");
         fd = createNew(mdPath);
-        if (fd < 0 && errno != EEXIST)
-            return std::nullopt;
+        if (fd < 0 && errno != EEXIST) {
+            if (!noSpace(errno))
+                return std::nullopt;
+            headerHeld = true; // not even an empty file fits: made with the header
+        }
     }
-    if (fd < 0)
+    if (fd < 0 && !headerHeld)
         return std::nullopt;
-    if (!writeAll(fd, header.toUtf8()) || ::lseek(fd, 0, SEEK_END) < 0) {
+    const QByteArray head = header.toUtf8();
+    if (fd >= 0 && !writeAll(fd, head)) {
+        const int error = errno;
+        if (!noSpace(error)) {
+            ::close(fd);
+            QFile::remove(mdPath);
+            return std::nullopt;
+        }
+        // Whatever part of the header got in is taken back.
+        int rc;
+        do {
+            rc = ::ftruncate(fd, 0);
+        } while (rc < 0 && errno == EINTR);
+        headerHeld = true;
+    }
+    if (fd >= 0 && ::lseek(fd, 0, SEEK_END) < 0) {
         ::close(fd);
         QFile::remove(mdPath);
         return std::nullopt;
     }
 
-    const qint64 headerSize = header.toUtf8().size();
-    queue_.async([this, fd, mdPath, base, start, headerSize] {
+    queue_.async([this, fd, mdPath, base, start, head, headerHeld] {
         closeAll();
         File md;
         md.fd = fd;
         md.path = mdPath;
-        md.whole = headerSize;
+        md.whole = headerHeld ? 0 : head.size();
+        md.headerHeld = headerHeld;
+        if (headerHeld) {
+            md.held.push_back(head);
+            md.heldBytes = head.size();
+        }
         state_.md = std::move(md);
         state_.base = base;
         state_.start = start;
+        if (headerHeld)
+            flush(*state_.md);
     });
     return mdPath;
 }
@@ -148,6 +186,7 @@ void TranscriptWriter::append(const QString& markdown, const SrtItems& srtItems,
                               double duration)
 {
     queue_.async([this, markdown, srtItems, time, duration] {
+        flushEnded();
         if (!state_.md)
             return;
         put(*state_.md, markdown.toUtf8());
@@ -182,17 +221,40 @@ void TranscriptWriter::retry()
         for (File& file : state_.srt)
             if (file.stopped)
                 flush(file);
+        flushEnded();
     });
+}
+
+bool TranscriptWriter::owes(const File& file)
+{
+    return !file.held.empty() || (file.dropped > 0 && !file.numbered);
+}
+
+void TranscriptWriter::closeFile(File& file)
+{
+    const bool created = file.fd >= 0;
+    closeFd(file.fd);
+    file.fd = -1;
+    if (file.stopped) {
+        file.stopped = false;
+        --state_.stoppedFiles;
+    }
+    // An SRT file left without a single cue is no SRT file: players refuse it.
+    if (created && file.numbered && file.cues == 0)
+        QFile::remove(file.path);
 }
 
 void TranscriptWriter::closeAll()
 {
-    // Held records get a last chance; what still cannot be written is lost
-    // with the transcript.
+    // Records still held stay with their files, which are written as soon as
+    // they take them again (see flushEnded).
     const auto close = [this](File& file) {
-        if (!file.held.empty())
+        if (owes(file))
             flush(file);
-        closeFd(file.fd);
+        if (owes(file))
+            state_.ended.push_back(std::move(file));
+        else
+            closeFile(file);
     };
     if (state_.md)
         close(*state_.md);
@@ -201,7 +263,72 @@ void TranscriptWriter::closeAll()
     state_.md.reset();
     state_.srt.clear();
     state_.base.reset();
-    state_.stoppedFiles = 0;
+    limitEnded();
+    flushEnded();
+}
+
+void TranscriptWriter::flushEnded()
+{
+    for (auto file = state_.ended.begin(); file != state_.ended.end();) {
+        if (owes(*file))
+            flush(*file);
+        if (owes(*file)) {
+            ++file;
+            continue;
+        }
+        closeFile(*file);
+        file = state_.ended.erase(file);
+    }
+}
+
+void TranscriptWriter::limitEnded()
+{
+    qsizetype heldBytes = 0;
+    for (const File& file : state_.ended)
+        heldBytes += file.heldBytes;
+    if (state_.md)
+        heldBytes += state_.md->heldBytes;
+    for (const File& file : state_.srt)
+        heldBytes += file.heldBytes;
+    // The oldest records of the oldest ended transcript give way first: a
+    // Markdown file notes them at their place, an SRT file cannot, so its
+    // loss is told.
+    for (File& file : state_.ended) {
+        if (heldBytes <= kHeldTotalBytes)
+            break;
+        bool lost = false;
+        while (heldBytes > kHeldTotalBytes) {
+            const qsizetype dropped = dropOldest(file);
+            if (dropped == 0)
+                break;
+            heldBytes -= dropped;
+            lost = true;
+        }
+        if (lost && file.numbered && !std::exchange(file.lossTold, true))
+            QMetaObject::invokeMethod(
+                this,
+                [this, path = file.path] {
+                    if (onLost)
+                        onLost(path);
+                },
+                Qt::QueuedConnection);
+    }
+}
+
+void TranscriptWriter::lastChance()
+{
+    closeAll();
+    flushEnded();
+    // What still cannot be written is noted in its Markdown file if that
+    // takes the note.
+    for (File& file : state_.ended) {
+        if (!file.numbered) {
+            while (dropOldest(file) > 0) { }
+            flush(file);
+        }
+        closeFile(file);
+    }
+    state_.ended.clear();
 }
 
 void TranscriptWriter::put(File& file, QByteArray record)
@@ -211,11 +338,24 @@ void TranscriptWriter::put(File& file, QByteArray record)
     flush(file);
     // The oldest records give way when too much waits; the Markdown file
     // notes how many.
-    while (file.heldBytes > kHeldBytes && file.held.size() > 1) {
-        file.heldBytes -= file.held.front().size();
-        file.held.pop_front();
-        ++file.dropped;
-    }
+    while (file.heldBytes > kHeldBytes && file.held.size() > (file.headerHeld ? 2u : 1u))
+        dropOldest(file);
+    if (!state_.ended.empty())
+        limitEnded();
+}
+
+qsizetype TranscriptWriter::dropOldest(File& file)
+{
+    // A header waiting for its file never gives way: it is the first record.
+    const std::size_t at = file.headerHeld ? 1 : 0;
+    if (file.held.size() <= at)
+        return 0;
+    const auto record = file.held.begin() + qsizetype(at);
+    const qsizetype bytes = record->size();
+    file.held.erase(record);
+    file.heldBytes -= bytes;
+    ++file.dropped;
+    return bytes;
 }
 
 void TranscriptWriter::flush(File& file)
@@ -227,6 +367,13 @@ void TranscriptWriter::flush(File& file)
             setStopped(file, true, errno);
             return;
         }
+    }
+    if (file.headerHeld) {
+        if (!writeRecord(file, file.held.front()))
+            return;
+        file.heldBytes -= file.held.front().size();
+        file.held.pop_front();
+        file.headerHeld = false;
     }
     if (file.dropped > 0 && !file.numbered) {
         if (!writeRecord(file, gapNote(file.dropped).toUtf8()))

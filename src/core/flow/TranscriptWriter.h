@@ -33,8 +33,9 @@ public:
 
     // Starts a new transcript in `folder` (created when missing) whose
     // Markdown file begins with `header`; closes the previous one. Returns the
-    // Markdown file's path, or nothing when the folder or the file cannot be
-    // created or written (the previous files then stay as they are).
+    // Markdown file's path, or nothing when the folder cannot be created or
+    // the file cannot be created or written for another reason than a full
+    // disk (the previous files then stay as they are).
     // An existing file is never replaced: a name taken already gets a counter.
     std::optional<QString> begin(const QString& folder, const QString& header);
 
@@ -42,7 +43,7 @@ public:
     // entry's own time and speech duration. Does nothing without a transcript.
     void append(const QString& markdown, const SrtItems& srtItems, const QDateTime& time, double duration);
 
-    // Closes every file.
+    // Ends the transcript: its files close once they hold what they were given.
     void end();
 
     // Tries again to write the records held back; the next append does too.
@@ -59,24 +60,41 @@ public:
     // file, and written first once writing works again; cue numbers are
     // given when a cue is written, so they stay consecutive. Records dropped
     // beyond the bound leave a note in the Markdown file where they belong.
+    // A transcript begun on a full disk holds its header the same way.
+    //
+    // A transcript that ends (end(), or the next begin()) while records are
+    // held keeps its files open until they are written, at each retry() and
+    // append(). Together with the open transcript's, at most
+    // kHeldTotalBytes are held: beyond, the oldest records of the oldest
+    // ended transcript give way (noted in its Markdown file; an SRT file's
+    // loss is told through onLost, once per file). When the writer goes,
+    // what is still held is noted in its Markdown file if that takes it.
     //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
-    // and, once every file of the transcript takes records again, when it
-    // resumes. Once per stop and once per resumption, not per record.
+    // and, once every file (of open and ended transcripts) takes records
+    // again, when it resumes. Once per stop and once per resumption, not per
+    // record.
     std::function<void(const QString& path, bool diskFull)> onFailure;
     std::function<void(const QString& path)> onResumed;
+    // Called on the writer's thread when cues held for an SRT file of an
+    // ended transcript had to be given up.
+    std::function<void(const QString& path)> onLost;
 
     // The operator's messages for a transcript that cannot be written, that
     // stopped for lack of space, and that is written again.
     static QString failureHint(const QString& folder);
     static QString diskFullHint(const QString& folder);
     static QString resumedHint(const QString& folder);
+    // The operator's message for an SRT file whose held cues were given up.
+    static QString lostHint(const QString& path);
     // The Markdown note for `count` sentences that could not be written.
     static QString gapNote(int count);
 
     // Bytes held per file while it cannot be written.
     static constexpr qsizetype kHeldBytes = 1 << 20;
+    // Bytes held by all files together, open and ended transcripts'.
+    static constexpr qsizetype kHeldTotalBytes = 4 * kHeldBytes;
 
     // Seconds as SRT time text, "HH:MM:SS,mmm" (hours may exceed two digits);
     // negative or non-finite values give 00:00:00,000.
@@ -104,6 +122,8 @@ private:
         qsizetype heldBytes = 0;
         int dropped = 0; // records given up since the last one written
         bool stopped = false;
+        bool headerHeld = false; // the first held record is the Markdown header
+        bool lossTold = false;   // onLost was called for it
     };
 
     // The files of the open transcript; only touched on the queue.
@@ -112,10 +132,18 @@ private:
         QMap<QString, File> srt;
         std::optional<QString> base;
         QDateTime start;
-        int stoppedFiles = 0;
+        int stoppedFiles = 0; // of open and ended transcripts
+        // Files of ended transcripts that still owe records, oldest first.
+        std::deque<File> ended;
     };
 
+    static bool owes(const File& file);
+    qsizetype dropOldest(File& file);
+    void closeFile(File& file);
     void closeAll();
+    void flushEnded();
+    void limitEnded();
+    void lastChance();
     void put(File& file, QByteArray record);
     void flush(File& file);
     bool writeRecord(File& file, const QByteArray& record);

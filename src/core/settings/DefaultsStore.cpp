@@ -13,8 +13,13 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -81,6 +86,36 @@ QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return FileWrite::replace(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Moves the file (or folder) at `from` to a name of its own beside it:
+// `<name>.bad`, else `<name>.bad.2`, `<name>.bad.3` and so on. A rename needs
+// no space, so it works on a full disk too, and a name already taken is never
+// replaced. The new name, or empty with the reason in `why`.
+QString moveAside(const QString& from, QString& why)
+{
+    const QByteArray source = QFile::encodeName(from);
+    for (int n = 1; n <= 10'000; ++n) {
+        const QString to = from + (n == 1 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(n));
+        const QByteArray target = QFile::encodeName(to);
+        int rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system that cannot be asked not to replace: look first.
+            if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+                errno = EEXIST;
+            } else {
+                rc = ::rename(source.constData(), target.constData());
+            }
+        }
+        if (rc == 0)
+            return to;
+        if (errno != EEXIST) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+    }
+    why = QStringLiteral("no free name");
+    return {};
 }
 
 } // namespace
@@ -167,36 +202,36 @@ void DefaultsStore::load()
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         loadError_ = file.errorString().isEmpty() ? QStringLiteral("cannot be opened") : file.errorString();
-        // It cannot be copied either: move it aside whole so the next write does not replace it.
-        const QString aside = path_ + QStringLiteral(".bad");
-        if (QFileInfo(aside).isDir())
-            QDir(aside).removeRecursively();
-        else
-            QFile::remove(aside);
-        const bool moved = QFile::rename(path_, aside) || QDir().rename(path_, aside);
-        if (moved)
-            keptAside_ = aside;
-        qWarning().noquote() << "defaults: cannot read" << path_ << "(" << loadError_ << ");"
-                             << (moved ? "moved aside as " + aside : QStringLiteral("left in place"))
-                             << "and starting from the defaults";
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    } else {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            values_ = doc.object();   // encoded at the first write
+            return;
+        }
         loadError_ = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
-        // Keep the damaged file: the next write would replace it.
-        const QString aside = path_ + QStringLiteral(".bad");
-        QFile::remove(aside);
-        if (QFile::copy(path_, aside))
-            keptAside_ = aside;
-        qWarning().noquote() << "defaults:" << path_ << "is damaged (" << loadError_ << "); kept as" << aside
-                             << "and starting from the defaults";
+    }
+    // Left as it is until something is to be saved: a start that only reads
+    // (one that hands over to the running instance) changes nothing.
+    damaged_ = true;
+    qWarning().noquote() << "defaults: cannot read" << path_ << "(" << loadError_ << "); starting from the defaults";
+}
+
+void DefaultsStore::keepDamaged()
+{
+    if (!std::exchange(damaged_, false))
+        return;
+    QString why;
+    keptAside_ = moveAside(path_, why);
+    if (!keptAside_.isEmpty()) {
+        qWarning().noquote() << "defaults: the damaged" << path_ << "is kept as" << keptAside_;
         return;
     }
-    values_ = doc.object();   // encoded at the first write
+    damagedInPlace_ = true;
+    qWarning().noquote() << "defaults: the damaged" << path_ << "cannot be moved aside (" << why
+                         << "); it is left as it is and nothing is saved in this run";
 }
 
 QByteArray DefaultsStore::encode(const QJsonValue& value)
@@ -206,6 +241,10 @@ QByteArray DefaultsStore::encode(const QJsonValue& value)
 
 void DefaultsStore::changed()
 {
+    // The damaged file's bytes are kept before anything can replace them.
+    keepDamaged();
+    if (damagedInPlace_)
+        return;
     dirty_ = true;
     if (timer_ == 0)
         timer_ = clock_.schedule(this, kWriteDelayMs, [this] {

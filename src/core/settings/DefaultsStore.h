@@ -31,9 +31,12 @@ class Value;
 // the destructor) writes at once. Each write replaces the whole file
 // atomically (QSaveFile), readable by the owner only.
 //
-// A file that cannot be read or parsed loads as an empty store; the damaged
-// file is first copied aside (`<name>.bad`) so that the next write does not
-// destroy what was in it. A file that cannot be written keeps its previous
+// A file that cannot be read or parsed loads as an empty store and is left
+// as it is until the first assignment, which moves it aside by a rename
+// (`<name>.bad`, or `<name>.bad.2`, `.bad.3` … when older copies are there;
+// none is ever replaced) before anything is written. Where even the rename
+// fails, nothing is written for the rest of the store's life, so the damaged
+// file is never replaced. A file that cannot be written keeps its previous
 // content; the failure is reported once through `writeFailed`, on the
 // store's thread (again only after a write has succeeded in between).
 class DefaultsStore : public QObject {
@@ -52,9 +55,13 @@ public:
     QString filePath() const { return path_; }
     // Why the file could not be loaded (empty when it loaded or did not exist).
     QString loadError() const { return loadError_; }
-    // Where the file that could not be loaded was kept aside; empty when it
-    // loaded, did not exist, or could not be kept.
+    // Where the file that could not be loaded was moved aside (at the first
+    // assignment); empty when it loaded, did not exist, was not moved yet, or
+    // could not be moved.
     QString keptAside() const { return keptAside_; }
+    // The file that could not be loaded could not be moved aside either: it
+    // stays where it is, and no assignment is written.
+    bool damagedInPlace() const { return damagedInPlace_; }
     // The message of the last failed write while writes keep failing; empty
     // once one succeeds. Known once the write's result has come back (at the
     // latest after flush()).
@@ -117,6 +124,7 @@ private:
     };
 
     void load();
+    void keepDamaged();
     void changed();
     void handOver();
     void takeResults();
@@ -132,6 +140,8 @@ private:
     QMap<QString, Encoded> encoded_;
     QString loadError_;
     QString keptAside_;
+    bool damaged_ = false;          // loaded damaged, not moved aside yet
+    bool damagedInPlace_ = false;   // could not be moved aside
     QString writeError_;
     bool dirty_ = false;
     Clock::TimerId timer_ = 0;

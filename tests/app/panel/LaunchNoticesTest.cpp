@@ -19,6 +19,7 @@
 #include "support/FakeTranslationBackend.h"
 #include "system/Appearance.h"
 #include "support/InProcessApp.h"
+#include "support/SmallDisk.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -32,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/mount.h>
 
 namespace {
 
@@ -101,6 +105,35 @@ TEST(LaunchNotices, ADamagedSettingsFileIsNamedInTheSettingsWindowAndThePanelFor
     ASSERT_TRUE(shownNow(&again.window()));
     EXPECT_FALSE(again.window().storageLine()->isVisible()) << again.window().storageLine()->text().toStdString();
     EXPECT_EQ(TestSupport::readFile(aside), damaged);
+}
+
+// A damaged settings file that cannot be moved aside (a file mounted in its
+// own place, which no rename takes away): both windows say it is left as it
+// was and that this run's changes are not saved, name no copy, and it is
+// still the damaged file when the run ends.
+TEST(LaunchNotices, ADamagedSettingsFileThatCannotBeMovedIsSaidToStayAsItIs)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QString file = folder + QStringLiteral("/config/Tavrino/defaults.json");
+    QTemporaryDir modelsDir;   // the models do not fit on the small disk
+    const QString models = modelsDir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+    ASSERT_TRUE(writeDamaged(file));
+    const QByteArray path = QFile::encodeName(file);
+    ASSERT_EQ(::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    {
+        Launch launch(file, models);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        const QString text = launch.window().storageLine()->text();
+        EXPECT_TRUE(launch.window().storageLine()->isVisible());
+        EXPECT_EQ(text, QStringLiteral("设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存")
+                            .arg(QDir::toNativeSeparators(file)));
+        EXPECT_EQ(launch.panel().storageLine()->text(), text);
+        launch.settings.setAppearance(QStringLiteral("dark"));
+    }
+    EXPECT_EQ(TestSupport::readFile(file), damaged);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".bad")));
+    ::umount2(path.constData(), MNT_DETACH);
 }
 
 // The line in both windows, both appearances (run under Xvfb).

@@ -10,9 +10,12 @@
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -238,11 +241,7 @@ TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
     rig.control.transcriptSettingChanged(false);
     ASSERT_TRUE(rig.control.transcriptActive());
 
-    QFile filler(folder + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray chunk(4096, 'x');
-    while (filler.write(chunk) == chunk.size()) { }
-    filler.close();
+    ASSERT_TRUE(folderDisk->fill());
 
     const auto sayWhole = [&rig](int i) {
         const QString text = QStringLiteral("第%1句。").arg(i) + QString(400, u'满');
@@ -256,7 +255,7 @@ TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
 
     // Space returns while nobody speaks: the held sentences are written at
     // the next try.
-    ASSERT_TRUE(filler.remove());
+    ASSERT_TRUE(folderDisk->makeRoom());
     rig.clock.advance(TranscriptControl::retryMs);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
         << rig.hub.hint().value_or(QString()).toStdString();
@@ -267,6 +266,141 @@ TEST(TranscriptControl, AFullDiskIsHintedAndTheResumptionToo)
     EXPECT_TRUE(rig.markdown().endsWith(QStringLiteral("Sentence 9.\n\n"))) << rig.markdown().right(80).toStdString();
     rig.control.endTranscript();
     rig.writer.drain();
+}
+
+namespace {
+
+// A sentence long enough that a few of them fill a page, and its English.
+SubtitleEntry sayLong(Rig& rig, int i)
+{
+    const SubtitleEntry entry = rig.say(QStringLiteral("第%1句。").arg(i) + QString(400, u'满'));
+    rig.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Sentence %1.").arg(i));
+    return entry;
+}
+
+// The texts of an SRT file's cues, when it is whole cues numbered 1, 2, 3 …
+QStringList cueTexts(const QString& path)
+{
+    QStringList texts;
+    const QString srt = QString::fromUtf8(TestSupport::readFile(path));
+    for (const QString& cue : srt.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
+        const QStringList lines = cue.split(u'\n');
+        if (lines.size() != 3 || lines[0] != QString::number(texts.size() + 1) || !lines[1].contains(QStringLiteral(" --> ")))
+            return {QStringLiteral("not whole cues: ") + cue};
+        texts << lines[2];
+    }
+    return texts;
+}
+
+} // namespace
+
+// A transcript begun while the disk is full begins like any other: the
+// status line says the disk is full, then that writing resumed, and the
+// header and the sentences spoken meanwhile are in the file.
+TEST(TranscriptControl, ATranscriptBegunOnAFullDiskIsWrittenOnceSpaceReturns)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 64 * 1024);
+    Rig rig;
+    rig.s.settings.setTranscriptFolder(folder);
+    rig.s.settings.setTranscriptSRT(true);
+    rig.s.settings.setTranscriptEnabled(true);
+    ASSERT_TRUE(folderDisk->fill());
+    rig.hub.setRunning(true);
+    rig.control.transcriptSettingChanged(false);
+    ASSERT_TRUE(rig.control.transcriptActive());
+    ASSERT_TRUE(rig.hub.transcriptFile());
+    const QString md = *rig.hub.transcriptFile();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    for (int i = 1; i <= 3; ++i)
+        sayLong(rig, i);
+
+    ASSERT_TRUE(folderDisk->makeRoom());
+    rig.clock.advance(TranscriptControl::retryMs);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    const QString markdown = rig.markdown();
+    EXPECT_TRUE(markdown.startsWith(QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n")))
+        << markdown.left(200).toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(markdown.contains(QStringLiteral("Sentence %1.").arg(i))) << i;
+    EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")),
+              (QStringList{"Sentence 1.", "Sentence 2.", "Sentence 3."}));
+    sayLong(rig, 4);
+    EXPECT_TRUE(rig.markdown().endsWith(QStringLiteral("Sentence 4.\n\n")));
+    rig.control.endTranscript();
+    rig.writer.drain();
+}
+
+// The lines held while the disk is full are written to their transcript
+// once space returns, however it ended meanwhile; until then the status line
+// goes on saying the disk is full. The SRT files made during the full spell
+// hold their cues, none is left empty.
+TEST(TranscriptControl, LinesHeldWhenATranscriptEndsAreWrittenOnceSpaceReturns)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
+    struct Ending {
+        const char* name;
+        std::function<void(Rig&)> end;
+    };
+    const Ending endings[] = {
+        {"switched off",
+         [](Rig& rig) {
+             rig.s.settings.setTranscriptEnabled(false);
+             rig.control.transcriptSettingChanged(false);
+         }},
+        {"the SRT switch restarts it",
+         [](Rig& rig) {
+             rig.s.settings.setTranscriptSRT(false);
+             rig.control.transcriptSettingChanged(true);
+         }},
+        {"idle after a pause",
+         [](Rig& rig) {
+             rig.hub.setRunning(false);
+             rig.control.endTranscript();
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const QString place = folder + u'/' + QString::fromUtf8(ending.name);
+        Rig rig;
+        rig.s.settings.setTranscriptFolder(place);
+        rig.s.settings.setTranscriptSRT(true);
+        rig.s.settings.setTranscriptEnabled(true);
+        rig.hub.setRunning(true);
+        rig.control.transcriptSettingChanged(false);
+        ASSERT_TRUE(rig.hub.transcriptFile());
+        const QString md = *rig.hub.transcriptFile();
+        rig.writer.drain();
+
+        // Every sentence, and so every SRT file, comes while the disk is full.
+        ASSERT_TRUE(folderDisk->fill());
+        for (int i = 1; i <= 6; ++i)
+            sayLong(rig, i);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(place); }))
+            << rig.hub.hint().value_or(QString()).toStdString();
+        ending.end(rig);
+        rig.writer.drain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.hub.hint(), TranscriptWriter::diskFullHint(place)) << "the promise stands";
+
+        ASSERT_TRUE(folderDisk->makeRoom());
+        rig.clock.advance(TranscriptControl::retryMs);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(place); }))
+            << rig.hub.hint().value_or(QString()).toStdString();
+        rig.writer.drain();
+        const QString markdown = QString::fromUtf8(TestSupport::readFile(md));
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_TRUE(markdown.contains(QStringLiteral("Sentence %1.").arg(i))) << i;
+        EXPECT_FALSE(markdown.contains(QStringLiteral("未能写入")));
+        EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")),
+                  (QStringList{"Sentence 1.", "Sentence 2.", "Sentence 3.", "Sentence 4.", "Sentence 5.",
+                               "Sentence 6."}));
+        EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".zh-Hans.srt")).size(), 6);
+        rig.control.endTranscript();
+        rig.writer.drain();
+        ASSERT_TRUE(QDir(place).removeRecursively());
+    }
 }
 
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)

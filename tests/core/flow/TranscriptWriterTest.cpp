@@ -97,6 +97,7 @@ struct WriterRig {
     QStringList failures;
     QList<bool> diskFull; // per failure
     QStringList resumed;
+    QStringList lost;
 
     WriterRig()
     {
@@ -105,6 +106,7 @@ struct WriterRig {
             diskFull << full;
         };
         writer.onResumed = [this](const QString& path) { resumed << path; };
+        writer.onLost = [this](const QString& path) { lost << path; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -413,11 +415,7 @@ TEST(TranscriptWriter, AFullDiskStopsWritingUntilSpaceReturns)
     const auto md = rig.writer.begin(folder, head);
     ASSERT_TRUE(md);
 
-    QFile filler(folder + QStringLiteral("/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray chunk(4096, 'x');
-    while (filler.write(chunk) == chunk.size()) { }
-    filler.close();
+    ASSERT_TRUE(folderDisk->fill());
 
     const int padding = 300; // four blocks fill a page
     for (int i = 1; i <= 12; ++i)
@@ -432,7 +430,7 @@ TEST(TranscriptWriter, AFullDiskStopsWritingUntilSpaceReturns)
     EXPECT_EQ(rig.failures.size(), 1) << "one stop for all files";
     EXPECT_EQ(rig.diskFull, QList<bool>{true});
 
-    ASSERT_TRUE(filler.remove());
+    ASSERT_TRUE(folderDisk->makeRoom());
     rig.writer.append(block(13, padding), {{"原文", cueText(13)}}, rig.time, 1);
     rig.settle();
     EXPECT_EQ(contents(*md), (head + blocks(1, 13, padding)).toUtf8());
@@ -441,4 +439,50 @@ TEST(TranscriptWriter, AFullDiskStopsWritingUntilSpaceReturns)
     EXPECT_EQ(rig.resumed.size(), 1);
     rig.writer.end();
     rig.settle();
+}
+
+// Transcripts begun and ended while the disk is full keep what they were
+// given, headers included, and write it once space returns. Beyond what may
+// be held in all, the oldest ended transcript's oldest lines give way: its
+// Markdown file says how many, and the loss of cues, which an SRT file cannot
+// note, is told once per file; an SRT file that lost every cue is not left
+// behind empty.
+TEST(TranscriptWriter, EndedTranscriptsAreWrittenOnceSpaceReturnsWithinTheBound)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 8 << 20);
+    WriterRig rig;
+    ASSERT_TRUE(folderDisk->fill());
+    const QString head = QStringLiteral("# t\n");
+    const int padding = 50'000;    // 150 kB a block and a cue: 1.2 MB a transcript
+    const auto cue = [padding](int i) { return cueText(i) + QString(padding, u'满'); };
+    QStringList md;
+    for (int t = 0; t < 5; ++t) {
+        const auto file = rig.writer.begin(folder, head);
+        ASSERT_TRUE(file) << t;
+        md << *file;
+        for (int i = 1; i <= 4; ++i)
+            rig.writer.append(block(i, padding), {{"en", cue(i)}}, rig.time, 1);
+        rig.writer.end();
+    }
+    rig.settle();
+    EXPECT_EQ(rig.diskFull, QList<bool>{true});
+    const auto srt = [&md](int t) { return md[t].chopped(3) + QStringLiteral(".en.srt"); };
+    EXPECT_EQ(rig.lost, (QStringList{srt(0), srt(1)}));
+
+    ASSERT_TRUE(folderDisk->makeRoom());
+    rig.writer.retry();
+    rig.settle();
+    EXPECT_EQ(rig.resumed.size(), 1);
+    QStringList whole;
+    for (int i = 1; i <= 4; ++i)
+        whole << cue(i);
+    for (int t = 2; t < 5; ++t) {
+        EXPECT_EQ(contents(md[t]), (head + blocks(1, 4, padding)).toUtf8()) << t;
+        EXPECT_EQ(cueTexts(contents(srt(t))), whole) << t;
+    }
+    EXPECT_EQ(contents(md[0]), (head + TranscriptWriter::gapNote(4)).toUtf8());
+    EXPECT_FALSE(QFile::exists(srt(0))) << "every cue gave way";
+    EXPECT_EQ(contents(md[1]), (head + TranscriptWriter::gapNote(4)).toUtf8());
+    EXPECT_EQ(cueTexts(contents(srt(1))), whole.mid(1));
+    EXPECT_EQ(rig.lost.size(), 2) << "told once per file";
 }

@@ -2,12 +2,14 @@
 #include "base/Json.h"
 #include "settings/DefaultsStore.h"
 
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <sys/mount.h>
 
 
 namespace {
@@ -150,8 +156,10 @@ TEST(DefaultsStore, DamagedFileLoadsEmptyAndIsKeptAside)
         DefaultsStore store(path);
         EXPECT_TRUE(store.keys().isEmpty());
         EXPECT_FALSE(store.loadError().isEmpty());
-        EXPECT_EQ(readAll(path + ".bad"), bytes);
+        EXPECT_EQ(readAll(path), bytes) << "nothing moves before something is to be saved";
         store.setInteger("fresh", 1);
+        EXPECT_EQ(store.keptAside(), path + ".bad");
+        EXPECT_EQ(readAll(path + ".bad"), bytes);
         store.flush();
         EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
         EXPECT_EQ(readAll(path + ".bad"), bytes);   // the copy survives the rewrite
@@ -167,11 +175,161 @@ TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
     DefaultsStore store(path);
     EXPECT_TRUE(store.keys().isEmpty());
     EXPECT_FALSE(store.loadError().isEmpty());
-    EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
     store.setInteger("fresh", 1);
+    EXPECT_EQ(readAll(path + ".bad/inside"), QByteArray("keep me"));
     store.flush();
     EXPECT_TRUE(store.writeError().isEmpty());
     EXPECT_EQ(DefaultsStore(path).value("fresh")->toInteger(), 1);
+}
+
+namespace {
+
+// The store's warnings (what the operator reads on stderr) while it lives.
+struct Warnings {
+    Warnings() { previous = qInstallMessageHandler(&Warnings::take); }
+    ~Warnings() { qInstallMessageHandler(previous); }
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { all() << text; }
+    static QStringList& all()
+    {
+        static QStringList texts;
+        return texts;
+    }
+    QString text() const { return all().join(u'\n'); }
+    QtMessageHandler previous = nullptr;
+};
+
+// The operator's settings with a glossary of 300 terms, cut off part-way as a
+// crash during a copy leaves them.
+QByteArray damagedSettings(int terms = 300)
+{
+    QJsonArray glossary;
+    for (int i = 0; i < terms; ++i)
+        glossary.append(QJsonObject{{"term", QStringLiteral("术语%1").arg(i)}, {"note", QStringLiteral("Term %1").arg(i)}});
+    const QByteArray whole = QJsonDocument(QJsonObject{{"glossary", glossary}, {"mainLanguage", "en"}}).toJson();
+    return whole.left(whole.size() - 40);
+}
+
+// `bytes` as the settings file `Tavrino/defaults.json` below `folder`; its path.
+QString settingsFileIn(const QString& folder, const QByteArray& bytes)
+{
+    QDir().mkpath(folder + "/Tavrino");
+    const QString path = folder + "/Tavrino/defaults.json";
+    writeAll(path, bytes);
+    return path;
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// On a full disk a damaged file cannot be copied, but a rename needs no
+// space: it is moved aside whole before the first write, stderr names the copy
+// that exists, and once space returns the next write makes a new file while
+// the copy stays as it was.
+TEST(DefaultsStore, ADamagedFileOnAFullDiskIsMovedAsideWholeBeforeAnyWrite)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QByteArray damaged = damagedSettings();
+    const QString path = settingsFileIn(folder, damaged);
+    ASSERT_TRUE(folderDisk->fill());
+
+    Warnings warnings;
+    DefaultsStore store(path);
+    EXPECT_TRUE(store.keys().isEmpty());
+    store.setString("window.settings", "100,100,800,600");   // a window moved
+    store.flush();
+    EXPECT_FALSE(store.writeError().isEmpty()) << "the disk is full";
+    EXPECT_EQ(store.keptAside(), path + ".bad");
+    EXPECT_FALSE(store.damagedInPlace());
+    EXPECT_EQ(readAll(path + ".bad"), damaged);
+    EXPECT_TRUE(warnings.text().contains("kept as " + path + ".bad")) << warnings.text().toStdString();
+
+    ASSERT_TRUE(folderDisk->makeRoom());
+    store.setString("window.settings", "120,100,800,600");
+    store.flush();
+    EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
+    EXPECT_EQ(DefaultsStore(path).value("window.settings")->toString(), QString("120,100,800,600"));
+    EXPECT_EQ(readAll(path + ".bad"), damaged);
+    EXPECT_EQ(namesIn(folder + "/Tavrino"), (QStringList{"defaults.json", "defaults.json.bad"}));
+}
+
+// A damaged file that cannot even be moved (here a file mounted in its own
+// place, which no rename can take away, on a full disk): it is left as it is,
+// nothing is written over it for the rest of the run (not even once space
+// returns), and stderr claims no copy.
+TEST(DefaultsStore, ADamagedFileThatCannotBeMovedIsNeverWrittenOver)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QByteArray damaged = damagedSettings();
+    const QString path = settingsFileIn(folder, damaged);
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(folderDisk->fill());
+
+    Warnings warnings;
+    {
+        DefaultsStore store(path);
+        store.setString("window.settings", "100,100,800,600");
+        store.flush();
+        EXPECT_TRUE(store.damagedInPlace());
+        EXPECT_TRUE(store.keptAside().isEmpty());
+        EXPECT_FALSE(warnings.text().contains(".bad")) << warnings.text().toStdString();
+        EXPECT_TRUE(warnings.text().contains("left as it is")) << warnings.text().toStdString();
+
+        ASSERT_TRUE(folderDisk->makeRoom());
+        store.setString("window.settings", "120,100,800,600");
+        store.flush();
+        EXPECT_EQ(store.value("window.settings")->toString(), QString("120,100,800,600"));
+    }
+    EXPECT_EQ(readAll(path), damaged);
+    EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
+    ::umount2(file.constData(), MNT_DETACH);
+}
+
+// Damages in a row each keep their own copy; a start that only reads the
+// damaged file (one that hands over to the running instance) moves, copies
+// and removes nothing.
+TEST(DefaultsStore, EveryDamageKeepsItsOwnCopyAndAReadingStartTouchesNothing)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QString dir = folder + "/Tavrino";
+    const QByteArray damages[] = {damagedSettings(), QByteArray(R"({"mainLanguage": "en", "ta)"), QByteArray("\xff\xfe garbage")};
+    const QString path = settingsFileIn(folder, damages[0]);
+    auto running = std::make_unique<DefaultsStore>(path);
+    running->setString("accessKey", "k1");
+    running->flush();
+    EXPECT_EQ(running->keptAside(), path + ".bad");
+
+    // Damaged again while that instance runs; a second start reads it and
+    // hands over.
+    writeAll(path, damages[1]);
+    {
+        DefaultsStore second(path);
+        EXPECT_FALSE(second.loadError().isEmpty());
+        EXPECT_FALSE(second.value("uiLanguage").has_value());
+    }
+    EXPECT_EQ(namesIn(dir), (QStringList{"defaults.json", "defaults.json.bad"}));
+    EXPECT_EQ(readAll(path), damages[1]);
+    EXPECT_EQ(readAll(path + ".bad"), damages[0]);
+    running.reset();
+
+    // The next starts find it damaged, and then damaged once more.
+    for (int i : {1, 2}) {
+        writeAll(path, damages[i]);
+        DefaultsStore next(path);
+        next.setString("accessKey", "k2");
+        next.flush();
+        EXPECT_EQ(next.keptAside(), path + ".bad." + QString::number(i + 1));
+        EXPECT_TRUE(next.writeError().isEmpty());
+    }
+    EXPECT_EQ(namesIn(dir), (QStringList{"defaults.json", "defaults.json.bad", "defaults.json.bad.2", "defaults.json.bad.3"}));
+    EXPECT_EQ(readAll(path + ".bad"), damages[0]);
+    EXPECT_EQ(readAll(path + ".bad.2"), damages[1]);
+    EXPECT_EQ(readAll(path + ".bad.3"), damages[2]);
+    EXPECT_EQ(DefaultsStore(path).value("accessKey")->toString(), QString("k2"));
 }
 
 // Writes fail through a file-size limit, which binds the super-user too.
