@@ -7,10 +7,10 @@
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
 // PROGRAM: another build of the program to compare (by default this build's).
 
-#include "BigGlossary.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "support/BigGlossary.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
