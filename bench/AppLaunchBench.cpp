@@ -1,16 +1,19 @@
 // The built program started as a user starts it, with a private glossary of
 // 0, 5,000 and 50,000 terms: the time from starting the process to its
 // settings window shown on the X display (a virtual one of the benchmark's
-// own, started once), on a session bus of its own. Each size is started a
-// few times; the median counts. Target: the 50,000-term launch within 1.3x
-// the empty one. Run it pinned as an operator's laptop would be loaded:
+// own, started once), on a session bus of its own; then, told to quit
+// (SIGTERM) as soon as that window is there, while a large glossary is still
+// being indexed, the time until the process has ended. Each size is started
+// a few times; the median counts. Targets: the 50,000-term launch within
+// 1.3x the empty one; every quit ended within 1 s. Run it pinned as an
+// operator's laptop would be loaded:
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
 // PROGRAM: another build of the program to compare (by default this build's).
 
-#include "BigGlossary.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "support/BigGlossary.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -75,9 +78,20 @@ struct Display {
     }
 };
 
-// One start of the program with `terms` glossary terms; milliseconds until
-// its settings window is shown, or -1.
-double launchOnce(const Display& display, const QString& program, int terms)
+struct Times {
+    double shown = -1;   // from the start to the settings window shown
+    double ended = -1;   // from the quit to the end of the process
+};
+
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// One start of the program with `terms` glossary terms, quit once its
+// settings window is shown; milliseconds, -1 for what did not happen.
+Times launchOnce(const Display& display, const QString& program, int terms)
 {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config"));
@@ -96,7 +110,7 @@ double launchOnce(const Display& display, const QString& program, int terms)
               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     const QString busAddress = bus.waitForStarted(5000) ? firstLine(bus, 5000) : QString();
     if (busAddress.isEmpty())
-        return -1;
+        return {};
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A runtime folder of its own: the one-instance lock lives there, and
@@ -120,7 +134,7 @@ double launchOnce(const Display& display, const QString& program, int terms)
     QElapsedTimer timer;
     timer.start();
     running.start(program, {});
-    double ms = -1;
+    Times times;
     const bool shown = TestSupport::waitUntil(
         [&] {
             QProcess search;
@@ -133,17 +147,22 @@ double launchOnce(const Display& display, const QString& program, int terms)
             search.waitForFinished(5000);
             if (search.readAllStandardOutput().trimmed().isEmpty())
                 return false;
-            ms = double(timer.nsecsElapsed()) / 1e6;
+            times.shown = double(timer.nsecsElapsed()) / 1e6;
             return true;
         },
         120'000);
+    timer.restart();
     running.terminate();
-    if (!running.waitForFinished(30'000))
+    if (running.waitForFinished(60'000))
+        times.ended = double(timer.nsecsElapsed()) / 1e6;
+    else
         running.kill();
     running.waitForFinished(5000);
     bus.kill();
     bus.waitForFinished(5000);
-    return shown ? ms : -1;
+    if (!shown)
+        times.shown = -1;
+    return times;
 }
 
 } // namespace
@@ -161,19 +180,27 @@ int main(int argc, char** argv)
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
     std::vector<double> medians;
     for (const int terms : {0, 5000, 50000}) {
-        std::vector<double> ms;
+        std::vector<double> shown, ended;
         for (int i = 0; i < runs; ++i) {
-            const double one = launchOnce(display, program, terms);
-            if (one < 0) {
+            const Times one = launchOnce(display, program, terms);
+            if (one.shown < 0) {
                 std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
                 return 1;
             }
-            ms.push_back(one);
+            if (one.ended < 0) {
+                std::fprintf(stderr, "%d terms: the program did not end within 60 s of the quit\n", terms);
+                return 1;
+            }
+            shown.push_back(one.shown);
+            ended.push_back(one.ended);
         }
-        std::sort(ms.begin(), ms.end());
-        medians.push_back(ms[ms.size() / 2]);
+        medians.push_back(median(shown));
         std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%d runs)\n", terms,
-                    ms[ms.size() / 2], ms.front(), ms.back(), runs);
+                    median(shown), *std::min_element(shown.begin(), shown.end()),
+                    *std::max_element(shown.begin(), shown.end()), runs);
+        std::printf("%6d terms: quit to end of process     median %7.0f ms  min %7.0f  max %7.0f  (target 1000)\n",
+                    terms, median(ended), *std::min_element(ended.begin(), ended.end()),
+                    *std::max_element(ended.begin(), ended.end()));
         std::fflush(stdout);
     }
     std::printf("50,000 terms / empty: %.2fx (target 1.3x)\n", medians.back() / medians.front());

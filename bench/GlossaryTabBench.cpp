@@ -8,7 +8,6 @@
 // 50,000 lines under 16 ms, quitting under 1 s. Where an action leaves work
 // for later (the rebuild after a change), "stall_ms" is the longest single
 // main-thread dispatch from the action until that work is taken up.
-#include "BigGlossary.h"
 #include "MainThreadBusy.h"
 
 #include "control/GlossaryControl.h"
@@ -24,6 +23,7 @@
 #include "settingsui/GlossaryTable.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
+#include "support/BigGlossary.h"
 #include "support/ControlFakes.h"
 #include "support/FakeSettingsActions.h"
 #include "support/FakeTranslationBackend.h"

@@ -217,7 +217,12 @@ void AppController::synchronise()
 }
 
 void AppController::launch() { lifecycle_->launch(); }
-void AppController::shutdown() { lifecycle_->shutdown(); }
+void AppController::shutdown()
+{
+    // The process ends without waiting for a glossary still being built.
+    glossary_->stop();
+    lifecycle_->shutdown();
+}
 void AppController::setKeepAwake(bool on) { lifecycle_->setKeepAwake(on); }
 void AppController::showAnnouncement(const QString& text) { lifecycle_->showAnnouncement(text); }
 void AppController::setInterfaceLanguage(const QString& code) { lifecycle_->setInterfaceLanguage(code); }

@@ -31,6 +31,16 @@ auto run(Function function)
     });
 }
 
+// QtConcurrent::run at the normal priority, off the pool, for long work that
+// someone waits for (the saved glossary at launch, which finished sentences
+// wait for): on a busy machine the lowered priority would starve it while
+// they wait, and a quit would wait for it too.
+template <typename Function>
+auto runAwaited(Function function)
+{
+    return QtConcurrent::run(QThreadPool::globalInstance(), std::move(function));
+}
+
 // Runs `function` on the pool at the lowered priority, with no result.
 template <typename Function>
 void start(Function function)

@@ -23,7 +23,7 @@ GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, Tr
         // once it is there (reading it now would wait for it).
         loading_ = true;
         connect(&settings_, &AppSettings::glossaryDecoded, this, [this] {
-            if (loading_ && running_ == 0)
+            if (loading_ && running_ == 0 && !stop_.stop_requested())
                 buildElsewhere(sources(), state_);
         });
         return;
@@ -41,6 +41,16 @@ GlossaryControl::GlossaryControl(AppSettings& settings, PackStorePort& packs, Tr
     // meanwhile, and whoever corrects text waits for loaded().
     loading_ = true;
     buildElsewhere(std::move(list), state_);
+}
+
+GlossaryControl::~GlossaryControl()
+{
+    stop();
+}
+
+void GlossaryControl::stop()
+{
+    stop_.request_stop();
 }
 
 QList<Glossary> GlossaryControl::sources() const
@@ -64,12 +74,16 @@ Glossary GlossaryControl::effectiveGlossary() const
 }
 
 std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sources,
-                                                      const std::shared_ptr<const GlossaryState>& previous)
+                                                      const std::shared_ptr<const GlossaryState>& previous,
+                                                      std::stop_token stop)
 {
     const Glossary glossary = Glossary::merged(sources);
     QStringList spellings;
-    for (const GlossaryTerm& term : glossary.terms)
+    for (const GlossaryTerm& term : glossary.terms) {
+        if (stop.stop_requested())
+            return nullptr;
         spellings.append(term.forms());
+    }
     QStringList protectedWords;
     for (const Correction& correction : glossary.corrections)
         protectedWords.append(correction.right);
@@ -77,8 +91,10 @@ std::shared_ptr<GlossaryState> GlossaryControl::build(const QList<Glossary>& sou
     auto state = std::make_shared<GlossaryState>();
     state->terms = glossary.terms;
     state->corrections = glossary.corrections;
-    state->termIndex = previous ? GlossaryIndex(glossary.terms, previous->termIndex) : GlossaryIndex(glossary.terms);
-    state->phonetic = PhoneticCorrector(spellings, protectedWords);
+    state->termIndex = GlossaryIndex(glossary.terms, previous ? previous->termIndex : GlossaryIndex(), stop);
+    state->phonetic = PhoneticCorrector(spellings, protectedWords, nullptr, stop);
+    if (stop.stop_requested())
+        return nullptr;
     return state;
 }
 
@@ -91,6 +107,8 @@ void GlossaryControl::updateGlossary()
 
 void GlossaryControl::updateGlossaryElsewhere()
 {
+    if (stop_.stop_requested())
+        return;
     if (settings_.glossaryDecoding())
         return;   // built from what is there once it is decoded
     QList<Glossary> list = sources();
@@ -120,7 +138,9 @@ void GlossaryControl::buildElsewhere(QList<Glossary> list, std::shared_ptr<const
         // not hold (and then free, here) a state it no longer needs.
         std::shared_ptr<GlossaryState> state = watcher->future().takeResult();
         building_ = QList<Glossary>();
-        if (stale_) {
+        if (!state || stop_.stop_requested()) {
+            // Stopped: the application is quitting.
+        } else if (stale_) {
             buildElsewhere(sources(), std::move(state));
         } else if (generation != generation_) {
             // A rebuild on the spot overtook it.
@@ -129,8 +149,13 @@ void GlossaryControl::buildElsewhere(QList<Glossary> list, std::shared_ptr<const
             apply(std::move(state));
         }
     });
-    watcher->setFuture(BackgroundWork::run(
-        [list = std::move(list), previous = std::move(previous)] { return build(list, previous); }));
+    auto work = [list = std::move(list), previous = std::move(previous), stop = stop_.get_token()] {
+        return build(list, previous, stop);
+    };
+    // Finished sentences wait for the glossary built at launch; a rebuild
+    // after a change yields to the rest of the application while the state
+    // in force serves.
+    watcher->setFuture(loading_ ? BackgroundWork::runAwaited(std::move(work)) : BackgroundWork::run(std::move(work)));
 }
 
 void GlossaryControl::apply(std::shared_ptr<GlossaryState> state)

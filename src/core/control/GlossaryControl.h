@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class AppSettings;
 class DisplayWindowsPort;
@@ -30,6 +31,8 @@ public:
     GlossaryControl(AppSettings& settings, PackStorePort& packs, TranslationManager& translator,
                     DisplayWindowsPort& displays, SetupEffects effects,
                     std::function<void()> preload = &PhoneticCorrector::preload, QObject* parent = nullptr);
+    // Stops the builds on worker threads (see stop()).
+    ~GlossaryControl() override;
 
     // The operator's glossary merged with the enabled, installed packs' glossaries
     // in the order they were enabled; earlier glossaries win.
@@ -50,6 +53,10 @@ public:
     // Whether the saved glossary is still being built at launch: until then
     // state() holds no terms and no corrections.
     bool loading() const { return loading_; }
+    // The application is quitting: the builds on worker threads stop where
+    // they are (nobody waits for what they would give), and none starts
+    // from now on. The state in force stays.
+    void stop();
 
     // The most glossary entries (terms and corrections) built on the spot at
     // construction: well under a frame's work.
@@ -77,9 +84,11 @@ private:
     // The glossaries the effective one is merged from, earlier ones first.
     QList<Glossary> sources() const;
     // The state of the merged glossaries; what `previous` (when there is one)
-    // derived from terms that did not change is taken from it.
+    // derived from terms that did not change is taken from it. Null when
+    // `stop` was requested before it was done.
     static std::shared_ptr<GlossaryState> build(const QList<Glossary>& sources,
-                                                const std::shared_ptr<const GlossaryState>& previous);
+                                                const std::shared_ptr<const GlossaryState>& previous,
+                                                std::stop_token stop = {});
     // Builds `list` on a worker, lending it what `previous` computed.
     void buildElsewhere(QList<Glossary> list, std::shared_ptr<const GlossaryState> previous);
     void apply(std::shared_ptr<GlossaryState> state);
@@ -96,4 +105,5 @@ private:
     QList<Glossary> building_;  // what the latest worker rebuild was started from
     bool stale_ = false;        // the glossaries changed since it was started
     bool loading_ = false;
+    std::stop_source stop_;     // requested once the application quits
 };

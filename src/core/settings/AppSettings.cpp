@@ -443,8 +443,9 @@ void AppSettings::load()
 void AppSettings::decodeGlossaryElsewhere(const QJsonValue& raw)
 {
     glossaryPending_ = true;
-    glossaryDecoding_ =
-        std::make_shared<QFuture<std::optional<Glossary>>>(BackgroundWork::run([raw] { return decodeGlossary(raw); }));
+    // Finished sentences wait for the glossary built from it.
+    glossaryDecoding_ = std::make_shared<QFuture<std::optional<Glossary>>>(
+        BackgroundWork::runAwaited([raw] { return decodeGlossary(raw); }));
     auto* watcher = new QFutureWatcher<std::optional<Glossary>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();

@@ -312,6 +312,47 @@ QString placeholder(int number)
     return QStringLiteral(" [T%1] ").arg(number);
 }
 
+// ---- reading around a match ----
+
+bool isHorizontalSpace(QChar c)
+{
+    // Every space separator is in the Basic Multilingual Plane.
+    return TextSpace::isHorizontal(c.unicode());
+}
+
+QString withoutHorizontalSpace(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!isHorizontalSpace(c))
+            kept += c;
+    return kept;
+}
+
+// Whether `text` reads `expected` right before `end` (readsBefore) or right
+// from `start` on (readsAfter): in any letter case, with horizontal space on
+// either side left out.
+bool readsBefore(QStringView text, qsizetype end, QStringView expected)
+{
+    const QString wanted = withoutHorizontalSpace(expected);
+    QString seen;
+    for (qsizetype i = end - 1; i >= 0 && seen.size() < wanted.size(); --i)
+        if (!isHorizontalSpace(text[i]))
+            seen.prepend(text[i]);
+    return seen.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+bool readsAfter(QStringView text, qsizetype start, QStringView expected)
+{
+    const QString wanted = withoutHorizontalSpace(expected);
+    QString seen;
+    for (qsizetype i = start; i < text.size() && seen.size() < wanted.size(); ++i)
+        if (!isHorizontalSpace(text[i]))
+            seen += text[i];
+    return seen.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString correct(const QString& text, const QList<Correction>& corrections)
@@ -326,17 +367,18 @@ QString correct(const QString& text, const QList<Correction>& corrections)
             continue;
         const QString before = current;
         // A place that already reads `right` (in any letter case, the rule
-        // the match itself follows) gets only the matched part of `right`, so
-        // a correction whose `right` holds its own `wrong` (你好 → 你好吗,
-        // gpt → Chat GPT) applies once, not again at every pass, while a
-        // plain case fix (ai → AI) still spells the match as `right` does.
+        // the match itself follows, and with or without horizontal space
+        // between its letters) gets only the matched part of `right`, so a
+        // correction whose `right` holds its own `wrong` (你好 → 你好吗,
+        // gpt → ChatGPT read as «Chat GPT») applies once, not again at every
+        // pass, while a plain case fix (ai → AI) still spells the match as
+        // `right` does.
         const auto rightAround = [&](const QRegularExpressionMatch& m) -> QStringView {
             const QString found = m.captured();
             for (qsizetype k = c.right.indexOf(found, 0, Qt::CaseInsensitive); k >= 0;
                  k = c.right.indexOf(found, k + 1, Qt::CaseInsensitive)) {
-                const qsizetype start = m.capturedStart() - k;
-                if (start >= 0
-                    && QStringView(before).mid(start, c.right.size()).compare(c.right, Qt::CaseInsensitive) == 0)
+                if (readsBefore(before, m.capturedStart(), QStringView(c.right).first(k))
+                    && readsAfter(before, m.capturedEnd(), QStringView(c.right).sliced(k + found.size())))
                     return QStringView(c.right).mid(k, found.size());
             }
             return c.right;

@@ -13,15 +13,17 @@ GlossaryIndex::GlossaryIndex(const QList<GlossaryTerm>& terms)
 {
 }
 
-GlossaryIndex::GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous)
+GlossaryIndex::GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous, std::stop_token stop)
 {
     // The previous entries by their term's id (the first of an id).
     QHash<QUuid, qsizetype> known;
     known.reserve(previous.m_entries.size());
-    for (qsizetype i = previous.m_entries.size() - 1; i >= 0; --i)
+    for (qsizetype i = previous.m_entries.size() - 1; i >= 0 && !stop.stop_requested(); --i)
         known.insert(previous.m_entries[i].term.id, i);
     m_entries.reserve(terms.size());
     for (const GlossaryTerm& term : terms) {
+        if (stop.stop_requested())
+            return;
         const int index = int(m_entries.size());
         Entry entry{term, {}, {}};
         const auto it = known.constFind(term.id);

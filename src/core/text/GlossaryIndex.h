@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,9 @@ public:
     // `previous` holds unchanged (same id, source and translations) taken
     // from it: a sound key costs a transliteration, and after an edit of a
     // large glossary nearly every term is one the previous index has.
-    GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous);
+    // Once `stop` is requested the indexing ends early: the index then holds
+    // only the terms before, and is meant to be dropped.
+    GlossaryIndex(const QList<GlossaryTerm>& terms, const GlossaryIndex& previous, std::stop_token stop = {});
 
     // Up to `limit` terms: written matches first, then sound matches, each
     // group in glossary order. An empty sentence gives the first `limit`

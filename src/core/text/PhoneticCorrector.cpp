@@ -40,10 +40,13 @@ bool isHangulSyllable(char32_t c)
 
 } // namespace
 
-PhoneticCorrector::PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words)
+PhoneticCorrector::PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words,
+                                     std::stop_token stop)
     : m_words(words)
 {
     for (const QString& term : Text::distinctTrimmed(terms)) {
+        if (stop.stop_requested())
+            return;
         const QStringList chars = Graphemes::split(term);
         const bool allHan = std::all_of(chars.cbegin(), chars.cend(),
                                         [](const QString& c) { return PhoneticKey::isHan(c); });

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 class Words;
@@ -24,8 +25,11 @@ public:
     // `protectedWords`: texts never replaced (the right side of every
     // correction). `words`: the common-word list that vetoes replacements
     // (it must outlive the corrector); by default the shared list, which is
-    // read on first use.
-    PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words = nullptr);
+    // read on first use. Once `stop` is requested the building ends early:
+    // the corrector then knows only some of the terms, and is meant to be
+    // dropped.
+    PhoneticCorrector(const QStringList& terms, const QStringList& protectedWords, const Words* words = nullptr,
+                      std::stop_token stop = {});
 
     bool isEmpty() const { return m_entries.isEmpty() && m_latin.isEmpty(); }
 

@@ -85,7 +85,6 @@ TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
         {corrections({{"好", "好好"}}), "好好学习", "好好学习"}, // `wrong` twice in `right`
         {corrections({{"gpt", "chat gpt"}}), "chat gpt and gpt", "chat gpt and chat gpt"},
         {corrections({{"ai", "AI"}}), "ai Ai AI", "AI AI AI"}, // case fixes still apply
-        {corrections({{"gpt", "ChatGPT"}}), "chat gpt", "chat ChatGPT"},
         // The place reads `right` in another letter case: the match takes
         // the spelling of `right`, and nothing is added around it.
         {corrections({{"gpt", "Chat GPT"}}), "Chat gpt is here", "Chat GPT is here"},
@@ -96,6 +95,20 @@ TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
         {corrections({{"ai", "AI助手"}}), "Ai助手和ai", "AI助手和AI助手"},
         {corrections({{"助手", "AI助手"}}), "ai助手", "ai助手"},
         {corrections({{"sofia", "Sofia Ltd"}}), "SOFIA LTD and sofia", "Sofia LTD and Sofia Ltd"},
+        // The place reads `right` with horizontal space in or around it
+        // (or without the space `right` has): nothing is added either.
+        {corrections({{"gpt", "ChatGPT"}}), "I use Chat GPT daily", "I use Chat GPT daily"},
+        {corrections({{"gpt", "ChatGPT"}}), "打开 Chat GPT 吧", "打开 Chat GPT 吧"},
+        {corrections({{"gpt", "ChatGPT"}}), "chat gpt and gpt", "chat GPT and ChatGPT"},
+        {corrections({{"gpt", "ChatGPT"}}), "Chat\tGPT，Chat\u3000GPT", "Chat\tGPT，Chat\u3000GPT"},
+        {corrections({{"ai", "AI 助手"}}), "AI助手", "AI助手"},
+        {corrections({{"ai", "AI 助手"}}), "ai  助手和ai", "AI  助手和AI 助手"},
+        {corrections({{"你好", "你好 吗"}}), "你好吗，你好", "你好吗，你好 吗"},
+        // Space is no letter: a place that reads `right` only once other
+        // characters are left out still gets the whole of it.
+        {corrections({{"gpt", "ChatGPT"}}), "Chat-GPT, chat.gpt", "Chat-ChatGPT, chat.ChatGPT"},
+        {corrections({{"ai", "AI 助手"}}), "AI，助手", "AI 助手，助手"},
+        {corrections({{"gpt", "ChatGPT"}}), "I use gpt daily", "I use ChatGPT daily"},
     };
     for (const Case& c : cases) {
         const QString once = GlossaryEngine::correct(QString::fromUtf8(c.text), c.corrections);
