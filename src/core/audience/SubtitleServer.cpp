@@ -196,7 +196,7 @@ private:
     void report(const std::optional<QString>& status);
     void requestsIn(const std::vector<RequestIntake::Request>& requests);
     void wakeReaderAt(int reader, qint64 at);
-    void startEvents(int fd, const QString& peer, const AudienceRoutes::Reply& request);
+    void startEvents(int fd, const StreamRegistry::Peer& peer, const AudienceRoutes::Reply& request);
     StreamWriters& writers();
     void drop(const std::vector<StreamRegistry::Id>& ids);
     void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
@@ -335,7 +335,7 @@ void SubtitleServer::Worker::wakeReaderAt(int reader, qint64 at)
 
 // --- event streams -----------------------------------------------------------
 
-void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const AudienceRoutes::Reply& request)
+void SubtitleServer::Worker::startEvents(int fd, const StreamRegistry::Peer& peer, const AudienceRoutes::Reply& request)
 {
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a
