@@ -930,6 +930,43 @@ TEST_F(SubtitleServerTest, PortStatusAndRetry)
     EXPECT_EQ(statusReports, 5);
 }
 
+// "localhost" may be ::1 first (for a named tunnel pointed at
+// http://localhost:PORT, say): another program listening there before the
+// server starts has taken the port, as on 127.0.0.1. The server says so,
+// serves on no address meanwhile, and tries again until the port is free.
+TEST_F(SubtitleServerTest, AListenerOnIPv6LoopbackHasTakenThePort)
+{
+    const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    for (const bool lan : {false, true}) {
+        SCOPED_TRACE(lan ? "lan" : "loopback");
+        port = freePort();
+        auto intruder = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(intruder->listen(QHostAddress::LocalHostIPv6, port));
+        const int before = statusReports;
+        server->start(port, lan);
+        ASSERT_TRUE(waitUntil([&] { return statusReports == before + 1; }));
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
+            << status->toStdString();
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_FALSE(probe.waitForConnected(3000)) << "served on 127.0.0.1 beside the other program";
+
+        intruder.reset();
+        advance(1000);
+        ASSERT_TRUE(waitUntil([&] { return statusReports == before + 2; }));
+        EXPECT_FALSE(status.has_value());
+        for (const QHostAddress& address : loopbacks) {
+            Client c(port, address);
+            c.send("GET /state.json HTTP/1.1\r\nHost: localhost\r\n\r\n");
+            ASSERT_TRUE(c.waitClosed()) << qPrintable(address.toString());
+            EXPECT_TRUE(c.received.endsWith("\r\n\r\n{}")) << qPrintable(address.toString());
+        }
+        server->stop();
+        server->sync();
+    }
+}
+
 TEST_F(SubtitleServerTest, WithCurl)
 {
     if (!TestSupport::haveProgram("curl"))
