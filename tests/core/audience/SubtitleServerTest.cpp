@@ -1057,6 +1057,11 @@ int rawConnect(quint16 port, const char* source)
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
+    // The port is picked on connecting, for this server alone: thousands of
+    // connections from one source address do not use up the system's ports
+    // for every other test running beside.
+    const int one = 1;
+    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     inet_pton(AF_INET, source, &from.sin_addr);
@@ -1103,11 +1108,15 @@ public:
     RawStreams() = default;
     RawStreams(const RawStreams&) = delete;
     RawStreams& operator=(const RawStreams&) = delete;
+    // Reset rather than closed: thousands of connections closed by the
+    // client would each hold a port of the system for a minute (TIME_WAIT).
     ~RawStreams()
     {
-        for (int fd : fds_)
-            if (fd >= 0)
-                ::close(fd);
+        const linger reset{1, 0};
+        for (int fd : fds_) {
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(fd);
+        }
     }
 
     // Sends each of `heads` on a connection of its own from `source` (an
