@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QThread>
 
 #include <algorithm>
@@ -15,7 +14,10 @@
 #include <csignal>
 #include <limits>
 
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -118,9 +120,47 @@ bool haveProgram(const QString& program)
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    // Bound on the wildcard of IPv6 and IPv4 at once, the socket conflicts
+    // with every address of its port: the system gives it a port no socket is
+    // bound to on any address. It stays bound (never listening) while the
+    // process runs, so that the system gives the port to no other socket that
+    // asks for a free one or makes an outgoing connection; with SO_REUSEADDR
+    // on both sides, a server binding the port beside it may still listen.
+    const int one = 1;
+    const int zero = 0;
+    int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0) {
+        sockaddr_in6 any{};
+        any.sin6_family = AF_INET6;
+        any.sin6_addr = in6addr_any;
+        if (setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero) != 0
+            || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+            || ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        // A machine without IPv6.
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0
+            || ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return 0;
+        }
+    }
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    return bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6&>(bound).sin6_port)
+                                       : ntohs(reinterpret_cast<const sockaddr_in&>(bound).sin_port);
 }
 
 DecimalCommaLocale::DecimalCommaLocale()

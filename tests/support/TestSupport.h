@@ -35,7 +35,10 @@ int scaled(int ms);
 // True when `program` is on PATH.
 bool haveProgram(const QString& program);
 
-// A loopback port that nothing listened on a moment ago.
+// A port no socket is bound to on any address (127.0.0.1, ::1, the
+// wildcards), kept from every other socket that asks the system for a free
+// port while this process runs; a server that binds it with SO_REUSEADDR (as
+// the audience server and QTcpServer do) listens on it. 0 when none is had.
 quint16 freePort();
 
 // Where screenshots are kept (TAVRINO_ARTEFACTS, else the temporary folder),

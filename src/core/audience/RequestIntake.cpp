@@ -34,8 +34,6 @@ constexpr std::size_t maxTakenPerWake = 8192;
 // While no descriptor can be had at all, accepting rests this long.
 constexpr qint64 exhaustedPauseMs = 100;
 constexpr qint64 never = std::numeric_limits<qint64>::max();
-// Peers the tunnel reports are kept apart from the machines of the network.
-const QString tunnelPeerPrefix = QStringLiteral("tunnel ");
 // A connection waiting for its head is reported once and then left in the
 // epoll set unarmed (`unarmed`) until asked again: a head that came whole
 // hands its socket over without taking it out of the set (closing it later
@@ -472,9 +470,11 @@ private:
             // against the outside client it reports, as a stream from another
             // machine does against its address. The header is believed only
             // from this machine: another machine's stream keeps its own address.
-            QString peer = c.peer;
-            if (peer.isEmpty() && reply.tunnelClient)
-                peer = tunnelPeerPrefix + *reply.tunnelClient;
+            StreamRegistry::Peer peer{c.peer};
+            if (peer.address.isEmpty() && reply.tunnel) {
+                peer.address = reply.tunnelClient.value_or(QString());
+                peer.outside = true;
+            }
             outgoing_.push_back({c.fd, std::move(peer), std::move(reply)});
             connections_.erase(key);
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audience/AudienceRoutes.h"
+#include "audience/StreamRegistry.h"
 #include "base/Clock.h"
 
 #include <QByteArray>
@@ -35,10 +36,10 @@ public:
     // A complete head the server acts on.
     struct Request {
         int fd = -1; // a stream's socket, now the server's; -1 for a refresh only
-        // Whom the stream's caps count it against: the other machine's
-        // address; for a stream the tunnel brings in, "tunnel " and the
-        // outside client's address it reports; empty for this machine.
-        QString peer;
+        // Whom the stream's caps count it against: the other machine; for a
+        // stream the tunnel brings in, the outside client it reports; else
+        // this machine.
+        StreamRegistry::Peer peer;
         AudienceRoutes::Reply reply;
     };
 

@@ -4,8 +4,23 @@
 
 #include <algorithm>
 
+QString StreamRegistry::peerKey(const Peer& peer)
+{
+    return peer.outside ? QStringLiteral("tunnel ") + peer.address : peer.address;
+}
+
+int StreamRegistry::outsideClientCap() const
+{
+    return std::max(1, maxStreams_ / outsideClientShare);
+}
+
+int StreamRegistry::outsideCap() const
+{
+    return maxStreams_ - std::max(1, maxStreams_ / keptForNearby);
+}
+
 StreamRegistry::Admission StreamRegistry::admit(const QString& vid, const ViewerInterest& interest,
-                                                const QString& peer) const
+                                                const Peer& peer) const
 {
     Admission a;
     if (const auto it = byVid_.constFind(vid); it != byVid_.cend())
@@ -14,16 +29,21 @@ StreamRegistry::Admission StreamRegistry::admit(const QString& vid, const Viewer
             if (AudienceRoutes::sameSlot(audience_[s.slot], interest))
                 a.replaced.push_back(id);
         }
+    const QString key = peerKey(peer);
     const std::size_t staying = streams_.size() - a.replaced.size();
-    if (staying >= std::size_t(std::max(maxStreams_, 0))) {
-        a.refused = true;
-    } else if (!peer.isEmpty()) {
-        int fromPeer = perPeer_.value(peer);
-        for (Id id : a.replaced)
-            if (streams_.at(id).peer == peer)
-                --fromPeer;
-        a.refused = fromPeer >= maxPerPeer_;
+    int outsideStaying = outside_;
+    int fromPeer = key.isEmpty() ? 0 : perPeer_.value(key);
+    for (Id id : a.replaced) {
+        const Stream& s = streams_.at(id);
+        outsideStaying -= int(s.outside);
+        fromPeer -= int(!key.isEmpty() && s.peer == key);
     }
+    if (staying >= std::size_t(std::max(maxStreams_, 0)))
+        a.refused = true;
+    else if (peer.outside)
+        a.refused = outsideStaying >= outsideCap() || fromPeer >= outsideClientCap();
+    else if (!key.isEmpty())
+        a.refused = fromPeer >= maxPerPeer_;
     if (a.refused)
         a.replaced.clear();
     return a;
@@ -46,22 +66,24 @@ ViewerInterest StreamRegistry::kept(const ViewerInterest& interest)
     return out;
 }
 
-void StreamRegistry::add(Id id, const ViewerInterest& interest, const QString& vid, const QString& peer,
+void StreamRegistry::add(Id id, const ViewerInterest& interest, const QString& vid, const Peer& peer,
                          bool tunnel, qint64 nowMs)
 {
     Stream s;
     s.langs = StreamLanguages::of(interest);
     languages_.add(s.langs);
     s.vid = vid;
-    s.peer = peer;
+    s.peer = peerKey(peer);
+    s.outside = peer.outside;
+    outside_ += int(peer.outside);
     s.alive = nowMs;
     s.tunnel = tunnel;
     s.slot = audience_.size();
     audience_.push_back(interest);
     slotOwner_.push_back(id);
     byVid_[vid].push_back(id);
-    if (!peer.isEmpty())
-        ++perPeer_[peer];
+    if (!s.peer.isEmpty())
+        ++perPeer_[s.peer];
     streams_.emplace(id, std::move(s));
 }
 
@@ -91,6 +113,7 @@ bool StreamRegistry::remove(Id id)
         if (auto p = perPeer_.find(s.peer); p != perPeer_.end() && --*p <= 0)
             perPeer_.erase(p);
     }
+    outside_ -= int(s.outside);
     languages_.remove(s.langs);
     streams_.erase(it);
     return true;
@@ -101,6 +124,7 @@ void StreamRegistry::clear()
     streams_.clear();
     byVid_.clear();
     perPeer_.clear();
+    outside_ = 0;
     audience_.clear();
     languages_ = {};
     slotOwner_.clear();

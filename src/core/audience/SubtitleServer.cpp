@@ -196,7 +196,7 @@ private:
     void report(const std::optional<QString>& status);
     void requestsIn(const std::vector<RequestIntake::Request>& requests);
     void wakeReaderAt(int reader, qint64 at);
-    void startEvents(int fd, const QString& peer, const AudienceRoutes::Reply& request);
+    void startEvents(int fd, const StreamRegistry::Peer& peer, const AudienceRoutes::Reply& request);
     StreamWriters& writers();
     void drop(const std::vector<StreamRegistry::Id>& ids);
     void closedByWriters(const std::vector<StreamRegistry::Id>& ids);
@@ -260,8 +260,23 @@ void SubtitleServer::Worker::listen()
     const bool lan = allowLAN_ && !opt_.loopbackOnly;
     const QHostAddress address = lan ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
     int error = 0;
-    const int fd = listeningSocket(address, port_, opt_.listenBacklog, opt_.boundHook, error);
-    if (fd < 0) {
+    std::vector<int> sockets;
+    if (const int fd = listeningSocket(address, port_, opt_.listenBacklog, opt_.boundHook, error); fd >= 0)
+        sockets.push_back(fd);
+    if (!sockets.empty() && !lan) {
+        // Another program on ::1 would take every viewer whose "localhost" is
+        // ::1: that is the port taken, as on 127.0.0.1. Only a machine
+        // without IPv6 has no ::1, and there the IPv4 loopback serves alone.
+        const int fd6 =
+            listeningSocket(QHostAddress(QHostAddress::LocalHostIPv6), port_, opt_.listenBacklog, {}, error);
+        if (fd6 >= 0) {
+            sockets.push_back(fd6);
+        } else if (error != EADDRNOTAVAIL && error != EAFNOSUPPORT) {
+            ::close(sockets.front());
+            sockets.clear();
+        }
+    }
+    if (sockets.empty()) {
         const QString description = QString::fromLocal8Bit(std::strerror(error));
         if (error != EADDRINUSE) {
             report(Localized::text("OBS 字幕服务启动失败：%1", description));
@@ -275,14 +290,7 @@ void SubtitleServer::Worker::listen()
         });
         return;
     }
-    listening_.push_back(fd);
-    if (!lan) {
-        // A machine without IPv6 has no ::1: the IPv4 loopback serves alone.
-        const int fd6 =
-            listeningSocket(QHostAddress(QHostAddress::LocalHostIPv6), port_, opt_.listenBacklog, {}, error);
-        if (fd6 >= 0)
-            listening_.push_back(fd6);
-    }
+    listening_ = std::move(sockets);
     intake_->listen(listening_, allowLAN_);
     report(std::nullopt);
     startHeartbeat();
@@ -335,7 +343,7 @@ void SubtitleServer::Worker::wakeReaderAt(int reader, qint64 at)
 
 // --- event streams -----------------------------------------------------------
 
-void SubtitleServer::Worker::startEvents(int fd, const QString& peer, const AudienceRoutes::Reply& request)
+void SubtitleServer::Worker::startEvents(int fd, const StreamRegistry::Peer& peer, const AudienceRoutes::Reply& request)
 {
     // A head that completes after the server was stopped opens no stream: the
     // registry stays empty while stopped (no heartbeat would ever let such a

@@ -45,7 +45,9 @@ public:
         // Open event streams in all; lowered to what the descriptor limit
         // allows (the server raises its soft limit toward the hard one first).
         int maxStreams = 16'384;
-        int maxStreamsPerPeer = 32;            // open streams per other machine's address
+        // Open streams per other machine's address. A client the tunnel
+        // reports has a share of maxStreams instead (StreamRegistry::Peer).
+        int maxStreamsPerPeer = 32;
         qint64 maxUnsentBytes = 1 << 20;       // a stream that falls this far behind is dropped
         int writerThreads = 0;                 // threads writing the streams; 0: from the core count
         int readerThreads = 0;                 // threads taking connections and reading heads; 0: likewise

@@ -4,6 +4,9 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
+#include <iterator>
+
 #include <openssl/evp.h>
 #include <openssl/crypto.h>
 #include <openssl/hmac.h>
@@ -27,7 +30,12 @@ std::optional<QString> reportedClient(const RequestHead& head)
     // An IPv4 client written as an IPv6 address is the same client.
     bool v4 = false;
     const quint32 ip4 = address.toIPv4Address(&v4);
-    return v4 ? QHostAddress(ip4).toString() : address.toString();
+    if (v4)
+        return QHostAddress(ip4).toString();
+    // One home line or server is given a whole /64: its addresses are one client.
+    Q_IPV6ADDR ip6 = address.toIPv6Address();
+    std::fill(std::begin(ip6.c) + 8, std::end(ip6.c), quint8(0));
+    return QHostAddress(ip6).toString() + QStringLiteral("/64");
 }
 
 bool isOpenPath(const QString& path)

@@ -22,10 +22,11 @@ inline constexpr char proofHeaderName[] = "X-Mervane-Proof";
 // True when the request carries any of the tunnel's headers.
 bool isTunnel(const RequestHead& head);
 
-// The outside client's address as the tunnel reports it ("cf-connecting-ip"),
-// in one spelling per address; a value that is no address gives one shared
-// stand-in, so that such requests are still counted together. nullopt without
-// the header. To be believed only for a tunnel request that came from this
+// The outside client as the tunnel reports it ("cf-connecting-ip"): an IPv4
+// address in one spelling, an IPv6 one as its /64 ("2001:db8:1:2::/64"),
+// since one home line or server holds a whole /64; a value that is no address
+// gives one shared stand-in, so that such requests are still counted
+// together. nullopt without the header. To be believed only for a tunnel request that came from this
 // machine (where the tunnel program runs) and passed the gate.
 std::optional<QString> reportedClient(const RequestHead& head);
 

@@ -12,6 +12,9 @@ ViewerInterest view(const QString& display, const QString& langs = {})
     return {{"page", "view"}, {"display", display}, {"langs", langs}};
 }
 
+StreamRegistry::Peer network(const QString& address) { return {address, false}; }
+StreamRegistry::Peer outside(const QString& client) { return {client, true}; }
+
 QList<ViewerInterest> sorted(QList<ViewerInterest> list)
 {
     std::sort(list.begin(), list.end(), [](const ViewerInterest& a, const ViewerInterest& b) {
@@ -54,15 +57,15 @@ TEST(StreamRegistry, WhichStreamsANewOneReplaces)
 TEST(StreamRegistry, CapsCountTheStreamsThatStay)
 {
     StreamRegistry r(3, 2);
-    r.add(1, watch(), "viewer-a", "10.0.0.5", false, 0);
-    r.add(2, watch(), "viewer-b", "10.0.0.5", false, 0);
+    r.add(1, watch(), "viewer-a", network("10.0.0.5"), false, 0);
+    r.add(2, watch(), "viewer-b", network("10.0.0.5"), false, 0);
     // The same address may not open a third stream, but may replace one of its own …
-    EXPECT_TRUE(r.admit("viewer-c", watch(), "10.0.0.5").refused);
-    const auto own = r.admit("viewer-b", watch(), "10.0.0.5");
+    EXPECT_TRUE(r.admit("viewer-c", watch(), network("10.0.0.5")).refused);
+    const auto own = r.admit("viewer-b", watch(), network("10.0.0.5"));
     EXPECT_FALSE(own.refused);
     EXPECT_EQ(own.replaced, std::vector<StreamRegistry::Id>{2});
     // … another address and this machine are not held back by it.
-    EXPECT_FALSE(r.admit("viewer-c", watch(), "10.0.0.6").refused);
+    EXPECT_FALSE(r.admit("viewer-c", watch(), network("10.0.0.6")).refused);
     EXPECT_FALSE(r.admit("viewer-c", watch(), {}).refused);
     // A refused stream replaces nothing: at the cap in all, only replacements get in.
     r.add(3, watch(), "viewer-c", {}, false, 0);
@@ -72,7 +75,37 @@ TEST(StreamRegistry, CapsCountTheStreamsThatStay)
     EXPECT_FALSE(r.admit("viewer-c", watch(), {}).refused);
     // Streams that go free their address's share.
     r.remove(1);
-    EXPECT_FALSE(r.admit("viewer-d", watch(), "10.0.0.5").refused);
+    EXPECT_FALSE(r.admit("viewer-d", watch(), network("10.0.0.5")).refused);
+}
+
+TEST(StreamRegistry, OutsideClientsAtTheirBoundsStillReconnect)
+{
+    // 16 streams: an outside client may hold 4, the public link 14.
+    StreamRegistry r(16, 2);
+    StreamRegistry::Id next = 1;
+    for (int i = 0; i < 4; ++i)
+        r.add(next++, watch(), QString("hall-%1").arg(i), outside("198.51.100.20"), true, 0);
+    EXPECT_TRUE(r.admit("hall-4", watch(), outside("198.51.100.20")).refused);
+    // A phone of the hall reconnecting replaces its own stream.
+    const auto again = r.admit("hall-0", watch(), outside("198.51.100.20"));
+    EXPECT_FALSE(again.refused);
+    EXPECT_EQ(again.replaced, std::vector<StreamRegistry::Id>{1});
+    // The same address on the network is another peer, with its own cap.
+    EXPECT_FALSE(r.admit("lan-0", watch(), network("198.51.100.20")).refused);
+
+    // The public link fills up to its bound …
+    for (int i = 0; i < 10; ++i)
+        r.add(next++, watch(), QString("other-%1").arg(i), outside(QString("203.0.113.%1").arg(i)), true, 0);
+    EXPECT_TRUE(r.admit("late", watch(), outside("203.0.113.99")).refused);
+    const auto reconnect = r.admit("other-9", watch(), outside("203.0.113.9"));
+    EXPECT_FALSE(reconnect.refused);
+    EXPECT_EQ(reconnect.replaced, std::vector<StreamRegistry::Id>{14});
+    // … and the rest is this machine's and the network's.
+    EXPECT_FALSE(r.admit("operator", watch(), {}).refused);
+    EXPECT_FALSE(r.admit("lan-0", watch(), network("10.0.0.5")).refused);
+    // Streams that go free their room.
+    r.remove(2);
+    EXPECT_FALSE(r.admit("late", watch(), outside("203.0.113.99")).refused);
 }
 
 TEST(StreamRegistry, AudienceAndViewersFollowEveryChange)

@@ -5,6 +5,7 @@
 #include "brand/Brand.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -834,11 +836,11 @@ TEST_F(SubtitleServerTest, GlobalStreamCap)
     EXPECT_TRUE(a->stillOpen() && b->stillOpen());
 }
 
-// The tunnel program connects from this machine, which has no per-address
-// cap: a stream it brings in counts against the outside client it reports,
-// as a stream from the network counts against its address. Only the tunnel's
-// side is believed: a machine of the network naming another client is still
-// counted as itself.
+// The tunnel program connects from this machine, which has no cap of its
+// own: a stream it brings in counts against the outside client it reports
+// (which may hold a quarter of all streams), as a stream from the network
+// counts against its address. Only the tunnel's side is believed: a machine
+// of the network naming another client is still counted as itself.
 TEST_F(SubtitleServerTest, StreamsThroughTheTunnelAreCappedPerReportedClient)
 {
     const QByteArray key = "hallkey";
@@ -856,6 +858,7 @@ TEST_F(SubtitleServerTest, StreamsThroughTheTunnelAreCappedPerReportedClient)
         return opened;
     };
     SubtitleServer::Options options;
+    options.maxStreams = 12;   // a quarter: 3 per outside client
     options.maxStreamsPerPeer = 3;
     make(options);
     start();
@@ -868,6 +871,10 @@ TEST_F(SubtitleServerTest, StreamsThroughTheTunnelAreCappedPerReportedClient)
     // Another client has its own share, and a viewer may replace its own stream.
     EXPECT_TRUE(opens("vid=remote-5&page=watch", through("2001:db8::5")));
     EXPECT_TRUE(opens("vid=remote-0&page=watch", through("203.0.113.7")));
+    // Streams through the tunnel that name no client are one client.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(opens("vid=unnamed-" + QByteArray::number(i) + "&page=watch", "cf-ray: 8a1b2c3d\r\n")) << i;
+    EXPECT_FALSE(opens("vid=unnamed-3&page=watch", "cf-ray: 8a1b2c3d\r\n"));
     // This machine itself is not capped.
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(opens("vid=local-" + QByteArray::number(i) + "&page=watch", {})) << i;
@@ -921,6 +928,43 @@ TEST_F(SubtitleServerTest, PortStatusAndRetry)
     advance(5000);
     QCoreApplication::processEvents();
     EXPECT_EQ(statusReports, 5);
+}
+
+// "localhost" may be ::1 first (for a named tunnel pointed at
+// http://localhost:PORT, say): another program listening there before the
+// server starts has taken the port, as on 127.0.0.1. The server says so,
+// serves on no address meanwhile, and tries again until the port is free.
+TEST_F(SubtitleServerTest, AListenerOnIPv6LoopbackHasTakenThePort)
+{
+    const QHostAddress loopbacks[] = {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    for (const bool lan : {false, true}) {
+        SCOPED_TRACE(lan ? "lan" : "loopback");
+        port = freePort();
+        auto intruder = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(intruder->listen(QHostAddress::LocalHostIPv6, port));
+        const int before = statusReports;
+        server->start(port, lan);
+        ASSERT_TRUE(waitUntil([&] { return statusReports == before + 1; }));
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->startsWith(QString("OBS 字幕服务启动失败（端口 %1 可能被占用）：").arg(port)))
+            << status->toStdString();
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_FALSE(probe.waitForConnected(3000)) << "served on 127.0.0.1 beside the other program";
+
+        intruder.reset();
+        advance(1000);
+        ASSERT_TRUE(waitUntil([&] { return statusReports == before + 2; }));
+        EXPECT_FALSE(status.has_value());
+        for (const QHostAddress& address : loopbacks) {
+            Client c(port, address);
+            c.send("GET /state.json HTTP/1.1\r\nHost: localhost\r\n\r\n");
+            ASSERT_TRUE(c.waitClosed()) << qPrintable(address.toString());
+            EXPECT_TRUE(c.received.endsWith("\r\n\r\n{}")) << qPrintable(address.toString());
+        }
+        server->stop();
+        server->sync();
+    }
 }
 
 TEST_F(SubtitleServerTest, WithCurl)
@@ -1013,6 +1057,11 @@ int rawConnect(quint16 port, const char* source)
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
+    // The port is picked on connecting, for this server alone: thousands of
+    // connections from one source address do not use up the system's ports
+    // for every other test running beside.
+    const int one = 1;
+    setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     inet_pton(AF_INET, source, &from.sin_addr);
@@ -1052,7 +1101,196 @@ bool closedByServer(int fd)
 
 const QByteArray unfinishedHead = "GET /state.json HTTP/1.1\r\nHost: 127.0.0.1\r\n";
 
+// Event streams opened on raw sockets and kept open, for audiences larger
+// than a Qt socket per viewer would allow.
+class RawStreams {
+public:
+    RawStreams() = default;
+    RawStreams(const RawStreams&) = delete;
+    RawStreams& operator=(const RawStreams&) = delete;
+    // Reset rather than closed: thousands of connections closed by the
+    // client would each hold a port of the system for a minute (TIME_WAIT).
+    ~RawStreams()
+    {
+        const linger reset{1, 0};
+        for (int fd : fds_) {
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(fd);
+        }
+    }
+
+    // Sends each of `heads` on a connection of its own from `source` (an
+    // IPv4 loopback address) and waits for its status line, in rounds of a
+    // few hundred so that the listen queue stays short. Returns the status
+    // line of each, in order ("" when none came); the streams that opened
+    // stay open.
+    std::vector<QByteArray> open(quint16 port, const char* source, const std::vector<QByteArray>& heads)
+    {
+        constexpr std::size_t round = 256;
+        std::vector<QByteArray> statuses;
+        for (std::size_t first = 0; first < heads.size(); first += round) {
+            const std::size_t end = std::min(heads.size(), first + round);
+            std::vector<int> fds;
+            std::vector<QByteArray> received(end - first);
+            for (std::size_t i = first; i < end; ++i) {
+                const int fd = rawConnect(port, source);
+                if (fd >= 0)
+                    ::send(fd, heads[i].constData(), size_t(heads[i].size()), MSG_NOSIGNAL);
+                fds.push_back(fd);
+            }
+            const auto hasStatus = [&](std::size_t i) { return fds[i] < 0 || received[i].contains("\r\n"); };
+            QDeadlineTimer deadline(TestSupport::scaled(20'000));
+            while (!deadline.hasExpired()) {
+                std::vector<pollfd> waiting;
+                for (std::size_t i = 0; i < fds.size(); ++i)
+                    if (!hasStatus(i))
+                        waiting.push_back({fds[i], POLLIN, 0});
+                if (waiting.empty())
+                    break;
+                ::poll(waiting.data(), nfds_t(waiting.size()), 100);
+                for (std::size_t i = 0; i < fds.size(); ++i)
+                    if (!hasStatus(i) && readFor(fds[i], 0, received[i]) && !received[i].contains("\r\n")) {
+                        ::close(fds[i]);
+                        fds[i] = -1;
+                    }
+            }
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                const QByteArray status = received[i].left(std::max<qsizetype>(received[i].indexOf("\r\n"), 0));
+                statuses.push_back(status);
+                // A refused stream is closed by the server; only open ones are kept.
+                if (fds[i] >= 0 && status.startsWith("HTTP/1.1 200 "))
+                    fds_.push_back(fds[i]);
+                else if (fds[i] >= 0)
+                    ::close(fds[i]);
+            }
+        }
+        return statuses;
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+// The request head of an event stream; through the tunnel when `client` is
+// given (the address it reports).
+QByteArray streamHead(const QByteArray& query, const QByteArray& client = {})
+{
+    QByteArray head = "GET /events?" + query + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!client.isEmpty())
+        head += "cf-ray: 8a1b2c3d\r\ncf-connecting-ip: " + client + "\r\n";
+    return head + "\r\n";
+}
+
+qsizetype servedOf(const std::vector<QByteArray>& statuses)
+{
+    return std::count_if(statuses.begin(), statuses.end(),
+                         [](const QByteArray& s) { return s.startsWith("HTTP/1.1 200 "); });
+}
+
+// The server of these tests counts 127.0.0.1 as this machine and every other
+// loopback address (127.0.0.2 …) as a machine of the network.
+SubtitleServer::Options withNetworkOnLoopback(SubtitleServer::Options options)
+{
+    options.isLocalPeer = [](const QHostAddress& a) {
+        return a == QHostAddress(QHostAddress::LocalHost) || a == QHostAddress(QHostAddress::LocalHostIPv6);
+    };
+    options.loopbackOnly = true;
+    return options;
+}
+
 } // namespace
+
+// Through the public link a whole hall may come from one address (a venue's
+// Wi-Fi, a mobile carrier): two thousand phones showing subtitles, two
+// streams each, are all served. Still that one address takes no more than a
+// quarter of all streams, and another outside client, the operator's own
+// view on this machine and a viewer on the network get in beside it.
+TEST_F(SubtitleServerTest, AHallBehindOneAddressThroughThePublicLink)
+{
+    const SubtitleServer::Options defaults;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < rlim_t(defaults.maxStreams + 1024))
+        GTEST_SKIP() << "a descriptor limit of " << limit.rlim_max << " holds no full server";
+    make(withNetworkOnLoopback({}));
+    start(true);
+
+    const int phones = 2000;
+    const int streams = defaults.maxStreams / 4 + 100;   // the hall, and more phones than a quarter holds
+    std::vector<QByteArray> heads;
+    for (int i = 0; heads.size() < std::size_t(streams); ++i) {
+        const QByteArray vid = "hall-phone-" + QByteArray::number(i);
+        heads.push_back(streamHead("vid=" + vid + "&page=watch&want=", "198.51.100.20"));
+        heads.push_back(streamHead("vid=" + vid + "&page=view&viewer=1&langs=en", "198.51.100.20"));
+    }
+    RawStreams hall;
+    const std::vector<QByteArray> statuses = hall.open(port, "127.0.0.1", heads);
+    const qsizetype served = servedOf(statuses);
+    EXPECT_EQ(servedOf({statuses.begin(), statuses.begin() + 2 * phones}), 2 * phones);
+    EXPECT_LE(served, defaults.maxStreams / 4);
+    for (const QByteArray& status : statuses)
+        EXPECT_TRUE(status.startsWith("HTTP/1.1 200 ") || status.startsWith("HTTP/1.1 503 ")) << status.data();
+
+    RawStreams others;
+    const struct {
+        const char* who;
+        const char* source;
+        QByteArray head;
+    } beside[] = {
+        {"another outside client", "127.0.0.1", streamHead("vid=outside-viewer&page=watch", "203.0.113.9")},
+        {"this machine", "127.0.0.1", streamHead("vid=operator-view&page=view&langs=en")},
+        {"a machine of the network", "127.0.0.2", streamHead("vid=network-viewer&page=watch")},
+    };
+    for (const auto& b : beside)
+        EXPECT_EQ(others.open(port, b.source, {b.head}), std::vector<QByteArray>{"HTTP/1.1 200 OK"}) << b.who;
+    EXPECT_TRUE(waitUntil([&] { return audience.streams == int(served) + 3; }, 20'000)) << audience.streams;
+}
+
+// Whoever floods the public link, this machine and the network keep room of
+// their own. A line or server holding a /64 counts as one outside client,
+// whichever of its addresses it sends from; a machine of the network keeps
+// its 32 streams.
+TEST_F(SubtitleServerTest, FloodsLeaveRoomForEveryoneElse)
+{
+    SubtitleServer::Options options = withNetworkOnLoopback({});
+    options.maxStreams = 256;
+    const struct {
+        const char* what;
+        const char* source;                          // where the flood connects from
+        std::function<QByteArray(int)> client;       // the address the tunnel reports for stream i, if any
+        qsizetype most;                              // streams the flood may hold at most
+        bool outsiderServed;                         // another outside client still gets in
+    } floods[] = {
+        {"one /64", "127.0.0.1", [](int i) { return "2001:db8:1:2::" + QByteArray::number(i + 1, 16); },
+         options.maxStreams / 4, true},
+        {"one /64, its addresses spelt out", "127.0.0.1",
+         [](int i) { return "2001:db8:1:2:" + QByteArray::number(i + 1, 16) + ":ffff:ffff:ffff"; },
+         options.maxStreams / 4, true},
+        {"an outside client per stream", "127.0.0.1",
+         [](int i) { return "198.51." + QByteArray::number(i / 200) + "." + QByteArray::number(i % 200); },
+         options.maxStreams - 1, false},
+        {"one machine of the network", "127.0.0.3", [](int) { return QByteArray(); }, 32, true},
+    };
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.what);
+        make(options);
+        start(true);
+        std::vector<QByteArray> heads;
+        for (int i = 0; i < options.maxStreams + 50; ++i)
+            heads.push_back(streamHead("vid=flood-" + QByteArray::number(i) + "&page=watch", flood.client(i)));
+        RawStreams held;
+        const qsizetype served = servedOf(held.open(port, flood.source, heads));
+        EXPECT_GT(served, 0);
+        EXPECT_LE(served, flood.most);
+
+        const auto opens = [&](const char* source, const QByteArray& head) {
+            return held.open(port, source, {head}) == std::vector<QByteArray>{"HTTP/1.1 200 OK"};
+        };
+        EXPECT_EQ(opens("127.0.0.1", streamHead("vid=outsider&page=watch", "2001:db8:1:3::1")), flood.outsiderServed);
+        EXPECT_TRUE(opens("127.0.0.1", streamHead("vid=operator-view&page=view&langs=en")));
+        EXPECT_TRUE(opens("127.0.0.2", streamHead("vid=network-viewer&page=watch")));
+    }
+}
 
 // One machine on the network opens thousands of connections and never
 // finishes a request head: it keeps only its share of them, and a hall of

@@ -66,7 +66,7 @@ TEST(TunnelGate, KeyCheck)
             << c.target.data() << " " << c.headers.data();
 }
 
-TEST(TunnelGate, ReportedClientHasOneSpellingPerAddress)
+TEST(TunnelGate, ReportedClientHasOneSpellingPerClient)
 {
     struct Case {
         QByteArray headers;
@@ -76,7 +76,11 @@ TEST(TunnelGate, ReportedClientHasOneSpellingPerAddress)
         {"cf-connecting-ip: 203.0.113.7\r\n", QStringLiteral("203.0.113.7")},
         {"CF-Connecting-IP:  203.0.113.7 \r\n", QStringLiteral("203.0.113.7")},
         {"cf-connecting-ip: ::ffff:203.0.113.7\r\n", QStringLiteral("203.0.113.7")},
-        {"cf-connecting-ip: 2001:DB8:0::5\r\n", QStringLiteral("2001:db8::5")},
+        // An IPv6 client is its /64: the addresses of one line or server are one client.
+        {"cf-connecting-ip: 2001:DB8:0::5\r\n", QStringLiteral("2001:db8::/64")},
+        {"cf-connecting-ip: 2001:db8:1:2:aaaa:bbbb:cccc:dddd\r\n", QStringLiteral("2001:db8:1:2::/64")},
+        {"cf-connecting-ip: 2001:db8:1:2::1\r\n", QStringLiteral("2001:db8:1:2::/64")},
+        {"cf-connecting-ip: 2001:db8:1:3::1\r\n", QStringLiteral("2001:db8:1:3::/64")},
         // Not an address: such requests share one stand-in rather than each being someone new.
         {"cf-connecting-ip: somebody\r\n", QStringLiteral("tunnel")},
         {"cf-connecting-ip: 203.0.113." + QByteArray(80, '7') + "\r\n", QStringLiteral("tunnel")},
