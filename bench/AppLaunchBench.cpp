@@ -8,6 +8,7 @@
 // PROGRAM: another build of the program to compare (by default this build's).
 
 #include "BigGlossary.h"
+#include "ProcStatus.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
-}
 
 // The first line a process writes, once it is whole; empty after `ms`.
 QString firstLine(QProcess& process, int ms)
