@@ -10,6 +10,7 @@
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
 // PROGRAM: another build of the program to compare (by default this build's).
 
+#include "ProcStatus.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -28,12 +29,6 @@
 #include <vector>
 
 namespace {
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
-}
 
 // The first line a process writes, once it is whole; empty after `ms`.
 QString firstLine(QProcess& process, int ms)

@@ -23,3 +23,11 @@ inline long procStatus(const char* field, const char* file = "/proc/self/status"
         }
     return -1;
 }
+
+// The load average line of /proc/loadavg, to print beside timed figures; "?"
+// when it cannot be read.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QStringLiteral("?");
+}

@@ -36,6 +36,8 @@ QLabel* secondary(QWidget* parent)
 AudienceSection::AudienceSection(PanelContext& context, QWidget* parent)
     : QGroupBox(Localized::text("观众与语言"), parent)
     , c_(context)
+    , requestLayout_(new QVBoxLayout)
+    , requestRows_(requestLayout_)
 {
     auto* column = new QVBoxLayout(this);
     auto* activeRow = new QHBoxLayout;
@@ -53,15 +55,14 @@ AudienceSection::AudienceSection(PanelContext& context, QWidget* parent)
     viewers_ = secondary(viewerRow_);
     viewerLayout->addWidget(viewers_);
     column->addWidget(viewerRow_);
+    column->addLayout(requestLayout_);
 
-    requestRows_ = new QVBoxLayout;
-    column->addLayout(requestRows_);
-
-    connect(&c_.hub, &SubtitleHub::activeLangsChanged, this, &AudienceSection::rebuild);
-    connect(&c_.hub, &SubtitleHub::viewerLangsChanged, this, &AudienceSection::rebuild);
-    connect(&c_.hub, &SubtitleHub::requestsChanged, this, &AudienceSection::rebuild);
-    connect(&c_.settings, &AppSettings::targetsChanged, this, &AudienceSection::rebuild);
-    rebuild();
+    const auto changed = [this] { pace_.changed(); };
+    connect(&c_.hub, &SubtitleHub::activeLangsChanged, this, changed);
+    connect(&c_.hub, &SubtitleHub::viewerLangsChanged, this, changed);
+    connect(&c_.hub, &SubtitleHub::requestsChanged, this, changed);
+    connect(&c_.settings, &AppSettings::targetsChanged, this, changed);
+    refresh();
 }
 
 QString AudienceSection::activeText(const QList<TargetLang>& targets, const QSet<TargetLang>& active)
@@ -90,7 +91,7 @@ QList<TargetLang> AudienceSection::requestLangs(const QMap<TargetLang, int>& req
     return langs;
 }
 
-void AudienceSection::rebuild()
+void AudienceSection::refresh()
 {
     const QList<TargetLang> targets = c_.settings.targets();
     active_->setText(activeText(targets, c_.hub.activeLangs()));
@@ -98,25 +99,37 @@ void AudienceSection::rebuild()
     viewerRow_->setVisible(!viewers.isEmpty());
     viewers_->setText(viewerText(viewers));
 
-    // Later: the row of a pressed button may be what asked for the rebuild.
-    while (QLayoutItem* item = requestRows_->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
     const QMap<TargetLang, int>& requests = c_.hub.requests();
-    for (const TargetLang& lang : requestLangs(requests)) {
-        auto* row = new QWidget(this);
-        row->setObjectName(QStringLiteral("request-") + lang.rawValue());
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
+    const bool canAdd = targets.size() < maxTargets;
+    QStringList ids;
+    for (const TargetLang& lang : requestLangs(requests))
+        ids.append(lang.rawValue());
+    const auto fill = [&](QWidget* row, const QString& id) {
+        const TargetLang lang(id);
         const int asked = requests.value(lang, 0);
-        layout->addWidget(new QLabel(Localized::counted("%1 · %2 人请求", asked, lang.title(), asked), row));
-        layout->addStretch(1);
-        auto* on = new QPushButton(Localized::text("开启"), row);
-        on->setEnabled(targets.size() < maxTargets);
-        connect(on, &QPushButton::clicked, this, [this, lang] { c_.actions.setTarget(lang, true, false); });
-        layout->addWidget(on);
-        requestRows_->addWidget(row);
-    }
+        row->findChild<QLabel*>()->setText(Localized::counted("%1 · %2 人请求", asked, lang.title(), asked));
+        row->findChild<QPushButton*>()->setEnabled(canAdd);
+    };
+    requestRows_.reconcile(
+        ids,
+        [&](const QString& id) {
+            QWidget* row = makeRow(TargetLang(id));
+            fill(row, id);
+            return row;
+        },
+        fill);
+}
+
+QWidget* AudienceSection::makeRow(const TargetLang& lang)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("request-") + lang.rawValue());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(row));
+    layout->addStretch(1);
+    auto* on = new QPushButton(Localized::text("开启"), row);
+    connect(on, &QPushButton::clicked, this, [this, lang] { c_.actions.setTarget(lang, true, false); });
+    layout->addWidget(on);
+    return row;
 }

@@ -3,7 +3,9 @@
 #include "control/AudienceDemand.h"
 
 #include "language/TargetLang.h"
+#include "panel/PacedUpdate.h"
 #include "panel/PanelContext.h"
+#include "settingsui/SettingsBinding.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -15,6 +17,8 @@ class QVBoxLayout;
 
 // Which translation languages are being produced, which ones viewers watch,
 // and the languages viewers asked for, each with a button that switches it on.
+// It follows the audience at a pace (PacedUpdate), the request rows updated
+// in place.
 class AudienceSection final : public QGroupBox {
     Q_OBJECT
 public:
@@ -32,11 +36,14 @@ public:
     static QList<TargetLang> requestLangs(const QMap<TargetLang, int>& requests);
 
 private:
-    void rebuild();
+    void refresh();
+    QWidget* makeRow(const TargetLang& lang);
 
     PanelContext& c_;
     QLabel* active_;
     QWidget* viewerRow_;
     QLabel* viewers_;
-    QVBoxLayout* requestRows_;
+    QVBoxLayout* requestLayout_;
+    SettingsBinding::RowList requestRows_;   // in requestLayout_, by language code
+    PacedUpdate pace_{[this] { refresh(); }};
 };

@@ -116,9 +116,10 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     SubtitleHub& hub = c_.hub;
     connect(&hub, &SubtitleHub::statusChanged, this, &StatusSection::updateStatus);
     connect(&hub, &SubtitleHub::runningChanged, this, &StatusSection::updateStatus);
-    connect(&hub, &SubtitleHub::lastCostChanged, this, &StatusSection::updateNumbers);
-    connect(&hub, &SubtitleHub::webClientsChanged, this, &StatusSection::updateNumbers);
-    connect(&c_.displays, &DisplayWindowsPort::openIDsChanged, this, &StatusSection::updateNumbers);
+    const auto paced = [this] { numbers_.changed(); };
+    connect(&hub, &SubtitleHub::lastCostChanged, this, paced);
+    connect(&hub, &SubtitleHub::webClientsChanged, this, paced);
+    connect(&c_.displays, &DisplayWindowsPort::openIDsChanged, this, paced);
     connect(&hub, &SubtitleHub::hintChanged, this, &StatusSection::updateHint);
     connect(&hub, &SubtitleHub::hintTabChanged, this, &StatusSection::updateHint);
     connect(&c_.settings, &AppSettings::onlineModeChanged, this, &StatusSection::updateCloud);

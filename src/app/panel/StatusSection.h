@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/PacedUpdate.h"
 #include "panel/PanelContext.h"
 
 #include <QWidget>
@@ -10,8 +11,8 @@ class QLabel;
 class QPushButton;
 
 // The panel's live status: the status line with start/pause, the input level
-// (a LevelBar), latency and counts, the hint line and the
-// cloud-correction line.
+// (a LevelBar), latency and counts (the viewer count at a pace, PacedUpdate),
+// the hint line and the cloud-correction line.
 class StatusSection final : public QWidget {
     Q_OBJECT
 public:
@@ -45,4 +46,5 @@ private:
     QLabel* cloudText_;
     QLabel* cloudCount_;
     QLabel* storage_;
+    PacedUpdate numbers_{[this] { updateNumbers(); }};
 };

@@ -455,6 +455,12 @@ void SubtitleServer::Worker::giveBackNow()
 
 void SubtitleServer::Worker::publish(const QByteArray& snapshot)
 {
+    // Every open stream's last snapshot is the latest (a newcomer is sent it
+    // first): the same bytes again would only repeat it to every viewer, as
+    // a change that leaves the snapshot as it was (a viewer coming or going)
+    // would otherwise do.
+    if (snapshot == state_.latest)
+        return;
     state_.latest = snapshot;
     latestFrame_.clear();
     if (registry_.size() == 0)

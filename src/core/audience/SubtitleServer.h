@@ -20,12 +20,13 @@
 
 // The audience HTTP server: serves the audience pages, the newest snapshot and
 // the brand, and keeps "/events" streams open to push every published snapshot
-// and a ping every 8 s. Its state lives on its own thread ("tavrino.http");
-// the public operations only queue work there and return at once, in call
-// order (what plain requests are answered from is also handed to the readers
-// before they return). Reports reach the owner on the thread that created the
-// server (the main thread) through the callbacks below; while the owner has
-// not taken one report yet, later changes are gathered into the next.
+// that differs from the one before it, and a ping every 8 s. Its state lives
+// on its own thread ("tavrino.http"); the public operations only queue work
+// there and return at once, in call order (what plain requests are answered
+// from is also handed to the readers before they return). Reports reach the
+// owner on the thread that created the server (the main thread) through the
+// callbacks below; while the owner has not taken one report yet, later
+// changes are gathered into the next.
 //
 // Its parts: the route table (AudienceRoutes, a pure function of the request
 // and what the server holds), the stream registry (StreamRegistry: viewers,

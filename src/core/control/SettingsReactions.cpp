@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 SettingsReactions::SettingsReactions(AppSettings& settings, SubtitleHub& hub, Reactions reactions,
                                      Current current, Clock& clock, QObject* parent)
     : QObject(parent),
@@ -29,8 +31,18 @@ SettingsReactions::SettingsReactions(AppSettings& settings, SubtitleHub& hub, Re
 {
     const auto user = current_.userID ? current_.userID() : std::nullopt;
 
-    // 1: any change of the hub or the settings republishes the snapshot.
-    connect(&hub_, &SubtitleHub::changed, this, [this] { snapshot_.trigger(); });
+    // 1: any change of the hub or the settings republishes the snapshot, but
+    // for the audience's counts, which it does not carry: streams coming and
+    // going hundreds of times a second would otherwise hold back every
+    // snapshot (each change restarts the wait) and rebuild the same one.
+    // The hub announces each of them just before its `changed`.
+    for (auto signal : {&SubtitleHub::viewerLangsChanged, &SubtitleHub::requestsChanged,
+                        &SubtitleHub::webClientsChanged, &SubtitleHub::activeLangsChanged})
+        connect(&hub_, signal, this, [this] { countsOnly_ = true; });
+    connect(&hub_, &SubtitleHub::changed, this, [this] {
+        if (!std::exchange(countsOnly_, false))
+            snapshot_.trigger();
+    });
     connect(&settings_, &AppSettings::changed, this, [this] { snapshot_.trigger(); });
 
     // 3: keep-awake from recognition, open displays and the setting; the

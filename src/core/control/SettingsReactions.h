@@ -103,6 +103,9 @@ private:
     Clock& clock_;
 
     Debouncer snapshot_;
+    // The hub's change at hand is one of the audience's counts, which the
+    // snapshot does not carry.
+    bool countsOnly_ = false;
     Debouncer glossary_;
     Debouncer active_;
     Debouncer cloud_;

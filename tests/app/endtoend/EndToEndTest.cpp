@@ -21,6 +21,7 @@
 #include "support/AppRunSupport.h"
 #include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
+#include "support/StreamFlood.h"
 #include "support/TestSupport.h"
 #include "system/TrayIcon.h"
 
@@ -284,6 +285,31 @@ TEST(EndToEnd, AViewerRequestSwitchesALanguageOnUntilTheViewerHasGone)
     rig.clock.advance(600'000);
     EXPECT_TRUE(rig.run([&] { return !rig.settings.targets().contains(fr); }, 10'000));
     EXPECT_TRUE(rig.hub().activeLangs().isEmpty());
+}
+
+// Streams coming and going change what the operator sees (the viewer counts)
+// but not the snapshot: a phone watching meanwhile is sent the snapshot when
+// it connects and then only what changes it, here an announcement.
+TEST(EndToEnd, StreamsComingAndGoingSendAWatchingPhoneNothingAgain)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.start());
+    const auto frames = [&] { return rig.stream.count("\ndata: {"); };
+    rig.listen("vid=phone0001&want=es&page=watch");
+    ASSERT_TRUE(rig.run([&] { return frames() >= 1; }, 10'000));
+
+    // One view page opened and closed every 50 ms, until the hub has counted
+    // its viewers anew twenty times.
+    int recounts = 0;
+    QObject::connect(&rig.hub(), &SubtitleHub::viewerLangsChanged, [&] { ++recounts; });
+    StreamFlood churn(rig.port, 0, "es", 50);
+    ASSERT_TRUE(rig.run([&] { return recounts >= 20 || !churn.error().empty(); }, 30'000));
+    ASSERT_EQ(churn.error(), "");
+
+    const QString notice = QStringLiteral("Break until ten past");
+    rig.app->controller().showAnnouncement(notice);
+    ASSERT_TRUE(rig.run([&] { return rig.stream.contains(notice.toUtf8()); }, 10'000));
+    EXPECT_EQ(frames(), 2) << rig.stream.toStdString();
 }
 
 // The launch and quit steps as the controller wires them. Launch asks for the

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -178,13 +179,44 @@ TEST(ControlPanel, AudienceLanguagesAndRequests)
     EXPECT_EQ(rig.actions.log, QStringList{"target:fr:1:0"});   // on, not added to any screen
 
     rig.settings.setTargets(langs({"en", "ja", "ko", "es", "pt", "it", "ru", "ar"}));
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the rows before the change
-    for (const char* code : {"request-fr", "request-de"}) {
+    const auto off = [&](const char* code) {
         QWidget* row = view.audience()->findChild<QWidget*>(QString::fromLatin1(code));
-        ASSERT_TRUE(row && row->isVisible());
-        EXPECT_FALSE(row->findChild<QPushButton*>()->isEnabled()) << code;
+        return row && row->isVisible() && !row->findChild<QPushButton*>()->isEnabled();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return off("request-fr") && off("request-de"); }, 5000));
+}
+
+// However often the counts change, as viewers come and go, each request row
+// stays the widget it was and comes to show the last count; a language
+// nobody asks for any more loses its row.
+TEST(ControlPanel, RequestRowsFollowTheCountsInPlace)
+{
+    PanelRig rig;
+    rig.settings.setTargets(langs({"en"}));
+    ControlPanelView& view = rig.open();
+    const TargetLang fr(QStringLiteral("fr")), de(QStringLiteral("de"));
+    const auto row = [&](const TargetLang& lang) {
+        return view.audience()->findChild<QWidget*>(QStringLiteral("request-") + lang.rawValue());
+    };
+    const auto shows = [&](const QPointer<QWidget>& r, const TargetLang& lang, int asked) {
+        return r && r->findChild<QLabel*>()->text() == Localized::counted("%1 · %2 人请求", asked, lang.title(), asked);
+    };
+    rig.hub.setRequests({{fr, 1}, {de, 3}});
+    const QPointer<QWidget> frRow = row(fr), deRow = row(de);
+    ASSERT_TRUE(frRow && deRow);
+
+    for (int asked = 2; asked <= 200; ++asked) {
+        rig.hub.setRequests({{fr, asked}, {de, 3}});
+        QApplication::processEvents();
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(frRow, fr, 200); }, 5000));
+    EXPECT_EQ(row(fr), frRow.data());
+    EXPECT_EQ(row(de), deRow.data());
+    EXPECT_TRUE(shows(deRow, de, 3));
+
+    rig.hub.setRequests({{de, 4}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frRow && shows(deRow, de, 4); }, 5000));
+    EXPECT_EQ(row(de), deRow.data());
 }
 
 // The panel's counts read right in English for one and for more.

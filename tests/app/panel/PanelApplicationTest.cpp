@@ -24,6 +24,7 @@
 #include "support/FakeTranslationBackend.h"
 #include "support/InProcessApp.h"
 #include "support/SpeechTestSupport.h"
+#include "support/StreamFlood.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -38,21 +39,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include <functional>
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/epoll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -170,199 +159,6 @@ TEST(PanelApplication, AnEditFixedWithItsChipIsSavedAndLearntForTheNextSentence)
     EXPECT_EQ(rig.settings.glossary().corrections.size(), 1);
 }
 
-// Event streams from a thread of their own against the audience server on
-// this machine, as view pages embedded in watch pages open them: `count`
-// held open and one more opened and closed again every `churnMs`, each
-// asking for `langs`. Every viewer reports "/alive" every 8 s, as the pages
-// do; what the streams are sent is read and dropped.
-class StreamFlood {
-public:
-    StreamFlood(quint16 port, int count, QByteArray langs, int churnMs)
-        : port_(port)
-        , count_(count)
-        , langs_(std::move(langs))
-        , churnMs_(churnMs)
-    {
-        thread_ = std::thread([this] { run(); });
-    }
-    ~StreamFlood()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    StreamFlood(const StreamFlood&) = delete;
-    StreamFlood& operator=(const StreamFlood&) = delete;
-
-    // Streams of the held ones that the server has answered.
-    int answered() const { return answered_; }
-    // Held streams the server closed.
-    int lost() const { return lost_; }
-    // Streams opened and closed again so far.
-    int churned() const { return churned_; }
-    // Why the flood could not run, if it could not.
-    std::string error() const
-    {
-        std::lock_guard lock(mutex_);
-        return error_;
-    }
-
-private:
-    struct Stream {
-        int fd = -1;
-        bool answered = false;
-    };
-
-    // A connected socket with `request` sent, non-blocking; -1 on failure.
-    int connectAndSend(const QByteArray& request)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port_);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0
-            || ::send(fd, request.constData(), std::size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
-            fail("cannot open a stream: " + std::string(std::strerror(errno)));
-            if (fd >= 0)
-                ::close(fd);
-            return -1;
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        return fd;
-    }
-
-    QByteArray streamRequest(const QByteArray& vid) const
-    {
-        return "GET /events?vid=" + vid + "&page=view&viewer=1&langs=" + langs_
-            + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    }
-
-    static QByteArray heldVid(int i) { return "flood-" + QByteArray::number(i); }
-
-    void fail(const std::string& why)
-    {
-        std::lock_guard lock(mutex_);
-        if (error_.empty())
-            error_ = why;
-    }
-
-    void watch(int fd, std::uint32_t slot)
-    {
-        epoll_event ev{};
-        ev.events = EPOLLIN | EPOLLRDHUP;
-        ev.data.u32 = slot;
-        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
-    }
-
-    // Reads what there is; false once the server has closed the stream.
-    bool drain(Stream& s)
-    {
-        char buffer[16384];
-        while (true) {
-            const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
-            if (n > 0) {
-                s.answered = true;
-                continue;
-            }
-            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-        }
-    }
-
-    void aliveRound()
-    {
-        for (int i = 0; i < count_ && !stop_; ++i) {
-            const int fd = connectAndSend("GET /alive?vid=" + heldVid(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-
-    void run()
-    {
-        using Steady = std::chrono::steady_clock;
-        epoll_ = epoll_create1(EPOLL_CLOEXEC);
-        const std::uint32_t churnSlot = std::uint32_t(count_);
-        std::vector<Stream> held(std::size_t(count_) + 1);
-        for (int i = 0; i < count_ && !stop_; ++i) {
-            held[std::size_t(i)].fd = connectAndSend(streamRequest(heldVid(i)));
-            if (held[std::size_t(i)].fd < 0)
-                break;
-            watch(held[std::size_t(i)].fd, std::uint32_t(i));
-        }
-        Steady::time_point nextChurn = Steady::now();
-        Steady::time_point nextAlive = Steady::now() + std::chrono::seconds(8);
-        epoll_event events[256];
-        while (!stop_) {
-            const int n = epoll_wait(epoll_, events, 256, 10);
-            for (int e = 0; e < n; ++e) {
-                Stream& s = held[events[e].data.u32];
-                const bool wasAnswered = s.answered;
-                if (s.fd < 0)
-                    continue;
-                const bool open = drain(s);
-                if (events[e].data.u32 == churnSlot)
-                    continue;
-                if (s.answered && !wasAnswered)
-                    ++answered_;
-                if (!open) {
-                    ::close(s.fd);
-                    s.fd = -1;
-                    ++lost_;
-                }
-            }
-            if (Steady::now() >= nextChurn) {
-                Stream& churn = held[churnSlot];
-                if (churn.fd >= 0) {
-                    ::close(churn.fd);
-                    ++churned_;
-                }
-                churn = {connectAndSend(streamRequest("churn-" + QByteArray::number(churned_.load()))), false};
-                if (churn.fd >= 0)
-                    watch(churn.fd, churnSlot);
-                nextChurn += std::chrono::milliseconds(churnMs_);
-            }
-            if (Steady::now() >= nextAlive) {
-                aliveRound();
-                nextAlive = Steady::now() + std::chrono::seconds(8);
-            }
-        }
-        for (Stream& s : held)
-            if (s.fd >= 0)
-                ::close(s.fd);
-        ::close(epoll_);
-    }
-
-    const quint16 port_;
-    const int count_;
-    const QByteArray langs_;
-    const int churnMs_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> answered_{0};
-    std::atomic<int> lost_{0};
-    std::atomic<int> churned_{0};
-    mutable std::mutex mutex_;
-    std::string error_;
-    int epoll_ = -1;
-    std::thread thread_;
-};
-
-// A "langs" value of about `size` bytes naming every catalogue language many
-// times over, among codes no catalogue has.
-QByteArray longLangs(int size)
-{
-    QByteArrayList codes;
-    for (const TargetLang& lang : TargetLang::allKnown())
-        codes.append(lang.rawValue().toUtf8());
-    QByteArray out;
-    for (int round = 0; out.size() < size; ++round)
-        for (const QByteArray& code : codes) {
-            out += code + ",zz-" + QByteArray::number(round) + ",";
-            if (out.size() >= size)
-                break;
-        }
-    return out;
-}
-
 // The texts of the labels in `widget`.
 QStringList labelTexts(const QWidget* widget)
 {
@@ -393,7 +189,7 @@ TEST(PanelApplication, AFloodOfStreamsWithLongLanguageListsLeavesThePanelAnsweri
     rig.port = TestSupport::freePort();
     ASSERT_TRUE(rig.start());
     const AudienceDemand& demand = rig.app->controller().audienceDemand();
-    const QByteArray langs = longLangs(15'000);
+    const QByteArray langs = StreamFlood::longLangs(15'000);
     ASSERT_GE(langs.size(), 15'000);
 
     // Every working-out of the main thread while the flood runs.

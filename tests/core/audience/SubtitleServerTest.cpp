@@ -691,6 +691,19 @@ TEST_F(SubtitleServerTest, EventStreamDeliversSnapshotsAndPings)
     server->publish("{\"seq\":1}");
     ASSERT_TRUE(stream->waitFor("data: {\"seq\":1}\n\n"));
     EXPECT_TRUE(stream->received.endsWith("data: {}\n\ndata: {\"seq\":1}\n\n"));
+    // The same snapshot again is not sent again, to anyone; a viewer that
+    // comes now is sent it first, and the next different one goes to both.
+    server->publish("{\"seq\":1}");
+    auto later = openStream("vid=ghijkl&page=watch");
+    ASSERT_TRUE(later->waitFor("data: {\"seq\":1}\n\n"));
+    server->publish("{\"seq\":1}");
+    server->publish("{\"seq\":2}");
+    ASSERT_TRUE(stream->waitFor("data: {\"seq\":2}\n\n"));
+    ASSERT_TRUE(later->waitFor("data: {\"seq\":2}\n\n"));
+    EXPECT_TRUE(stream->received.endsWith("data: {}\n\ndata: {\"seq\":1}\n\ndata: {\"seq\":2}\n\n"));
+    EXPECT_TRUE(later->received.endsWith("\n\ndata: {\"seq\":1}\n\ndata: {\"seq\":2}\n\n"));
+    ASSERT_TRUE(waitUntil([&] { return clients == 2; }));
+    later.reset();
     stream->send("ignored bytes from the page");
     advance(8000);
     ASSERT_TRUE(stream->waitFor("event: ping\ndata: 1\n\n"));
@@ -808,10 +821,11 @@ TEST_F(SubtitleServerTest, StreamBounds)
     // A viewer that stops reading is dropped once it falls far behind; the others keep up.
     a->socket.setReadBufferSize(1);
     QObject::disconnect(&a->socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    const QByteArray big = "{\"pad\":\"" + QByteArray(64 * 1024, 'p') + "\"}";
+    const QByteArray pad = QByteArray(64 * 1024, 'p');
     ASSERT_TRUE(waitUntil([&] { return clients == 2; }));
     for (int i = 0; i < 400 && clients == 2; ++i) {
-        server->publish(big);
+        // Each a new snapshot: the same one again is not sent again.
+        server->publish("{\"n\":" + QByteArray::number(i) + ",\"pad\":\"" + pad + "\"}");
         server->sync();
         QCoreApplication::processEvents();
     }

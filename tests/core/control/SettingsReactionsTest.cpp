@@ -313,6 +313,32 @@ TEST(SettingsReactions, ServiceChangesRedrawTheHubAndRepublish)
     EXPECT_EQ(rig.n("snapshot"), 1);
 }
 
+// The audience's counts are not in the snapshot: viewers coming and going
+// faster than the wait neither republish it nor hold back the snapshot of a
+// change it carries.
+TEST(SettingsReactions, AudienceCountsNeitherRepublishNorHoldBackTheSnapshot)
+{
+    Rig rig;
+    rig.settle();
+    const TargetLang fr(QStringLiteral("fr"));
+    const auto churn = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            rig.hub.setWebClients(1 + i % 2);
+            rig.hub.setViewerLangs({{TargetLang::en, 1 + i % 2}});
+            rig.hub.setRequests({{fr, 1 + i % 2}});
+            rig.hub.setActiveLangs(i % 2 ? QSet<TargetLang>{TargetLang::en} : QSet<TargetLang>{});
+            rig.clock.advance(20);
+        }
+    };
+    churn(20);
+    EXPECT_EQ(rig.n("snapshot"), 0);
+    rig.hub.setAnnouncement(QStringLiteral("Back at ten"));
+    churn(3);
+    EXPECT_EQ(rig.n("snapshot"), 1);   // 60 ms after the announcement, with the counts still changing
+    churn(20);
+    EXPECT_EQ(rig.n("snapshot"), 1);
+}
+
 TEST(SettingsReactions, CloudRoomsExpireEveryMinute)
 {
     Rig rig;
