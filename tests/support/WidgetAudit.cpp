@@ -24,6 +24,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
+#include <QPainter>
+#include <QIcon>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -31,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 namespace WidgetAudit {
 
@@ -221,6 +226,164 @@ void checkText(const QWidget* w, const QWidget* window, const Options& options, 
     }
 }
 
+// The style options a control paints itself with (its own, protected).
+template<typename Control>
+struct OptionsOf : Control {
+    using Control::initStyleOption;
+};
+
+// What the style paints of `w` (its face, frame, text and arrows, not its
+// children) for `option`, over the background around it.
+template<typename Option>
+QImage painted(const QWidget* w, const Option& option)
+{
+    const qreal scale = w->devicePixelRatioF();
+    QImage image(w->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(backgroundOf(w));
+    QPainter painter(&image);
+    painter.setFont(w->font());
+    QStyle* style = w->style();
+    if constexpr (std::is_same_v<Option, QStyleOptionButton>) {
+        style->drawControl(QStyle::CE_PushButton, &option, &painter, w);
+    } else if constexpr (std::is_same_v<Option, QStyleOptionToolButton>) {
+        style->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, w);
+    } else {
+        style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, w);
+        style->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, w);
+    }
+    return image;
+}
+
+// The strongest contrast of the pixels where `inked` differs from `bare`
+// (the marks drawn on it), each against the pixel beneath it; within
+// `area` (device pixels) when it is given.
+double inkContrast(const QImage& inked, const QImage& bare, const QRect& area = {})
+{
+    const QRect within = area.isNull() ? inked.rect() : area.intersected(inked.rect());
+    double best = 1;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QColor ink = inked.pixelColor(x, y);
+            const QColor beneath = bare.pixelColor(x, y);
+            if (ink != beneath)
+                best = std::max(best, contrast(over(ink, beneath), beneath));
+        }
+    return best;
+}
+
+QString contrastFinding(const QWidget* w, const QString& what, double ratio)
+{
+    return describe(w)
+        + QStringLiteral(": %1%2 stands out %3:1 from the face as painted")
+              .arg(w->isEnabled() ? QString() : QStringLiteral("disabled "), what)
+              .arg(ratio, 0, 'f', 2);
+}
+
+// A button's title (its icon left out) against its face: painted with it
+// and without it.
+template<typename Option>
+double titleContrast(const QWidget* w, Option option)
+{
+    option.icon = QIcon();
+    Option bare = option;
+    bare.text.clear();
+    return inkContrast(painted(w, option), painted(w, bare));
+}
+
+// A button's or a drop-down's own text against its face as the style
+// paints it (which is not the colour the palette sets: the style lightens
+// and shades it), found as the pixels the text changes.
+void checkPaintedText(const QWidget* w, QStringList& out)
+{
+    const double least = w->isEnabled() ? textContrast : disabledTextContrast;
+    double ratio = 0;
+    if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        if (button->text().isEmpty())
+            return;
+        QStyleOptionButton option;
+        (button->*(&OptionsOf<QPushButton>::initStyleOption))(&option);
+        ratio = titleContrast(w, option);
+    } else if (auto* tool = qobject_cast<const QToolButton*>(w)) {
+        QStyleOptionToolButton option;
+        (tool->*(&OptionsOf<QToolButton>::initStyleOption))(&option);
+        // Text shows unless an icon or an arrow takes its place.
+        const bool iconInstead = !option.icon.isNull() || (option.features & QStyleOptionToolButton::Arrow);
+        if (option.text.isEmpty() || (option.toolButtonStyle == Qt::ToolButtonIconOnly && iconInstead))
+            return;
+        ratio = titleContrast(w, option);
+    } else if (auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
+        QStyleOptionComboBox option;
+        (combo->*(&OptionsOf<QComboBox>::initStyleOption))(&option);
+        if (option.currentText.isEmpty())
+            return;
+        QStyleOptionComboBox bare = option;
+        bare.currentText.clear();
+        bare.currentIcon = QIcon();
+        option.currentIcon = QIcon();
+        ratio = inkContrast(painted(w, option), painted(w, bare));
+    } else {
+        return;
+    }
+    if (ratio < least)
+        out << contrastFinding(w, QStringLiteral("text"), ratio);
+}
+
+// The arrow a tool button that opens a menu at once draws in its corner
+// covers none of its label (text and icon).
+void checkMenuArrow(const QToolButton* tool, QStringList& out)
+{
+    QStyleOptionToolButton option;
+    (tool->*(&OptionsOf<QToolButton>::initStyleOption))(&option);
+    if (!(option.features & QStyleOptionToolButton::HasMenu)
+        || (option.features & QStyleOptionToolButton::MenuButtonPopup))
+        return;
+    // The arrow: what the menu adds to the button without a label.
+    QStyleOptionToolButton unlabelled = option;
+    unlabelled.text.clear();
+    unlabelled.icon = QIcon();
+    QStyleOptionToolButton noMenu = unlabelled;
+    noMenu.features &= ~QStyleOptionToolButton::HasMenu;
+    const QImage withArrow = painted(tool, unlabelled);
+    const QImage without = painted(tool, noMenu);
+    QRect arrow;
+    for (int y = 0; y < withArrow.height(); ++y)
+        for (int x = 0; x < withArrow.width(); ++x)
+            if (withArrow.pixel(x, y) != without.pixel(x, y))
+                arrow |= QRect(x, y, 1, 1);
+    if (arrow.isEmpty())
+        return;
+    // The label alone, where the button draws it (inside its frame).
+    QStyle* style = tool->style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, tool);
+    QStyleOptionToolButton label = option;
+    label.rect = style->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, tool)
+                     .adjusted(frame, frame, -frame, -frame);
+    const qreal scale = tool->devicePixelRatioF();
+    QImage ink(tool->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    ink.setDevicePixelRatio(scale);
+    ink.fill(Qt::transparent);
+    {
+        QPainter painter(&ink);
+        painter.setFont(tool->font());
+        style->drawControl(QStyle::CE_ToolButtonLabel, &label, &painter, tool);
+    }
+    // The arrow sits low in the corner: a label reaching into its columns
+    // (a letter above it, or beside it with no gap) is covered by it.
+    QRect drawn;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qAlpha(ink.pixel(x, y)) > 0)
+                drawn |= QRect(x, y, 1, 1);
+    if (!drawn.isEmpty() && drawn.right() >= arrow.left() - 1 && drawn.left() <= arrow.right() + 1)
+        out << describe(tool)
+                + QStringLiteral(": its menu arrow (%1…%2 px) covers its label (%3…%4 px)")
+                      .arg(arrow.left())
+                      .arg(arrow.right())
+                      .arg(drawn.left())
+                      .arg(drawn.right());
+}
+
 // Text reaches 4.5:1 against what it is drawn on; a disabled control's text
 // stays fainter but readable, at 3:1.
 void checkContrast(const QWidget* w, QStringList& out)
@@ -235,22 +398,11 @@ void checkContrast(const QWidget* w, QStringList& out)
         if (text.isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false)
             return;
         fg = palette.color(group, w->foregroundRole());
-    } else if (auto* button = qobject_cast<const QPushButton*>(w)) {
-        if (text.isEmpty())
-            return;
-        fg = palette.color(group, QPalette::ButtonText);
-        if (!button->isFlat())
-            bg = palette.color(group, QPalette::Button);
     } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         fg = palette.color(group, QPalette::WindowText);
-    } else if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
-        if (auto* combo = qobject_cast<const QComboBox*>(w); combo && !combo->isEditable()) {
-            fg = palette.color(group, QPalette::ButtonText);
-            bg = palette.color(group, QPalette::Button);
-        } else {
-            fg = palette.color(group, QPalette::Text);
-            bg = palette.color(group, QPalette::Base);
-        }
+    } else if (auto* combo = qobject_cast<const QComboBox*>(w); qobject_cast<const QLineEdit*>(w) || (combo && combo->isEditable())) {
+        fg = palette.color(group, QPalette::Text);
+        bg = palette.color(group, QPalette::Base);
     } else {
         return;
     }
@@ -292,16 +444,6 @@ void checkIndicator(QAbstractButton* box, QStringList& out)
                 + QStringLiteral(": unticked box stands out %1:1 from its background").arg(best, 0, 'f', 2);
 }
 
-// What a button's own parts are drawn on: its face, or what is around a
-// flat one.
-QColor faceOf(const QAbstractButton* button)
-{
-    auto* push = qobject_cast<const QPushButton*>(button);
-    if (push && !push->isFlat())
-        return button->palette().color(QPalette::Button);
-    return backgroundOf(button);
-}
-
 // The strongest contrast of a picture's marks against `background`, each
 // pixel laid over it as it shows.
 double strongestMark(const QImage& picture, const QColor& background)
@@ -340,21 +482,42 @@ void checkPlaceholder(const QWidget* w, QStringList& out)
 // drawn badge (its plate is its most common colour, its marks the rest).
 void checkButtonParts(QAbstractButton* button, QStringList& out)
 {
-    if (!button->isEnabled())
-        return;
-    const QColor face = faceOf(button);
+    // The button as it shows, its labels drawn on its face, and its face alone.
+    std::optional<QImage> shown;
+    std::optional<QImage> face;
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        QStyleOptionButton option;
+        (push->*(&OptionsOf<QPushButton>::initStyleOption))(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        face = painted(button, option);
+        QImage image(face->size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(face->devicePixelRatio());
+        image.fill(backgroundOf(button));
+        QPainter painter(&image);
+        button->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        shown = image;
+    }
+    const qreal scale = button->devicePixelRatioF();
     for (QWidget* part : button->findChildren<QWidget*>()) {
         if (!part->isVisibleTo(button) || part->width() <= 0 || part->height() <= 0)
             continue;
         if (auto* label = qobject_cast<QLabel*>(part)) {
-            if (label->pixmap().isNull())
+            const bool icon = !label->pixmap().isNull();
+            if (!shown || (!icon && label->text().isEmpty()))
                 continue;
-            const double ratio = strongestMark(label->pixmap().toImage(), face);
-            if (ratio < 3.0)
-                out << describe(button)
-                        + QStringLiteral(": its icon stands out %1:1 from the button").arg(ratio, 0, 'f', 2);
+            const QRect area(QPointF(label->mapTo(button, QPoint(0, 0)) * scale).toPoint(),
+                             QSizeF(label->size() * scale).toSize());
+            const double ratio = inkContrast(*shown, *face, area);
+            const double least = icon ? 3.0 : button->isEnabled() ? textContrast : disabledTextContrast;
+            if ((icon && button->isEnabled() && ratio < least) || (!icon && ratio < least))
+                out << contrastFinding(button, icon ? QStringLiteral("its icon") : QStringLiteral("its title"),
+                                       ratio);
             continue;
         }
+        if (!button->isEnabled())
+            continue;
         if (!part->children().isEmpty() && part->layout())
             continue; // a container, not a drawn part
         const QImage drawn = part->grab().toImage();
@@ -433,6 +596,9 @@ QStringList findings(QWidget* window, const Options& options)
         }
         checkText(w, window, options, out);
         checkContrast(w, out);
+        checkPaintedText(w, out);
+        if (auto* tool = qobject_cast<QToolButton*>(w))
+            checkMenuArrow(tool, out);
         if (auto* box = qobject_cast<QAbstractButton*>(w);
             box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
             checkIndicator(box, out);

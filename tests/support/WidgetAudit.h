@@ -15,9 +15,13 @@ class QWidget;
 // - a text shortened with "…" without a tool tip that shows it whole;
 // - text whose contrast against its background is under 4.5:1 (a disabled
 //   control's under 3:1), and an unticked check box or radio button whose
-//   box stands out from its background by less than 3:1;
+//   box stands out from its background by less than 3:1; the text of a
+//   button or a drop-down and the labels inside a button are measured in
+//   painted pixels against the face as the style paints it (lighter or
+//   shaded from the colour the palette gives it);
 // - an icon or a drawn badge (a key hint) inside a button whose marks stand
 //   out from what they are drawn on by less than 3:1;
+// - a tool button's menu arrow drawn over its label;
 // - the example text of an empty field that the field cuts off, and a
 //   button's title shortened although the button has the width it asks for.
 // Each finding names the widget class, its text and where it is.

@@ -379,7 +379,8 @@ test('brand bar: name, tagline by language, and only web links', async () => {
       bold: document.querySelectorAll('#brand b').length,
       title: document.title,
       header: document.getElementById('title').textContent,
-      accents: ['#sizeButton', '#larger', '#exitButton'].map((s) => getComputedStyle(document.querySelector(s)).color),
+      accents: ['#sizeButton', '#larger', '#exitButton']
+        .map((s) => getComputedStyle(document.querySelector(s)).getPropertyValue('--accent').trim()),
     }));
     assert.equal(bar.name, 'Expo <b>2026</b>');
     assert.equal(bar.tagline, '欢迎光临');
@@ -388,8 +389,9 @@ test('brand bar: name, tagline by language, and only web links', async () => {
     assert.equal(bar.bold, 0);
     assert.equal(bar.title, 'Expo <b>2026</b>');
     assert.equal(bar.header, '');
-    // The brand's accent colours the header and the subtitle-mode toolbar alike.
-    assert.deepEqual(bar.accents, ['rgb(255, 136, 0)', 'rgb(255, 136, 0)', 'rgb(255, 136, 0)']);
+    // The brand's accent colours the header and the subtitle-mode toolbar alike
+    // (each made readable on what it is drawn on).
+    assert.deepEqual(bar.accents, ['#ff8800', '#ff8800', '#ff8800']);
     await page.close();
   }
   fs.rmSync(folder, { recursive: true, force: true });

@@ -9,6 +9,7 @@
 #include "settingsui/SettingsContext.h"
 #include "system/OutsideText.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -87,9 +88,13 @@ BrandHeader::BrandHeader(SettingsContext& context)
     appearance_->setPopupMode(QToolButton::InstantPopup);
     appearance_->setToolTip(Localized::text("外观：跟随系统 / 浅色 / 深色"));
     auto* appearanceMenu = new QMenu(appearance_);
+    // One of three: shown as a choice of one, not as boxes to tick.
+    auto* appearances = new QActionGroup(appearanceMenu);
+    appearances->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (const AppearanceOption& o : kAppearances) {
         QAction* a = appearanceMenu->addAction(QString::fromUtf8(o.symbol) + u' ' + Localized::text(o.title));
         a->setCheckable(true);
+        a->setActionGroup(appearances);
         a->setData(QString::fromLatin1(o.value));
         connect(a, &QAction::triggered, this, [this, a] { context_.settings.setAppearance(a->data().toString()); });
     }

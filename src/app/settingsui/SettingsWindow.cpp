@@ -14,6 +14,7 @@
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/StyleTab.h"
 #include "settingsui/TranslationTab.h"
+#include "system/StatusPalette.h"
 #include "system/WindowFrames.h"
 
 #include <QCloseEvent>
@@ -98,9 +99,7 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     storage_->setTextFormat(Qt::PlainText);
     storage_->setWordWrap(true);
     storage_->setContentsMargins(20, 8, 20, 0);
-    QPalette orange = storage_->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xF0, 0x8A, 0x00));
-    storage_->setPalette(orange);
+    StatusPalette::show(storage_, StatusPalette::orange);
     layout->addWidget(storage_);
     auto showStorage = [this] {
         const QString text = context_.storage ? context_.storage->text() : QString();

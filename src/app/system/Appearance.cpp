@@ -35,12 +35,46 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
+        if (element == CE_ToolButtonLabel)
+            if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+                button && arrowInside(*button)) {
+                // The label keeps clear of the arrow in the trailing corner.
+                QStyleOptionToolButton label = *button;
+                const int arrow = pixelMetric(PM_MenuButtonIndicator, button, widget);
+                label.rect = button->direction == Qt::RightToLeft ? label.rect.adjusted(arrow, 0, 0, 0)
+                                                                  : label.rect.adjusted(0, 0, -arrow, 0);
+                QProxyStyle::drawControl(element, &label, painter, widget);
+                return;
+            }
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_ProgressBarGroove)
             outline(painter, option, Shape::rounded);
     }
 
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ToolButton)
+            if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+                button && arrowInside(*button))
+                result.rwidth() += pixelMetric(PM_MenuButtonIndicator, button, widget);
+        return result;
+    }
+
 private:
+    // A tool button that opens its menu at once draws the menu's arrow over
+    // its own label (a split button has a part of its own for it): such a
+    // button with text is given the arrow's room besides the label.
+    static bool arrowInside(const QStyleOptionToolButton& button)
+    {
+        return (button.features & QStyleOptionToolButton::HasMenu)
+            && !(button.features & QStyleOptionToolButton::MenuButtonPopup)
+            && !button.text.isEmpty()
+            && (button.toolButtonStyle != Qt::ToolButtonIconOnly
+                || (button.icon.isNull() && !(button.features & QStyleOptionToolButton::Arrow)));
+    }
+
     enum class Shape { box, round, rounded };
 
     static void outline(QPainter* painter, const QStyleOption* option, Shape shape)
@@ -105,13 +139,18 @@ QPalette withReadableFaintText(QPalette p)
         p.setColor(group, QPalette::PlaceholderText, secondary);
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> onWhat[] = {
         {QPalette::WindowText, QPalette::Window},
-        {QPalette::ButtonText, QPalette::Button},
         {QPalette::Text, QPalette::Base},
     };
     for (const auto& [text, background] : onWhat)
         p.setColor(QPalette::Disabled, text,
                    StatusPalette::readable(p.color(QPalette::Disabled, text), p.color(QPalette::Disabled, background),
                                            StatusPalette::controlContrast));
+    // A button's face is painted lighter than its colour: its text is
+    // measured against the face as painted.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText,
+               StatusPalette::readableOnFace(p.color(QPalette::Disabled, QPalette::ButtonText),
+                                             p.color(QPalette::Disabled, QPalette::Button),
+                                             StatusPalette::controlContrast, false));
     return p;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -40,6 +44,20 @@ QColor hue(StatusPalette::Tone tone)
     }
 }
 
+// `color` made lighter (or darker), keeping its hue, until `enough` says so
+// or it can go no further.
+template<typename Enough>
+QColor shifted(QColor color, bool lighter, const Enough& enough)
+{
+    float h, s, l, a;
+    color.toHsl().getHslF(&h, &s, &l, &a);
+    while (!enough(color) && (lighter ? l < 1.0f : l > 0.0f)) {
+        l = std::clamp(l + (lighter ? 0.02f : -0.02f), 0.0f, 1.0f);
+        color = QColor::fromHslF(h, s, l, a).toRgb();
+    }
+    return color;
+}
+
 void paint(QWidget* widget)
 {
     const QPalette app = QApplication::palette(widget);
@@ -53,9 +71,10 @@ void paint(QWidget* widget)
     const QVariant fill = widget->property(kFillProperty);
     if (fill.isValid()) {
         if (fill.toInt() >= 0) {
-            // White text on the tone, dark enough to read it.
-            const QColor c =
-                StatusPalette::readable(hue(StatusPalette::Tone(fill.toInt())), Qt::white, StatusPalette::textContrast);
+            // White text on the tone, dark enough to read it on the face as
+            // the style paints it.
+            const QColor c = StatusPalette::fillFor(hue(StatusPalette::Tone(fill.toInt())), Qt::white,
+                                                    StatusPalette::textContrast);
             p.setColor(QPalette::Button, c);
             p.setColor(QPalette::ButtonText, Qt::white);
             p.setColor(QPalette::WindowText, Qt::white);
@@ -124,14 +143,54 @@ double contrast(const QColor& a, const QColor& b)
 QColor readable(QColor color, const QColor& background, double ratio)
 {
     // Towards white on a dark background, towards black on a light one.
-    const bool darkBackground = luminance(background) < 0.18;
-    float h, s, l, a;
-    color.toHsl().getHslF(&h, &s, &l, &a);
-    while (contrast(color, background) < ratio && (darkBackground ? l < 1.0f : l > 0.0f)) {
-        l = std::clamp(l + (darkBackground ? 0.02f : -0.02f), 0.0f, 1.0f);
-        color = QColor::fromHslF(h, s, l, a).toRgb();
+    return shifted(color, luminance(background) < 0.18,
+                   [&](const QColor& c) { return contrast(c, background) >= ratio; });
+}
+
+QList<QColor> faceShades(const QColor& button, bool enabled)
+{
+    const QSize size(64, 28);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QStyleOptionButton option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Raised | (enabled ? QStyle::State_Enabled : QStyle::State_None);
+    option.palette = QApplication::palette();
+    option.palette.setColor(QPalette::Button, button);
+    option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+    {
+        QPainter painter(&image);
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter);
     }
-    return color;
+    // The face inside its frame: what text and icons are drawn on.
+    constexpr int frame = 3;
+    QList<QColor> shades;
+    for (int y = frame; y < size.height() - frame; ++y)
+        for (int x = frame; x < size.width() - frame; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 255 && !shades.contains(c))
+                shades << c;
+        }
+    if (shades.isEmpty())
+        shades << button;
+    return shades;
+}
+
+QColor readableOnFace(QColor text, const QColor& button, double ratio, bool enabled)
+{
+    for (const QColor& shade : faceShades(button, enabled))
+        text = readable(text, shade, ratio);
+    return text;
+}
+
+QColor fillFor(const QColor& hue, const QColor& text, double ratio)
+{
+    // Darker under light text, lighter under dark text.
+    return shifted(hue, luminance(text) < 0.18, [&](const QColor& c) {
+        const QList<QColor> shades = faceShades(c);
+        return std::all_of(shades.cbegin(), shades.cend(),
+                           [&](const QColor& shade) { return contrast(text, shade) >= ratio; });
+    });
 }
 
 QColor color(Tone tone, const QPalette& palette)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 
 #include <optional>
@@ -36,6 +37,17 @@ double contrast(const QColor& a, const QColor& b);
 // `color` made lighter or darker, keeping its hue, until it reaches `ratio`
 // against `background` (or can go no further).
 QColor readable(QColor color, const QColor& background, double ratio);
+
+// The shades the application's style paints a button's face in when the
+// button's colour is `button`: the style lightens and shades the colour it is
+// given, so text on a face is measured against these, not the colour set.
+QList<QColor> faceShades(const QColor& button, bool enabled = true);
+// `text` made lighter or darker, keeping its hue, until it reaches `ratio`
+// against every shade of a face painted in `button`.
+QColor readableOnFace(QColor text, const QColor& button, double ratio, bool enabled = true);
+// A button colour of `hue`, made darker or lighter until `text` reaches
+// `ratio` against every shade of the face painted in it.
+QColor fillFor(const QColor& hue, const QColor& text, double ratio);
 
 // A tone's colour for text on the window background of `palette`.
 QColor color(Tone tone, const QPalette& palette);

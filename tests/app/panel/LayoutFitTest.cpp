@@ -80,10 +80,13 @@ TEST(PanelLayout, NothingIsCutOffAtTheDefaultSizeInAnyLanguageOrAppearance)
                 chips << chip->title();
             ASSERT_EQ(chips.filter(QStringLiteral("→")).size(), 2) << qPrintable(chips.join(u'|'));
             // With the announcement's example and the picture frozen, then
-            // with a text in its place and the picture running again.
+            // with a text in its place, the picture running again and the
+            // screens dark: "Unfreeze" and then "Restore" are filled buttons.
             for (const QString& notice : {QString(), QStringLiteral("会议将在 5 分钟后继续")}) {
-                if (!notice.isEmpty())
+                if (!notice.isEmpty()) {
                     rig.hub.toggleFreeze();
+                    rig.hub.setBlackout(true);
+                }
                 view.notice()->field()->setPlainText(notice);
                 const QStringList found = WidgetAudit::settledFindings(rig.window());
                 // The whole panel as it scrolls, kept to be looked at under a real X server.

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -240,6 +242,32 @@ TEST_F(BrandHeaderTest, AppearanceMenuWritesTheSettingAndShowsItsSymbol)
     world.settings->setAppearance(QStringLiteral("sepia"));
     EXPECT_EQ(header->appearanceMenu()->text(), QStringLiteral("\u25D0"));
     EXPECT_TRUE(checked(header->appearanceMenu()).isEmpty());
+}
+
+// The appearance is one of three: the menu shows its items as a choice of
+// one, and choosing the current one again leaves it chosen.
+TEST_F(BrandHeaderTest, AppearanceMenuIsAChoiceOfOne)
+{
+    QMenu* menu = header->appearanceMenu()->menu();
+    struct Options : QMenu {
+        using QMenu::initStyleOption;
+    };
+    for (QAction* a : menu->actions()) {
+        QStyleOptionMenuItem option;
+        (menu->*(&Options::initStyleOption))(&option, a);
+        EXPECT_EQ(option.checkType, QStyleOptionMenuItem::Exclusive) << qPrintable(a->text());
+    }
+    header->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(header.get()));
+    for (const QString& title : {QStringLiteral("深色"), QStringLiteral("深色"), QStringLiteral("浅色")}) {
+        menu->popup(header->appearanceMenu()->mapToGlobal(QPoint(0, header->appearanceMenu()->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* chosen = item(header->appearanceMenu(), title);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+        EXPECT_EQ(checked(header->appearanceMenu()), QStringList{chosen->text()}) << qPrintable(title);
+    }
+    EXPECT_EQ(world.settings->appearance(), QStringLiteral("light"));
 }
 
 } // namespace

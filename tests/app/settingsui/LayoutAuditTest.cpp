@@ -4,6 +4,7 @@
 // lacks its tool tip and every text stands out from its background.
 
 #include "base/Localized.h"
+#include "control/StorageTrouble.h"
 #include "platform/Cld2TextLanguage.h"
 #include "settingsui/CloudRoomEditor.h"
 #include "settingsui/CloudRoomsSection.h"
@@ -18,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "support/WidgetAudit.h"
 #include "system/Appearance.h"
+#include "system/StatusPalette.h"
 
 #include "AccountTestSupport.h"
 #include "SettingsTestSupport.h"
@@ -26,6 +28,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +43,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -114,10 +124,21 @@ TEST(LayoutAudit, EveryTabAtTheDefaultSizeInEveryLanguageAndAppearance)
             AccountWorld w;
             ASSERT_TRUE(w.signIn());
             fill(w, devices);
-            SettingsWindow window(w.context());
+            // The keyring cannot be read at the moment: the line that says so
+            // shows above the tabs all along.
+            StorageTrouble trouble(*w.world.settings);
+            SettingsContext context = w.context();
+            context.storage = &trouble;
+            w.world.secrets.setAvailable(false);
+            {
+                QObject reader;
+                w.world.secrets.read(QStringLiteral("officialToken"), &reader, [](const SecretStore::ReadResult&) {});
+            }
+            SettingsWindow window(context);
             ASSERT_EQ(window.size(), QSize(SettingsWindow::startWidth, SettingsWindow::startHeight));
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(window.storageLine()->isVisible());
             const auto audit = [&](const QString& what) {
                 const QStringList found = WidgetAudit::settledFindings(&window, own());
                 // Under a real X server, what was audited is kept to be looked
@@ -339,6 +360,93 @@ TEST(LayoutAudit, FindsWhatHidesBelowTheFoldInTabBarsIconsAndFocus)
     const QStringList fixed = WidgetAudit::focusOrderFindings(page, upper, &visited);
     EXPECT_TRUE(fixed.isEmpty()) << qPrintable(fixed.join(u'\n'));
     EXPECT_EQ(visited, (QList<QWidget*>{faint, example, lower}));
+}
+
+
+// The audit measures a button's text, and the labels it holds, against its
+// face as the style paints it, and finds a menu arrow drawn over a label.
+TEST(LayoutAudit, MeasuresButtonsAsTheStylePaintsThem)
+{
+    RestoreLook restore;
+    const QColor orange(0xE0, 0x7B, 0x00);
+    struct Case {
+        const char* what;
+        const char* appearance;
+        std::function<void(QWidget& window)> build;
+        const char* finding;   // expected, or none
+    };
+    // White text on a face coloured for 4.5:1 against the colour set, or
+    // against the face as painted in it.
+    const auto filled = [](const QColor& face) {
+        return [face](QWidget& window) {
+            auto* column = new QVBoxLayout(&window);
+            for (const bool inLabel : {false, true}) {
+                auto* button = new QPushButton(inLabel ? QString() : QStringLiteral("Unfreeze"));
+                if (inLabel) {
+                    auto* title = new QLabel(QStringLiteral("Restore"));
+                    (new QHBoxLayout(button))->addWidget(title, 0, Qt::AlignCenter);
+                    button->setMinimumSize(120, 30);
+                }
+                QPalette p = button->palette();
+                p.setColor(QPalette::Button, face);
+                for (const auto role : {QPalette::ButtonText, QPalette::WindowText})
+                    p.setColor(role, Qt::white);
+                button->setPalette(p);
+                column->addWidget(button);
+            }
+        };
+    };
+    const auto disabled = [](std::optional<QColor> text) {
+        return [text](QWidget& window) {
+            auto* button = new QPushButton(QStringLiteral("Remove"), &window);
+            button->setEnabled(false);
+            if (text) {
+                QPalette p = button->palette();
+                p.setColor(QPalette::Disabled, QPalette::ButtonText, *text);
+                button->setPalette(p);
+            }
+            button->resize(button->sizeHint());
+        };
+    };
+    const auto menuButton = [](bool plainStyle) {
+        return [plainStyle](QWidget& window) {
+            auto* button = new QToolButton(&window);
+            if (plainStyle) {
+                QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+                fusion->setParent(button);
+                button->setStyle(fusion);
+            }
+            button->setText(QStringLiteral("Full screen on"));
+            button->setPopupMode(QToolButton::InstantPopup);
+            button->setMenu(new QMenu(button));
+            button->resize(button->sizeHint());
+        };
+    };
+    const Case cases[] = {
+        {"filled for the colour set", "light", filled(StatusPalette::readable(orange, Qt::white, 4.5)),
+         "\"Unfreeze\": text stands out"},
+        {"filled for the colour set, title in a label", "light", filled(StatusPalette::readable(orange, Qt::white, 4.5)),
+         "its title stands out"},
+        {"filled for the face as painted", "light", filled(StatusPalette::fillFor(orange, Qt::white, 4.5)), nullptr},
+        {"disabled, readable on the colour set", "dark", disabled(QColor(0x7a, 0x7a, 0x80)),
+         "\"Remove\": disabled text stands out"},
+        {"disabled, in the palette's colours", "dark", disabled(std::nullopt), nullptr},
+        {"menu arrow of the plain style", "light", menuButton(true), "its menu arrow ("},
+        {"menu arrow given its room", "light", menuButton(false), nullptr},
+    };
+    for (const Case& c : cases) {
+        Appearance::apply(QString::fromLatin1(c.appearance));
+        QWidget window;
+        window.resize(300, 120);
+        c.build(window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QString found = WidgetAudit::settledFindings(&window, {}, 200).join(u'\n');
+        if (c.finding)
+            EXPECT_TRUE(found.contains(QString::fromUtf8(c.finding))) << c.what << ":\n" << qPrintable(found);
+        else
+            EXPECT_TRUE(found.isEmpty()) << c.what << ":\n" << qPrintable(found);
+    }
 }
 
 } // namespace
