@@ -85,7 +85,7 @@ TEST(Xvfb, RelaunchQuestionScreenshots)
         Appearance::apply(appearance);
         const auto box = RelaunchQuestion::make(
             Localized::text("界面语言已切换为 %1", QStringLiteral("English")),
-            Localized::text("重新打开 App 后生效。正在识别时会先停止。"));
+            Localized::text("重新打开应用后生效。正在识别时会先停止。"));
         box->show();
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();
