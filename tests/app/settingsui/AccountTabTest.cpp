@@ -430,6 +430,7 @@ TEST(XvfbGatewayField, ClosingTheWindowWithAnAddressPendingAsksFirst)
         }
         QMessageBox* box = nullptr;
         ASSERT_TRUE(waitUntil([&] {
+            SettingsTest::flushDeletes();   // a window that went is gone, as in the program's own loop
             box = window ? window->findChild<QMessageBox*>() : nullptr;
             return box && box->isVisible();
         })) << (window && window->isVisible() ? "no question" : "the window went without asking");
