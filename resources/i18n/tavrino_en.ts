@@ -228,7 +228,7 @@
         <translation>Interface language changed to %1</translation>
     </message>
     <message>
-        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <source>重新打开应用后生效。正在识别时会先停止。</source>
         <translation>Takes effect after the app is reopened. Recognition in progress stops first.</translation>
     </message>
     <message>
@@ -308,7 +308,7 @@
         <translation>The speech pack manifest is invalid: %1</translation>
     </message>
     <message>
-        <source>插件包格式版本 %1 过新，请升级 App</source>
+        <source>插件包格式版本 %1 过新，请升级应用</source>
         <translation>Pack format version %1 is too new. Please update the app</translation>
     </message>
     <message>
@@ -1255,10 +1255,6 @@
         <translation>Open Transcript Folder</translation>
     </message>
     <message>
-        <source>拷贝</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
         <source>插入通知</source>
         <translation>Announcement</translation>
     </message>
@@ -2089,8 +2085,8 @@ Szeto Ching-yuen</translation>
         <translation>Transcripts</translation>
     </message>
     <message>
-        <source>保存翻译记录到文稿（Markdown）</source>
-        <translation>Save transcripts to Documents (Markdown)</translation>
+        <source>保存翻译记录到「%1」（Markdown）</source>
+        <translation>Save transcripts in “%1” (Markdown)</translation>
     </message>
     <message>
         <source>保存位置</source>
@@ -2293,8 +2289,8 @@ Szeto Ching-yuen</translation>
         <translation>No rooms yet. A new room gets a fixed audience address whose QR code can be printed ahead.</translation>
     </message>
     <message>
-        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
-        <translation>This build has no account service configured (cloudRegions or accountURL in branding/brand.json).</translation>
+        <source>这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的账号服务），或向提供这个版本的人索取配置好账号服务的版本。</source>
+        <translation>This build has no account service set up. Enter a gateway address below (a local test service or your organisation’s own deployment), or ask whoever gave you this build for one with an account service.</translation>
     </message>
     <message>
         <source>退出登录</source>
@@ -2353,7 +2349,7 @@ Szeto Ching-yuen</translation>
         <translation>In the Cloudflare console › Zero Trust › Networks › Tunnels, create a tunnel of the Cloudflared kind and copy its token; set its Public Hostname to your domain and its service to http://localhost:%1.</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <source>密钥环暂时无法读取，登录状态已保留</source>
         <translation>The keyring cannot be read right now; your sign-in is kept</translation>
     </message>
     <message>
@@ -2369,7 +2365,7 @@ Szeto Ching-yuen</translation>
         <translation>The settings file was damaged, so the defaults are in use; it could not be kept aside and stays as it was at %1, so changes made in this run will not be saved</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>The keyring is not available right now; unlock it, then sign in</translation>
     </message>
     <message>

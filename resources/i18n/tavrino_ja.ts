@@ -228,7 +228,7 @@
         <translation>表示言語を %1 に切り替えました</translation>
     </message>
     <message>
-        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <source>重新打开应用后生效。正在识别时会先停止。</source>
         <translation>アプリを開き直すと反映されます。認識中の場合は先に停止します。</translation>
     </message>
     <message>
@@ -308,8 +308,8 @@
         <translation>音声パックのマニフェストに誤りがあります：%1</translation>
     </message>
     <message>
-        <source>插件包格式版本 %1 过新，请升级 App</source>
-        <translation>パック形式のバージョン %1 は新しすぎます。App をアップデートしてください</translation>
+        <source>插件包格式版本 %1 过新，请升级应用</source>
+        <translation>パック形式のバージョン %1 は新しすぎます。アプリをアップデートしてください</translation>
     </message>
     <message>
         <source>不是有效的 Tavrino 插件包</source>
@@ -1120,10 +1120,6 @@
         <translation>記録フォルダを開く</translation>
     </message>
     <message>
-        <source>拷贝</source>
-        <translation>コピー</translation>
-    </message>
-    <message>
         <source>插入通知</source>
         <translation>お知らせを挿入</translation>
     </message>
@@ -1668,8 +1664,8 @@
         <translation>翻訳の記録</translation>
     </message>
     <message>
-        <source>保存翻译记录到文稿（Markdown）</source>
-        <translation>翻訳の記録を書類に保存（Markdown）</translation>
+        <source>保存翻译记录到「%1」（Markdown）</source>
+        <translation>翻訳の記録を「%1」に保存（Markdown）</translation>
     </message>
     <message>
         <source>保存位置</source>
@@ -2272,8 +2268,8 @@
         <translation>まだルームがありません。新しいルームを作ると固定の視聴者アドレスが得られ、QR コードを事前に印刷できます。</translation>
     </message>
     <message>
-        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
-        <translation>このビルドにはアカウントサービスが設定されていません（branding/brand.json の cloudRegions または accountURL）。</translation>
+        <source>这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的账号服务），或向提供这个版本的人索取配置好账号服务的版本。</source>
+        <translation>このビルドにはアカウントサービスが設定されていません。下にゲートウェイアドレス（ローカルテスト用や社内専用の運用のアカウントサービス）を入力するか、このビルドの提供元にアカウントサービス設定済みのビルドを依頼してください。</translation>
     </message>
     <message>
         <source>退出登录</source>
@@ -2332,7 +2328,7 @@
         <translation>Cloudflare コンソール › Zero Trust › Networks › Tunnels で Cloudflared タイプのトンネルを作成してトークンをコピーし、その Public Hostname を自分のドメインに、サービスを http://localhost:%1 に設定します。</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <source>密钥环暂时无法读取，登录状态已保留</source>
         <translation>キーリングを一時的に読み取れません。サインイン状態は保持されています</translation>
     </message>
     <message>
@@ -2348,7 +2344,7 @@
         <translation>設定ファイルが壊れていたため、既定の設定を使っています。元のファイルは別名で残せなかったため %1 にそのまま残してあり、今回の実行中の変更は保存されません</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>キーリングを一時的に使用できません。ロックを解除してからサインインしてください</translation>
     </message>
     <message>

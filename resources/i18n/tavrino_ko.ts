@@ -228,7 +228,7 @@
         <translation>인터페이스 언어가 %1(으)로 변경되었습니다</translation>
     </message>
     <message>
-        <source>重新打开 App 后生效。正在识别时会先停止。</source>
+        <source>重新打开应用后生效。正在识别时会先停止。</source>
         <translation>앱을 다시 열면 적용됩니다. 인식 중이면 먼저 중지됩니다.</translation>
     </message>
     <message>
@@ -308,8 +308,8 @@
         <translation>음성 팩 매니페스트에 오류가 있습니다: %1</translation>
     </message>
     <message>
-        <source>插件包格式版本 %1 过新，请升级 App</source>
-        <translation>팩 형식 버전 %1이(가) 너무 새롭습니다. App을 업데이트하세요</translation>
+        <source>插件包格式版本 %1 过新，请升级应用</source>
+        <translation>팩 형식 버전 %1이(가) 너무 새롭습니다. 앱을 업데이트하세요</translation>
     </message>
     <message>
         <source>不是有效的 Tavrino 插件包</source>
@@ -706,10 +706,6 @@
     <message>
         <source>打开记录文件夹</source>
         <translation>기록 폴더 열기</translation>
-    </message>
-    <message>
-        <source>拷贝</source>
-        <translation>복사</translation>
     </message>
     <message>
         <source>插入通知</source>
@@ -1668,8 +1664,8 @@
         <translation>번역 기록</translation>
     </message>
     <message>
-        <source>保存翻译记录到文稿（Markdown）</source>
-        <translation>번역 기록을 문서에 저장 (Markdown)</translation>
+        <source>保存翻译记录到「%1」（Markdown）</source>
+        <translation>번역 기록을 ‘%1’에 저장 (Markdown)</translation>
     </message>
     <message>
         <source>保存位置</source>
@@ -2272,8 +2268,8 @@
         <translation>아직 방이 없습니다. 새 방을 만들면 고정 관객 주소가 생기고 QR 코드를 미리 인쇄할 수 있습니다.</translation>
     </message>
     <message>
-        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
-        <translation>이 빌드에는 계정 서비스가 설정되어 있지 않습니다 (branding/brand.json의 cloudRegions 또는 accountURL).</translation>
+        <source>这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的账号服务），或向提供这个版本的人索取配置好账号服务的版本。</source>
+        <translation>이 빌드에는 계정 서비스가 설정되어 있지 않습니다. 아래에 게이트웨이 주소(로컬 테스트용 또는 기업 전용 배포의 계정 서비스)를 입력하거나, 이 빌드를 제공한 곳에 계정 서비스가 설정된 빌드를 요청하세요.</translation>
     </message>
     <message>
         <source>退出登录</source>
@@ -2332,7 +2328,7 @@
         <translation>Cloudflare 콘솔 › Zero Trust › Networks › Tunnels에서 Cloudflared 유형의 터널을 만들고 토큰을 복사한 뒤, Public Hostname을 자신의 도메인으로, 서비스를 http://localhost:%1로 설정합니다.</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法读取，登录状态已保留</source>
+        <source>密钥环暂时无法读取，登录状态已保留</source>
         <translation>키링을 지금 읽을 수 없습니다. 로그인 상태는 유지됩니다</translation>
     </message>
     <message>
@@ -2348,7 +2344,7 @@
         <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일을 따로 보관할 수 없어 %1에 그대로 두었으며, 이번 실행 중의 변경 사항은 저장되지 않습니다</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法使用，解锁后再登录</source>
+        <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
     </message>
     <message>

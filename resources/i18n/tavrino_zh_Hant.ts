@@ -228,8 +228,8 @@
         <translation>介面語言已切換為 %1</translation>
     </message>
     <message>
-        <source>重新打开 App 后生效。正在识别时会先停止。</source>
-        <translation>重新開啟 App 後生效。正在辨識時會先停止。</translation>
+        <source>重新打开应用后生效。正在识别时会先停止。</source>
+        <translation>重新開啟應用程式後生效。正在辨識時會先停止。</translation>
     </message>
     <message>
         <source>立即重新打开</source>
@@ -308,8 +308,8 @@
         <translation>語音包清單有誤：%1</translation>
     </message>
     <message>
-        <source>插件包格式版本 %1 过新，请升级 App</source>
-        <translation>插件包格式版本 %1 過新，請升級 App</translation>
+        <source>插件包格式版本 %1 过新，请升级应用</source>
+        <translation>插件包格式版本 %1 過新，請升級應用程式</translation>
     </message>
     <message>
         <source>不是有效的 Tavrino 插件包</source>
@@ -737,7 +737,7 @@
     </message>
     <message>
         <source>复制地址</source>
-        <translation>拷貝位址</translation>
+        <translation>複製位址</translation>
     </message>
     <message>
         <source>屏幕 %1</source>
@@ -1118,10 +1118,6 @@
     <message>
         <source>打开记录文件夹</source>
         <translation>開啟記錄資料夾</translation>
-    </message>
-    <message>
-        <source>拷贝</source>
-        <translation>拷貝</translation>
     </message>
     <message>
         <source>插入通知</source>
@@ -1668,8 +1664,8 @@
         <translation>翻譯記錄</translation>
     </message>
     <message>
-        <source>保存翻译记录到文稿（Markdown）</source>
-        <translation>儲存翻譯記錄到文件（Markdown）</translation>
+        <source>保存翻译记录到「%1」（Markdown）</source>
+        <translation>儲存翻譯記錄到「%1」（Markdown）</translation>
     </message>
     <message>
         <source>保存位置</source>
@@ -2272,8 +2268,8 @@
         <translation>還沒有直播間。新增一個直播間就會得到固定的觀眾位址，QR 碼可以提前列印。</translation>
     </message>
     <message>
-        <source>这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。</source>
-        <translation>這個版本還沒有設定帳號服務（branding/brand.json 的 cloudRegions 或 accountURL）。</translation>
+        <source>这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的账号服务），或向提供这个版本的人索取配置好账号服务的版本。</source>
+        <translation>這個版本還沒有設定帳號服務。請在下方填寫閘道位址（本機測試或企業私有部署的帳號服務），或向提供這個版本的人索取已設定帳號服務的版本。</translation>
     </message>
     <message>
         <source>退出登录</source>
@@ -2332,8 +2328,8 @@
         <translation>在 Cloudflare 主控台 › Zero Trust › Networks › Tunnels 新增一個 Cloudflared 類型的通道並複製權杖；把它的 Public Hostname 設為你的網域，服務填 http://localhost:%1。</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法读取，登录状态已保留</source>
-        <translation>鑰匙圈暫時無法讀取，登入狀態已保留</translation>
+        <source>密钥环暂时无法读取，登录状态已保留</source>
+        <translation>金鑰圈暫時無法讀取，登入狀態已保留</translation>
     </message>
     <message>
         <source>设置暂时无法保存，退出后更改可能丢失</source>
@@ -2348,8 +2344,8 @@
         <translation>設定檔已損壞，已改用預設設定；原檔案無法另存，仍原樣保留在 %1，本次執行中的變更不會儲存</translation>
     </message>
     <message>
-        <source>钥匙串暂时无法使用，解锁后再登录</source>
-        <translation>鑰匙圈暫時無法使用，解鎖後再登入</translation>
+        <source>密钥环暂时无法使用，解锁后再登录</source>
+        <translation>金鑰圈暫時無法使用，解鎖後再登入</translation>
     </message>
     <message>
         <source>账号服务地址已更换</source>

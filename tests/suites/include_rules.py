@@ -195,10 +195,15 @@ def check(root, qt_dirs=()):
                             if other != own_folder:
                                 edges.setdefault(own_folder, {}).setdefault(other, (path, line, target))
                             break
-                library = None if quoted or not path.startswith("src/") else library_of(target)
+                # A library's header is the library's however it is quoted;
+                # a project file of the same name is not.
+                project = quoted and (beside or any(os.path.isfile(os.path.join(root, "src", side, target))
+                                                    for side in ("core", "app")))
+                library = None if project or not path.startswith("src/") else library_of(target)
                 if library and not path.startswith(LIBRARIES[library][1]):
+                    shown = f'"{target}"' if quoted else f"<{target}>"
                     breaches.append(("library", path, line, target,
-                                     f"<{target}> of {library} is included outside its place "
+                                     f"{shown} of {library} is included outside its place "
                                      f"({', '.join(LIBRARIES[library][1])})"))
                 if quoted and not may_name_bindings and target in binding_headers:
                     breaches.append(("binding", path, line, binding_headers[target],

@@ -23,7 +23,7 @@ CLEAN_TREE = {
     "src/app/display/SubtitleWindow.h": "#pragma once\n#include <QWidget>\n#include \"system/Frames.h\"\n",
     "src/app/system/Frames.h": "#pragma once\n",
     "src/core/audio/Resampler.cpp": '#include "audio/AudioInputEngine.h"\n#include <soxr.h>\n#include <unistd.h>\n',
-    "src/core/platform/Pulse.cpp": "#include <pulse/context.h>\n",
+    "src/core/platform/Pulse.cpp": '#include <pulse/context.h>\n#include "pulse/volume.h"\n',
     "tests/core/platform/PulseTest.cpp": "#include <pulse/context.h>\n",
     "tests/core/audio/CaptureTest.cpp": '#include "platform/QtAudioInputEngine.h"\nQtAudioInputEngine engine;\n',
     "bench/CaptureBench.cpp": '#include "platform/QtAudioInputEngine.h"\n',
@@ -82,6 +82,9 @@ class IncludeRules(unittest.TestCase):
             ("library outside its place", "src/core/audio/Level.cpp",
              '#include "audio/Level.h"\n#include <pulse/introspect.h>\n',
              ("library", "src/core/audio/Level.cpp", 2, "pulse/introspect.h")),
+            ("library quoted outside its place", "src/core/audio/Level.cpp",
+             '#include "audio/Level.h"\n#include "openssl/evp.h"\n',
+             ("library", "src/core/audio/Level.cpp", 2, "openssl/evp.h")),
             ("library in a file of its folder that is not its own", "src/core/audio/Encoder.cpp",
              "#include <libavcodec/avcodec.h>\n", ("library", "src/core/audio/Encoder.cpp", 1, "libavcodec/avcodec.h")),
         ]

@@ -155,8 +155,8 @@ AccountTab::AccountTab(SettingsContext& context)
     {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        auto* text = new QLabel(
-            Localized::text("这个版本还没有配置账号服务（branding/brand.json 的 cloudRegions 或 accountURL）。"));
+        auto* text = new QLabel(Localized::text("这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的"
+                                                "账号服务），或向提供这个版本的人索取配置好账号服务的版本。"));
         text->setWordWrap(true);
         text->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(text);

@@ -9,7 +9,8 @@ struct SettingsContext;
 // host and the account service is not moved while the operator types. While
 // someone is signed in, an address that moves the account service asks first
 // ("更换账号服务地址会退出当前登录", 取消 the default); cancelling puts the
-// stored address back into the field.
+// stored address back into the field. The question belongs to the field's
+// window, which stays open until it is answered.
 namespace GatewayField {
 
 void bind(QLineEdit* edit, SettingsContext& context);

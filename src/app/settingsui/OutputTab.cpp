@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -636,7 +637,8 @@ QWidget* OutputTab::buildTranscripts()
     QGroupBox* box = FormParts::section(Localized::text("翻译记录"), &layout);
     AppSettings& s = context_.settings;
 
-    transcript_ = new WrappingCheckBox(Localized::text("保存翻译记录到文稿（Markdown）"));
+    // Named after the chosen folder (refreshTranscripts()).
+    transcript_ = new WrappingCheckBox(QString());
     SettingsBinding::check(transcript_, s, &AppSettings::transcriptEnabled, &AppSettings::setTranscriptEnabled,
                            &AppSettings::transcriptEnabledChanged);
     connect(transcript_, &QCheckBox::toggled, this, [this] { context_.actions.transcriptSettingChanged(false); });
@@ -701,6 +703,10 @@ void OutputTab::chooseFolder()
 void OutputTab::refreshTranscripts()
 {
     const QString folder = context_.settings.transcriptFolder();
+    // The folder by its own name, as the file manager shows it; the whole path is on the row below.
+    const QString name = QDir(folder).dirName();
+    const QString shown = Localized::text("保存翻译记录到「%1」（Markdown）", name.isEmpty() ? folder : name);
+    transcript_->setText(QString(shown).replace(u'&', QStringLiteral("&&")));
     folder_->setText(folder);
     folder_->setToolTip(folder);
     const std::optional<QString>& file = context_.hub.transcriptFile();

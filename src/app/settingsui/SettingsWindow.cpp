@@ -18,6 +18,7 @@
 #include "system/WindowFrames.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -228,9 +229,26 @@ void SettingsWindow::placeAtSavedFrame()
 
 void SettingsWindow::closeEvent(QCloseEvent* event)
 {
+    const auto shownDialogs = [this] {
+        QList<QDialog*> shown;
+        for (QDialog* dialog : findChildren<QDialog*>())
+            if (dialog->isVisible())
+                shown << dialog;
+        return shown;
+    };
+    const QList<QDialog*> before = shownDialogs();
     // A field being edited takes its value now (the gateway address, among others).
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+    // Taking it may ask first (a new gateway address signs out): the window
+    // stays for the answer, which would go with it, and closes after it.
+    for (QDialog* question : shownDialogs()) {
+        if (!before.contains(question)) {
+            event->ignore();
+            connect(question, &QDialog::finished, this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+    }
     saveFrame();
     QWidget::closeEvent(event);
 }

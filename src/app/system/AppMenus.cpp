@@ -234,7 +234,7 @@ std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions)
     addItem(*edit, Localized::text("撤销"), toFocus("undo"), std::nullopt, ctrl(Qt::Key_Z));
     edit->addSeparator();
     addItem(*edit, Localized::text("剪切"), toFocus("cut"), std::nullopt, ctrl(Qt::Key_X));
-    addItem(*edit, Localized::text("拷贝"), toFocus("copy"), std::nullopt, ctrl(Qt::Key_C));
+    addItem(*edit, Localized::text("复制"), toFocus("copy"), std::nullopt, ctrl(Qt::Key_C));
     addItem(*edit, Localized::text("粘贴"), toFocus("paste"), std::nullopt, ctrl(Qt::Key_V));
     addItem(*edit, Localized::text("全选"), toFocus("selectAll"), std::nullopt, ctrl(Qt::Key_A));
     return bar;

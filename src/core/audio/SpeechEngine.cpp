@@ -31,9 +31,7 @@ void SpeechEngine::load(const ASRModelPaths& paths, const SpeechOptions& options
         pipeline_.reset();   // free the old models before reading the new ones
         std::optional<EngineError> error;
         try {
-            std::unique_ptr<SpeechPipeline> made = factory_(paths, options);
-            made->partialScale = partialScale_;
-            pipeline_ = std::move(made);
+            pipeline_ = factory_(paths, options);
         } catch (const EngineError& e) {
             error = e;
         }
@@ -74,15 +72,6 @@ void SpeechEngine::flush()
         if (!pipeline_)
             return;
         deliver(pipeline_->finish(), generation_.load());
-    });
-}
-
-void SpeechEngine::setPartialScale(double scale)
-{
-    queue_.async([this, scale] {
-        if (pipeline_)
-            pipeline_->partialScale = scale;
-        partialScale_ = scale;
     });
 }
 

@@ -43,7 +43,6 @@ public:
     void unload();
     void send(std::vector<float> samples);
     void flush();
-    void setPartialScale(double scale);
 
     bool isLoaded() const { return isLoaded_; }
     int generation() const { return generation_.load(); }
@@ -63,7 +62,6 @@ private:
     std::atomic<int> generation_{0};
     // Touched only on the queue.
     std::unique_ptr<SpeechPipeline> pipeline_;
-    double partialScale_ = 1.0;
     // Last member: its destruction runs the queued work, which uses the members above.
     SerialQueue queue_{QStringLiteral("tavrino.asr")};
 };

@@ -329,7 +329,7 @@ void AccountService::verifyEmail(const QString& email, const QString& code, Done
     const quint64 session = session_;
     deviceID([this, session, email, code, done = std::move(done)](const std::optional<QString>& device) {
         if (!device) {
-            done(AccountError::server(Localized::text("钥匙串暂时无法使用，解锁后再登录")));
+            done(AccountError::server(Localized::text("密钥环暂时无法使用，解锁后再登录")));
             return;
         }
         const Json::Value body = Json::Value::object(

@@ -71,7 +71,7 @@ void AppLifecycle::setInterfaceLanguage(const QString& code)
     if (!language_.askRelaunch)
         return;
     const QString message = Localized::text("界面语言已切换为 %1", AppSettings::interfaceLanguageName(code));
-    if (language_.askRelaunch(message, Localized::text("重新打开 App 后生效。正在识别时会先停止。")))
+    if (language_.askRelaunch(message, Localized::text("重新打开应用后生效。正在识别时会先停止。")))
         relaunch();
 }
 

@@ -40,7 +40,7 @@ void StorageTrouble::update()
 {
     QStringList parts;
     if (keychainTrouble())
-        parts << Localized::text("钥匙串暂时无法读取，登录状态已保留");
+        parts << Localized::text("密钥环暂时无法读取，登录状态已保留");
     if (settingsTrouble())
         parts << Localized::text("设置暂时无法保存，退出后更改可能丢失");
     // Said for the whole run: the file was damaged at launch, so these settings are the defaults.

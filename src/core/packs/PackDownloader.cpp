@@ -77,7 +77,6 @@ PackDownloader::Id PackDownloader::downloadFile(const QUrl& source, const QStrin
     t->progress = std::move(progress);
     t->completion = std::move(completion);
     transfers_.insert(t->id, t);
-    byDestination_.insert(destination, t->id);
 
     if (!HttpClient::isSecureOrLoopback(source)) {
         const Id id = t->id;
@@ -132,18 +131,11 @@ void PackDownloader::cancel(Id id)
     finish(id, cancelled);
 }
 
-PackDownloader::Id PackDownloader::transferTo(const QString& destination) const
-{
-    return byDestination_.value(destination, 0);
-}
-
 void PackDownloader::finish(Id id, const HttpResponse& response)
 {
     Transfer* t = transfers_.take(id);
     if (!t)
         return;
-    if (byDestination_.value(t->destination) == id)
-        byDestination_.remove(t->destination);
     const bool stalled = t->watch && t->watch->fired();
     if (t->watch) {
         t->watch->stop();

@@ -49,8 +49,6 @@ public:
                     Completion completion);
     // Ends a running transfer at once; its completion gets `cancelled`.
     void cancel(Id id);
-    // The running transfer into `destination`, or 0.
-    Id transferTo(const QString& destination) const;
 
     // The message of a status other than 200 (0: the reply was not HTTP).
     static QString statusMessage(int status, const QString& host);
@@ -68,5 +66,4 @@ private:
     Clock& clock_;
     Id nextId_ = 1;
     QHash<Id, Transfer*> transfers_;
-    QHash<QString, Id> byDestination_;
 };

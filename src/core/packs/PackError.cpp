@@ -6,7 +6,7 @@ QString PackError::errorDescription() const
 {
     switch (kind) {
     case Kind::unsupportedFormat:
-        return Localized::text("插件包格式版本 %1 过新，请升级 App", format);
+        return Localized::text("插件包格式版本 %1 过新，请升级应用", format);
     case Kind::invalidFile:
         return Localized::text("不是有效的 Tavrino 插件包");
     case Kind::unsignedPack:

@@ -3,15 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-std::optional<SpeechPackInfo::Engine> SpeechPackInfo::engineFromRawValue(const QString& raw)
-{
-    if (raw == QLatin1String("dolphin"))
-        return Engine::dolphin;
-    if (raw == QLatin1String("parakeet"))
-        return Engine::parakeet;
-    return std::nullopt;
-}
-
 const QStringList& SpeechPackInfo::engineFiles(Engine engine)
 {
     static const QStringList dolphin{QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")};

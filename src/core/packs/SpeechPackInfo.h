@@ -22,8 +22,6 @@ struct SpeechPackInfo {
 
     bool operator==(const SpeechPackInfo&) const = default;
 
-    // Nothing for an unknown raw text.
-    static std::optional<Engine> engineFromRawValue(const QString& raw);
     // The files the recogniser of an engine opens in the pack's folder; the
     // only names a manifest may give the pack's files.
     static const QStringList& engineFiles(Engine engine);

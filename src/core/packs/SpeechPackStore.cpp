@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -66,20 +65,6 @@ struct SpeechPackStore::Job {
     std::unique_ptr<ProgressThrottle> throttle;
 };
 
-SpeechPackStore::MeteredReason SpeechPackStore::meteredReason(const NetworkPath& path)
-{
-    const bool expensive = isExpensive(path);
-    if (!expensive)
-        return MeteredReason::none;
-    if (path.wifi || path.wired)
-        return path.constrained ? MeteredReason::lowDataMode : MeteredReason::hotspot;
-    if (path.cellular && path.wifiAvailable)
-        return MeteredReason::wifiNoInternet;
-    if (!path.cellular && path.constrained)
-        return MeteredReason::lowDataMode;
-    return MeteredReason::cellular;
-}
-
 QString SpeechPackStore::defaultRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/SpeechPacks");
@@ -101,49 +86,9 @@ SpeechPackStore::SpeechPackStore(const QString& baseURL, HttpClient& http, Clock
     }
     QDir().mkpath(root_);
     rescan();
-    watchNetwork();
 }
 
 SpeechPackStore::~SpeechPackStore() = default;
-
-void SpeechPackStore::watchNetwork()
-{
-    // Without a backend (no NetworkManager) the network counts as not metered.
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Metered))
-        return;
-    QNetworkInformation* info = QNetworkInformation::instance();
-    if (!info || !info->supports(QNetworkInformation::Feature::Metered))
-        return;
-    const auto update = [this, info] {
-        NetworkPath path;
-        const auto medium = info->transportMedium();
-        path.wifi = medium == QNetworkInformation::TransportMedium::WiFi;
-        path.wired = medium == QNetworkInformation::TransportMedium::Ethernet;
-        path.cellular = medium == QNetworkInformation::TransportMedium::Cellular;
-        path.expensive = info->isMetered();
-        applyNetworkPath(path);
-    };
-    connect(info, &QNetworkInformation::isMeteredChanged, this, update);
-    connect(info, &QNetworkInformation::transportMediumChanged, this, update);
-    QMetaObject::invokeMethod(this, update, Qt::QueuedConnection);
-}
-
-void SpeechPackStore::applyNetworkPath(const NetworkPath& path)
-{
-    const bool expensive = isExpensive(path);
-    const MeteredReason reason = meteredReason(path);
-    const bool changedExpensive = expensive != isExpensiveNetwork_;
-    const bool changedReason = reason != meteredReason_;
-    isExpensiveNetwork_ = expensive;
-    meteredReason_ = reason;
-    if (changedExpensive)
-        Q_EMIT isExpensiveNetworkChanged();
-    if (changedReason)
-        Q_EMIT meteredReasonChanged();
-    if (changedExpensive || changedReason)
-        Q_EMIT changed();
-}
 
 void SpeechPackStore::setStates(QHash<QString, State> states)
 {

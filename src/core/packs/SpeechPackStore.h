@@ -18,11 +18,10 @@
 #include <optional>
 
 class HttpClient;
-class QNetworkInformation;
 
 // The speech packs on this machine: which one is installed in which version,
 // which download waits or runs and how far it has come, why the last one
-// failed; the manifest in force; whether the current network is metered.
+// failed; the manifest in force.
 // Downloads run one at a time in request order; a pack is verified file by
 // file and moved into place whole. Lives on the main thread.
 class SpeechPackStore : public QObject {
@@ -53,20 +52,6 @@ public:
         QString message_;
     };
 
-    enum class MeteredReason { none, cellular, wifiNoInternet, hotspot, lowDataMode };
-
-    // What the network path looks like, as far as the platform tells.
-    struct NetworkPath {
-        bool wifi = false;           // the path uses Wi-Fi
-        bool wired = false;          // the path uses wired Ethernet
-        bool cellular = false;       // the path uses a mobile network
-        bool wifiAvailable = false;  // one of the available interfaces is Wi-Fi
-        bool expensive = false;      // metered
-        bool constrained = false;    // low-data mode
-    };
-    static bool isExpensive(const NetworkPath& path) { return path.expensive || path.constrained; }
-    static MeteredReason meteredReason(const NetworkPath& path);
-
     // The folder "SpeechPacks" in the user's data folder.
     static QString defaultRoot();
 
@@ -77,8 +62,6 @@ public:
 
     const QHash<QString, State>& states() const { return states_; }
     const QSet<QString>& queued() const { return queued_; }
-    bool isExpensiveNetwork() const { return isExpensiveNetwork_; }
-    MeteredReason meteredReasonValue() const { return meteredReason_; }
     const std::optional<SpeechPackManifest>& manifest() const { return manifest_; }
     const std::optional<QUrl>& baseURL() const { return baseURL_; }
     const QString& root() const { return root_; }
@@ -136,14 +119,9 @@ public:
     // Whether a manifest file name is one the pack's engine opens.
     static bool isAcceptedFileName(const QString& name, SpeechPackInfo::Engine engine);
 
-    // Applies a network path, as the platform's monitor reports it.
-    void applyNetworkPath(const NetworkPath& path);
-
 Q_SIGNALS:
     void statesChanged();
     void queuedChanged();
-    void isExpensiveNetworkChanged();
-    void meteredReasonChanged();
     void manifestChanged();
     void changed();
 
@@ -166,15 +144,12 @@ private:
     void endCancelled(const std::shared_ptr<Job>& job);
     void endJob(const std::shared_ptr<Job>& job);
     void removePackEntries(const QString& id, const QString& keep);
-    void watchNetwork();
 
     HttpClient& http_;
     Clock& clock_;
     PackDownloader downloader_;
     QHash<QString, State> states_;
     QSet<QString> queued_;
-    bool isExpensiveNetwork_ = false;
-    MeteredReason meteredReason_ = MeteredReason::none;
     std::optional<SpeechPackManifest> manifest_;
     std::optional<QUrl> baseURL_;
     QString root_;

@@ -686,12 +686,3 @@ void MarianModel::cancel()
         impl_->api->ReleaseStatus(status);
 }
 
-bool MarianModel::usesPast() const
-{
-    return impl_->decoderWithPast || impl_->merged;
-}
-
-bool MarianModel::usesMergedDecoder() const
-{
-    return bool(impl_->merged);
-}

@@ -47,12 +47,6 @@ public:
     // runtime notices.
     void cancel();
 
-    // Whether the model continues from the decoder's past (it has a fitting
-    // decoder_with_past_model.onnx) instead of recomputing every prefix.
-    bool usesPast() const;
-    // Whether both decoders run as the one merged graph.
-    bool usesMergedDecoder() const;
-
     // Empty when the runtime library is the version our declarations
     // describe, else the message saying what was found.
     static QString checkRuntime();

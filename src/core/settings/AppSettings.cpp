@@ -411,16 +411,6 @@ AppSettings::AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* pa
     loadSecrets();
 }
 
-QStringList AppSettings::storedKeys()
-{
-    QStringList keys;
-#define TAVRINO_SETTING_KEY(T, name, Name, key, fallback, Codec) keys.append(Key::name);
-    TAVRINO_STORED_SETTINGS(TAVRINO_SETTING_KEY)
-#undef TAVRINO_SETTING_KEY
-    keys << Key::cloudRooms << Key::migratedClearAfter << Key::uiLanguage << Key::systemLanguages;
-    return keys;
-}
-
 void AppSettings::load()
 {
     // A large glossary takes longer to decode than the rest together: the

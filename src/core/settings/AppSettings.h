@@ -52,9 +52,6 @@ public:
     // migration and asks `secrets` for the secrets.
     AppSettings(DefaultsStore* store, SecretStore* secrets, QObject* parent = nullptr);
 
-    // Every key the settings write in the defaults store.
-    static QStringList storedKeys();
-
     struct UiLanguage {
         QString code;
         QString name;

@@ -66,6 +66,19 @@ struct WmRig : DesktopRig {
             30'000);
         return id;
     }
+    // The window manager's own state of the window (WM_STATE): "Normal",
+    // "Iconic" (minimised), or empty while it does not manage the window.
+    QString wmState(const QString& window)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(
+            AppRunSupport::onDisplayOf(programPid(), QProcessEnvironment::systemEnvironment()));
+        tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")});
+        if (!tool.waitForFinished(10'000))
+            return {};
+        static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+        return state.match(QString::fromUtf8(tool.readAllStandardOutput())).captured(1);
+    }
     std::optional<QPoint> position(const QString& window)
     {
         return AppRunSupport::windowPosition(programPid(), window);
@@ -94,7 +107,8 @@ QString WmRig::start()
 bool haveWindowManager()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty();
+           && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
 }
 
 const QString kSettingsFrame = QStringLiteral("Tavrino.settings");
@@ -118,7 +132,7 @@ class MinimisedProgram : public ::testing::TestWithParam<MinimiseCase> {};
 TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
 {
     if (!haveWindowManager())
-        GTEST_SKIP() << "needs openbox and xvfb-run";
+        GTEST_SKIP() << "needs openbox, xvfb-run and xprop";
     const MinimiseCase c = GetParam();
     WmRig rig;
     ASSERT_TRUE(rig.dir.isValid());
@@ -127,28 +141,31 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
     ASSERT_FALSE(settings.isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
 
-    // Asked again while the window is still shown: the window manager may
-    // still be taking the window over when the first request comes.
+    // The window manager has taken the window over before it is asked to
+    // minimise it; the key goes to the focused window, so the settings window
+    // is brought forward first (a busy window manager may take a while, and
+    // a waiting xdotool would hold the loop).
     ASSERT_TRUE(rig.run(
         [&] {
-            if (rig.shown(settingsTitle()).isEmpty())
-                return true;
-            if (c.allKey) {
-                // The key goes to the focused settings window: asked to come
-                // forward until it is (a busy window manager may take a while,
-                // and a waiting xdotool would hold the loop), then the key.
-                if (rig.xdotool({QStringLiteral("getactivewindow")}) != settings) {
-                    rig.xdotool({QStringLiteral("windowactivate"), settings});
-                    return false;
-                }
-                rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
-            } else {
-                rig.xdotool({QStringLiteral("windowminimize"), settings});
+            if (rig.wmState(settings) != QLatin1String("Normal"))
+                return false;
+            if (c.allKey && rig.xdotool({QStringLiteral("getactivewindow")}) != settings) {
+                rig.xdotool({QStringLiteral("windowactivate"), settings});
+                return false;
             }
-            return false;
+            return true;
         },
         20'000))
-        << "not minimised";
+        << "not taken over by the window manager";
+    // Then asked once, and the window manager's own state followed: asking
+    // again while it works (or bringing the window forward) would undo it.
+    if (c.allKey)
+        rig.xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+h")});
+    else
+        rig.xdotool({QStringLiteral("windowminimize"), settings});
+    ASSERT_TRUE(rig.run([&] { return rig.wmState(settings) == QLatin1String("Iconic"); }, 20'000))
+        << "not minimised: " << rig.wmState(settings).toStdString();
+    EXPECT_TRUE(rig.shown(settingsTitle()).isEmpty());
     if (c.allKey) {
         ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
     }

@@ -128,8 +128,8 @@ TEST(SubtitlePainter, DisplayOverridesOnlyPlacementAndCount)
     EXPECT_EQ(effectiveStyle(global, plain), global);
 
     DisplayConfig custom;
-    custom.alignment = QStringLiteral("leading");
-    custom.vertical = QStringLiteral("top");
+    custom.alignment.emplace(QStringLiteral("leading"));
+    custom.vertical.emplace(QStringLiteral("top"));
     custom.maxEntries = 5;
     const SubtitleStyle effective = effectiveStyle(global, custom);
     EXPECT_EQ(effective.alignment, u"leading");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,13 +26,23 @@ QLineEdit* nameField(QFileDialog& panel)
     return panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// Shows the panel in `folder` once it is on the screen with the folder's
+// files listed (the listing is read in the background).
 void showIn(QFileDialog& panel, const QString& folder)
 {
     panel.setOption(QFileDialog::DontUseNativeDialog);
+    auto* files = panel.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    bool listed = false;
+    const QMetaObject::Connection loaded =
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, [&](const QString& path) {
+            listed = listed || QDir(path) == QDir(folder);
+        });
     panel.setDirectory(folder);
     panel.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return listed; }));
+    QObject::disconnect(loaded);
 }
 
 TEST(TemplateFilePanels, ExportOffersTheTemplateNameAndAddsTheExtension)

@@ -75,6 +75,20 @@ bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, 
         TestSupport::scaled(timeoutMs));
 }
 
+// Whether process `watcher` holds a process descriptor (pidfd) of `watched`:
+// only those name a process ("Pid:") in their descriptor information.
+bool watchesProcess(qint64 watcher, qint64 watched)
+{
+    const QByteArray line = QStringLiteral("\nPid:\t%1\n").arg(watched).toLatin1();
+    const QStringList fds = QDir(QStringLiteral("/proc/%1/fd").arg(watcher)).entryList(QDir::AllEntries | QDir::System);
+    for (const QString& fd : fds) {
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(watcher).arg(fd));
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(line))
+            return true;
+    }
+    return false;
+}
+
 void stop(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -140,8 +154,12 @@ TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
 
     auto next = home.start({QStringLiteral("--after-pid"), QString::number(old->processId())});
     QByteArray nextOut;
-    // The old instance is slow to quit: the next one neither runs nor gives up.
-    EXPECT_FALSE(waitForOutput(*next, nextOut, "running", 2000));
+    // The old instance is slow to quit: the next one waits for it to end
+    // (it holds a process descriptor of it), neither running nor giving up.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return watchesProcess(next->processId(), old->processId()); },
+                                       TestSupport::scaled(20'000)));
+    nextOut += next->readAll();
+    EXPECT_FALSE(nextOut.contains("running")) << nextOut.toStdString();
     EXPECT_EQ(next->state(), QProcess::Running);
 
     stop(*old);

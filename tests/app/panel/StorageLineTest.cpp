@@ -53,7 +53,7 @@ TEST(PanelStorageLine, ShowsWhileTheKeychainCannotBeReadAndGoesAfter)
     EXPECT_FALSE(line->isVisible());
     readOnce(rig.secrets, false);
     EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->text(), Localized::text("钥匙串暂时无法读取，登录状态已保留"));
+    EXPECT_EQ(line->text(), Localized::text("密钥环暂时无法读取，登录状态已保留"));
     EXPECT_EQ(line->textFormat(), Qt::PlainText);
     readOnce(rig.secrets, true);
     EXPECT_FALSE(line->isVisible());

@@ -1,18 +1,28 @@
 #include "base/Localized.h"
 #include "settingsui/AccountTab.h"
 #include "settingsui/OnlineModeSection.h"
+#include "settingsui/SettingsWindow.h"
 #include "AccountTestSupport.h"
 
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 using SettingsTest::button;
 using TestSupport::waitUntil;
@@ -352,6 +362,92 @@ TEST(GatewayField, SignedInAnotherAddressAsksBeforeSigningOut)
     EXPECT_FALSE(world.account->isSignedIn());
     EXPECT_TRUE(elsewhere.server.requests().isEmpty()) << "no token went to the new host";
     EXPECT_EQ(int(world.fake.server.requests().size()), requestsBefore) << "nothing was asked while typing";
+}
+
+namespace {
+
+// Asks a window to close the way the window manager does for its close
+// button: the WM_DELETE_WINDOW message of the X protocols. False without X.
+bool closeAsTheWindowManagerDoes(QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+} // namespace
+
+// Signed in, the operator types another gateway address into the settings
+// window and closes the window before the editing ended: the question comes
+// while the window stays, and the window goes once it is answered, with the
+// answer applied (confirmed: stored and signed out; cancelled: nothing).
+TEST(XvfbGatewayField, ClosingTheWindowWithAnAddressPendingAsksFirst)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        AccountWorld world;
+        ASSERT_TRUE(world.signIn());
+        world.settings->setOnlineMode(true);
+        QPointer<SettingsWindow> window = new SettingsWindow(world.context());
+        ASSERT_TRUE(SettingsTest::showActive(window));
+        QTabBar* bar = window->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(int(SettingsTab::translation)).center());
+        ASSERT_EQ(window->tab(), SettingsTab::translation);
+        auto* mode = window->findChild<OnlineModeSection*>();
+        ASSERT_TRUE(mode);
+        QToolButton* advanced = button<QToolButton>(mode, Localized::text("高级"));
+        ASSERT_TRUE(advanced);
+        QTest::mouseClick(advanced, Qt::LeftButton);
+        QLineEdit* gateway = mode->gatewayField();
+        ASSERT_TRUE(waitUntil([&] { return gateway->isVisible(); }));
+        QTest::mouseClick(gateway, Qt::LeftButton);
+        ASSERT_TRUE(gateway->hasFocus());
+        FakeAccountService elsewhere;
+        const QString address = elsewhere.url().toString();
+        QTest::keyClicks(gateway, address);
+
+        if (!closeAsTheWindowManagerDoes(window)) {
+            delete window.data();
+            GTEST_SKIP() << "not on an X server";
+        }
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            SettingsTest::flushDeletes();   // a window that went is gone, as in the program's own loop
+            box = window ? window->findChild<QMessageBox*>() : nullptr;
+            return box && box->isVisible();
+        })) << (window && window->isVisible() ? "no question" : "the window went without asking");
+        EXPECT_EQ(box->text(), Localized::text("更换账号服务地址会退出当前登录"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(world.settings->cloudCustomURL().isEmpty()) << "nothing taken before the answer";
+        EXPECT_TRUE(world.account->isSignedIn());
+
+        QTest::mouseClick(button<QPushButton>(box, Localized::text(confirm ? "更换并退出登录" : "取消")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !window || !window->isVisible(); })) << "the window goes once answered";
+        SettingsTest::flushDeletes();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(world.settings->cloudCustomURL(), confirm ? address : QString());
+        EXPECT_EQ(world.account->isSignedIn(), !confirm);
+        delete window.data();
+    }
 }
 
 // Spaces typed through an input method (ideographic, no-break, em) are

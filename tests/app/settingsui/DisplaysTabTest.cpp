@@ -280,7 +280,7 @@ TEST(TemplateSummary, ScreenCountReadsRightInEnglish)
     RestoreLook restore;
     ASSERT_TRUE(Localized::setLanguage(QStringLiteral("en")));
     ProTemplate t;
-    t.language = QStringLiteral("de");
+    t.language.emplace(QStringLiteral("de"));
     for (const auto& [screens, ending] : {std::pair{1, " · 1 screen"}, std::pair{2, " · 2 screens"}}) {
         t.displays = QList<DisplayConfig>(screens);
         const QString summary = DisplaysTab::summary(t);

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -390,6 +391,9 @@ TEST_F(OutputTabTest, ATabClosedWithItsFolderChooserOpenTakesTheChooserAlong)
 
 TEST_F(OutputTabTest, TranscriptOptionsTellTheControllerAndShowTheFileBeingWritten)
 {
+    // The switch names the folder the transcripts go to: the default one first.
+    EXPECT_EQ(tab->transcriptBox()->text(),
+              QStringLiteral("保存翻译记录到「%1」（Markdown）").arg(QDir(world.settings->transcriptFolder()).dirName()));
     SettingsTest::toggle(tab->transcriptBox());
     EXPECT_TRUE(world.settings->transcriptEnabled());
     SettingsTest::toggle(tab->srtBox());
@@ -412,6 +416,7 @@ TEST_F(OutputTabTest, TranscriptOptionsTellTheControllerAndShowTheFileBeingWritt
     Q_EMIT tab->folderPanel()->fileSelected(folder);
     EXPECT_EQ(world.settings->transcriptFolder(), folder);
     EXPECT_EQ(tab->folderLabel()->text(), folder);
+    EXPECT_EQ(tab->transcriptBox()->text(), QStringLiteral("保存翻译记录到「records」（Markdown）"));
     EXPECT_EQ(world.actions.calls, QStringList{QStringLiteral("transcriptSettingChanged:true")});
 
     EXPECT_FALSE(tab->writingRow()->isVisible());

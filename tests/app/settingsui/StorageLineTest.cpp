@@ -40,7 +40,7 @@ TEST(SettingsStorageLine, ShowsKeychainAndSettingsFileTroubleWhileItLasts)
 
     readOnce(world.secrets, false);
     EXPECT_TRUE(line->isVisible());
-    EXPECT_EQ(line->text(), Localized::text("钥匙串暂时无法读取，登录状态已保留"));
+    EXPECT_EQ(line->text(), Localized::text("密钥环暂时无法读取，登录状态已保留"));
     readOnce(world.secrets, true);
     EXPECT_FALSE(line->isVisible());
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "support/TestSupport.h"
+#include "support/WidgetAudit.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +87,27 @@ TEST(Xvfb, RelaunchQuestionScreenshots)
         Appearance::apply(appearance);
         const auto box = RelaunchQuestion::make(
             Localized::text("界面语言已切换为 %1", QStringLiteral("English")),
-            Localized::text("重新打开 App 后生效。正在识别时会先停止。"));
+            Localized::text("重新打开应用后生效。正在识别时会先停止。"));
         box->show();
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
-        EXPECT_TRUE(box->grab().save(QDir(folder).filePath(QStringLiteral("relaunch-%1.png").arg(appearance))));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        // Every text whole and readable on what it is drawn on.
+        EXPECT_EQ(WidgetAudit::settledFindings(box.get()), QStringList()) << appearance.toStdString();
+        // The picture is of the question in the appearance's own colours, its
+        // message drawn in strokes that stand out from the face by 4.5:1.
+        const QImage picture = box->grab().toImage();
+        const QColor face = picture.pixelColor(picture.width() / 2, 2);
+        EXPECT_EQ(face.lightness() < 128, appearance == QStringLiteral("dark")) << face.name().toStdString();
+        const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), Localized::text("界面语言已切换为 %1", QStringLiteral("English")));
+        const QRect area(message->mapTo(box.get(), QPoint(0, 0)), message->size());
+        int strokes = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                strokes += WidgetAudit::contrast(picture.pixelColor(x, y), face) >= WidgetAudit::textContrast;
+        EXPECT_GE(strokes, message->fontMetrics().height() * message->text().size())
+            << appearance.toStdString() << ": the message hardly shows";
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("relaunch-%1.png").arg(appearance))));
         box->hide();
     }
 }

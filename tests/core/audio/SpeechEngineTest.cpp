@@ -240,34 +240,6 @@ TEST(SpeechEngine, BatchesFromBeforeALoadOrUnloadAreDropped)
     }
 }
 
-TEST(SpeechEngine, PartialScaleReachesCurrentAndLaterPipelines)
-{
-    // A pipeline that would give partials; scale 0 switches them off.
-    std::atomic<int> decodes{0};
-    SpeechEngine engine([&](const ASRModelPaths&, const SpeechOptions& options) {
-        SpeechOptions o = options;
-        o.softSegment = 0;
-        return std::make_unique<SpeechPipeline>(
-            std::make_unique<ScriptedDetector>(std::vector<ScriptedDetector::Interval>{{0, 1'000'000}}),
-            std::make_unique<ScriptedDecoder>([&](size_t) {
-                ++decodes;
-                return fixed("en", "words");
-            }),
-            o);
-    });
-    engine.setPartialScale(0.0);
-    bool loaded = false;
-    engine.load(scriptedPaths(), {}, [&](std::optional<EngineError>) { loaded = true; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return loaded; }));
-    engine.send(std::vector<float>(40000, 0.1f));
-    settle(engine);
-    EXPECT_EQ(decodes.load(), 0);
-    engine.setPartialScale(1.0);
-    engine.send(std::vector<float>(4096, 0.1f));
-    settle(engine);
-    EXPECT_EQ(decodes.load(), 1);
-}
-
 // The real engine: real runtime, real detector, the tiny recogniser model.
 TEST(SpeechEngineReal, TurnsAWavIntoAFinalWithTheModelsTextAndLanguage)
 {

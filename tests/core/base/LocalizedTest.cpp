@@ -209,7 +209,16 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
         // Voice processing here is noise suppression and gain, no echo cancellation.
         QStringLiteral("回声消除"), QStringLiteral("回聲消除"), QStringLiteral("echo cancellation"),
         QStringLiteral("エコー除去"), QStringLiteral("에코 제거"),
+        // Secrets live in the desktop's keyring, not in its keychain.
+        QStringLiteral("钥匙串"), QStringLiteral("鑰匙圈"), QStringLiteral("keychain"), QStringLiteral("キーチェーン"),
+        QStringLiteral("키체인"),
+        // Its name of the documents folder, and of copying.
+        QStringLiteral("文稿"), QStringLiteral("書類"), QStringLiteral("拷贝"), QStringLiteral("拷貝"),
+        // Names of the build's configuration, which the operator cannot change.
+        QStringLiteral("cloudRegions"), QStringLiteral("accountURL"),
     };
+    // "App" is the other platform's word for a program in Chinese, Japanese and Korean texts.
+    const QRegularExpression app(QStringLiteral("\\bApp\\b"));
     const QSet<QString> keys = keysInSources();
     for (const char* lang : {"zh_Hant", "en", "ja", "ko"}) {
         const QHash<QString, QString> translations = table(lang);
@@ -220,6 +229,9 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
                 EXPECT_FALSE(translations.value(key).contains(word, Qt::CaseInsensitive))
                     << lang << ": " << translations.value(key).toStdString();
             }
+            EXPECT_FALSE(key.contains(app)) << key.toStdString();
+            if (qstrcmp(lang, "en") != 0)
+                EXPECT_FALSE(translations.value(key).contains(app)) << lang << ": " << translations.value(key).toStdString();
         }
     }
 }

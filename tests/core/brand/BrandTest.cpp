@@ -150,25 +150,10 @@ TEST(Brand, BundledConfigurationAndLogo)
     EXPECT_TRUE(payloadOf(Brand::current()).value("hasLogo").toBool());
 }
 
-TEST(Brand, SiteAddresses)
+TEST(Brand, CatalogueAddress)
 {
     Brand brand;
-    EXPECT_FALSE(brand.termsURL());
-    EXPECT_FALSE(brand.supportURL());
     EXPECT_EQ(brand.resolvedCatalogURL(), u"");
-
-    brand.website = QStringLiteral(" \n https://sala.test\t");
-    EXPECT_EQ(brand.termsURL(), QUrl("https://sala.test/terms/"));
-    EXPECT_EQ(brand.privacyPolicyURL(), QUrl("https://sala.test/privacy/"));
-    EXPECT_EQ(brand.supportURL(), QUrl("https://sala.test/"));
-    brand.website = QStringLiteral("https://sala.test/en/");
-    EXPECT_EQ(brand.siteURL("terms/"), QUrl("https://sala.test/en/terms/"));
-    brand.website = QStringLiteral("https://sala test");
-    EXPECT_FALSE(brand.termsURL());
-
-    brand.supportEmail = QStringLiteral("help@sala.test");
-    EXPECT_EQ(brand.supportURL(), QUrl("mailto:help@sala.test"));
-
     brand.catalogURL = QStringLiteral("https://sala.test/packs.json");
     EXPECT_EQ(brand.resolvedCatalogURL(), brand.catalogURL);
 }

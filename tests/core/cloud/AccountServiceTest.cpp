@@ -709,7 +709,7 @@ TEST(AccountService, FailedKeychainWritesAreReported)
     const auto items = rig.secrets.items();
     const auto error = rig.verify(rig.fake.validCode);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->description(), "钥匙串暂时无法使用，解锁后再登录");
+    EXPECT_EQ(error->description(), "密钥环暂时无法使用，解锁后再登录");
     EXPECT_EQ(rig.fake.count("POST /v1/auth/email/verify"), 1);   // the first sign-in only
     EXPECT_EQ(rig.secrets.items(), items);
 }

@@ -79,6 +79,13 @@ struct Rig {
         return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts).filter(QStringLiteral("token:"));
     }
     int fetches() const { return fake.count(QStringLiteral("POST /v1/tunnel")); }
+    // The tunnel stopped at a refused token and nothing starts it again (a
+    // new token's fetch puts it back to starting at once).
+    bool refusedAndIdle() const
+    {
+        return tunnel.state().status == Status::failed && tunnel.state().message == QStringLiteral("隧道令牌无效")
+            && !tunnel.isRunning();
+    }
 
     QTemporaryDir dir;
     FakeAccountService fake;
@@ -149,15 +156,17 @@ TEST(OfficialRoom, ARefusedTokenIsFetchedAgainAtMostOnceInTwoMinutes)
     rig.publishing.restartTunnel();
     // The first refusal discards the token and fetches a fresh one; the second stays.
     ASSERT_TRUE(waitUntil([&] { return rig.fetches() == 2 && rig.tokensHanded().size() == 2; }, 10'000));
-    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed && !rig.tunnel.isRunning(); }));
-    EXPECT_FALSE(waitUntil([&] { return rig.fetches() > 2; }, 1500));
-    EXPECT_EQ(rig.tunnel.state().message, "隧道令牌无效");
+    // A fetch would have started the tunnel again in the same step as the
+    // refusal: left failed, none is under way.
+    ASSERT_TRUE(waitUntil([&] { return rig.refusedAndIdle(); }));
+    EXPECT_EQ(rig.fetches(), 2);
 
     // Two minutes on, a refusal may fetch once more.
     rig.manual.advance(121'000);
     rig.publishing.restartTunnel();
     ASSERT_TRUE(waitUntil([&] { return rig.fetches() == 4 && rig.tokensHanded().size() == 4; }, 10'000));
-    EXPECT_FALSE(waitUntil([&] { return rig.fetches() > 4; }, 1500));
+    ASSERT_TRUE(waitUntil([&] { return rig.refusedAndIdle(); }));
+    EXPECT_EQ(rig.fetches(), 4);
 }
 
 TEST(OfficialRoom, OnTheRealClockASecondRefusalSoonAfterTheFirstLeavesTheTunnelFailed)
@@ -165,6 +174,6 @@ TEST(OfficialRoom, OnTheRealClockASecondRefusalSoonAfterTheFirstLeavesTheTunnelF
     Rig rig("refuse", true);
     rig.publishing.restartTunnel();
     ASSERT_TRUE(waitUntil([&] { return rig.fetches() == 2 && rig.tokensHanded().size() == 2; }, 10'000));
-    ASSERT_TRUE(waitUntil([&] { return rig.tunnel.state().status == Status::failed && !rig.tunnel.isRunning(); }));
-    EXPECT_FALSE(waitUntil([&] { return rig.fetches() > 2; }, 1500));
+    ASSERT_TRUE(waitUntil([&] { return rig.refusedAndIdle(); }));
+    EXPECT_EQ(rig.fetches(), 2);
 }

@@ -239,7 +239,7 @@ TEST(PackCodecBase64, ReadsOnlyStrictStandardBase64)
 
 TEST(PackErrorText, NamesTheFormatNumber)
 {
-    EXPECT_EQ(PackError::unsupportedFormat(2).errorDescription(), "插件包格式版本 2 过新，请升级 App");
+    EXPECT_EQ(PackError::unsupportedFormat(2).errorDescription(), "插件包格式版本 2 过新，请升级应用");
     EXPECT_EQ(PackError(Kind::invalidFile).errorDescription(), "不是有效的 Tavrino 插件包");
     EXPECT_EQ(PackError(Kind::unsignedPack).errorDescription(), "插件包未签名，只能导入官方插件包");
     EXPECT_EQ(PackError(Kind::badSignature).errorDescription(), "插件包签名校验失败，文件可能被修改或不是官方发布");

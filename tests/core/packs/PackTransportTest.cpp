@@ -203,7 +203,6 @@ TEST(PackTransport, StatusesRedirectsAndReplacement)
         }
         EXPECT_EQ(TestSupport::readFile(dest), QByteArray(c.contents));
         EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
-        EXPECT_EQ(downloader.transferTo(dest), 0u);
     }
 }
 
@@ -318,7 +317,6 @@ TEST(PackTransport, AStalledTransferNamesTheSourceHostAndACancelIsNoFailure)
     const QString dest = dir.filePath("f");
     stalled.start(downloader, server.url("/hop"), dest);
     ASSERT_TRUE(waitUntil([&] { return stalled.lastProgress == 1000; }));
-    EXPECT_NE(downloader.transferTo(dest), 0u);
     clock.advance(45'000);
     EXPECT_FALSE(stalled.outcome.has_value());
     clock.advance(5'000);
@@ -333,7 +331,6 @@ TEST(PackTransport, AStalledTransferNamesTheSourceHostAndACancelIsNoFailure)
     downloader.cancel(cancelled.id);
     ASSERT_TRUE(cancelled.outcome.has_value());
     EXPECT_EQ(cancelled.outcome->kind, DownloadOutcome::Kind::cancelled);
-    EXPECT_EQ(downloader.transferTo(dest), 0u);
     EXPECT_FALSE(QFile::exists(dest + QStringLiteral(".download")));
     clock.advance(100'000);  // the cancelled transfer's watch is gone
     EXPECT_EQ(cancelled.outcome->kind, DownloadOutcome::Kind::cancelled);

@@ -38,8 +38,6 @@ TEST(SpeechPackCatalog, PacksShareNoLanguageAndNameTheirEnginesFiles)
     EXPECT_EQ(europe.languages.size(), 24);
     for (const QString& code : asia.languages)
         EXPECT_FALSE(europe.languages.contains(code)) << code.toStdString();
-    EXPECT_EQ(SpeechPackInfo::engineFromRawValue(QStringLiteral("parakeet")), SpeechPackInfo::Engine::parakeet);
-    EXPECT_FALSE(SpeechPackInfo::engineFromRawValue(QStringLiteral("Dolphin")).has_value());
     // The built-in manifest names exactly the files each engine opens.
     for (const SpeechPackInfo& info : SpeechPackCatalog::all()) {
         const auto* pack = SpeechPackManifest::builtIn().pack(info.id);

@@ -457,45 +457,6 @@ TEST_F(SpeechPackStoreTest, StateRulesOfRescanAndIsDownloading)
     EXPECT_FALSE(store->isDownloading(QStringLiteral("europe")));
 }
 
-TEST(SpeechPackNetwork, MeteredReasonFollowsThePath)
-{
-    using R = SpeechPackStore::MeteredReason;
-    struct Case {
-        SpeechPackStore::NetworkPath path;  // wifi, wired, cellular, wifiAvailable, expensive, constrained
-        bool expensive;
-        R reason;
-    };
-    const Case cases[] = {
-        {{true, false, false, false, false, false}, false, R::none},
-        {{true, false, false, false, true, true}, true, R::lowDataMode},
-        {{true, false, false, false, false, true}, true, R::lowDataMode},
-        {{true, false, false, false, true, false}, true, R::hotspot},
-        {{false, true, false, false, false, false}, false, R::none},
-        {{false, true, false, false, true, false}, true, R::hotspot},
-        {{false, false, true, true, true, false}, true, R::wifiNoInternet},
-        {{false, false, true, false, true, false}, true, R::cellular},
-        {{false, false, true, false, true, true}, true, R::cellular},
-        {{false, false, false, false, true, true}, true, R::lowDataMode},
-        {{false, false, false, false, true, false}, true, R::cellular},
-        {{false, false, false, false, false, false}, false, R::none},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SpeechPackStore::isExpensive(c.path), c.expensive);
-        EXPECT_EQ(SpeechPackStore::meteredReason(c.path), c.reason);
-    }
-}
-
-TEST_F(SpeechPackStoreTest, NetworkChangesArePublished)
-{
-    const auto store = makeStore({});
-    QSignalSpy reasons(store.get(), &SpeechPackStore::meteredReasonChanged);
-    store->applyNetworkPath({false, false, true, false, true, false});
-    EXPECT_TRUE(store->isExpensiveNetwork());
-    EXPECT_EQ(store->meteredReasonValue(), SpeechPackStore::MeteredReason::cellular);
-    store->applyNetworkPath({false, false, true, false, true, false});
-    EXPECT_EQ(reasons.count(), 1);
-}
-
 // Links planted where the store stages, moves aside or replaces a pack are
 // taken away as links: the folders they point to keep their files, and the
 // installed pack is a folder of its own.

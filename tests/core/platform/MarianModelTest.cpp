@@ -56,12 +56,10 @@ TEST(MarianModel, EveryDecoderLayoutGivesTheSameTranslations)
     const struct {
         const char* name;
         Decoders decoders;
-        bool past;
-        bool merged;
     } layouts[] = {
-        {"plain decoder", Decoders::Plain, false, false},
-        {"decoder with past", Decoders::WithPast, true, false},
-        {"merged decoder", Decoders::Merged, true, true},
+        {"plain decoder", Decoders::Plain},
+        {"decoder with past", Decoders::WithPast},
+        {"merged decoder", Decoders::Merged},
     };
     const QStringList inputs{QStringLiteral("你好，世界。"), QStringLiteral("你好， [T1] 。"), QString(),
                              QStringLiteral("Привет")};
@@ -71,8 +69,6 @@ TEST(MarianModel, EveryDecoderLayoutGivesTheSameTranslations)
         QString error;
         const auto model = MarianModel::load(modelFolder(QStringLiteral("zh"), QStringLiteral("en"), layout.decoders), &error);
         ASSERT_TRUE(model) << error.toStdString();
-        EXPECT_EQ(model->usesPast(), layout.past);
-        EXPECT_EQ(model->usesMergedDecoder(), layout.merged);
         QStringList answer;
         for (const QString& input : inputs) {
             const std::optional<QString> text = model->translate(input, &error);

@@ -630,11 +630,20 @@ TEST_F(SettingsTest, StorageFailuresAreReported)
 
 TEST_F(SettingsTest, EveryKeyWrittenIsDeclaredOnce)
 {
-    const QStringList declared = AppSettings::storedKeys();
-    EXPECT_EQ(QSet<QString>(declared.begin(), declared.end()).size(), declared.size()) << declared.join(' ').toStdString();
+    // The keys of the user-defaults store, one per setting, as other
+    // versions of the program read and write them.
+    const QStringList declared{
+        "inputDeviceUID", "lowPower", "sourceMode", "sourceExtended", "inputChannel", "mainTrackName",
+        "extraTracks", "primaryLangs", "cleanSpoken", "softSegment", "vadSensitivity", "voiceProcessing",
+        "learnFromEdits", "keepAwake", "showInDock", "targets", "glossary", "enabledPacks", "onDemand",
+        "viewerRequests", "autoEnableRequested", "onlineMode", "cloudRegionID", "cloudCustomURL", "appearance",
+        "cloudASR", "style.v2", "displays", "openDisplays", "templates", "obsEnabled", "obsPort",
+        "obsAllowLAN", "obsTransparent", "publicMode", "publicHostname", "accessKey", "rooms", "activeRoomID",
+        "activeCloudRoomID", "cloudRoomTemplates", "viewerBrand", "transcriptEnabled", "transcriptFolder",
+        "transcriptSRT", "cloudRooms", "migrated.clearAfter.v31", "uiLanguage", "AppleLanguages"};
 
     // Assign every property (its own value back) and the interface language:
-    // each key written must be a declared one, and each declared key is written.
+    // each key written must be one of these, and each of these is written.
     AppSettings& s = settings();
     s.setUiLanguage("ja");
     s.setInputDeviceUID(QString("mic"));
