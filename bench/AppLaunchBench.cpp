@@ -1,13 +1,17 @@
 // The built program started as a user starts it, with a private glossary of
 // 0, 5,000 and 50,000 terms: the time from starting the process to its
 // settings window shown on the X display (a virtual one of the benchmark's
-// own, started once), on a session bus of its own. Each size is started a
-// few times; the median counts. Target: the 50,000-term launch within 1.3x
-// the empty one. Run it pinned as an operator's laptop would be loaded:
+// own, started once), on a session bus of its own. Each larger glossary is
+// started in pairs with the empty one, back to back (alternating which comes
+// first), so that a pair's ratio sees one load of the machine; the median of
+// the pairs' ratios counts. Target: the 50,000-term launch within 1.3x the
+// empty one. Run it pinned as an operator's laptop would be loaded:
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
-// PROGRAM: another build of the program to compare (by default this build's).
+// RUNS: pairs per size (default 3). PROGRAM: another build of the program to
+// compare (by default this build's).
 
 #include "BigGlossary.h"
+#include "PairedLegs.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
@@ -21,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -159,24 +165,39 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
-    std::vector<double> medians;
-    for (const int terms : {0, 5000, 50000}) {
-        std::vector<double> ms;
-        for (int i = 0; i < runs; ++i) {
-            const double one = launchOnce(display, program, terms);
-            if (one < 0) {
-                std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
-                return 1;
-            }
-            ms.push_back(one);
+    const auto launch = [&](int terms) -> std::optional<double> {
+        const double ms = launchOnce(display, program, terms);
+        if (ms < 0) {
+            std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
+            return std::nullopt;
         }
-        std::sort(ms.begin(), ms.end());
-        medians.push_back(ms[ms.size() / 2]);
-        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%d runs)\n", terms,
-                    ms[ms.size() / 2], ms.front(), ms.back(), runs);
-        std::fflush(stdout);
+        return ms;
+    };
+    const int sizes[] = {5000, 50000};
+    PairedLegs pairs[std::size(sizes)];
+    for (int i = 0; i < runs; ++i) {
+        for (size_t n = 0; n < std::size(sizes); ++n) {
+            if (!pairs[n].pair([&] { return launch(0); }, [&] { return launch(sizes[n]); }, (i + int(n)) % 2 == 0))
+                return 1;
+        }
     }
-    std::printf("50,000 terms / empty: %.2fx (target 1.3x)\n", medians.back() / medians.front());
+    const auto spread = [](const std::vector<double>& ms) {
+        return std::pair(*std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    };
+    std::vector<double> empty;
+    for (const PairedLegs& p : pairs)
+        empty.insert(empty.end(), p.base.begin(), p.base.end());
+    const auto [emptyMin, emptyMax] = spread(empty);
+    std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%zu runs)\n", 0,
+                PairedLegs::median(empty), emptyMin, emptyMax, empty.size());
+    for (size_t n = 0; n < std::size(sizes); ++n) {
+        const auto [min, max] = spread(pairs[n].other);
+        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%zu runs); "
+                    "against the empty one in the same pair: median %.2fx\n",
+                    sizes[n], pairs[n].medianOther(), min, max, pairs[n].other.size(), pairs[n].medianRatio());
+    }
+    std::printf("50,000 terms / empty: %.2fx, the median of %zu pairs' ratios (target 1.3x)\n",
+                pairs[1].medianRatio(), pairs[1].ratios.size());
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }
