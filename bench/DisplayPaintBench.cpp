@@ -255,11 +255,14 @@ std::unique_ptr<FullHDWindow> fullHD;
 // over, then its three translations as their answers come, each a change of
 // its own through the event loop: all at once after the sentence
 // (translations_apart_ms 0), or each 50 ms after the one before, while the
-// sentence fades in. The main thread sleeps in its event loop meanwhile, as
-// the application's does. Per sentence:
-//  - arrival_to_screen: from a change (the sentence, a translation) to the
-//    end of the first repaint that shows it (its flush included), over all
-//    of them;
+// sentence fades in; with `speaking`, the speaker goes on meanwhile: from
+// 20 ms after the last translation the next sentence's live line comes and
+// grows every 40 ms, four changes in all, while the window fades. The main
+// thread sleeps in its event loop meanwhile, as the application's does. Per
+// sentence:
+//  - arrival_to_screen: from a change (the sentence, a translation, the
+//    live line) to the end of the first repaint after it (its flush
+//    included), over all of them;
 //  - sentence_to_screen: from the sentence to the end of the first repaint
 //    that shows it with all its translations;
 //  - main_ms: the main thread's busy time from the sentence to that repaint
@@ -274,6 +277,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     FullHDWindow& w = *fullHD;
     auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
     const int apartMs = int(state.range(0));
+    const int liveLines = state.range(1) != 0 ? 4 : 0;
     const SubtitlePainter::LinePictures& lines = w.view->lines();
     const int rendersFrom = lines.lineRenders(), aheadFrom = lines.linesDrawnAhead();
     const QElapsedTimer& clock = w.repaints.clock;
@@ -309,18 +313,25 @@ void NewSentenceFullHDWindow(benchmark::State& state)
             else
                 QTimer::singleShot(apartMs * int(i + 1), &w.hub, translated);
         }
+        const QString next = entrySaid(w.sentence).original;
+        for (int k = 0; k < liveLines; ++k) {
+            QTimer::singleShot(apartMs * int(w.targets.size()) + 20 + 40 * k, &w.hub, [&, k] {
+                w.hub.setPartial(next.left(4 + 3 * k));
+                made();
+            });
+        }
         w.waitStill(
             [&] {
                 const qint64 now = clock.nsecsElapsed();
                 for (; shown < arrived.size() && arrived[shown] <= w.repaints.startedNs; ++shown)
                     arrivalToScreen.push_back(double(now - arrived[shown]) / 1e6);
-                if (shown == changes && !whole) {
+                if (shown >= changes && !whole) {
                     whole = true;
                     sentenceToScreen.push_back(double(now - arrived.front()) / 1e6);
                     mainMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
                 }
             },
-            [&] { return shown == changes; });
+            [&] { return shown == changes + size_t(liveLines); });
         fadeMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
     }
     if (mainMs.size() != size_t(state.iterations())) {
@@ -338,9 +349,10 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     waiting.report(state);
 }
 BENCHMARK(NewSentenceFullHDWindow)
-    ->ArgName("translations_apart_ms")
-    ->Arg(0)
-    ->Arg(50)
+    ->ArgNames({"translations_apart_ms", "speaking"})
+    ->Args({0, 0})
+    ->Args({50, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100);
 
