@@ -3,13 +3,17 @@
 // settings window shown on the X display (a virtual one of the benchmark's
 // own, started once), on a session bus of its own; then, told to quit
 // (SIGTERM) as soon as that window is there, while a large glossary is still
-// being indexed, the time until the process has ended. Each size is started
-// a few times; the median counts. Targets: the 50,000-term launch within
-// 1.3x the empty one; every quit ended within 1 s. Run it pinned as an
-// operator's laptop would be loaded:
+// being indexed, the time until the process has ended. Each larger glossary is
+// started in pairs with the empty one, back to back (alternating which comes
+// first), so that a pair's ratio sees one load of the machine; the median of
+// the pairs' ratios counts. Targets: the 50,000-term launch within 1.3x the
+// empty one; every quit ended within 1 s. Run it pinned as an operator's
+// laptop would be loaded:
 //   taskset -c 0,1 AppLaunchBench [RUNS] [PROGRAM]
-// PROGRAM: another build of the program to compare (by default this build's).
+// RUNS: pairs per size (default 3). PROGRAM: another build of the program to
+// compare (by default this build's).
 
+#include "PairedLegs.h"
 #include "ProcStatus.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
@@ -25,6 +29,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -77,12 +83,6 @@ struct Times {
     double shown = -1;   // from the start to the settings window shown
     double ended = -1;   // from the quit to the end of the process
 };
-
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // One start of the program with `terms` glossary terms, quit once its
 // settings window is shown; milliseconds, -1 for what did not happen.
@@ -173,32 +173,52 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("load average before: %s\n", qPrintable(loadAverage()));
-    std::vector<double> medians;
-    for (const int terms : {0, 5000, 50000}) {
-        std::vector<double> shown, ended;
-        for (int i = 0; i < runs; ++i) {
-            const Times one = launchOnce(display, program, terms);
-            if (one.shown < 0) {
-                std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
-                return 1;
-            }
-            if (one.ended < 0) {
-                std::fprintf(stderr, "%d terms: the program did not end within 60 s of the quit\n", terms);
-                return 1;
-            }
-            shown.push_back(one.shown);
-            ended.push_back(one.ended);
+    // Every start's quit counts, the empty glossary's too: [0] empty, then by size.
+    std::vector<double> ended[3];
+    const auto launch = [&](int terms, std::vector<double>& quits) -> std::optional<double> {
+        const Times one = launchOnce(display, program, terms);
+        if (one.shown < 0) {
+            std::fprintf(stderr, "%d terms: the settings window did not appear\n", terms);
+            return std::nullopt;
         }
-        medians.push_back(median(shown));
-        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%d runs)\n", terms,
-                    median(shown), *std::min_element(shown.begin(), shown.end()),
-                    *std::max_element(shown.begin(), shown.end()), runs);
-        std::printf("%6d terms: quit to end of process     median %7.0f ms  min %7.0f  max %7.0f  (target 1000)\n",
-                    terms, median(ended), *std::min_element(ended.begin(), ended.end()),
-                    *std::max_element(ended.begin(), ended.end()));
-        std::fflush(stdout);
+        if (one.ended < 0) {
+            std::fprintf(stderr, "%d terms: the program did not end within 60 s of the quit\n", terms);
+            return std::nullopt;
+        }
+        quits.push_back(one.ended);
+        return one.shown;
+    };
+    const int sizes[] = {5000, 50000};
+    PairedLegs pairs[std::size(sizes)];
+    for (int i = 0; i < runs; ++i) {
+        for (size_t n = 0; n < std::size(sizes); ++n) {
+            if (!pairs[n].pair([&] { return launch(0, ended[0]); }, [&] { return launch(sizes[n], ended[n + 1]); },
+                               (i + int(n)) % 2 == 0))
+                return 1;
+        }
     }
-    std::printf("50,000 terms / empty: %.2fx (target 1.3x)\n", medians.back() / medians.front());
+    const auto spread = [](const std::vector<double>& ms) {
+        return std::pair(*std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()));
+    };
+    std::vector<double> empty;
+    for (const PairedLegs& p : pairs)
+        empty.insert(empty.end(), p.base.begin(), p.base.end());
+    const auto [emptyMin, emptyMax] = spread(empty);
+    std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%zu runs)\n", 0,
+                PairedLegs::median(empty), emptyMin, emptyMax, empty.size());
+    for (size_t n = 0; n < std::size(sizes); ++n) {
+        const auto [min, max] = spread(pairs[n].other);
+        std::printf("%6d terms: launch to settings window median %7.0f ms  min %7.0f  max %7.0f  (%zu runs); "
+                    "against the empty one in the same pair: median %.2fx\n",
+                    sizes[n], pairs[n].medianOther(), min, max, pairs[n].other.size(), pairs[n].medianRatio());
+    }
+    for (size_t n = 0; n < std::size(ended); ++n) {
+        const auto [min, max] = spread(ended[n]);
+        std::printf("%6d terms: quit to end of process     median %7.0f ms  min %7.0f  max %7.0f  (target 1000)\n",
+                    n == 0 ? 0 : sizes[n - 1], PairedLegs::median(ended[n]), min, max);
+    }
+    std::printf("50,000 terms / empty: %.2fx, the median of %zu pairs' ratios (target 1.3x)\n",
+                pairs[1].medianRatio(), pairs[1].ratios.size());
     std::printf("load average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

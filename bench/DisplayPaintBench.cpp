@@ -1,18 +1,22 @@
-// Cost of drawing a subtitle window: one frame of a full-HD window with three
-// entries in three languages (mean and 99th percentile per frame; a 60 Hz
-// screen leaves about 16 ms), laid out and drawn by the painter directly and
-// through the window's scene cache as its repaints go (a frame whose scene
-// has not changed, one where a new sentence pushed the oldest out, and one
-// where only the live line changed, as while someone speaks; beside them
-// the least such a frame can cost), and the fit ladder for a 200-character
-// line that has to shrink to fit a 1280 × 360 window (a Chinese original at a
-// 64-point style: seven wrapped lines at full size, so the ladder takes a
-// second rung). Last, the subtitle window itself on a full-HD screen: what
-// one frame of its fade costs the main thread (the fade's tick, the repaint
-// and the flush), after the live line came or went and after a new
-// entry pushed the oldest one out. And the listening hint's pulse on an idle
-// full-HD window while recognition runs: its repaints and the main thread's
-// wake-ups a second on the real clock, and what they cost.
+// Cost of drawing a subtitle window. First, what users get: the subtitle
+// window on a full-HD screen showing three entries in three languages, as a
+// new sentence and its three translations reach it (from each change to the
+// screen, and the main thread's time per sentence until it shows them all;
+// the main thread sleeps in its event loop meanwhile, as the application's
+// does). Then one frame of such a window (mean and 99th percentile per
+// frame; a 60 Hz screen leaves about 16 ms), laid out and drawn by the
+// painter directly and through the window's scene cache as its repaints go
+// (a frame whose scene has not changed, one where a new sentence pushed the
+// oldest out, and one where only the live line changed, as while someone
+// speaks; beside them the least such a frame can cost), and the fit ladder
+// for a 200-character line that has to shrink to fit a 1280 × 360 window (a
+// Chinese original at a 64-point style: seven wrapped lines at full size, so
+// the ladder takes a second rung). Last, the full-HD window again: what one
+// frame of its fade costs the main thread (the fade's tick, the repaint and
+// the flush), after the live line came or went and after a new entry pushed
+// the oldest one out. And the listening hint's pulse on an idle full-HD
+// window while recognition runs: its repaints and the main thread's wake-ups
+// a second on the real clock, and what they cost.
 #include "MainThreadBusy.h"
 #include "display/DisplayView.h"
 #include "display/DisplayWindow.h"
@@ -28,7 +32,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -39,6 +42,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,13 +114,247 @@ double percentile(std::vector<double>& ms, size_t percent)
     return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
 }
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& ms)
+// The 50th and 99th percentiles of `ms` as the counters `name`p50_ms and
+// `name`p99_ms.
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms, const std::string& name = {})
 {
     if (ms.empty())
         return;
-    state.counters["p50_ms"] = percentile(ms, 50);
-    state.counters["p99_ms"] = percentile(ms, 99);
+    state.counters[name + "p50_ms"] = percentile(ms, 50);
+    state.counters[name + "p99_ms"] = percentile(ms, 99);
 }
+
+// Asks the running wait of the application again after each repaint of the
+// widget it watches: the check is posted during the repaint and comes after
+// it and the window's flush. Keeps when the last repaint began, on `clock`.
+struct RepaintCheck final : QObject {
+    QElapsedTimer clock;
+    qint64 startedNs = -1;
+
+    RepaintCheck() { clock.start(); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            startedNs = clock.nsecsElapsed();
+            static_cast<BusyApplication*>(QCoreApplication::instance())->check();
+        }
+        return false;
+    }
+};
+
+// The window of a display showing English, Japanese and Arabic under the
+// original, three entries with the outline, full screen on a full-HD screen.
+struct FullHDWindow {
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
+    MemorySecretStore secrets;
+    AppSettings settings{&store, &secrets};
+    SubtitleHub hub;
+    DisplayWindowManager manager{hub, settings};
+    DisplayConfig config;
+    DisplayWindow window;
+    std::unique_ptr<DisplayView> view;
+    RepaintCheck repaints;
+    const QList<TargetLang> targets{TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
+    int sentence = 0;
+
+    // With `sentences` entries shown (none: the idle hint).
+    explicit FullHDWindow(int sentences = 3)
+    {
+        settings.setTargets(targets);
+        SubtitleStyle style = settings.style();
+        style.outline = true;
+        style.showLabels = true;
+        style.maxEntries = 3;
+        settings.setStyle(style);
+        config.name = QStringLiteral("屏");
+        config.langs = targets;
+        settings.setDisplays({config});
+        view = std::make_unique<DisplayView>(config.id, hub, settings, manager, &window);
+        view->installEventFilter(&repaints);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view.get());
+        window.setGeometry(0, 0, 1920, 1080);
+        window.show();
+        for (int i = 0; i < sentences; ++i)
+            addSentence();
+        settle();
+    }
+
+    // The talk's next sentence, then its translations in the targets' order.
+    void addSentence()
+    {
+        const SubtitleEntry said = entrySaid(sentence++);
+        const SubtitleEntry e = hub.addFinal(said.lang, said.original, 2.0, targets, std::nullopt);
+        for (const TargetLang& target : targets)
+            hub.setTranslation(e.id, target, said.translations.value(target.rawValue()));
+    }
+
+    // Waits in the event loop until the window has been drawn and is still:
+    // no fade runs and a check's interval passed with no repaint. `frame`,
+    // when given, is called after each repaint; `more`, when given, holds
+    // until all that is awaited has come.
+    bool waitStill(const std::function<void()>& frame = {}, const std::function<bool()>& more = {})
+    {
+        auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
+        int seen = view->paintCount();
+        int stillAt = -1;
+        const bool still = app.waitFor(
+            [&] {
+                if (view->paintCount() != seen) {
+                    seen = view->paintCount();
+                    stillAt = -1;
+                    if (frame)
+                        frame();
+                    return false;
+                }
+                if (seen == 0 || view->fading() || (more && !more()))
+                    return false;
+                if (stillAt == seen)
+                    return true;
+                stillAt = seen;
+                return false;
+            },
+            10'000, kStillCheckMs);
+        if (!still)
+            std::fprintf(stderr, "the window was not still within 10 s\n");
+        return still;
+    }
+    static constexpr int kStillCheckMs = 16;
+
+    void settle() { waitStill(); }
+};
+
+// The main thread's CPU while a leg waits in its event loop, as a share of
+// a core: in all (the window's own work included), and beyond the event
+// dispatches the application times, the waiting's own cost (next to nothing
+// when the thread sleeps between events, a whole core when it polls).
+struct WaitingCpu {
+    BusyApplication& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
+    const qint64 waited = app.waiter().waitedNs();
+    const qint64 cpu = app.waiter().waitCpuNs();
+    const qint64 busyCpu = app.busyCpuNs();
+
+    void report(benchmark::State& state) const
+    {
+        const double span = double(app.waiter().waitedNs() - waited);
+        if (span <= 0)
+            return;
+        const double used = double(app.waiter().waitCpuNs() - cpu);
+        state.counters["wait_cpu_pct"] = 100.0 * used / span;
+        state.counters["wait_cpu_beyond_dispatch_pct"] = 100.0 * (used - double(app.busyCpuNs() - busyCpu)) / span;
+    }
+};
+
+// The full-HD window, made at its first leg and closed before the application.
+std::unique_ptr<FullHDWindow> fullHD;
+
+// What users get when a sentence is said: the full-HD window showing three
+// entries in three languages receives the new sentence as the hub hands it
+// over, then its three translations as their answers come, each a change of
+// its own through the event loop: all at once after the sentence
+// (translations_apart_ms 0), or each 50 ms after the one before, while the
+// sentence fades in; with `speaking`, the speaker goes on meanwhile: from
+// 20 ms after the last translation the next sentence's live line comes and
+// grows every 40 ms, four changes in all, while the window fades. The main
+// thread sleeps in its event loop meanwhile, as the application's does. Per
+// sentence:
+//  - arrival_to_screen: from a change (the sentence, a translation, the
+//    live line) to the end of the first repaint after it (its flush
+//    included), over all of them;
+//  - sentence_to_screen: from the sentence to the end of the first repaint
+//    that shows it with all its translations;
+//  - main_ms: the main thread's busy time from the sentence to that repaint
+//    (the changes, their layouts, the frames until then);
+//  - fade_ms: its busy time until the window is still again;
+//  - lines_drawn_at_repaints / lines_drawn_ahead: the lines' pictures the
+//    repaints drew on the main thread, and those the worker drew ahead.
+void NewSentenceFullHDWindow(benchmark::State& state)
+{
+    if (!fullHD)
+        fullHD = std::make_unique<FullHDWindow>();
+    FullHDWindow& w = *fullHD;
+    auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
+    const int apartMs = int(state.range(0));
+    const int liveLines = state.range(1) != 0 ? 4 : 0;
+    const SubtitlePainter::LinePictures& lines = w.view->lines();
+    const int rendersFrom = lines.lineRenders(), aheadFrom = lines.linesDrawnAhead();
+    const QElapsedTimer& clock = w.repaints.clock;
+    std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, fadeMs;
+    const WaitingCpu waiting;
+    for (auto _ : state) {
+        const SubtitleEntry said = entrySaid(w.sentence++);
+        const size_t changes = 1 + size_t(w.targets.size());
+        std::vector<qint64> arrived; // when each change was made, on `clock`
+        size_t shown = 0; // the changes a repaint has shown
+        bool whole = false; // a repaint has shown them all
+        const qint64 busyFrom = app.busyNs();
+        QUuid id;
+        const auto made = [&] {
+            arrived.push_back(clock.nsecsElapsed());
+            app.check();
+        };
+        QMetaObject::invokeMethod(
+            &w.hub,
+            [&] {
+                id = w.hub.addFinal(said.lang, said.original, 2.0, w.targets, std::nullopt).id;
+                made();
+            },
+            Qt::QueuedConnection);
+        for (qsizetype i = 0; i < w.targets.size(); ++i) {
+            const auto translated = [&, i] {
+                const TargetLang& target = w.targets[i];
+                w.hub.setTranslation(id, target, said.translations.value(target.rawValue()));
+                made();
+            };
+            if (apartMs == 0)
+                QMetaObject::invokeMethod(&w.hub, translated, Qt::QueuedConnection);
+            else
+                QTimer::singleShot(apartMs * int(i + 1), &w.hub, translated);
+        }
+        const QString next = entrySaid(w.sentence).original;
+        for (int k = 0; k < liveLines; ++k) {
+            QTimer::singleShot(apartMs * int(w.targets.size()) + 20 + 40 * k, &w.hub, [&, k] {
+                w.hub.setPartial(next.left(4 + 3 * k));
+                made();
+            });
+        }
+        w.waitStill(
+            [&] {
+                const qint64 now = clock.nsecsElapsed();
+                for (; shown < arrived.size() && arrived[shown] <= w.repaints.startedNs; ++shown)
+                    arrivalToScreen.push_back(double(now - arrived[shown]) / 1e6);
+                if (shown >= changes && !whole) {
+                    whole = true;
+                    sentenceToScreen.push_back(double(now - arrived.front()) / 1e6);
+                    mainMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
+                }
+            },
+            [&] { return shown == changes + size_t(liveLines); });
+        fadeMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
+    }
+    if (mainMs.size() != size_t(state.iterations())) {
+        state.SkipWithError("a sentence was not shown with all its translations");
+        return;
+    }
+    reportPercentiles(state, arrivalToScreen, "arrival_to_screen_");
+    reportPercentiles(state, sentenceToScreen, "sentence_to_screen_");
+    reportPercentiles(state, mainMs, "main_");
+    reportPercentiles(state, fadeMs, "fade_");
+    const double sentences = double(state.iterations());
+    state.counters["lines_drawn_at_repaints"] =
+        double((lines.lineRenders() - rendersFrom) - (lines.linesDrawnAhead() - aheadFrom)) / sentences;
+    state.counters["lines_drawn_ahead"] = double(lines.linesDrawnAhead() - aheadFrom) / sentences;
+    waiting.report(state);
+}
+BENCHMARK(NewSentenceFullHDWindow)
+    ->ArgNames({"translations_apart_ms", "speaking"})
+    ->Args({0, 0})
+    ->Args({50, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 void PaintFullHDFrame(benchmark::State& state)
 {
@@ -222,12 +460,9 @@ void PaintWindowFrame(benchmark::State& state)
         double(lines.lineRenders() - lines.linesDrawnAhead()) / double(state.iterations());
     state.counters["lines_drawn_ahead_per_frame"] = double(lines.linesDrawnAhead()) / double(state.iterations());
     if (changed) {
-        state.counters["arrival_p50_ms"] = percentile(arrival, 50);
-        state.counters["arrival_p99_ms"] = percentile(arrival, 99);
-        state.counters["ready_p50_ms"] = percentile(ready, 50);
-        state.counters["ready_p99_ms"] = percentile(ready, 99);
-        state.counters["to_screen_p50_ms"] = percentile(toScreen, 50);
-        state.counters["to_screen_p99_ms"] = percentile(toScreen, 99);
+        reportPercentiles(state, arrival, "arrival_");
+        reportPercentiles(state, ready, "ready_");
+        reportPercentiles(state, toScreen, "to_screen_");
     }
     reportPercentiles(state, ms);
 }
@@ -350,69 +585,11 @@ BENCHMARK(BackgroundOnlyFullHD)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(FitLadderLongLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The window of a display showing English, Japanese and Arabic under the
-// original, three entries with the outline, full screen on a full-HD screen.
-struct FullHDWindow {
-    QTemporaryDir dir;
-    DefaultsStore store{dir.filePath(QStringLiteral("defaults.json"))};
-    MemorySecretStore secrets;
-    AppSettings settings{&store, &secrets};
-    SubtitleHub hub;
-    DisplayWindowManager manager{hub, settings};
-    DisplayConfig config;
-    DisplayWindow window;
-    std::unique_ptr<DisplayView> view;
-    const QList<TargetLang> targets{TargetLang::en, TargetLang::ja, TargetLang(QStringLiteral("ar"))};
-    int sentence = 0;
-
-    // With `sentences` entries shown (none: the idle hint).
-    explicit FullHDWindow(int sentences = 3)
-    {
-        settings.setTargets(targets);
-        SubtitleStyle style = settings.style();
-        style.outline = true;
-        style.showLabels = true;
-        style.maxEntries = 3;
-        settings.setStyle(style);
-        config.name = QStringLiteral("屏");
-        config.langs = targets;
-        settings.setDisplays({config});
-        view = std::make_unique<DisplayView>(config.id, hub, settings, manager, &window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view.get());
-        window.setGeometry(0, 0, 1920, 1080);
-        window.show();
-        for (int i = 0; i < sentences; ++i)
-            addSentence();
-        settle();
-    }
-
-    // The talk's next sentence, then its translations in the targets' order.
-    void addSentence()
-    {
-        const SubtitleEntry said = entrySaid(sentence++);
-        const SubtitleEntry e = hub.addFinal(said.lang, said.original, 2.0, targets, std::nullopt);
-        for (const TargetLang& target : targets)
-            hub.setTranslation(e.id, target, said.translations.value(target.rawValue()));
-    }
-
-    void settle()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300 || view->fading())
-            QCoreApplication::processEvents();
-    }
-};
-
 // One frame of a fade: the main thread's work since the frame before (the
 // fade's ticks, the window's update request with the repaint and the
 // flush; the event dispatches, not the loop's idle turns); for the first
 // frame the change itself (the hub's signal, on which the new lines are laid
 // out and may be drawn) and all the work after it until the first repaint.
-// The window, made at the first fade and closed before the application.
-std::unique_ptr<FullHDWindow> fullHD;
 
 void FadeFrameFullHDWindow(benchmark::State& state)
 {
@@ -424,6 +601,7 @@ void FadeFrameFullHDWindow(benchmark::State& state)
     std::vector<double> frames, first;
     double total = 0;
     bool partial = false;
+    const WaitingCpu waiting;
     for (auto _ : state) {
         QElapsedTimer change;
         change.start();
@@ -437,26 +615,20 @@ void FadeFrameFullHDWindow(benchmark::State& state)
         const double changeMs = double(change.nsecsElapsed()) / 1e6;
         bool firstFrame = true;
         qint64 from = app.busyNs();
-        while (w.view->fading()) {
-            const int before = w.view->paintCount();
-            QCoreApplication::processEvents();
-            if (w.view->paintCount() == before)
-                continue;
+        w.waitStill([&] {
             const double ms = double(app.busyNs() - from) / 1e6;
             from = app.busyNs();
             const double cost = firstFrame ? changeMs + ms : ms;
             (firstFrame ? first : frames).push_back(cost);
             total += cost;
             firstFrame = false;
-        }
+        });
     }
+    waiting.report(state);
     state.counters["frames_per_fade"] = double(frames.size() + first.size()) / double(state.iterations());
     // The whole fade: the change, its first frame and the rest.
     state.counters["fade_ms"] = total / double(state.iterations());
-    if (!first.empty()) {
-        state.counters["first_p50_ms"] = percentile(first, 50);
-        state.counters["first_p99_ms"] = percentile(first, 99);
-    }
+    reportPercentiles(state, first, "first_");
     reportPercentiles(state, frames);
 }
 BENCHMARK(FadeFrameFullHDWindow)->ArgName("entry")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -486,9 +658,7 @@ void PulseIdleFullHDWindow(benchmark::State& state)
         const qint64 busyFrom = app.busyNs();
         QElapsedTimer span;
         span.start();
-        QEventLoop loop;
-        QTimer::singleShot(spanMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        app.idleFor(spanMs);
         seconds += double(span.nsecsElapsed()) / 1e9;
         paints += w.view->paintCount() - paintsFrom;
         timers += wakeUps.count - timersFrom - 1; // less the span's own timer

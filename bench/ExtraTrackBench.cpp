@@ -9,6 +9,7 @@
 //
 //   ExtraTrackBench [SENTENCES_PER_TRACK]   (default 40)
 
+#include "LoopWaiter.h"
 #include "ProcStatus.h"
 #include "audio/SerialRecognizer.h"
 #include "audio/SherpaExtraRecognizer.h"
@@ -41,10 +42,14 @@ long peakKiB()
     return procStatus("VmHWM");
 }
 
+// The main thread waits in its event loop, as the application's does; the
+// recognisers' answers come through it and ask again.
+LoopWaiter waiter;
+
 void waitFor(const std::function<bool()>& done)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!waiter.waitFor(done, 600'000))
+        std::fprintf(stderr, "no answer within 10 minutes\n");
 }
 
 // A sentence of 2 to 5 s: a tone whose pitch moves, so no two are alike.
@@ -85,6 +90,7 @@ void tracks(const std::shared_ptr<ExtraRecognizer>& recognizer, const char* fami
                     track.inOrder = track.inOrder && track.done == i;
                     ++track.done;
                     done();
+                    waiter.check();
                 });
             });
             track.deepest = std::max(track.deepest, track.queue.pending());
@@ -133,6 +139,7 @@ int main(int argc, char** argv)
         langs.recognizer(TargetLang(code), [&](std::shared_ptr<ExtraRecognizer> r) {
             recognizer = std::move(r);
             asked = true;
+            waiter.check();
         });
         waitFor([&] { return asked; });
         const qint64 builtMs = first.elapsed();
@@ -141,12 +148,16 @@ int main(int argc, char** argv)
             return 1;
         }
         QString text;
-        recognizer->recognize(sentence(0, 0), [&](QString t) { text = t.isEmpty() ? QStringLiteral("-") : t; });
+        recognizer->recognize(sentence(0, 0), [&](QString t) {
+            text = t.isEmpty() ? QStringLiteral("-") : t;
+            waiter.check();
+        });
         waitFor([&] { return !text.isEmpty(); });
         std::printf("%-10s first sentence after the pack is ready: %lld ms (build incl. model check %lld ms), \"%s\"\n",
                     family, first.elapsed(), builtMs, qPrintable(text));
         for (const int count : {2, 4})
             tracks(recognizer, family, count, sentences);
     }
+    waiter.printWaiting("while the recognisers worked");
     return 0;
 }

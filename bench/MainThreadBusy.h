@@ -9,17 +9,16 @@
 // the busy time (a benchmark that polled would wake the main thread between
 // the application's events with work of its own).
 
+#include "LoopWaiter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -33,7 +32,7 @@ public:
         if (QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         // The benchmark's own waiting (its time-out, its checks) is not timed.
-        if (depth_ == 0 && (receiver == &waiter_ || receiver->parent() == &waiter_)) {
+        if (depth_ == 0 && (receiver == waiter_.owner() || receiver->parent() == waiter_.owner())) {
             ++depth_;
             const bool result = QApplication::notify(receiver, event);
             --depth_;
@@ -69,43 +68,18 @@ public:
         return result;
     }
 
-    // Runs the main thread's event loop until `done` holds or `timeoutMs`
-    // passed; false on the time-out. `done` is asked at the start, at each
-    // check() and, with `checkEveryMs`, that often.
+    // Waits in the main thread's event loop (LoopWaiter::waitFor); the
+    // waiting's own events are not timed.
     bool waitFor(const std::function<bool()>& done, int timeoutMs, int checkEveryMs = 0)
     {
-        if (done())
-            return true;
-        QEventLoop loop;
-        bool met = false;
-        done_ = [&] {
-            if (!met && done()) {
-                met = true;
-                loop.quit();
-            }
-        };
-        QTimer limit(&waiter_);
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(timeoutMs);
-        QTimer every(&waiter_);
-        QObject::connect(&every, &QTimer::timeout, &waiter_, [this] { done_(); });
-        if (checkEveryMs > 0)
-            every.start(checkEveryMs);
-        loop.exec();
-        done_ = [] {};
-        return met || done();
+        return waiter_.waitFor(done, timeoutMs, checkEveryMs);
     }
     // The main thread's event loop for `ms`, as while the application idles.
-    void idleFor(int ms)
-    {
-        waitFor([] { return false; }, ms);
-    }
+    void idleFor(int ms) { waiter_.idleFor(ms); }
     // Asks the running waitFor()'s `done` again; from any thread.
-    void check()
-    {
-        QMetaObject::invokeMethod(&waiter_, [this] { done_(); }, Qt::QueuedConnection);
-    }
+    void check() { waiter_.check(); }
+    // The waits so far: their wall time and the main thread's CPU in them.
+    const LoopWaiter& waiter() const { return waiter_; }
 
     // Busy time by what was dispatched ("receiver class, event type"), for
     // the `top` costliest kinds since the last reset, divided by `perCount`;
@@ -148,12 +122,7 @@ public:
 
     // CPU time of the calling thread in nanoseconds (a cross-check that
     // includes the benchmark's own polling).
-    static qint64 threadCpuNs()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-    }
+    static qint64 threadCpuNs() { return LoopWaiter::threadCpuNs(); }
 
 private:
     // Whose notifier it is: the chain of its owners' classes and the kind of
@@ -179,8 +148,7 @@ private:
         return owners.isEmpty() ? QByteArray("<-") : owners;
     }
 
-    QObject waiter_;
-    std::function<void()> done_ = [] {};
+    LoopWaiter waiter_;
     int depth_ = 0;
     qint64 busyNs_ = 0;
     qint64 cpuNs_ = 0;

@@ -6,11 +6,14 @@
 //    --synthetic also one of the full-size model's shapes), each start in a
 //    process of its own: the first start, which checks the models in a
 //    process of their own, and the later ones, which find the check
-//    remembered, against the runtime's own load of the same files;
+//    remembered, against the runtime's own load of the same files: each
+//    later start in a pair with a bare load, back to back (alternating which
+//    comes first), the median of the pairs' ratios;
 //  - m4a against WAV: size and encode time for 15 s of speech.
 //
 //   SpeechBench [SECONDS_OF_SPEECH] [--synthetic]   (default 60)
 
+#include "PairedLegs.h"
 #include "SpeechModels.h"
 #include "audio/AudioEncoder.h"
 #include "audio/SileroVAD.h"
@@ -102,25 +105,21 @@ void startTimes(const char* name, const QString& folder, const QString& self)
     };
     // The first load reads the files into the page cache for all that follow.
     childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path());
-    std::vector<double> bare, later;
-    for (int i = 0; i < 3; ++i) {
-        if (const auto ms = childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path()))
-            bare.push_back(*ms);
-    }
     const std::optional<double> first = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path());
-    for (int i = 0; i < 3; ++i) {
-        if (const auto ms = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path()))
-            later.push_back(*ms);
-    }
-    if (bare.empty() || later.empty()) {
+    PairedLegs pairs;
+    for (int i = 0; i < 5; ++i)
+        pairs.pair([&] { return childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path()); },
+                   [&] { return childMs(self, {QStringLiteral("--start-child"), folder}, cache.path()); }, i % 2 == 0);
+    if (pairs.empty()) {
         std::printf("engine start, %s recogniser: failed\n", name);
         return;
     }
-    const double bareMs = percentile(bare, 0.5);
-    const double laterMs = percentile(later, 0.5);
     std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %s ms (model check), "
-                "later starts %.0f ms (median of %zu) = %.2f× the bare load\n",
-                name, bareMs, qPrintable(show(first)), laterMs, later.size(), laterMs / bareMs);
+                "later starts %.0f ms (medians of %zu pairs) = %.2f× the bare load (median of the pairs' ratios, "
+                "%.2f–%.2f)\n",
+                name, pairs.medianBase(), qPrintable(show(first)), pairs.medianOther(), pairs.ratios.size(),
+                pairs.medianRatio(), *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
+                *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //     targets over the scripted backend that answers at once.
 // Run by hand: build/bench/TranslationBench
 
+#include "LoopWaiter.h"
 #include "support/FakeTranslationBackend.h"
 #include "platform/ApertiumBackend.h"
 #include "translation/TranslationHost.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace {
+
+// The main thread waits in its event loop, as the application's does; each
+// answer asks again.
+LoopWaiter waiter;
 
 const char* const kSentences[] = {
     "The weather is nice today.",
@@ -59,9 +64,14 @@ void apertiumLatency()
         std::optional<TranslationOutcome> outcome;
         QElapsedTimer timer;
         timer.start();
-        session->translate(QString::fromUtf8(kSentences[i % 10]), [&](TranslationOutcome o) { outcome = o; });
-        while (!outcome)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        session->translate(QString::fromUtf8(kSentences[i % 10]), [&](TranslationOutcome o) {
+            outcome = o;
+            waiter.check();
+        });
+        if (!waiter.waitFor([&] { return outcome.has_value(); }, 60'000)) {
+            std::printf("apertium en→es: no answer within a minute\n");
+            return;
+        }
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (!outcome->text)
             ++failures;
@@ -113,17 +123,30 @@ void managerOverhead()
     for (int i = 0; i < 50; ++i)
         terms.append(GlossaryTerm(QStringLiteral("Term%1").arg(i), {{QStringLiteral("fr"), QStringLiteral("Terme%1").arg(i)}}));
     manager.terms = terms;
+    // One sentence at a time: the next is sent once the last one's targets
+    // have all answered.
     long results = 0;
-    manager.onResult = [&](const QUuid&, const TargetLang&, const std::optional<QString>&) { ++results; };
-
-    auto runSentences = [&](int count) {
-        const long goal = results + long(count) * long(targets.size());
-        for (int i = 0; i < count; ++i) {
-            manager.translate(QUuid::createUuid(), QStringLiteral("Sentence %1 about Term7 and the weather.").arg(i),
-                              QStringLiteral("en"), targets);
-            while (results < goal - long(count - 1 - i) * long(targets.size()))
-                QCoreApplication::processEvents();
-        }
+    int sent = 0, count = 0;
+    const auto send = [&] {
+        ++sent;
+        manager.translate(QUuid::createUuid(), QStringLiteral("Sentence %1 about Term7 and the weather.").arg(sent),
+                          QStringLiteral("en"), targets);
+    };
+    manager.onResult = [&](const QUuid&, const TargetLang&, const std::optional<QString>&) {
+        if (++results % targets.size() != 0)
+            return;
+        if (sent < count)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), send, Qt::QueuedConnection);
+        else
+            waiter.check();
+    };
+    auto runSentences = [&](int sentences) {
+        const long goal = results + long(sentences) * long(targets.size());
+        sent = 0;
+        count = sentences;
+        send();
+        if (!waiter.waitFor([&] { return results >= goal; }, 600'000))
+            std::printf("manager: %ld of %ld answers within 10 minutes\n", results, goal);
     };
     runSentences(5);   // learns every pair's status
     const int sentences = 2000;
@@ -144,6 +167,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     apertiumLatency();
     spawnedLatency();
+    waiter.printWaiting("while apertium translated");
+    const qint64 waited = waiter.waitedNs(), cpu = waiter.waitCpuNs();
     managerOverhead();
+    waiter.printWaiting("manager (its work is the main thread's)", waited, cpu);
     return 0;
 }

@@ -135,8 +135,13 @@ void DisplayView::refresh()
     const bool unshown = fade && fading() && !fadeMeasured_ && !previous_.isNull();
     if (fade && !previous_.isNull() && !unshown)
         cache_.recycle(std::exchange(previous_, QImage()));
+    // A change that does not fade (a translation filling in) while a fade
+    // runs is shown at the fade's next frame, its lines drawn ahead until
+    // then, as a new sentence's are.
+    const bool nextFrame = !fade && fading();
     QImage before;
-    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr);
+    const QRect changed =
+        cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr, nextFrame);
     QRect area = changed;
     if (unshown && fadeArea_.contains(changed)) {
         // From what the screen shows (a picture drawn whole at once may
@@ -161,6 +166,10 @@ void DisplayView::refresh()
         fadeValue_ = 0;
         fadeClock_.start();
         fadeTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
+        return;
+    }
+    if (nextFrame) {
+        fadeLeft_ += changed;
         return;
     }
     update(changed);

@@ -36,6 +36,9 @@ public:
     // Times the scene was laid out and drawn anew (a repaint of an unchanged
     // scene copies the last picture).
     int renderCount() const { return cache_.renders(); }
+    // The counts of the lines' pictures: drawn in all, and drawn ahead on
+    // the worker rather than at a repaint.
+    const SubtitlePainter::LinePictures& lines() const { return cache_.lines(); }
     // True while the previous picture fades out after entries arrived or
     // left, or the live line appeared or went.
     bool fading() const { return fadeTimer_.isActive(); }
@@ -83,7 +86,9 @@ private:
     QRect fadeArea_; // the rows of the change
     QRegion fadeRegion_; // the part of them a frame of the fade repaints
     bool fadeMeasured_ = true; // fadeRegion_ narrowed to where the pictures differ
-    QRegion fadeLeft_; // the area of a fade cut short, repainted with the next frame
+    // The area of a fade cut short, or of a change made while the fade ran,
+    // repainted with the next frame.
+    QRegion fadeLeft_;
     QRegion painted_;
     double shownOpacity_ = 0;
     double shownPulse_ = -1;

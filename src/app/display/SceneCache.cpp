@@ -56,7 +56,7 @@ QImage SceneCache::shownPicture(double pulse)
 }
 
 bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                        QRect* changed, QImage* before)
+                        QRect* changed, QImage* before, bool ahead)
 {
     const QSize pixels = (rect.size() * devicePixelRatio).toSize();
     if (changed)
@@ -71,9 +71,10 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
     // Asked for the changed area alone (update()), the lines are only laid
     // out; the picture is put together at the next draw. For a fade (asked
     // for the earlier pixels too), that draw is the fade's first frame, which
-    // comes later: the new lines are drawn ahead meanwhile.
+    // comes later, as is the next frame of a fade already running: the new
+    // lines are drawn ahead meanwhile.
     const bool now = !changed;
-    const Drawing drawing = now ? Drawing::now : (before ? Drawing::ahead : Drawing::later);
+    const Drawing drawing = now ? Drawing::now : (before || ahead ? Drawing::ahead : Drawing::later);
     if (subtitles && !scene.idle && devicePixelRatio == 1) {
         // The lines' own pictures are the picture: draw() copies their rows
         // straight into the window, and only the rows of the lines that
@@ -162,10 +163,10 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
 }
 
 QRect SceneCache::update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                         QImage* before)
+                         QImage* before, bool ahead)
 {
     QRect changed;
-    render(rect, devicePixelRatio, scene, pulse, &changed, before);
+    render(rect, devicePixelRatio, scene, pulse, &changed, before, ahead);
     return changed;
 }
 

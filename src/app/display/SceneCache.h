@@ -41,10 +41,11 @@ public:
     // area showed until now, the idle hint's icon drawn in, as a picture
     // whose top left holds the area (it may be as large as the window; the
     // rows below the area's are undefined): the change fades in from the
-    // next frame on, and the new lines' pictures are drawn ahead until then
-    // on a worker thread.
+    // next frame on. With `before`, or with `ahead` (the change waits for a
+    // frame that comes later, that of a fade already running), the new
+    // lines' pictures are drawn ahead until then on a worker thread.
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                 QImage* before = nullptr);
+                 QImage* before = nullptr, bool ahead = false);
     // The part of `area` (window coordinates) in which the picture last
     // drawn differs from `before`, a picture whose top left holds the area
     // (as update() hands over): bands of whole rows around the pixels that
@@ -72,7 +73,7 @@ private:
     // `changed` receives the area that changed, `before` (when given) its
     // earlier pixels.
     bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                QRect* changed = nullptr, QImage* before = nullptr);
+                QRect* changed = nullptr, QImage* before = nullptr, bool ahead = false);
     // The pulse area of the picture with the icon drawn at `pulse`, kept
     // for the pulse's next turn; a null image where the area does not lie
     // on whole device pixels.

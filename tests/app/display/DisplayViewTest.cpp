@@ -5,9 +5,11 @@
 #include "DisplayTestSupport.h"
 #include "support/EventCounter.h"
 
+#include <QDeadlineTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -533,5 +535,95 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             QStringLiteral("最後に、皆さんありがとうございました。"));
         ASSERT_EQ(view.scene().content.entries.size(), 2);
         expectFadeShownFrom(before);
+    }
+}
+
+// A shown line changes while a new sentence fades in, before the fade's
+// first frame and after it: a translation of the sentence comes late (its
+// target switched on), or the live line grows. The lines that change are
+// drawn ahead on the worker, as the sentence's own are, and the frames draw
+// no line themselves; after the fade the window shows the scene as the
+// painter draws it.
+TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
+{
+    const TargetLang ar(QStringLiteral("ar"));
+    struct Case {
+        const char* name;
+        bool afterFirstFrame;
+        // Made while the sentence `id` fades in; the fade itself starts
+        // with `start`.
+        std::function<void(SubtitleHub&, const QUuid& id)> start, change;
+    };
+    const auto late = [&](SubtitleHub& hub, const QUuid& id) {
+        hub.addTranslation(id, ar, QStringLiteral("أولا، انظروا إلى هذا الرسم."));
+    };
+    const auto speaking = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来")); };
+    const auto grows = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来我们有请本次")); };
+    const auto nothing = [](SubtitleHub&, const QUuid&) {};
+    for (const Case& c : {Case{"a late translation, before the first frame", false, nothing, late},
+                          Case{"a late translation, mid-fade", true, nothing, late},
+                          Case{"the live line grows, before the first frame", false, speaking, grows},
+                          Case{"the live line grows, mid-fade", true, speaking, grows}}) {
+        SCOPED_TRACE(c.name);
+        DisplayWorld world;
+        DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang::ja, ar});
+        config.maxEntries = 3;
+        world.updateDisplay(config);
+        SubtitleStyle style = world.settings->style();
+        style.outline = true;
+        style.showLabels = true;
+        world.settings->setStyle(style);
+        DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+        DisplayView view{config.id, world.hub, *world.settings, manager};
+        view.resize(960, 540);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        world.feedFixtureEntries(1);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 5000));
+        // Until the worker is done, with no event handled: the frame that
+        // shows the lines must not come before they are drawn.
+        const auto workerDone = [&] {
+            QDeadlineTimer deadline(10'000);
+            while (view.lines().drawingAhead() && !deadline.hasExpired())
+                QThread::msleep(1);
+            return !view.lines().drawingAhead();
+        };
+
+        // The sentence, shown once its translations are in (the Arabic one
+        // failed).
+        QUuid id;
+        for (int attempt = 1;; ++attempt) {
+            id = world.hub
+                     .addFinal(QStringLiteral("zh"), QStringLiteral("第%1次，请看这张图。").arg(attempt), 2.0,
+                               DisplayWorld::targets(), std::nullopt)
+                     .id;
+            world.hub.setTranslation(id, TargetLang::en, QStringLiteral("First, please take a look at this chart."));
+            world.hub.setTranslation(id, TargetLang::ja, QStringLiteral("まず、こちらの図をご覧ください。"));
+            world.hub.setTranslation(id, ar, std::nullopt);
+            c.start(world.hub, id);
+            ASSERT_EQ(view.scene().content.entries.last().id, id);
+            ASSERT_TRUE(view.fading());
+            if (!c.afterFirstFrame)
+                break;
+            ASSERT_TRUE(workerDone());
+            // On a loaded machine the whole fade may pass between two looks:
+            // then the next sentence.
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() || view.fadeOpacity() > 0; }, 5000));
+            if (view.fading())
+                break;
+            ASSERT_LT(attempt, 10);
+        }
+        const SubtitlePainter::Scene before = view.scene();
+        const int renders = view.lines().lineRenders(), ahead = view.lines().linesDrawnAhead();
+        c.change(world.hub, id);
+        ASSERT_NE(view.scene(), before);
+        ASSERT_TRUE(view.fading());
+        ASSERT_TRUE(workerDone());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 5000));
+        QCoreApplication::processEvents();
+        const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
+        EXPECT_GE(drawnAhead, 1);
+        EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
+        expectShowsItsSceneAsDrawnDirectly(view);
     }
 }
