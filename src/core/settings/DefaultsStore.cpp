@@ -234,11 +234,6 @@ void DefaultsStore::keepDamaged()
                          << "); it is left as it is and nothing is saved in this run";
 }
 
-QByteArray DefaultsStore::encode(const QJsonValue& value)
-{
-    return Json::write(Json::Value::fromQt(value));
-}
-
 void DefaultsStore::changed()
 {
     // The damaged file's bytes are kept before anything can replace them.
@@ -258,9 +253,11 @@ void DefaultsStore::handOver()
     if (!dirty_)
         return;
     dirty_ = false;
+    // Encoded by the writer, off this thread.
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
         if (!encoded_.contains(it.key()))
-            encoded_.insert(it.key(), Encoded{encode(it.value()), nullptr});
+            encoded_.insert(it.key(),
+                            Encoded{{}, std::make_shared<Deferred>([v = it.value()] { return Json::Value::fromQt(v); }), true});
     // The map is shared with the writer, not copied: the next assignment
     // copies only its index of keys.
     Writer::Document doc{++handed_, encoded_};
@@ -322,14 +319,14 @@ void DefaultsStore::takeResults()
 const DefaultsStore::Deferred* DefaultsStore::deferred(const QString& key) const
 {
     const auto it = encoded_.constFind(key);
-    return it == encoded_.constEnd() ? nullptr : it->deferred.get();
+    return it == encoded_.constEnd() || it->inValues ? nullptr : it->deferred.get();
 }
 
 QStringList DefaultsStore::keys() const
 {
     QStringList all = values_.keys();
     for (auto it = encoded_.constBegin(); it != encoded_.constEnd(); ++it)
-        if (it->deferred)
+        if (it->deferred && !it->inValues)
             all.append(it.key());
     all.sort();
     return all;
@@ -427,7 +424,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         return true;
     }
     values_.insert(key, v);
-    // Encoded when handed to the writer, once per burst of changes.
+    // Encoded by the writer, once per burst of changes.
     encoded_.remove(key);
     changed();
     return true;

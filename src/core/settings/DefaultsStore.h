@@ -117,9 +117,13 @@ private:
     struct Writer;
     struct Deferred;
     // A value's compact JSON text, or the deferred value that makes it.
+    // `inValues`: a value kept in values_ (read from the file or assigned);
+    // its text is made where it is first needed, on the writing thread, as a
+    // large glossary's takes a while.
     struct Encoded {
         QByteArray text;
         std::shared_ptr<Deferred> deferred;
+        bool inValues = false;
         const QByteArray& bytes() const;
     };
 
@@ -128,7 +132,6 @@ private:
     void changed();
     void handOver();
     void takeResults();
-    static QByteArray encode(const QJsonValue& value);
     // The maker of a key set by setDeferred; null for any other key.
     const Deferred* deferred(const QString& key) const;
 
