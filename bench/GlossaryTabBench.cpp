@@ -66,7 +66,13 @@ QString importText(int terms)
     return text;
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000);
+// Waits in the main thread's event loop, asking `done` every 5 ms: the
+// thread sleeps between events as in the application, and takes no core from
+// the workers (rebuild, parse) that it waits for.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    return busyApp()->waitFor(done, timeoutMs, 5);
+}
 
 struct World {
     QTemporaryDir dir;
@@ -175,19 +181,6 @@ double cpuMsSince(qint64 cpuNs)
     return double(BusyApplication::threadCpuNs() - cpuNs) / 1e6;
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 // Opening the tab: building it over the stored glossary, showing it and
 // handling what showing posts (layout, the first paint). "first_ms" is the
 // first opening, right after the glossary was stored (its write and the
@@ -252,10 +245,7 @@ void KeystrokeInCell(benchmark::State& state)
     busyApp()->resetLongest();
     for (int i = 0; i < 20; ++i) {
         key(edit, QStringLiteral("x"));
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        busyApp()->idleFor(30);
     }
     world.settle();
     state.counters["stall_ms"] = double(busyApp()->longestNs()) / 1e6;
@@ -396,10 +386,7 @@ void PasteSheetKeystroke(benchmark::State& state)
     busyApp()->resetLongest();
     for (int i = 0; i < 20; ++i) {
         key(editor, QStringLiteral("x"));
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        busyApp()->idleFor(30);
     }
     waitFor([&] { return !sheet.parsing(); });
     state.counters["pause_stall_ms"] = double(busyApp()->longestNs()) / 1e6;
