@@ -230,8 +230,9 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
                     << lang << ": " << translations.value(key).toStdString();
             }
             EXPECT_FALSE(key.contains(app)) << key.toStdString();
-            if (qstrcmp(lang, "en") != 0)
+            if (qstrcmp(lang, "en") != 0) {
                 EXPECT_FALSE(translations.value(key).contains(app)) << lang << ": " << translations.value(key).toStdString();
+            }
         }
     }
 }
