@@ -2,10 +2,10 @@
 
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
-#include "panel/FlowLayout.h"
 #include "panel/GrowingTextEdit.h"
 #include "panel/HintButton.h"
 #include "panel/PanelActions.h"
+#include "system/FlowLayout.h"
 #include "system/OutsideText.h"
 
 #include <QLabel>

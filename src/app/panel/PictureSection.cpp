@@ -2,10 +2,10 @@
 
 #include "base/Localized.h"
 #include "flow/SubtitleHub.h"
-#include "panel/FlowLayout.h"
 #include "panel/HintButton.h"
-#include "system/StatusPalette.h"
+#include "system/FlowLayout.h"
 #include "system/OutsideText.h"
+#include "system/StatusPalette.h"
 
 #include <QLabel>
 #include <QStyle>

@@ -5,14 +5,14 @@
 #include "cloud/AccountService.h"
 #include "control/RoomRules.h"
 #include "settings/AppSettings.h"
-#include "panel/FlowLayout.h"
 #include "settingsui/PublicLinkCheck.h"
+#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsBinding.h"
-#include "settingsui/SectionParts.h"
 #include "settingsui/SettingsContext.h"
-#include "system/StatusPalette.h"
+#include "system/FlowLayout.h"
 #include "system/OutsideText.h"
+#include "system/StatusPalette.h"
 
 #include <QApplication>
 #include <QClipboard>

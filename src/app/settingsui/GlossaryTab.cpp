@@ -3,7 +3,6 @@
 
 #include "base/BackgroundWork.h"
 #include "base/Localized.h"
-#include "panel/FlowLayout.h"
 #include "packs/PackStore.h"
 #include "settings/AppSettings.h"
 #include "settingsui/GlossaryFiles.h"
@@ -13,8 +12,9 @@
 #include "settingsui/SettingsActions.h"
 #include "settingsui/SettingsContext.h"
 #include "settingsui/TermPacksSection.h"
-#include "text/GlossaryCSV.h"
+#include "system/FlowLayout.h"
 #include "system/StatusPalette.h"
+#include "text/GlossaryCSV.h"
 #include "text/GlossaryImport.h"
 
 #include <QFile>

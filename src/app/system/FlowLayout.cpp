@@ -1,4 +1,4 @@
-#include "panel/FlowLayout.h"
+#include "system/FlowLayout.h"
 
 #include <QWidget>
 
