@@ -257,7 +257,7 @@ void DefaultsStore::handOver()
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
         if (!encoded_.contains(it.key()))
             encoded_.insert(it.key(),
-                            Encoded{{}, std::make_shared<Deferred>([v = it.value()] { return Json::Value::fromQt(v); }), true});
+                            Encoded{{}, std::make_shared<Deferred>([v = QJsonValue(it.value())] { return Json::Value::fromQt(v); }), true});
     // The map is shared with the writer, not copied: the next assignment
     // copies only its index of keys.
     Writer::Document doc{++handed_, encoded_};

@@ -410,6 +410,37 @@ TEST(DefaultsStore, AssignmentsWithinTheDelayGoOutInOneWriteWithTheLastValues)
     EXPECT_EQ(onDisk(path, "n")->toInteger(), 101);
 }
 
+// The writer encodes the values handed to it while the caller goes on
+// assigning: keys added in front of theirs (while a large value ahead of
+// them is still being encoded) change nothing of what it writes.
+TEST(DefaultsStore, ValuesHandedToTheWriterKeepTheirKeysWhileAssignmentsGoOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    const QString large(4'000'000, u'x');
+    {
+        DefaultsStore seed(path);
+        seed.setString("b", large);
+        for (int i = 0; i < 20; ++i)
+            seed.setInteger(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), i);
+    }
+    ManualClock clock;
+    DefaultsStore store(path, nullptr, clock);
+    store.setInteger("z", 1);
+    clock.advance(DefaultsStore::kWriteDelayMs);   // handed over; the writer starts with "b"
+    for (int i = 0; i < 200; ++i)
+        store.setInteger(QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')), i);
+    store.flush();
+
+    const DefaultsStore reader(path);
+    EXPECT_EQ(reader.value("b")->toString().size(), large.size());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(reader.value(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')))->toInteger(), i) << i;
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(reader.value(QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')))->toInteger(), i) << i;
+    EXPECT_EQ(reader.value("z")->toInteger(), 1);
+}
+
 // A deferred value is made once per write, on the writer's thread, and its
 // text is the one an ordinary assignment of the same value gives.
 TEST(DefaultsStore, DeferredValuesAreMadeOncePerWriteOffTheCallersThread)
