@@ -1,13 +1,15 @@
 // Main-thread cost of one settings assignment. The defaults file is
 // written on a thread of its own a short delay after an assignment, with all
-// assignments made meanwhile; what stays on the main thread is encoding the
-// assigned value and, once per delay, handing the document over.
+// assignments made meanwhile; the writer also encodes the values. What stays
+// on the main thread is storing the value and, once per delay, handing copies
+// of the changed values over.
 //   AssignScalar        a burst: assignments inside one delay
 //   AssignScalarHanded  the delay runs out after every assignment, so each
 //                       one is handed over to be written (worst case)
 // The glossary is by far the largest value of the file.
 #include "base/Clock.h"
 #include "settings/AppSettings.h"
+#include "support/BigGlossary.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,25 +19,13 @@
 
 namespace {
 
-Glossary glossaryOf(int terms)
-{
-    Glossary g;
-    for (int i = 0; i < terms; ++i)
-        g.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i),
-                                    {{QStringLiteral("en"), QStringLiteral("Term %1").arg(i)},
-                                     {QStringLiteral("ja"), QStringLiteral("用語%1").arg(i)}}));
-    for (int i = 0; i < terms / 5; ++i)
-        g.corrections.append(Correction(QStringLiteral("错词%1").arg(i), QStringLiteral("对词%1").arg(i)));
-    return g;
-}
-
 void AssignScalar(benchmark::State& state)
 {
     QTemporaryDir dir;
     DefaultsStore store(dir.filePath("defaults.json"));
     MemorySecretStore secrets;
     AppSettings settings(&store, &secrets);
-    settings.setGlossary(glossaryOf(int(state.range(0))));
+    settings.setGlossary(bigGlossary(int(state.range(0))));
     int port = 8000;
     for (auto _ : state)
         settings.setObsPort(port++ % 60000);
@@ -51,7 +41,7 @@ void AssignScalarHanded(benchmark::State& state)
     DefaultsStore store(dir.filePath("defaults.json"), nullptr, clock);
     MemorySecretStore secrets;
     AppSettings settings(&store, &secrets);
-    settings.setGlossary(glossaryOf(int(state.range(0))));
+    settings.setGlossary(bigGlossary(int(state.range(0))));
     int port = 8000;
     for (auto _ : state) {
         settings.setObsPort(port++ % 60000);
@@ -69,7 +59,7 @@ void LoadAll(benchmark::State& state)
     MemorySecretStore secrets;
     {
         AppSettings settings(&store, &secrets);
-        settings.setGlossary(glossaryOf(int(state.range(0))));
+        settings.setGlossary(bigGlossary(int(state.range(0))));
     }
     store.flush();
     for (auto _ : state) {
