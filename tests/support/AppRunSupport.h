@@ -123,6 +123,20 @@ inline qint64 programPid(const QProcess& launcher)
     return 0;
 }
 
+// Whether process `watcher` holds a process descriptor (pidfd) of `watched`:
+// only those name a process ("Pid:") in their descriptor information.
+inline bool watchesProcess(qint64 watcher, qint64 watched)
+{
+    const QByteArray line = QStringLiteral("\nPid:\t%1\n").arg(watched).toLatin1();
+    const QStringList fds = QDir(QStringLiteral("/proc/%1/fd").arg(watcher)).entryList(QDir::AllEntries | QDir::System);
+    for (const QString& fd : fds) {
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(watcher).arg(fd));
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(line))
+            return true;
+    }
+    return false;
+}
+
 // Ends `launcher` with what it started, when a test leaves it running: its
 // children first (the program, and under xvfb-run the X server). xvfb-run
 // killed alone never stops its server, which then runs on after the test.
