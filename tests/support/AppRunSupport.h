@@ -98,17 +98,27 @@ inline bool runProgram(QProcess& program, QByteArray& output, const std::functio
         TestSupport::scaled(timeoutMs));
 }
 
+// The processes `parent` started or took over (from any of its threads),
+// ended ones not yet collected too.
+inline QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> pids;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(parent);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + u'/' + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' '))
+            if (const qint64 child = pid.trimmed().toLongLong(); child > 0)
+                pids.append(child);
+    }
+    return pids;
+}
+
 // The processes `launcher` (xvfb-run or a shell) started and still has.
 inline QList<qint64> childrenOf(const QProcess& launcher)
 {
-    QList<qint64> pids;
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(launcher.processId()));
-    if (!children.open(QIODevice::ReadOnly))
-        return pids;
-    for (const QByteArray& pid : children.readAll().split(' '))
-        if (const qint64 child = pid.trimmed().toLongLong(); child > 0)
-            pids.append(child);
-    return pids;
+    return childrenOf(launcher.processId());
 }
 
 // The program's own process under `launcher` (xvfb-run or a shell): its
