@@ -221,10 +221,7 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
     view.resize(480, 270);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto settle = [&] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
+    const auto settle = [] { EXPECT_TRUE(TestSupport::processPostedEvents()); };
     settle();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
     settle();
