@@ -18,6 +18,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "support/AppRunSupport.h"
 #include "support/BigGlossary.h"
 #include "support/TestSupport.h"
 
@@ -33,6 +34,13 @@
 #include <optional>
 #include <cstdio>
 #include <vector>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +86,32 @@ struct Display {
         server.waitForFinished(5000);
     }
 };
+
+// Ends the processes this one has taken over as their subreaper (the
+// services the session bus started, once their own parent has gone) and
+// collects them; `keep` are its own children that stay. Until none is left:
+// one that ends may leave a child of its own here.
+void endTakenOver(const QList<qint64>& keep)
+{
+    const auto taken = [&keep] {
+        QList<qint64> pids = AppRunSupport::childrenOf(QCoreApplication::applicationPid());
+        pids.removeIf([&keep](qint64 pid) { return keep.contains(pid); });
+        return pids;
+    };
+    for (QList<qint64> pids = taken(); !pids.isEmpty(); pids = taken()) {
+        for (const qint64 pid : std::as_const(pids)) {
+            // A service that has not ended five seconds after SIGTERM is killed.
+            const int handle = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+            ::kill(pid_t(pid), SIGTERM);
+            pollfd ended{handle, POLLIN, 0};
+            if (handle < 0 || ::poll(&ended, 1, 5000) != 1)
+                ::kill(pid_t(pid), SIGKILL);
+            if (handle >= 0)
+                ::close(handle);
+            ::waitpid(pid_t(pid), nullptr, 0);
+        }
+    }
+}
 
 struct Times {
     double shown = -1;   // from the start to the settings window shown
@@ -153,8 +187,14 @@ Times launchOnce(const Display& display, const QString& program, int terms)
     else
         running.kill();
     running.waitForFinished(5000);
-    bus.kill();
-    bus.waitForFinished(5000);
+    bus.terminate();
+    if (!bus.waitForFinished(5000)) {
+        bus.kill();
+        bus.waitForFinished(5000);
+    }
+    // What the bus started on demand (the keyring among them) has come to
+    // this process, and ends here.
+    endTakenOver({display.server.processId()});
     if (!shown)
         times.shown = -1;
     return times;
@@ -164,6 +204,10 @@ Times launchOnce(const Display& display, const QString& program, int terms)
 
 int main(int argc, char** argv)
 {
+    // The services a session bus starts leave the bus's helper that started
+    // them: they come to this process instead of the system's first one, so
+    // that each run ends what it started.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(TAVRINO_APP_BINARY);

@@ -2053,8 +2053,8 @@ Szeto Ching-yuen</translation>
         <translation>Link address</translation>
     </message>
     <message>
-        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
-        <translation>Shown at the top of the audience page: the name and tagline on the left, the link to the product website on the right (no logo). Empty fields use the settings in branding/brand.json (for a fixed brand packaged for a customer). Viewers see changes after reloading the page.</translation>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用这个版本自带的品牌信息（没有的就不显示），填写后以你填写的为准。修改后观众刷新页面即可看到。</source>
+        <translation>Shown at the top of the audience page: the name and tagline on the left, the link to the product website on the right (no logo). An empty field shows what this version comes with (nothing where it comes with none); what you enter takes its place. Viewers see changes after reloading the page.</translation>
     </message>
     <message>
         <source>OBS 地址</source>

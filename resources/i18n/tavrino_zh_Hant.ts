@@ -1632,8 +1632,8 @@
         <translation>連結網址</translation>
     </message>
     <message>
-        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json 里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。</source>
-        <translation>顯示在觀眾頁頂部：左側是名稱和廣告語，右側是產品網站的連結（不顯示 Logo）。留空的項使用 branding/brand.json 裡的設定（適合打包給客戶的固定品牌）。修改後觀眾重新整理頁面即可看到。</translation>
+        <source>显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用这个版本自带的品牌信息（没有的就不显示），填写后以你填写的为准。修改后观众刷新页面即可看到。</source>
+        <translation>顯示在觀眾頁頂部：左側是名稱和廣告語，右側是產品網站的連結（不顯示 Logo）。留空的項使用這個版本內建的品牌資訊（沒有的就不顯示），填寫後以你填寫的為準。修改後觀眾重新整理頁面即可看到。</translation>
     </message>
     <message>
         <source>OBS 地址</source>

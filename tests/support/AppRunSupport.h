@@ -98,17 +98,27 @@ inline bool runProgram(QProcess& program, QByteArray& output, const std::functio
         TestSupport::scaled(timeoutMs));
 }
 
+// The processes `parent` started or took over (from any of its threads),
+// ended ones not yet collected too.
+inline QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> pids;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(parent);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks + u'/' + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().split(' '))
+            if (const qint64 child = pid.trimmed().toLongLong(); child > 0)
+                pids.append(child);
+    }
+    return pids;
+}
+
 // The processes `launcher` (xvfb-run or a shell) started and still has.
 inline QList<qint64> childrenOf(const QProcess& launcher)
 {
-    QList<qint64> pids;
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(launcher.processId()));
-    if (!children.open(QIODevice::ReadOnly))
-        return pids;
-    for (const QByteArray& pid : children.readAll().split(' '))
-        if (const qint64 child = pid.trimmed().toLongLong(); child > 0)
-            pids.append(child);
-    return pids;
+    return childrenOf(launcher.processId());
 }
 
 // The program's own process under `launcher` (xvfb-run or a shell): its
@@ -121,6 +131,20 @@ inline qint64 programPid(const QProcess& launcher)
             return pid;
     }
     return 0;
+}
+
+// Whether process `watcher` holds a process descriptor (pidfd) of `watched`:
+// only those name a process ("Pid:") in their descriptor information.
+inline bool watchesProcess(qint64 watcher, qint64 watched)
+{
+    const QByteArray line = QStringLiteral("\nPid:\t%1\n").arg(watched).toLatin1();
+    const QStringList fds = QDir(QStringLiteral("/proc/%1/fd").arg(watcher)).entryList(QDir::AllEntries | QDir::System);
+    for (const QString& fd : fds) {
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(watcher).arg(fd));
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(line))
+            return true;
+    }
+    return false;
 }
 
 // Ends `launcher` with what it started, when a test leaves it running: its

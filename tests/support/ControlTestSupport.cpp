@@ -2,17 +2,18 @@
 
 #include "audio/SpeechPipeline.h"
 #include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
 
-#include <QCoreApplication>
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 
 namespace ControlTest {
 
-void settle(int rounds)
+void settle()
 {
-    for (int i = 0; i < rounds; ++i)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(TestSupport::processPostedEvents());
 }
 
 void makeModelFiles(const QString& folder)

@@ -25,8 +25,9 @@
 
 namespace ControlTest {
 
-// Processes posted events a few rounds.
-void settle(int rounds = 20);
+// Delivers the events posted so far and those they post in turn, until none
+// is left.
+void settle();
 
 // Settings saved into a temporary folder.
 struct SettingsRig {

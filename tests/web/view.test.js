@@ -306,7 +306,7 @@ test('speech that looks like markup is shown as text', async () => {
   snapshot.style.showLabels = true;
   await suite.server.publish(snapshot);
   const page = await open('/view');
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await until(page, (text) => document.getElementById('column').textContent.includes(text), payload);
   const found = await page.evaluate(() => ({
     text: document.getElementById('column').textContent,
     elements: document.querySelectorAll('#column img, #column b, #column i, #column script').length,

@@ -567,8 +567,8 @@ QWidget* OutputTab::buildBrand()
         });
     }
     layout->addWidget(FormParts::note(Localized::text(
-        "显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用 branding/brand.json "
-        "里的设置（适合打包给客户的固定品牌）。修改后观众刷新页面即可看到。")));
+        "显示在观众页顶部：左侧是名称和广告语，右侧是产品网站的链接（不显示 Logo）。留空的项使用这个版本自带的品牌信息"
+        "（没有的就不显示），填写后以你填写的为准。修改后观众刷新页面即可看到。")));
     return box;
 }
 

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
 #include <QRegularExpression>
@@ -159,19 +160,25 @@ struct Rig {
                && connection->registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
     }
 
-    void launch()
+    // The program's environment, on the Qt platform `platform`.
+    QProcessEnvironment environment(const QString& platform) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);   // no logind here
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         if (session)
             env.insert(QStringLiteral("SESSION_MANAGER"), session->address());
         else
             env.remove(QStringLiteral("SESSION_MANAGER"));
-        program.setProcessEnvironment(env);
+        return env;
+    }
+
+    void launch()
+    {
+        program.setProcessEnvironment(environment(QStringLiteral("xcb")));
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"),
                                                    AppRunSupport::xvfbSearchStart(),
@@ -203,20 +210,34 @@ struct Rig {
         QDBusConnection& connection;
         QString owner;
         QString path;
+        QDBusMessage message(const QString& method, const QVariantList& arguments) const
+        {
+            QDBusMessage m = QDBusMessage::createMethodCall(owner, path, QStringLiteral("com.canonical.dbusmenu"), method);
+            m.setArguments(arguments);
+            return m;
+        }
+        // Events are handled while the answer is awaited: the program may be
+        // calling the watcher in this process at that moment, and would
+        // wait for it as it waits for the program.
         QDBusMessage call(const QString& method, const QVariantList& arguments) const
         {
-            QDBusMessage message =
-                QDBusMessage::createMethodCall(owner, path, QStringLiteral("com.canonical.dbusmenu"), method);
-            message.setArguments(arguments);
-            return connection.call(message);
+            return connection.call(message(method, arguments), QDBus::BlockWithGui);
         }
         // Clicks the entry `id`; true when the program took the click.
         bool click(int id) const
         {
-            return call(QStringLiteral("Event"),
-                        {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u})
-                       .type()
-                == QDBusMessage::ReplyMessage;
+            return call(QStringLiteral("Event"), clicked(id)).type() == QDBusMessage::ReplyMessage;
+        }
+        // Clicks the entry `id` without waiting for the program's answer, as
+        // a status area does: an entry that asks a question answers the call
+        // only once the question is closed. True once the click is sent.
+        bool clickWithoutWaiting(int id) const
+        {
+            return connection.send(message(QStringLiteral("Event"), clicked(id)));
+        }
+        static QVariantList clicked(int id)
+        {
+            return {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u};
         }
     };
 
@@ -232,7 +253,7 @@ struct Rig {
             QDBusMessage::createMethodCall(owner, QStringLiteral("/StatusNotifierItem"),
                                            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get.setArguments({QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Menu")});
-        const QDBusReply<QDBusVariant> menuProperty = connection->call(get);
+        const QDBusReply<QDBusVariant> menuProperty = connection->call(get, QDBus::BlockWithGui);   // as Menu::call
         if (!menuProperty.isValid())
             return false;
         const Menu menu{*connection, owner, menuProperty.value().variant().value<QDBusObjectPath>().path()};
@@ -259,22 +280,25 @@ struct Rig {
         });
     }
 
-    // 输出屏幕 › 全部打开, as the user picks it in the status-area menu.
-    bool openAllScreens()
+    // The entry `item` of the submenu `submenu`, as the user picks it in the
+    // status-area menu; with `answered`, true once the program took the click,
+    // else once the click is sent.
+    bool choose(const QString& submenu, const QString& item, bool answered = true)
     {
         return run(
             [&] {
                 return openMenu([&](const Menu& menu, const QList<MenuEntry>& entries) {
                     for (const MenuEntry& entry : entries)
-                        if (plain(entry) == QStringLiteral("输出屏幕"))
+                        if (plain(entry) == submenu)
                             for (const MenuEntry& child : entry.children)
-                                if (plain(child) == QStringLiteral("全部打开"))
-                                    return menu.click(child.id);
+                                if (plain(child) == item)
+                                    return answered ? menu.click(child.id) : menu.clickWithoutWaiting(child.id);
                     return false;
                 });
             },
             10'000);
     }
+    bool openAllScreens() { return choose(QStringLiteral("输出屏幕"), QStringLiteral("全部打开")); }
 
     // Whether the status-area menu has a top-level entry `label`.
     bool offers(const QString& label)
@@ -283,6 +307,13 @@ struct Rig {
             return std::any_of(entries.begin(), entries.end(),
                                [&](const MenuEntry& entry) { return plain(entry) == label; });
         });
+    }
+
+    // The interface language the settings file holds now.
+    QString storedLanguage() const
+    {
+        const QByteArray file = TestSupport::readFile(config + QStringLiteral("/Tavrino/defaults.json"));
+        return QJsonDocument::fromJson(file).object().value(QStringLiteral("uiLanguage")).toString();
     }
 
     // The program's subtitle screens, as the settings file holds them now.
@@ -503,6 +534,61 @@ TEST(Program, TheDefaultScreenKeepsItsIdAndItsWindowFromTheFirstStartOn)
     ASSERT_EQ(second.displays.size(), 1);
     EXPECT_EQ(rig.streamingAddress(second.displays.first().id), address);
     EXPECT_EQ(second.open, QList<QUuid>{screen});
+}
+
+// The operator picks another interface language in the status-area menu:
+// the program stores it and asks whether to reopen now. The next instance,
+// started as the relaunch starts it (told the process it replaces), waits
+// while that one is slow to quit, neither running nor giving up; once the old
+// one has ended it runs in the new language, and a further start hands over
+// to it.
+TEST(Program, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepareSettings());
+    ASSERT_TRUE(rig.startBus()) << rig.bus.readAllStandardError().toStdString();
+    ASSERT_TRUE(rig.launchAndWait()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.run([&] { return rig.output.contains("running, interface language zh-Hans"); }, 20'000))
+        << rig.output.toStdString();
+    const qint64 old = rig.programPid();
+    ASSERT_GT(old, 0);
+
+    ASSERT_TRUE(rig.choose(QStringLiteral("界面语言 · Language"), QStringLiteral("日本語"), false))
+        << rig.output.toStdString();
+    // The program has stored the choice (its question stays unanswered).
+    ASSERT_TRUE(rig.run([&] { return rig.storedLanguage() == u"ja"; }, 20'000)) << rig.output.toStdString();
+
+    const auto start = [&rig](const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(rig.environment(QStringLiteral("offscreen")));
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QStringLiteral(TAVRINO_APP_BINARY), arguments);
+        EXPECT_TRUE(process->waitForStarted(TestSupport::scaled(5000)));
+        return process;
+    };
+    auto next = start({QStringLiteral("--after-pid"), QString::number(old)});
+    QByteArray nextOut;
+    ASSERT_TRUE(rig.run([&] { return AppRunSupport::watchesProcess(next->processId(), old); }, 20'000));
+    nextOut += next->readAll();
+    EXPECT_FALSE(nextOut.contains("running")) << nextOut.toStdString();
+    EXPECT_EQ(next->state(), QProcess::Running);
+
+    ASSERT_TRUE(rig.quit("SIGTERM")) << rig.output.toStdString();
+    ASSERT_TRUE(AppRunSupport::runProgram(*next, nextOut, [&] { return nextOut.contains("running"); }, 20'000))
+        << nextOut.toStdString();
+    EXPECT_TRUE(nextOut.contains("running, interface language ja")) << nextOut.toStdString();
+
+    // It is now the instance: a further start hands over to it.
+    auto later = start({});
+    ASSERT_TRUE(later->waitForFinished(TestSupport::scaled(15'000)));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_EQ(next->state(), QProcess::Running);
+    ::kill(pid_t(next->processId()), SIGTERM);
+    EXPECT_TRUE(AppRunSupport::runProgram(*next, nextOut, [&] { return next->state() == QProcess::NotRunning; },
+                                          15'000));
+    EXPECT_EQ(next->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next->exitCode(), 0);
 }
 
 // Two subtitle windows opened from the menu and moved: quitting from the menu

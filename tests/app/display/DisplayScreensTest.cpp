@@ -35,7 +35,7 @@ struct TwoScreens : ::testing::Test {
     }
     QScreen* screen(int i) const { return QGuiApplication::screens().at(i); }
     // The platform reports new geometry through its event queue.
-    static void settle() { QCoreApplication::processEvents(); }
+    static void settle() { EXPECT_TRUE(TestSupport::processPostedEvents()); }
 };
 
 } // namespace
@@ -135,7 +135,7 @@ struct Xvfb : ::testing::Test {
         QImage light;
         for (bool dark : {false, true}) {
             QApplication::setPalette(palette(dark));
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(TestSupport::processPostedEvents());
             const QImage image = manager->window(config.id)->grab().toImage();
             image.save(QStringLiteral("%1/%2-%3.png").arg(artefacts, name, dark ? u"dark" : u"light"));
             if (!dark)

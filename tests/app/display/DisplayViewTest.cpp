@@ -118,8 +118,7 @@ TEST_F(ViewTest, RepaintsOnlyForMembersItDraws)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     auto settledPaints = [&] {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(TestSupport::processPostedEvents());
         return view.paintCount();
     };
     int before = settledPaints();
@@ -221,10 +220,7 @@ TEST_F(ViewTest, UnchangedScenesRepaintFromTheirPicture)
     view.resize(480, 270);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto settle = [&] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
+    const auto settle = [] { EXPECT_TRUE(TestSupport::processPostedEvents()); };
     settle();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
     settle();
@@ -275,8 +271,7 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
     ASSERT_EQ(view.scene().content.entries.size(), 1);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
     const auto settledPaints = [&] {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(TestSupport::processPostedEvents());
         return view.paintCount();
     };
     const int before = settledPaints();
@@ -320,7 +315,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     // Where the entry is drawn: the upper rows of the window's ink.
     const QImage shown = view.grab().toImage();
     int entryTop = -1;
@@ -341,7 +336,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     world.hub.setPartial(QStringLiteral("接下来"));
     ASSERT_TRUE(view.fading());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 2000));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     view.removeEventFilter(&paints);
     ASSERT_GT(paints.regions.size(), 1u);
     QRegion faded, later;
@@ -364,7 +359,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
         const int before = view.paintCount();
         world.hub.setPartial(partial);
         ASSERT_FALSE(view.fading());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         EXPECT_EQ(view.paintCount(), before + 1);
         EXPECT_FALSE(view.paintedRegion().intersects(entryRow)) << view.paintedRegion().boundingRect().top();
         EXPECT_LT(view.paintedRegion().boundingRect().height(), view.height() / 2);
@@ -408,7 +403,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const auto screen = [&] {
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(TestSupport::processPostedEvents());
             return grab();
         };
         const auto drawn = [&](const SubtitlePainter::Scene& scene) {
@@ -620,7 +615,7 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
         ASSERT_TRUE(view.fading());
         ASSERT_TRUE(workerDone());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 5000));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
         EXPECT_GE(drawnAhead, 1);
         EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);

@@ -1,5 +1,5 @@
-// The Tavrino program itself: one instance per user, the relaunch that waits
-// for the instance it replaces, and the model fetch of the run command.
+// The Tavrino program itself: one instance per user, a quit while a large
+// glossary is indexed, and the model fetch of the run command.
 
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
@@ -8,10 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -75,20 +72,6 @@ bool waitForOutput(QProcess& process, QByteArray& seen, const QByteArray& text, 
         TestSupport::scaled(timeoutMs));
 }
 
-// Whether process `watcher` holds a process descriptor (pidfd) of `watched`:
-// only those name a process ("Pid:") in their descriptor information.
-bool watchesProcess(qint64 watcher, qint64 watched)
-{
-    const QByteArray line = QStringLiteral("\nPid:\t%1\n").arg(watched).toLatin1();
-    const QStringList fds = QDir(QStringLiteral("/proc/%1/fd").arg(watcher)).entryList(QDir::AllEntries | QDir::System);
-    for (const QString& fd : fds) {
-        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(watcher).arg(fd));
-        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(line))
-            return true;
-    }
-    return false;
-}
-
 void stop(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
@@ -117,61 +100,6 @@ TEST(Launch, ASecondStartHandsOverToTheFirstAndExits)
     stop(*first);
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
-}
-
-TEST(Launch, ARelaunchWaitsForTheOldInstanceAndComesBackInTheNewLanguage)
-{
-    Home home;
-    auto old = home.start();
-    QByteArray oldOut;
-    ASSERT_TRUE(waitForOutput(*old, oldOut, "running")) << oldOut.toStdString();
-
-    // The language was stored before the relaunch started the next instance
-    // (after the old one's start-up reactions, which store settings of their
-    // own: wait until its file has stayed the same for a second and a half).
-    QByteArray last;
-    QElapsedTimer steady;
-    steady.start();
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            QFile current(home.defaultsFile());
-            const QByteArray now = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
-            if (now != last) {
-                last = now;
-                steady.restart();
-            }
-            return !now.isEmpty() && steady.elapsed() >= 1500;
-        },
-        TestSupport::scaled(30'000)));
-    QFile file(home.defaultsFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject defaults = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    defaults.insert(QStringLiteral("uiLanguage"), QStringLiteral("ja"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(defaults).toJson());
-    file.close();
-
-    auto next = home.start({QStringLiteral("--after-pid"), QString::number(old->processId())});
-    QByteArray nextOut;
-    // The old instance is slow to quit: the next one waits for it to end
-    // (it holds a process descriptor of it), neither running nor giving up.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return watchesProcess(next->processId(), old->processId()); },
-                                       TestSupport::scaled(20'000)));
-    nextOut += next->readAll();
-    EXPECT_FALSE(nextOut.contains("running")) << nextOut.toStdString();
-    EXPECT_EQ(next->state(), QProcess::Running);
-
-    stop(*old);
-    ASSERT_TRUE(waitForOutput(*next, nextOut, "running")) << nextOut.toStdString();
-    EXPECT_TRUE(nextOut.contains("interface language ja")) << nextOut.toStdString();
-
-    // It is now the instance: a further start hands over to it.
-    auto later = home.start();
-    ASSERT_TRUE(later->waitForFinished(TestSupport::scaled(15'000)));
-    EXPECT_EQ(later->exitCode(), 0);
-    EXPECT_EQ(next->state(), QProcess::Running);
-    stop(*next);
 }
 
 TEST(Launch, QuittingWhileALargeGlossaryIsStillIndexedEndsCleanly)

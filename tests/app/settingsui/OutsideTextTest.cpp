@@ -81,7 +81,7 @@ TEST(OutsideText, MarkupInNamesIsShownAsTyped)
         OutputTab tab(context);
         tab.resize(700, 600);
         tab.show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         // The screen's row of addresses and the current room's name.
         EXPECT_GE(checkLabels(&tab, "output"), 2);
     }
@@ -96,7 +96,7 @@ TEST(OutsideText, TheSignedInAddressIsShownAsTyped)
     Brand brand;
     brand.accountURL = QStringLiteral("https://account.invalid");
     world.account = std::make_unique<AccountService>(world.http, world.secrets, *world.store, brand, world.clock);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     ASSERT_TRUE(world.account->user().has_value());
     SettingsContext context = world.context();
     AccountTab tab(context);

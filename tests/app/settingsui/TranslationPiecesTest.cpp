@@ -152,10 +152,8 @@ TEST(LevelBar, DrawsChangesWithTheNextFrame)
     meter->installEventFilter(&counter);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
     const auto settled = [&] {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(TestSupport::processPostedEvents());
         return counter.count;
     };
     const struct {
@@ -230,8 +228,7 @@ TEST(LevelBar, ANewLevelRepaintsTheBarAloneWithTheSamePixels)
         meterSection.box->installEventFilter(&boxPaints);
         meter->installEventFilter(&meterPaints);
         const auto frame = [](QWidget& w) {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
+            EXPECT_TRUE(TestSupport::processPostedEvents());
             return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
         };
         // Done to both windows alike before a new level.

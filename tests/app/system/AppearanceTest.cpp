@@ -10,6 +10,7 @@
 #include "settingsui/SettingsForm.h"
 #include "system/Appearance.h"
 #include "system/StatusPalette.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +58,7 @@ TEST(Appearance, CaptionsAndStatusTextsFollowASwitchWhileRunning)
     for (const char* appearance : {"dark", "light", "dark"}) {
         SCOPED_TRACE(appearance);
         Appearance::apply(QString::fromLatin1(appearance));
-        QApplication::processEvents();
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         const QColor background = window.palette().color(QPalette::Window);
         for (QLabel* label : labels) {
             const QColor text = label->palette().color(label->foregroundRole());
@@ -82,7 +83,7 @@ TEST(Appearance, UntickedCheckBoxesAndLevelTroughsStandOut)
         column->addWidget(bar);
         window.resize(300, 100);
         window.show();
-        QApplication::processEvents();
+        ASSERT_TRUE(TestSupport::processPostedEvents());
         const QColor background = window.palette().color(QPalette::Window);
 
         QStyleOptionButton option;

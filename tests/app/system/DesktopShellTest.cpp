@@ -59,8 +59,7 @@ struct ShellRig {
                                      .program = QStringLiteral("/opt/tav/Tavrino"),
                                      .statusAreaAvailable = [statusArea] { return statusArea; }};
         app = std::make_unique<Application>(settings, std::move(options));
-        QApplication::processEvents();
-        return true;
+        return TestSupport::processPostedEvents();
     }
     ~ShellRig()
     {
@@ -89,7 +88,7 @@ struct ShellRig {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keySequence(target, key);
-        QApplication::processEvents();
+        EXPECT_TRUE(TestSupport::processPostedEvents());
     }
 };
 
@@ -120,7 +119,7 @@ TEST(DesktopShell, WithoutAStatusAreaTheEntryStaysShownAndTheOperatorIsToldOnce)
     // Switching the setting never hides it, and says nothing again.
     rig.settings.setShowInDock(true);
     rig.settings.setShowInDock(false);
-    QApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     EXPECT_TRUE(rig.shown());
     EXPECT_EQ(rig.notice(), nullptr);
     EXPECT_TRUE(rig.app->inLauncher());
@@ -131,7 +130,7 @@ TEST(DesktopShell, TheEntrysActionsReachTheRunningApplication)
     ShellRig rig;
     ASSERT_TRUE(rig.start(true));
     rig.app->settingsWindow()->close();
-    QApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     rig.app->perform(DesktopEntry::controlPanel);
     EXPECT_TRUE(rig.app->controlPanel().window()->isVisible());
     rig.app->perform(DesktopEntry::settings);
@@ -170,7 +169,7 @@ TEST(DesktopShell, TheMainMenusKeysWorkInEveryWindow)
 
     // Ctrl+, in the control panel with the settings window closed: it opens again.
     rig.app->settingsWindow()->close();
-    QApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     ASSERT_EQ(rig.app->settingsWindow(), nullptr);
     ShellRig::press(panel, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     ASSERT_NE(rig.app->settingsWindow(), nullptr);
@@ -178,12 +177,12 @@ TEST(DesktopShell, TheMainMenusKeysWorkInEveryWindow)
 
     // And in a subtitle window.
     rig.app->settingsWindow()->close();
-    QApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     const QList<DisplayConfig> displays = rig.settings.displays();
     ASSERT_FALSE(displays.isEmpty());
     DisplayWindowManager& manager = rig.app->displays();
     manager.open(displays.first().id, true);
-    QApplication::processEvents();
+    ASSERT_TRUE(TestSupport::processPostedEvents());
     QWidget* subtitles = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w != panel && w->inherits("DisplayWindow"))

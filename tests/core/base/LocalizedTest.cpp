@@ -237,6 +237,51 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
     }
 }
 
+// No text shows the operator a name they can do nothing with: a file of the
+// source tree (by its path or its name), a class of the code, or a setting's
+// stored key (names like "viewerBrand").
+TEST(Localized, NoTextNamesTheSourceTree)
+{
+    QStringList files;
+    QSet<QString> classes;
+    static const QRegularExpression declared(QStringLiteral(R"(\b(?:class|struct)\s+([A-Z][a-z0-9]+[A-Z]\w*))"));
+    for (const char* root : {"src", "resources"}) {
+        const QDir base(TestSupport::sourcePath(QString::fromLatin1(root)));
+        QDirIterator it(base.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files << base.relativeFilePath(path);
+            if (const QString name = it.fileName(); name.contains(u'.'))
+                files << name;
+            if (path.endsWith(QStringLiteral(".h")))
+                for (auto m = declared.globalMatch(QString::fromUtf8(TestSupport::readFile(path))); m.hasNext();)
+                    classes.insert(m.next().captured(1));
+        }
+    }
+    ASSERT_TRUE(files.contains(QStringLiteral("branding/brand.json")));
+    ASSERT_TRUE(classes.contains(QStringLiteral("AppSettings")));
+    static const QRegularExpression word(QStringLiteral(R"(\b\w+\b)"));
+    static const QRegularExpression settingKey(QStringLiteral(R"(\b[a-z]+[A-Z][A-Za-z]*\b)"));
+    const auto check = [&](const QString& text, const char* lang) {
+        for (const QString& file : std::as_const(files))
+            EXPECT_FALSE(text.contains(file)) << lang << " names " << file.toStdString() << ": " << text.toStdString();
+        for (auto m = word.globalMatch(text); m.hasNext();) {
+            const QString w = m.next().captured();
+            EXPECT_FALSE(classes.contains(w)) << lang << " names " << w.toStdString() << ": " << text.toStdString();
+        }
+        EXPECT_FALSE(text.contains(settingKey)) << lang << ": " << text.toStdString();
+    };
+    const QSet<QString> keys = keysInSources();
+    for (const QString& key : keys)
+        check(key, "zh_Hans");
+    for (const char* lang : {"zh_Hant", "en", "ja", "ko"}) {
+        const QHash<QString, QString> translations = table(lang);
+        ASSERT_FALSE(translations.isEmpty()) << lang;
+        for (const QString& key : keys)
+            check(translations.value(key), lang);
+    }
+}
+
 // Texts with a count read right in English for one and for many; pieces that
 // were put together from Chinese words are whole texts with real translations.
 TEST(Localized, CountsAndPiecesReadRightInEnglish)

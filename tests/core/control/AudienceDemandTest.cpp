@@ -440,7 +440,7 @@ TEST(AudienceDemand, WithSevenTargetsOnlyTheMostRequestedLanguageIsSwitchedOn)
     EXPECT_EQ(codes(rig.demand.requestChecked()), (QStringList{"de", "fr"}));
 
     // Still requested: not tried again.
-    settle(400); // the status refresh after switching fr on
+    settle(); // the status refresh after switching fr on
     rig.backend.availabilityQueries.clear();
     rig.demand.audienceReported(audience({interest({{"want", "de"}}), interest({{"want", "fr"}})}));
     settle();

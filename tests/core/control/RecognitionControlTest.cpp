@@ -416,7 +416,7 @@ TEST(RecognitionControl, MissingTranslationPacksAreNoticedOnce)
         rig.hub.setRunning(c.running);
         rig.hub.setHint(c.otherHint);
         rig.control.checkTranslationPacks();
-        settle(50);
+        settle();
         EXPECT_EQ(rig.hub.hint(), c.shown);
         if (c.shown && !c.otherHint) {
             EXPECT_EQ(rig.hub.hintTab(), SettingsTab::translation);
@@ -431,6 +431,6 @@ TEST(RecognitionControl, MissingTranslationPacksAreNoticedOnce)
     rig.s.settings.setTargets(FlowTest::langs({"fr"}));
     rig.hub.setRunning(true);
     rig.control.checkTranslationPacks();
-    settle(50);
+    settle();
     EXPECT_EQ(rig.hub.hint(), std::nullopt);
 }

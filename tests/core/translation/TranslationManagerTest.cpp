@@ -1,4 +1,5 @@
 #include "support/FakeTranslationBackend.h"
+#include "support/TestSupport.h"
 
 #include "base/Clock.h"
 #include "translation/TranslationHost.h"
@@ -6,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 
 namespace {
 
 void settle()
 {
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(TestSupport::processPostedEvents());
 }
 
 TargetLang lang(const char* code)
