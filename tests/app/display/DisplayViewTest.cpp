@@ -282,7 +282,7 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
     EXPECT_EQ(view.renderCount(), rendered);
 
     world.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Hello"));
-    EXPECT_GT(settledPaints(), before);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > before; }, 5000));
     EXPECT_EQ(view.renderCount(), rendered + 1);
     EXPECT_EQ(view.scene().content.entries[0].translation(TargetLang::en), QStringLiteral("Hello"));
 }
@@ -359,7 +359,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
         const int before = view.paintCount();
         world.hub.setPartial(partial);
         ASSERT_FALSE(view.fading());
-        ASSERT_TRUE(TestSupport::processPostedEvents());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > before; }, 5000));
         EXPECT_EQ(view.paintCount(), before + 1);
         EXPECT_FALSE(view.paintedRegion().intersects(entryRow)) << view.paintedRegion().boundingRect().top();
         EXPECT_LT(view.paintedRegion().boundingRect().height(), view.height() / 2);
@@ -403,6 +403,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const auto screen = [&] {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.changeWaiting(); }, 5000));
             EXPECT_TRUE(TestSupport::processPostedEvents());
             return grab();
         };
@@ -619,6 +620,72 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
         const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
         EXPECT_GE(drawnAhead, 1);
         EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
+        expectShowsItsSceneAsDrawnDirectly(view);
+    }
+}
+
+// A line that changes with no fade running (a translation that comes after
+// its sentence settled and shows, the live line growing) is drawn ahead on
+// the worker, as a new sentence's lines are: the window repaints once the
+// worker is done, and the repaint draws no line itself.
+TEST(View, LinesChangingWithNoFadeRunningAreDrawnAhead)
+{
+    const TargetLang ar(QStringLiteral("ar"));
+    struct Case {
+        const char* name;
+        // `start` makes what shows before, `change` the change.
+        std::function<void(SubtitleHub&, const QUuid&id)> start, change;
+    };
+    const auto late = [&](SubtitleHub& hub, const QUuid& id) {
+        hub.addTranslation(id, ar, QStringLiteral("أولا، انظروا إلى هذا الرسم."));
+    };
+    const auto speaking = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来")); };
+    const auto grows = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来我们有请本次")); };
+    const auto nothing = [](SubtitleHub&, const QUuid&) {};
+    for (const Case& c : {Case{"a late translation", nothing, late}, Case{"the live line grows", speaking, grows}}) {
+        SCOPED_TRACE(c.name);
+        DisplayWorld world;
+        DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang::ja, ar});
+        config.maxEntries = 3;
+        world.updateDisplay(config);
+        SubtitleStyle style = world.settings->style();
+        style.outline = true;
+        style.showLabels = true;
+        world.settings->setStyle(style);
+        DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+        DisplayView view{config.id, world.hub, *world.settings, manager};
+        view.resize(960, 540);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        world.feedFixtureEntries(1);
+        const QUuid id = world.hub
+                             .addFinal(QStringLiteral("zh"), QStringLiteral("首先，请看这张图。"), 2.0,
+                                       DisplayWorld::targets(), std::nullopt)
+                             .id;
+        world.hub.setTranslation(id, TargetLang::en, QStringLiteral("First, please take a look at this chart."));
+        world.hub.setTranslation(id, TargetLang::ja, QStringLiteral("まず、こちらの図をご覧ください。"));
+        world.hub.setTranslation(id, ar, std::nullopt);
+        c.start(world.hub, id);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() && !view.changeWaiting(); }, 5000));
+        QCoreApplication::processEvents();
+
+        const SubtitlePainter::Scene before = view.scene();
+        const int paints = view.paintCount();
+        const int renders = view.lines().lineRenders(), ahead = view.lines().linesDrawnAhead();
+        c.change(world.hub, id);
+        ASSERT_NE(view.scene(), before);
+        ASSERT_FALSE(view.fading());
+        // Until the worker is done, with no event handled: the repaint that
+        // shows the line must not come before it is drawn.
+        QDeadlineTimer deadline(10'000);
+        while (view.lines().drawingAhead() && !deadline.hasExpired())
+            QThread::msleep(1);
+        ASSERT_FALSE(view.lines().drawingAhead());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > paints; }, 5000));
+        const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
+        EXPECT_GE(drawnAhead, 1);
+        EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
+        EXPECT_FALSE(view.changeWaiting());
         expectShowsItsSceneAsDrawnDirectly(view);
     }
 }
