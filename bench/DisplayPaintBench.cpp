@@ -283,6 +283,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     const QElapsedTimer& clock = w.repaints.clock;
     std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, fadeMs;
     const WaitingCpu waiting;
+    app.resetBreakdown();
     for (auto _ : state) {
         const SubtitleEntry said = entrySaid(w.sentence++);
         const size_t changes = 1 + size_t(w.targets.size());
@@ -334,6 +335,10 @@ void NewSentenceFullHDWindow(benchmark::State& state)
             [&] { return shown == changes + size_t(liveLines); });
         fadeMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
     }
+    // Where the main thread's time went: the changes, the fade's ticks, the
+    // repaints (beside each its processor time, which leaves out the fills
+    // the painter hands to its thread pool while the main thread waits).
+    app.printBreakdown(8, double(state.iterations()), "per sentence");
     if (mainMs.size() != size_t(state.iterations())) {
         state.SkipWithError("a sentence was not shown with all its translations");
         return;
