@@ -261,8 +261,8 @@ std::unique_ptr<FullHDWindow> fullHD;
 // thread sleeps in its event loop meanwhile, as the application's does. Per
 // sentence:
 //  - arrival_to_screen: from a change (the sentence, a translation, the
-//    live line) to the end of the first repaint after it (its flush
-//    included), over all of them;
+//    live line) to the end of the first repaint after it that shows more
+//    than the old picture (its flush included), over all of them;
 //  - sentence_to_screen: from the sentence to the end of the first repaint
 //    that shows it with all its translations;
 //  - main_ms: the main thread's busy time from the sentence to that repaint
@@ -283,6 +283,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     const QElapsedTimer& clock = w.repaints.clock;
     std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, fadeMs;
     const WaitingCpu waiting;
+    app.resetBreakdown();
     for (auto _ : state) {
         const SubtitleEntry said = entrySaid(w.sentence++);
         const size_t changes = 1 + size_t(w.targets.size());
@@ -322,6 +323,10 @@ void NewSentenceFullHDWindow(benchmark::State& state)
         }
         w.waitStill(
             [&] {
+                // A repaint before a fade's first frame shows the old picture
+                // over the rows that changed: none of the changes shows yet.
+                if (w.view->fadeOpacity() >= 1.0)
+                    return;
                 const qint64 now = clock.nsecsElapsed();
                 for (; shown < arrived.size() && arrived[shown] <= w.repaints.startedNs; ++shown)
                     arrivalToScreen.push_back(double(now - arrived[shown]) / 1e6);
@@ -334,6 +339,10 @@ void NewSentenceFullHDWindow(benchmark::State& state)
             [&] { return shown == changes + size_t(liveLines); });
         fadeMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
     }
+    // Where the main thread's time went: the changes, the fade's ticks, the
+    // repaints (beside each its processor time, which leaves out the fills
+    // the painter hands to its thread pool while the main thread waits).
+    app.printBreakdown(8, double(state.iterations()), "per sentence");
     if (mainMs.size() != size_t(state.iterations())) {
         state.SkipWithError("a sentence was not shown with all its translations");
         return;

@@ -49,6 +49,16 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
             update();
         }
     });
+    // The worker's pictures are done: the changes waiting for them are shown.
+    cache_.setReady([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!aheadArea_.isEmpty() && !cache_.lines().drawingAhead())
+                    showAhead();
+            },
+            Qt::QueuedConnection);
+    });
     since_.start();
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -135,13 +145,13 @@ void DisplayView::refresh()
     const bool unshown = fade && fading() && !fadeMeasured_ && !previous_.isNull();
     if (fade && !previous_.isNull() && !unshown)
         cache_.recycle(std::exchange(previous_, QImage()));
-    // A change that does not fade (a translation filling in) while a fade
-    // runs is shown at the fade's next frame, its lines drawn ahead until
-    // then, as a new sentence's are.
+    // A change that does not fade (a translation filling in, the live line
+    // growing) is shown at the fade's next frame while a fade runs, else
+    // once its lines are drawn; they are drawn ahead until then, as a new
+    // sentence's are.
     const bool nextFrame = !fade && fading();
     QImage before;
-    const QRect changed =
-        cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr, nextFrame);
+    const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr, !fade);
     QRect area = changed;
     if (unshown && fadeArea_.contains(changed)) {
         // From what the screen shows (a picture drawn whole at once may
@@ -153,9 +163,11 @@ void DisplayView::refresh()
     }
     if (fade && !before.isNull()) {
         // A fade still running ends here: its area shows the new picture
-        // from the next frame on.
+        // from the next frame on, as do the changes waiting for their lines.
         if (fading())
             fadeLeft_ += fadeRegion_;
+        aheadTimer_.stop();
+        fadeLeft_ += std::exchange(aheadArea_, QRegion());
         previous_ = std::move(before);
         fadeArea_ = area;
         // Narrowed at the first frame to where the pixels differ.
@@ -172,7 +184,17 @@ void DisplayView::refresh()
         fadeLeft_ += changed;
         return;
     }
-    update(changed);
+    aheadArea_ += changed;
+    if (!cache_.lines().drawingAhead())
+        showAhead();
+    else if (!aheadTimer_.isActive())
+        aheadTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
+}
+
+void DisplayView::showAhead()
+{
+    aheadTimer_.stop();
+    update(std::exchange(aheadArea_, QRegion()));
 }
 
 void DisplayView::measureFade()
@@ -206,6 +228,10 @@ void DisplayView::initPainter(QPainter*) const {}
 
 void DisplayView::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == aheadTimer_.timerId()) {
+        showAhead();
+        return;
+    }
     if (event->timerId() != fadeTimer_.timerId()) {
         QWidget::timerEvent(event);
         return;

@@ -42,6 +42,9 @@ public:
     // True while the previous picture fades out after entries arrived or
     // left, or the live line appeared or went.
     bool fading() const { return fadeTimer_.isActive(); }
+    // True while a change made with no fade running waits for its lines'
+    // pictures from the worker (a frame's time at most) to be repainted.
+    bool changeWaiting() const { return !aheadArea_.isEmpty(); }
     // The opacity of the fading picture in the last repaint (0 when none faded).
     double fadeOpacity() const { return shownOpacity_; }
     // The idle hint icon's pulse step in the last repaint.
@@ -66,6 +69,8 @@ private:
     void measureFade();
     // Stops the fade; the old picture's memory serves the next one.
     void endFade();
+    // Repaints the area of the changes waiting for their lines' pictures.
+    void showAhead();
     double pulse() const;
     // What the fade is keyed to: the shown entries' ids and whether a live line shows.
     static QList<QUuid> fadeKey(const SubtitlePainter::Scene& scene);
@@ -89,6 +94,11 @@ private:
     // The area of a fade cut short, or of a change made while the fade ran,
     // repainted with the next frame.
     QRegion fadeLeft_;
+    // The area of changes made with no fade running, repainted once the
+    // worker has drawn their lines, or a frame's time after the first of
+    // them at the latest (the repaint then draws the rest itself).
+    QRegion aheadArea_;
+    QBasicTimer aheadTimer_;
     QRegion painted_;
     double shownOpacity_ = 0;
     double shownPulse_ = -1;

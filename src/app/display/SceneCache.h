@@ -67,6 +67,8 @@ public:
     // The subtitle pictures' own counts: fit ladder runs, lines laid out and
     // lines drawn into pictures of their own.
     const SubtitlePainter::LinePictures& lines() const { return lines_; }
+    // Called on the worker's thread whenever a line's picture drawn ahead is done.
+    void setReady(std::function<void()> ready) { lines_.setReady(std::move(ready)); }
 
 private:
     // Brings the picture up to date; false when the area has no pixels.

@@ -692,7 +692,7 @@ void LinePictures::drawAhead(const Picture& made, const QSize& size, std::vector
     }
     if (!worker_)
         worker_ = std::make_unique<SerialQueue>(QStringLiteral("subtitle lines"));
-    worker_->async([job] {
+    worker_->async([job, ready = ready_] {
         if (job->wanted.load(std::memory_order_acquire)) {
             const LaidLine laid = layLine(job->line, job->style, job->width, job->fonts);
             drawPicture(job->image, job->size, laid, job->at, job->origin, job->devicePixelRatio, job->background);
@@ -700,6 +700,8 @@ void LinePictures::drawAhead(const Picture& made, const QSize& size, std::vector
         // Its fonts end with the thread that used them.
         job->fonts = LineFonts();
         job->done.store(true, std::memory_order_release);
+        if (ready)
+            ready();
     });
     ahead_.push_back(Ahead{made.line, made.at, made.origin, made.extent, made.background, made.devicePixelRatio,
                            job->size.width(), std::move(job), true});

@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -234,6 +235,9 @@ public:
     int linesDrawnAhead() const { return linesDrawnAhead_; }
     // True while a picture the next composition needs is being drawn ahead.
     bool drawingAhead() const;
+    // Called on the worker's thread after each picture it was handed is
+    // done (for pictures handed over after the call).
+    void setReady(std::function<void()> ready) { ready_ = std::move(ready); }
 
 private:
     struct Picture;
@@ -262,6 +266,7 @@ private:
     int linesDrawnAhead_ = 0;
     std::vector<Ahead> ahead_; // pictures handed to the worker, done or not
     std::unique_ptr<SerialQueue> worker_; // made at the first picture drawn ahead
+    std::function<void()> ready_;
 };
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style);
 // The idle hint's second line while paused: where to start, naming the

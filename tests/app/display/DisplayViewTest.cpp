@@ -282,7 +282,7 @@ TEST_F(ViewTest, ChangesItDoesNotDrawLeaveThePictureAlone)
     EXPECT_EQ(view.renderCount(), rendered);
 
     world.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Hello"));
-    EXPECT_GT(settledPaints(), before);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > before; }, 5000));
     EXPECT_EQ(view.renderCount(), rendered + 1);
     EXPECT_EQ(view.scene().content.entries[0].translation(TargetLang::en), QStringLiteral("Hello"));
 }
@@ -359,7 +359,7 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
         const int before = view.paintCount();
         world.hub.setPartial(partial);
         ASSERT_FALSE(view.fading());
-        ASSERT_TRUE(TestSupport::processPostedEvents());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > before; }, 5000));
         EXPECT_EQ(view.paintCount(), before + 1);
         EXPECT_FALSE(view.paintedRegion().intersects(entryRow)) << view.paintedRegion().boundingRect().top();
         EXPECT_LT(view.paintedRegion().boundingRect().height(), view.height() / 2);
@@ -403,6 +403,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const auto screen = [&] {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !view.changeWaiting(); }, 5000));
             EXPECT_TRUE(TestSupport::processPostedEvents());
             return grab();
         };
@@ -533,6 +534,78 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
     }
 }
 
+namespace {
+
+const TargetLang kArabic(QStringLiteral("ar"));
+
+// A display showing English, Japanese and Arabic under the original, three
+// entries with labels and the outline, in a view 960 × 540 on the screen.
+struct ThreeLanguageView {
+    DisplayWorld world;
+    DisplayConfig config = [this] {
+        DisplayConfig c = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang::ja, kArabic});
+        c.maxEntries = 3;
+        world.updateDisplay(c);
+        SubtitleStyle style = world.settings->style();
+        style.outline = true;
+        style.showLabels = true;
+        world.settings->setStyle(style);
+        return c;
+    }();
+    DisplayWindowManager manager{world.hub, *world.settings, world.clock};
+    DisplayView view{config.id, world.hub, *world.settings, manager};
+
+    // True once the view is on the screen.
+    bool show()
+    {
+        view.resize(960, 540);
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+
+    // The sentence `original`, shown once its translations are in (the
+    // Arabic one failed).
+    QUuid say(const QString& original)
+    {
+        const QUuid id =
+            world.hub.addFinal(QStringLiteral("zh"), original, 2.0, DisplayWorld::targets(), std::nullopt).id;
+        world.hub.setTranslation(id, TargetLang::en, QStringLiteral("First, please take a look at this chart."));
+        world.hub.setTranslation(id, TargetLang::ja, QStringLiteral("まず、こちらの図をご覧ください。"));
+        world.hub.setTranslation(id, kArabic, std::nullopt);
+        return id;
+    }
+
+    // Waits until the worker is done, with no event handled: a repaint that
+    // shows its lines must not come before they are drawn.
+    bool workerDone()
+    {
+        QDeadlineTimer deadline(10'000);
+        while (view.lines().drawingAhead() && !deadline.hasExpired())
+            QThread::msleep(1);
+        return !view.lines().drawingAhead();
+    }
+};
+
+// Changes of a shown line: an Arabic translation that comes late, and the
+// live line appearing and growing.
+void lateArabic(SubtitleHub& hub, const QUuid& id)
+{
+    hub.addTranslation(id, kArabic, QStringLiteral("أولا، انظروا إلى هذا الرسم."));
+}
+void speaking(SubtitleHub& hub, const QUuid&)
+{
+    hub.setPartial(QStringLiteral("接下来"));
+}
+void grows(SubtitleHub& hub, const QUuid&)
+{
+    hub.setPartial(QStringLiteral("接下来我们有请本次"));
+}
+void nothing(SubtitleHub&, const QUuid&)
+{
+}
+
+} // namespace
+
 // A shown line changes while a new sentence fades in, before the fade's
 // first frame and after it: a translation of the sentence comes late (its
 // target switched on), or the live line grows. The lines that change are
@@ -541,7 +614,6 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
 // painter draws it.
 TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
 {
-    const TargetLang ar(QStringLiteral("ar"));
     struct Case {
         const char* name;
         bool afterFirstFrame;
@@ -549,58 +621,26 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
         // with `start`.
         std::function<void(SubtitleHub&, const QUuid& id)> start, change;
     };
-    const auto late = [&](SubtitleHub& hub, const QUuid& id) {
-        hub.addTranslation(id, ar, QStringLiteral("أولا، انظروا إلى هذا الرسم."));
-    };
-    const auto speaking = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来")); };
-    const auto grows = [](SubtitleHub& hub, const QUuid&) { hub.setPartial(QStringLiteral("接下来我们有请本次")); };
-    const auto nothing = [](SubtitleHub&, const QUuid&) {};
-    for (const Case& c : {Case{"a late translation, before the first frame", false, nothing, late},
-                          Case{"a late translation, mid-fade", true, nothing, late},
+    for (const Case& c : {Case{"a late translation, before the first frame", false, nothing, lateArabic},
+                          Case{"a late translation, mid-fade", true, nothing, lateArabic},
                           Case{"the live line grows, before the first frame", false, speaking, grows},
                           Case{"the live line grows, mid-fade", true, speaking, grows}}) {
         SCOPED_TRACE(c.name);
-        DisplayWorld world;
-        DisplayConfig config = world.addDisplay(QStringLiteral("屏"), {TargetLang::en, TargetLang::ja, ar});
-        config.maxEntries = 3;
-        world.updateDisplay(config);
-        SubtitleStyle style = world.settings->style();
-        style.outline = true;
-        style.showLabels = true;
-        world.settings->setStyle(style);
-        DisplayWindowManager manager{world.hub, *world.settings, world.clock};
-        DisplayView view{config.id, world.hub, *world.settings, manager};
-        view.resize(960, 540);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        world.feedFixtureEntries(1);
+        ThreeLanguageView w;
+        DisplayView& view = w.view;
+        ASSERT_TRUE(w.show());
+        w.world.feedFixtureEntries(1);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 5000));
-        // Until the worker is done, with no event handled: the frame that
-        // shows the lines must not come before they are drawn.
-        const auto workerDone = [&] {
-            QDeadlineTimer deadline(10'000);
-            while (view.lines().drawingAhead() && !deadline.hasExpired())
-                QThread::msleep(1);
-            return !view.lines().drawingAhead();
-        };
 
-        // The sentence, shown once its translations are in (the Arabic one
-        // failed).
         QUuid id;
         for (int attempt = 1;; ++attempt) {
-            id = world.hub
-                     .addFinal(QStringLiteral("zh"), QStringLiteral("第%1次，请看这张图。").arg(attempt), 2.0,
-                               DisplayWorld::targets(), std::nullopt)
-                     .id;
-            world.hub.setTranslation(id, TargetLang::en, QStringLiteral("First, please take a look at this chart."));
-            world.hub.setTranslation(id, TargetLang::ja, QStringLiteral("まず、こちらの図をご覧ください。"));
-            world.hub.setTranslation(id, ar, std::nullopt);
-            c.start(world.hub, id);
+            id = w.say(QStringLiteral("第%1次，请看这张图。").arg(attempt));
+            c.start(w.world.hub, id);
             ASSERT_EQ(view.scene().content.entries.last().id, id);
             ASSERT_TRUE(view.fading());
             if (!c.afterFirstFrame)
                 break;
-            ASSERT_TRUE(workerDone());
+            ASSERT_TRUE(w.workerDone());
             // On a loaded machine the whole fade may pass between two looks:
             // then the next sentence.
             ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() || view.fadeOpacity() > 0; }, 5000));
@@ -610,15 +650,54 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
         }
         const SubtitlePainter::Scene before = view.scene();
         const int renders = view.lines().lineRenders(), ahead = view.lines().linesDrawnAhead();
-        c.change(world.hub, id);
+        c.change(w.world.hub, id);
         ASSERT_NE(view.scene(), before);
         ASSERT_TRUE(view.fading());
-        ASSERT_TRUE(workerDone());
+        ASSERT_TRUE(w.workerDone());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading(); }, 5000));
         ASSERT_TRUE(TestSupport::processPostedEvents());
         const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
         EXPECT_GE(drawnAhead, 1);
         EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
+        expectShowsItsSceneAsDrawnDirectly(view);
+    }
+}
+
+// A line that changes with no fade running (a translation that comes after
+// its sentence settled and shows, the live line growing) is drawn ahead on
+// the worker, as a new sentence's lines are: the window repaints once the
+// worker is done, and the repaint draws no line itself.
+TEST(View, LinesChangingWithNoFadeRunningAreDrawnAhead)
+{
+    struct Case {
+        const char* name;
+        // `start` makes what shows before, `change` the change.
+        std::function<void(SubtitleHub&, const QUuid&id)> start, change;
+    };
+    for (const Case& c :
+         {Case{"a late translation", nothing, lateArabic}, Case{"the live line grows", speaking, grows}}) {
+        SCOPED_TRACE(c.name);
+        ThreeLanguageView w;
+        DisplayView& view = w.view;
+        ASSERT_TRUE(w.show());
+        w.world.feedFixtureEntries(1);
+        const QUuid id = w.say(QStringLiteral("首先，请看这张图。"));
+        c.start(w.world.hub, id);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() && !view.changeWaiting(); }, 5000));
+        ASSERT_TRUE(TestSupport::processPostedEvents());
+
+        const SubtitlePainter::Scene before = view.scene();
+        const int paints = view.paintCount();
+        const int renders = view.lines().lineRenders(), ahead = view.lines().linesDrawnAhead();
+        c.change(w.world.hub, id);
+        ASSERT_NE(view.scene(), before);
+        ASSERT_FALSE(view.fading());
+        ASSERT_TRUE(w.workerDone());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.paintCount() > paints; }, 5000));
+        const int drawnAhead = view.lines().linesDrawnAhead() - ahead;
+        EXPECT_GE(drawnAhead, 1);
+        EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
+        EXPECT_FALSE(view.changeWaiting());
         expectShowsItsSceneAsDrawnDirectly(view);
     }
 }
