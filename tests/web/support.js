@@ -91,8 +91,9 @@ async function startServer({ port } = {}) {
   return server;
 }
 
-// `options` go to puppeteer's launch (e.g. `networkEnabled: false`).
-async function launchBrowser(options = {}) {
+// `options` go to puppeteer's launch (e.g. `networkEnabled: false`);
+// `extraArgs` are Chromium's command-line arguments beside the usual ones.
+async function launchBrowser({ extraArgs = [], ...options } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-pages-'));
   const browser = await puppeteer.launch({
     executablePath: required('TAVRINO_CHROMIUM'),
@@ -100,7 +101,7 @@ async function launchBrowser(options = {}) {
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-dev-shm-usage'],
+      '--disable-dev-shm-usage', ...extraArgs],
     ...options,
   });
   const close = browser.close.bind(browser);
