@@ -140,6 +140,27 @@ async function taken(page) {
   return counts;
 }
 
+// A full garbage collection, then until the page's main thread has been
+// quiet for QUIET_MS: the collections that the warm-up's garbage (the 200
+// sentences) calls for, and their tidying up, fall before the idle window
+// rather than into the idle or the measured window of one page and not the
+// other. Both windows then start from the same state for both pages; a
+// collection that the page's own work calls for while measured still counts.
+const QUIET_MS = 10000;
+async function quiet(session) {
+  await session.send('HeapProfiler.collectGarbage');
+  const step = 500;
+  let last = (await taskSeconds(session)).TaskDuration;
+  for (let calm = 0, end = Date.now() + 120000; calm * step < QUIET_MS;) {
+    if (Date.now() > end) throw new Error('the page never went quiet after a garbage collection');
+    await new Promise((resolve) => setTimeout(resolve, step));
+    const now = (await taskSeconds(session)).TaskDuration;
+    // Under 3 % of the (slowed) thread: timers alone.
+    calm = now - last < (step / 1000) * 0.03 ? calm + 1 : 0;
+    last = now;
+  }
+}
+
 async function untilCaughtUp(page, mode, count, ms) {
   for (const end = Date.now() + ms; Date.now() < end;) {
     if (await caughtUp(page, mode, count)) return;
@@ -190,6 +211,7 @@ async function measure(browser, server, { length, text, mode, profile }) {
   await session.send('Performance.enable');
   await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   await new Promise((resolve) => setTimeout(resolve, 1000));
+  await quiet(session);
 
   // The page's own idle work over the same time, to take away.
   let start = await taskSeconds(session);
@@ -290,7 +312,13 @@ async function main() {
   // With the Network domain on, Chromium copies every event-stream message
   // into the DevTools protocol on the page's main thread (about 0.6 s for a
   // 1.6 MB snapshot with the CPU slowed 4×): work no phone does.
-  const browser = await launchBrowser({ networkEnabled: false });
+  // Without V8's memory reducer, which collects garbage at its own moments
+  // once a page looks idle: one such collection of a page that holds 200
+  // long sentences costs seconds of the slowed thread, and whether it falls
+  // into the idle or the measured window of one page decided a case by
+  // several times. The collections that the pages' own allocations call for
+  // still happen and count.
+  const browser = await launchBrowser({ networkEnabled: false, extraArgs: ['--js-flags=--no-memory-reducer'] });
   console.log(`load average at start: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
   const verdicts = [];
   try {

@@ -23,8 +23,11 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,12 +46,26 @@ std::optional<QByteArray> readFile(const QString& path)
     return file.readAll();
 }
 
-quint16 freeLoopbackPort()
+// A port that nothing holds on either loopback address (the server listens
+// on both) and that is not in `tried`. A port found taken keeps its probe
+// open until the search ends, so that the system offers another one next.
+quint16 freeLoopbackPort(const std::set<quint16>& tried)
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    std::vector<std::unique_ptr<QTcpServer>> taken;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        auto probe = std::make_unique<QTcpServer>();
+        if (!probe->listen(QHostAddress::LocalHost, 0))
+            return 0;
+        const quint16 port = probe->serverPort();
+        QTcpServer twin;
+        // A machine without IPv6 has no ::1 to clash on.
+        const bool free = twin.listen(QHostAddress::LocalHostIPv6, port)
+                          || twin.serverError() != QAbstractSocket::AddressInUseError;
+        if (free && !tried.contains(port))
+            return port;
+        taken.push_back(std::move(probe));
+    }
+    return 0;
 }
 
 } // namespace
@@ -61,7 +78,12 @@ int main(int argc, char** argv)
     options.loopbackOnly = true;
     SubtitleServer server(options);
 
-    const quint16 port = argc > 1 ? quint16(QByteArray(argv[1]).toUShort()) : freeLoopbackPort();
+    // A port given is kept (the server tries it again until it is free); a
+    // port picked here that another program takes before the server listens
+    // (an outgoing connection's local port, say) is given up for another.
+    const bool portGiven = argc > 1;
+    std::set<quint16> tried;
+    quint16 port = portGiven ? quint16(QByteArray(argv[1]).toUShort()) : freeLoopbackPort(tried);
     if (port == 0) {
         std::fprintf(stderr, "no free loopback port\n");
         return 1;
@@ -77,6 +99,15 @@ int main(int argc, char** argv)
             answer("port " + QByteArray::number(port));
         } else if (status) {
             std::fprintf(stderr, "server: %s\n", qPrintable(*status));
+            if (!announced && !portGiven) {
+                tried.insert(port);
+                port = tried.size() < 16 ? freeLoopbackPort(tried) : 0;
+                if (port == 0) {
+                    std::fprintf(stderr, "no free loopback port\n");
+                    std::_Exit(1);
+                }
+                server.start(port, false);
+            }
         }
     };
     server.onClients = [&](int count) { viewers = count; };

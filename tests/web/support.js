@@ -26,7 +26,12 @@ function fixture(name) {
 // one line and resolves with the answer; `signal` sends the process a signal.
 async function startServer({ port } = {}) {
   const child = spawn(required('TAVRINO_PAGE_SERVER'), port ? [String(port)] : [], { stdio: ['pipe', 'pipe', 'inherit'] });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
+  let ended = null;
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => {
+    ended = `the server program ended (${signal || 'exit code ' + code})`;
+    for (const next of waiting.splice(0)) next(null);
+    resolve();
+  }));
   const lines = readline.createInterface({ input: child.stdout });
   const waiting = [];
   const early = [];
@@ -34,14 +39,28 @@ async function startServer({ port } = {}) {
     const next = waiting.shift();
     if (next) next(line); else early.push(line);
   });
+  // The next answer; an ended program answers nothing more, at once.
   const nextLine = () => new Promise((resolve, reject) => {
     if (early.length) return resolve(early.shift());
+    if (ended) return reject(new Error(ended));
     const timer = setTimeout(() => reject(new Error('the server program did not answer')), 15000);
-    waiting.push((line) => { clearTimeout(timer); resolve(line); });
+    waiting.push((line) => {
+      clearTimeout(timer);
+      if (line === null) reject(new Error(ended)); else resolve(line);
+    });
   });
-  const first = await nextLine();
+  // A program that does not start serving is not left behind.
+  const first = await nextLine().catch(async (error) => {
+    child.kill('SIGKILL');
+    await exited;
+    throw error;
+  });
   const match = /^port (\d+)$/.exec(first);
-  if (!match) throw new Error(`unexpected first line from the server program: ${first}`);
+  if (!match) {
+    child.kill('SIGKILL');
+    await exited;
+    throw new Error(`unexpected first line from the server program: ${first}`);
+  }
   const server = {
     port: Number(match[1]),
     origin: `http://127.0.0.1:${match[1]}`,
@@ -72,8 +91,9 @@ async function startServer({ port } = {}) {
   return server;
 }
 
-// `options` go to puppeteer's launch (e.g. `networkEnabled: false`).
-async function launchBrowser(options = {}) {
+// `options` go to puppeteer's launch (e.g. `networkEnabled: false`);
+// `extraArgs` are Chromium's command-line arguments beside the usual ones.
+async function launchBrowser({ extraArgs = [], ...options } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-pages-'));
   const browser = await puppeteer.launch({
     executablePath: required('TAVRINO_CHROMIUM'),
@@ -81,7 +101,7 @@ async function launchBrowser(options = {}) {
     userDataDir: profile,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--disable-dev-shm-usage'],
+      '--disable-dev-shm-usage', ...extraArgs],
     ...options,
   });
   const close = browser.close.bind(browser);
