@@ -71,10 +71,33 @@ async function textContrast(page, decoder, selector) {
   }, inked, bare);
 }
 
-async function expectReadable(page, decoder, selector, what, found) {
-  const { ratio, changed } = await textContrast(page, decoder, selector);
+function judge({ ratio, changed }, selector, what, found) {
   assert.ok(changed > 0, `${what}: ${selector} painted no text`);
   if (ratio < 4.5) found.push(`${what}: ${selector} ${ratio.toFixed(2)}:1`);
+}
+
+async function expectReadable(page, decoder, selector, what, found) {
+  judge(await textContrast(page, decoder, selector), selector, what, found);
+}
+
+// The subtitle mode's toolbar fades away 3.5 s after a tap. On a slow machine
+// it may start to fade while it is photographed: such a measurement is taken
+// again after another tap, as a viewer would tap again.
+async function expectReadableOnToolbar(page, decoder, selector, what, found) {
+  const shown = () => {
+    const toolbar = document.getElementById('toolbar');
+    return !toolbar.classList.contains('hidden') && getComputedStyle(toolbar).opacity === '1';
+  };
+  for (let attempt = 0; attempt < 5; attempt++) {
+    await page.click('#tapper');
+    await until(page, shown);
+    const result = await textContrast(page, decoder, selector);
+    if (await page.evaluate(shown)) {
+      judge(result, selector, what, found);
+      return;
+    }
+  }
+  assert.fail(`${what}: the toolbar faded each time ${selector} was measured`);
 }
 
 async function schemePage(browser, scheme, options) {
@@ -124,9 +147,7 @@ test('the phone page reads on every accent in both schemes', async () => {
       await until(page, () => getComputedStyle(document.getElementById('toolbar')).opacity === '1');
       await screenshot(page, `accent-${(accent || 'default').replace('#', '')}-${scheme}-subtitles`);
       for (const selector of ['#content', '#larger', '#exitButton']) {
-        await page.click('#tapper');
-        await until(page, () => getComputedStyle(document.getElementById('toolbar')).opacity === '1');
-        await expectReadable(page, decoder, selector, what, found);
+        await expectReadableOnToolbar(page, decoder, selector, what, found);
       }
       await page.evaluate(() => localStorage.clear());
       await page.close();
