@@ -66,22 +66,52 @@ struct WmRig : DesktopRig {
             30'000);
         return id;
     }
-    // The window manager's own state of the window (WM_STATE): "Normal",
-    // "Iconic" (minimised), or empty while it does not manage the window.
-    QString wmState(const QString& window)
+    // What the X tool `name` printed about the program's display.
+    QString x11Tool(const QString& name, const QStringList& arguments)
     {
         QProcess tool;
         tool.setProcessEnvironment(
             AppRunSupport::onDisplayOf(programPid(), QProcessEnvironment::systemEnvironment()));
-        tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")});
+        tool.start(name, arguments);
         if (!tool.waitForFinished(10'000))
             return {};
-        static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
-        return state.match(QString::fromUtf8(tool.readAllStandardOutput())).captured(1);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
-    std::optional<QPoint> position(const QString& window)
+    // The window manager's own state of the window (WM_STATE): "Normal",
+    // "Iconic" (minimised), or empty while it does not manage the window.
+    QString wmState(const QString& window)
     {
-        return AppRunSupport::windowPosition(programPid(), window);
+        static const QRegularExpression state(QStringLiteral("window state: (\\w+)"));
+        return state.match(x11Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")}))
+            .captured(1);
+    }
+    // Where the window manager shows the window: the top-left corner of its
+    // frame (title bar and borders), as the operator sees and moves it; none
+    // while the window manager has not taken the window over.
+    std::optional<QPoint> place(const QString& window)
+    {
+        static const QRegularExpression extents(QStringLiteral("_NET_FRAME_EXTENTS\\(CARDINAL\\) = (\\d+), \\d+, (\\d+)"));
+        static const QRegularExpression corner(
+            QStringLiteral("Absolute upper-left X:\\s*(-?\\d+)\\s+Absolute upper-left Y:\\s*(-?\\d+)"));
+        const QRegularExpressionMatch frame = extents.match(
+            x11Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}));
+        const QRegularExpressionMatch inner =
+            corner.match(x11Tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}));
+        if (!frame.hasMatch() || !inner.hasMatch() || wmState(window) != QLatin1String("Normal"))
+            return std::nullopt;
+        return QPoint(inner.captured(1).toInt() - frame.captured(1).toInt(),
+                      inner.captured(2).toInt() - frame.captured(2).toInt());
+    }
+    std::optional<QPoint> awaitPlace(const QString& window)
+    {
+        std::optional<QPoint> at;
+        run(
+            [&] {
+                at = place(window);
+                return at.has_value();
+            },
+            20'000);
+        return at;
     }
 
     QJsonValue stored(const QString& key) const
@@ -108,7 +138,8 @@ bool haveWindowManager()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
            && !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+           && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty();
 }
 
 const QString kSettingsFrame = QStringLiteral("Tavrino.settings");
@@ -132,7 +163,7 @@ class MinimisedProgram : public ::testing::TestWithParam<MinimiseCase> {};
 TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
 {
     if (!haveWindowManager())
-        GTEST_SKIP() << "needs openbox, xvfb-run and xprop";
+        GTEST_SKIP() << "needs openbox, xvfb-run, xprop and xwininfo";
     const MinimiseCase c = GetParam();
     WmRig rig;
     ASSERT_TRUE(rig.dir.isValid());
@@ -198,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill)
 {
     if (!haveWindowManager())
-        GTEST_SKIP() << "needs openbox and xvfb-run";
+        GTEST_SKIP() << "needs openbox, xvfb-run, xprop and xwininfo";
     WmRig rig;
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepare());
@@ -212,6 +243,10 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
         [&] { return !rig.stored(kSettingsFrame).isNull() && !rig.stored(QStringLiteral("Tavrino.control")).isNull(); },
         5000);
     const QJsonValue firstSettings = rig.stored(kSettingsFrame);
+    // The window manager takes windows over in its own time (a busy one may
+    // take seconds): moved and measured before that, a window has neither
+    // frame nor title bar and would come back inside one.
+    ASSERT_TRUE(rig.awaitPlace(settings) && rig.awaitPlace(panel)) << "the window manager did not take them over";
 
     rig.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), settings, QStringLiteral("40"),
                  QStringLiteral("30")});
@@ -225,8 +260,8 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
         },
         10'000))
         << "the moved frames were not stored before the kill";
-    // Where the window manager has put them (its decorations included), now that they stay.
-    const std::optional<QPoint> settingsAt = rig.position(settings), panelAt = rig.position(panel);
+    // Where the window manager has put them, now that they stay.
+    const std::optional<QPoint> settingsAt = rig.place(settings), panelAt = rig.place(panel);
     ASSERT_TRUE(settingsAt && panelAt);
     EXPECT_LT(settingsAt->x(), 200);
     EXPECT_GT(panelAt->x(), 700);
@@ -238,15 +273,25 @@ TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill
 
     const QString settingsAgain = rig.start();
     ASSERT_FALSE(settingsAgain.isEmpty()) << rig.output.toStdString();
-    EXPECT_TRUE(rig.run([&] { return rig.position(settingsAgain) == settingsAt; }, 10'000))
-        << "was at " << settingsAt->x() << "," << settingsAt->y() << "\n"
-        << rig.xdotool({QStringLiteral("getwindowgeometry"), settingsAgain}).toStdString();
+    const auto comesBackTo = [&](const QString& window, const QPoint& was) {
+        std::optional<QPoint> at;
+        if (rig.run(
+                [&] {
+                    at = rig.place(window);
+                    return at == was;
+                },
+                20'000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "was at " << was.x() << "," << was.y() << ", now "
+                                             << (at ? QStringLiteral("%1,%2").arg(at->x()).arg(at->y())
+                                                    : QStringLiteral("not taken over by the window manager"))
+                                                    .toStdString();
+    };
+    EXPECT_TRUE(comesBackTo(settingsAgain, *settingsAt)) << "settings window";
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
     const QString panelAgain = rig.awaitShown(kPanelTitle);
     ASSERT_FALSE(panelAgain.isEmpty()) << rig.output.toStdString();
-    EXPECT_TRUE(rig.run([&] { return rig.position(panelAgain) == panelAt; }, 10'000))
-        << "was at " << panelAt->x() << "," << panelAt->y() << "\n"
-        << rig.xdotool({QStringLiteral("getwindowgeometry"), panelAgain}).toStdString();
+    EXPECT_TRUE(comesBackTo(panelAgain, *panelAt)) << "control panel";
 }
 
 } // namespace
