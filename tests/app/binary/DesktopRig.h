@@ -60,7 +60,9 @@ struct DesktopRig {
     }
 
     // The program on an X server of its own; with `windowManager`, openbox
-    // manages its windows there.
+    // manages its windows there. The program starts once openbox holds the
+    // screen (30 s at most): now and then openbox cannot open the display at
+    // its start and ends at once, and is then started again (a few times).
     void launch(bool windowManager = false)
     {
         output.clear();
@@ -69,7 +71,14 @@ struct DesktopRig {
         QStringList command{QStringLiteral(TAVRINO_APP_BINARY)};
         if (windowManager)
             command = QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("openbox >/dev/null 2>&1 & exec \"$0\"")}
+                                  QStringLiteral("n=0; for try in 1 2 3 4 5; do"
+                                                 " openbox >/dev/null 2>&1 & wm=$!;"
+                                                 " while kill -0 $wm 2>/dev/null && [ $n -lt 600 ]; do"
+                                                 " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null"
+                                                 " | grep -q 'window id' && exec \"$0\";"
+                                                 " n=$((n + 1)); sleep 0.05; done;"
+                                                 " [ $n -lt 600 ] || break;"
+                                                 " done; exec \"$0\"")}
                       + command;
         program.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-n"),
                                                               AppRunSupport::xvfbSearchStart(), QStringLiteral("-s"),
