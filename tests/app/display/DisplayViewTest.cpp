@@ -539,7 +539,8 @@ namespace {
 const TargetLang kArabic(QStringLiteral("ar"));
 
 // A display showing English, Japanese and Arabic under the original, three
-// entries with labels and the outline, in a view 960 × 540 on the screen.
+// entries with labels and the outline, in the window the manager opens for
+// it, at that window's own size.
 struct ThreeLanguageView {
     DisplayWorld world;
     DisplayConfig config = [this] {
@@ -553,15 +554,14 @@ struct ThreeLanguageView {
         return c;
     }();
     DisplayWindowManager manager{world.hub, *world.settings, world.clock};
-    DisplayView view{config.id, world.hub, *world.settings, manager};
+    DisplayWindow* window = [this] {
+        manager.open(config.id, false);
+        return manager.window(config.id);
+    }();
+    DisplayView& view = *window->findChild<DisplayView*>();
 
-    // True once the view is on the screen.
-    bool show()
-    {
-        view.resize(960, 540);
-        view.show();
-        return QTest::qWaitForWindowExposed(&view);
-    }
+    // True once the window is on the screen.
+    bool show() { return QTest::qWaitForWindowExposed(window); }
 
     // The sentence `original`, shown once its translations are in (the
     // Arabic one failed).
