@@ -11,10 +11,10 @@
 #include "settings/SecretStore.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/SpeechTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -52,10 +52,8 @@ struct AppBenchRig {
         backend.autoReply = [](const QString& text, const QString& target) {
             return TranslationOutcome::success(target + u' ' + text);
         };
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        port = probe.serverPort();
-        probe.close();
+        // Free on every address the audience server binds.
+        port = TestSupport::freePort();
         settings.setMainLanguage(QStringLiteral("en"));
         settings.setTargets(targets);
         settings.setTranscriptEnabled(true);

@@ -44,10 +44,10 @@
 // (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
 #include "audience/SubtitleServer.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <atomic>
@@ -87,13 +87,6 @@ qint64 nowNs()
 }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 sockaddr_in loopback(quint16 port)
 {
@@ -862,7 +855,7 @@ int main(int argc, char** argv)
     std::map<std::pair<int, std::string>, Result> results;
     for (int n : counts) {
         for (const Target& target : targets) {
-            const quint16 port = freePort();
+            const quint16 port = TestSupport::freePort();
             Broadcaster server;
             QStringList arguments = target.args + QStringList{QString::number(port)};
             if (std::strcmp(target.name, "node") == 0)
