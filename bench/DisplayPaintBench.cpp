@@ -437,8 +437,8 @@ void PaintWindowFrame(benchmark::State& state)
             since.start();
             cache.invalidate();
             // The window fades the new sentence in: it keeps what the rows
-            // showed, and their memory serves the next sentence's.
-            QImage before;
+            // showed (the lines' pictures that made them), and gives it back.
+            SceneCache::Earlier before;
             area = cache.update(window, 1.0, scene, 1.0, &before);
             cache.recycle(std::move(before));
             arrival.push_back(double(since.nsecsElapsed()) / 1e6);

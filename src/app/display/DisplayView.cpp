@@ -144,13 +144,13 @@ void DisplayView::refresh()
     // its picture.
     const bool unshown = fade && fading() && !fadeMeasured_ && !previous_.isNull();
     if (fade && !previous_.isNull() && !unshown)
-        cache_.recycle(std::exchange(previous_, QImage()));
+        cache_.recycle(std::exchange(previous_, SceneCache::Earlier()));
     // A change that does not fade (a translation filling in, the live line
     // growing) is shown at the fade's next frame while a fade runs, else
     // once its lines are drawn; they are drawn ahead until then, as a new
     // sentence's are.
     const bool nextFrame = !fade && fading();
-    QImage before;
+    SceneCache::Earlier before;
     const QRect changed = cache_.update(rect(), devicePixelRatioF(), shown_, pulse(), fade ? &before : nullptr, !fade);
     QRect area = changed;
     if (unshown && fadeArea_.contains(changed)) {
@@ -158,7 +158,7 @@ void DisplayView::refresh()
         // already hold the first change).
         if (!before.isNull())
             cache_.recycle(std::move(before));
-        before = std::exchange(previous_, QImage());
+        before = std::exchange(previous_, SceneCache::Earlier());
         area = fadeArea_;
     }
     if (fade && !before.isNull()) {
@@ -213,7 +213,7 @@ void DisplayView::measureFade()
 void DisplayView::endFade()
 {
     fadeTimer_.stop();
-    cache_.recycle(std::exchange(previous_, QImage()));
+    cache_.recycle(std::exchange(previous_, SceneCache::Earlier()));
 }
 
 double DisplayView::pulse() const
@@ -273,6 +273,6 @@ void DisplayView::paintEvent(QPaintEvent* event)
         shownOpacity_ = 1.0 - fadeValue_;
         painter.setClipRegion(fadeRegion_, Qt::IntersectClip);
         painter.setOpacity(shownOpacity_);
-        painter.drawImage(fadeArea_.topLeft(), previous_);
+        previous_.draw(painter, fadeArea_);
     }
 }

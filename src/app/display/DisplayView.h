@@ -87,7 +87,7 @@ private:
     QBasicTimer fadeTimer_;
     QElapsedTimer fadeClock_;
     double fadeValue_ = 0; // the fade's eased progress at its last frame, 0…1
-    QImage previous_; // the picture fading out, fadeArea_ at its top left
+    SceneCache::Earlier previous_; // what fadeArea_ showed before, fading out
     QRect fadeArea_; // the rows of the change
     QRegion fadeRegion_; // the part of them a frame of the fade repaints
     bool fadeMeasured_ = true; // fadeRegion_ narrowed to where the pictures differ

@@ -55,8 +55,29 @@ QImage SceneCache::shownPicture(double pulse)
     return picture;
 }
 
+SceneCache::Earlier SceneCache::earlierPicture(QImage rows, int top)
+{
+    Earlier earlier;
+    earlier.image_ = std::move(rows);
+    earlier.imageAt_ = QPoint(0, top);
+    return earlier;
+}
+
+void SceneCache::Earlier::draw(QPainter& painter, const QRect& area) const
+{
+    if (!lines_.isNull()) {
+        lines_.draw(painter, QPointF(0, 0), area.top(), area.bottom() + 1);
+        return;
+    }
+    if (image_.isNull())
+        return;
+    const qreal ratio = image_.devicePixelRatio();
+    const QRectF source(QPointF(area.topLeft() - imageAt_) * ratio, QSizeF(area.size()) * ratio);
+    painter.drawImage(QPointF(area.topLeft()), image_, source);
+}
+
 bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                        QRect* changed, QImage* before, bool ahead)
+                        QRect* changed, Earlier* before, bool ahead)
 {
     const QSize pixels = (rect.size() * devicePixelRatio).toSize();
     if (changed)
@@ -81,14 +102,15 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         // changed differ from what it shows.
         const bool shown = direct_ && pixels_ == pixels;
         if (!shown && before)
-            *before = shownPicture(pulse);
+            *before = earlierPicture(shownPicture(pulse), 0);
         const QRegion rows =
             lines_.prepare(pixels, devicePixelRatio, rect.size(), scene.content, shown ? drawing : Drawing::now);
         const QRect window = shown ? windowRows(rows, pixels, 1) : QRect(QPoint(0, 0), rect.size().toSize());
         if (changed)
             *changed = window;
+        // What the screen shows there is the lines' pictures themselves.
         if (shown && before && !window.isEmpty())
-            *before = shownRows(window.top(), window.bottom() + 1);
+            before->lines_ = lines_.shown();
         if (shown && !now)
             return true;
         lines_.commit();
@@ -113,7 +135,7 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         if (changed)
             *changed = window;
         if (before && !window.isEmpty())
-            *before = shownRows(window.top(), window.bottom() + 1);
+            *before = earlierPicture(shownRows(window.top(), window.bottom() + 1), window.top());
         if (!now)
             return true;
         lines_.compose(image_, rows);
@@ -122,7 +144,7 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
         return true;
     }
     if (before)
-        *before = shownPicture(pulse);
+        *before = earlierPicture(shownPicture(pulse), 0);
     if (changed)
         *changed = QRect(QPoint(0, 0), rect.size().toSize());
     composed_ = false;
@@ -163,7 +185,7 @@ bool SceneCache::render(const QRectF& rect, qreal devicePixelRatio, const Subtit
 }
 
 QRect SceneCache::update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                         QImage* before, bool ahead)
+                         Earlier* before, bool ahead)
 {
     QRect changed;
     render(rect, devicePixelRatio, scene, pulse, &changed, before, ahead);
@@ -200,22 +222,31 @@ int lastDifference(const QRgb* a, const QRgb* b, int n)
 
 } // namespace
 
-QRegion SceneCache::differences(const QImage& before, const QRect& area) const
+QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
 {
     const qreal ratio = ratio_;
     const int whole = int(ratio);
+    const bool lines = !before.lines_.isNull();
     if (area.isEmpty() || stale_ || ratio != whole
         || (!direct_ && image_.format() != QImage::Format_ARGB32_Premultiplied)
-        || before.format() != QImage::Format_ARGB32_Premultiplied)
+        || (!lines && before.image_.format() != QImage::Format_ARGB32_Premultiplied))
         return area;
     // The rows of the picture last drawn: the lines' own, or the picture's.
     const auto shown = [&](int row) {
         return direct_ ? lines_.row(row) : reinterpret_cast<const QRgb*>(image_.constScanLine(row));
     };
+    // And the rows the area showed before (device rows of the window).
+    const auto earlier = [&](int row) -> const QRgb* {
+        if (lines)
+            return before.lines_.row(row);
+        const int at = row - before.imageAt_.y() * whole;
+        return at >= 0 && at < before.image_.height() ? reinterpret_cast<const QRgb*>(before.image_.constScanLine(at))
+                                                      : nullptr;
+    };
     // Per band of window rows, the columns from the first pixel that differs
     // to the last.
     constexpr int bandRows = 16;
-    const int columns = std::min(before.width(), pixels_.width());
+    const int columns = lines ? pixels_.width() : std::min(before.image_.width(), pixels_.width());
     const int width = (columns + whole - 1) / whole;
     QRegion bands;
     qint64 bandPixels = 0;
@@ -231,11 +262,10 @@ QRegion SceneCache::differences(const QImage& before, const QRect& area) const
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int left = columns, right = -1;
         for (int d = 0; d < whole; ++d) {
-            const int beforeRow = (y - area.top()) * whole + d;
             const int row = y * whole + d;
-            if (beforeRow >= before.height() || row >= pixels_.height())
+            const QRgb* a = row < pixels_.height() ? earlier(row) : nullptr;
+            if (!a)
                 break;
-            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(beforeRow));
             const QRgb* b = shown(row);
             // Most rows are the same throughout: one comparison tells.
             if (std::memcmp(a, b, size_t(columns) * sizeof(QRgb)) == 0)

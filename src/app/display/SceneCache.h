@@ -21,6 +21,24 @@
 // and only its box needs repainting.
 class SceneCache {
 public:
+    // What the rows of a change showed until then, for the change to fade in
+    // over: at one device pixel per point the lines' pictures that made them
+    // (shared, not copied), else a picture of them.
+    class Earlier {
+    public:
+        bool isNull() const { return image_.isNull() && lines_.isNull(); }
+        // The earlier pixels of `area` (window coordinates, the area of the
+        // change it came with or inside it) at their place in `painter`,
+        // with the painter's composition mode, opacity and clip.
+        void draw(QPainter& painter, const QRect& area) const;
+
+    private:
+        friend class SceneCache;
+        QImage image_; // the area's rows at its top left
+        QPoint imageAt_; // where they were in the window
+        SubtitlePainter::LinePictures::Shown lines_;
+    };
+
     // Draws `scene` into `rect` (the window's whole area) of `painter`: the
     // picture replaces the pixels there (it holds the background too), as
     // drawing it over a window's cleared surface would.
@@ -38,27 +56,30 @@ public:
     // picture can be updated in place (it is, at the next draw, so that
     // several changes between two frames are drawn once), else the whole
     // window (the picture is drawn anew now). With `before`, the pixels that
-    // area showed until now, the idle hint's icon drawn in, as a picture
-    // whose top left holds the area (it may be as large as the window; the
-    // rows below the area's are undefined): the change fades in from the
-    // next frame on. With `before`, or with `ahead` (the change waits for a
-    // frame that comes later, that of a fade already running), the new
-    // lines' pictures are drawn ahead until then on a worker thread.
+    // area showed until now, the idle hint's icon drawn in: the change fades
+    // in from the next frame on. With `before`, or with `ahead` (the change
+    // waits for a frame that comes later, that of a fade already running),
+    // the new lines' pictures are drawn ahead until then on a worker thread.
     QRect update(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                 QImage* before = nullptr, bool ahead = false);
-    // The part of `area` (window coordinates) in which the picture last
-    // drawn differs from `before`, a picture whose top left holds the area
-    // (as update() hands over): bands of whole rows around the pixels that
-    // differ, or the whole rows from the first such pixel to the last; empty
-    // when there is none, the whole area when it cannot tell (a pixel ratio
-    // that is not whole, or a picture not drawn since the last change).
-    QRegion differences(const QImage& before, const QRect& area) const;
+                 Earlier* before = nullptr, bool ahead = false);
+    // The part of `area` (window coordinates, that of `before` as update()
+    // handed it over) in which the picture last drawn differs from `before`:
+    // bands of whole rows around the pixels that differ, or the whole rows
+    // from the first such pixel to the last; empty when there is none, the
+    // whole area when it cannot tell (a pixel ratio that is not whole, or a
+    // picture not drawn since the last change).
+    QRegion differences(const Earlier& before, const QRect& area) const;
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
     QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);
     // An image handed over earlier and no longer needed: its memory serves
     // the next picture of the same size, or the next pixels of an update().
     void recycle(QImage image) { spare_ = std::move(image); }
+    void recycle(Earlier before)
+    {
+        if (!before.image_.isNull())
+            recycle(std::move(before.image_));
+    }
     // The area a pulse of the idle hint repaints (window coordinates), or an
     // empty rectangle when no pulsing hint is drawn.
     QRect pulseArea() const;
@@ -75,7 +96,7 @@ private:
     // `changed` receives the area that changed, `before` (when given) its
     // earlier pixels.
     bool render(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse,
-                QRect* changed = nullptr, QImage* before = nullptr, bool ahead = false);
+                QRect* changed = nullptr, Earlier* before = nullptr, bool ahead = false);
     // The pulse area of the picture with the icon drawn at `pulse`, kept
     // for the pulse's next turn; a null image where the area does not lie
     // on whole device pixels.
@@ -85,6 +106,8 @@ private:
     // an image of its size (the memory of a recycled picture when there is
     // one).
     QImage shownRows(int from, int to);
+    // `rows` handed over as the earlier pixels of window rows from `top` on.
+    static Earlier earlierPicture(QImage rows, int top);
     // The picture last put together, whole, with the icon drawn in at
     // `pulse`; handed over (image_ no longer holds it).
     QImage shownPicture(double pulse);

@@ -847,10 +847,11 @@ QRegion LinePictures::prepare(const QSize& pixels, qreal dpr, const QSizeF& size
             continue;
         }
         // The memory of a picture no longer shown serves again when it is
-        // as wide and at least as tall: the least tall of those.
+        // as wide and at least as tall, and nothing kept shares it: the least
+        // tall of those.
         auto spare = earlier.end();
         for (auto p = earlier.begin(); p != earlier.end(); ++p) {
-            if (p->image.width() == size.width() && p->image.height() >= size.height()
+            if (p->image.width() == size.width() && p->image.height() >= size.height() && p->image.isDetached()
                 && (spare == earlier.end() || p->image.height() < spare->image.height()))
                 spare = p;
         }
@@ -936,47 +937,90 @@ void LinePictures::commit()
     composed_ = true;
 }
 
-void LinePictures::draw(QPainter& painter, const QPointF& at) const
+struct LinePictures::Shown::Composition {
+    std::vector<Picture> pictures;
+    QImage background;
+    int height = 0;
+};
+
+LinePictures::Shown LinePictures::shown() const
 {
-    if (!composed_ || backgroundRows_.isNull())
-        return;
+    Shown shown;
+    if (composed_ && !backgroundRows_.isNull())
+        shown.composition_ = std::make_shared<const Shown::Composition>(
+            Shown::Composition{pictures_, backgroundRows_, composedPixels_.height()});
+    return shown;
+}
+
+void LinePictures::Shown::draw(QPainter& painter, const QPointF& at, int from, int to) const
+{
+    if (composition_)
+        drawBands(painter, at, composition_->pictures, composition_->background, std::max(from, 0),
+                  std::min(to, composition_->height));
+}
+
+const QRgb* LinePictures::Shown::row(int y) const
+{
+    return composition_ && y >= 0 && y < composition_->height
+        ? rowOf(composition_->pictures, composition_->background, y)
+        : nullptr;
+}
+
+void LinePictures::drawBands(QPainter& painter, const QPointF& at, const std::vector<Picture>& pictures,
+                             const QImage& backgroundRows, int from, int to)
+{
     // Images over the pictures' own memory: each is one straight copy of
     // rows (the painter's fastest path), with no picture of the whole window
     // put together first.
-    int y = 0;
-    const auto background = [&](int to) {
-        for (; y < to;) {
-            const int rows = std::min(to - y, backgroundRows_.height());
-            const QImage fill(backgroundRows_.constBits(), backgroundRows_.width(), rows,
-                              backgroundRows_.bytesPerLine(), backgroundRows_.format());
+    int y = from;
+    const auto background = [&](int end) {
+        for (end = std::min(end, to); y < end;) {
+            const int rows = std::min(end - y, backgroundRows.height());
+            const QImage fill(backgroundRows.constBits(), backgroundRows.width(), rows, backgroundRows.bytesPerLine(),
+                              backgroundRows.format());
             painter.drawImage(QPointF(at.x(), at.y() + y), fill);
             y += rows;
         }
     };
-    for (const Picture& p : pictures_) {
-        if (p.image.isNull())
+    for (const Picture& p : pictures) {
+        if (p.image.isNull() || p.top + p.rows <= y)
             continue;
+        if (p.top >= to)
+            break;
         background(p.top);
-        const QImage band(p.image.constScanLine(p.top - p.origin), p.image.width(), p.rows, p.image.bytesPerLine(),
-                          p.image.format());
-        painter.drawImage(QPointF(at.x(), at.y() + p.top), band);
-        y = p.top + p.rows;
+        const int first = std::max(y, p.top);
+        const int last = std::min(to, p.top + p.rows);
+        const QImage band(p.image.constScanLine(first - p.origin), p.image.width(), last - first,
+                          p.image.bytesPerLine(), p.image.format());
+        painter.drawImage(QPointF(at.x(), at.y() + first), band);
+        y = last;
     }
-    background(composedPixels_.height());
+    background(to);
 }
 
-const QRgb* LinePictures::row(int y) const
+const QRgb* LinePictures::rowOf(const std::vector<Picture>& pictures, const QImage& background, int y)
 {
     // The bands run top to bottom and do not overlap: the last one that
     // starts at or above the row holds it, if any does.
     const auto after =
-        std::upper_bound(pictures_.begin(), pictures_.end(), y, [](int row, const Picture& p) { return row < p.top; });
-    if (after != pictures_.begin()) {
+        std::upper_bound(pictures.begin(), pictures.end(), y, [](int row, const Picture& p) { return row < p.top; });
+    if (after != pictures.begin()) {
         const Picture& p = *std::prev(after);
         if (y < p.top + p.rows && !p.image.isNull())
             return reinterpret_cast<const QRgb*>(p.image.constScanLine(y - p.origin));
     }
-    return reinterpret_cast<const QRgb*>(backgroundRows_.constScanLine(0));
+    return reinterpret_cast<const QRgb*>(background.constScanLine(0));
+}
+
+void LinePictures::draw(QPainter& painter, const QPointF& at) const
+{
+    if (composed_ && !backgroundRows_.isNull())
+        drawBands(painter, at, pictures_, backgroundRows_, 0, composedPixels_.height());
+}
+
+const QRgb* LinePictures::row(int y) const
+{
+    return rowOf(pictures_, backgroundRows_, y);
 }
 
 void paintAnnouncement(QPainter& painter, const QRectF& rect, const QString& text, const SubtitleStyle& style)

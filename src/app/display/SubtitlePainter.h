@@ -228,6 +228,27 @@ public:
     // width: a row of a line's picture, or one of background pixels.
     const QRgb* row(int y) const;
 
+    // The last composition as it stands, kept apart from what comes after:
+    // the lines' pictures are shared, not copied, so taking it costs next to
+    // nothing however many rows it covers. A picture it shares is not drawn
+    // into again while it is kept.
+    class Shown {
+    public:
+        bool isNull() const { return !composition_; }
+        // Window rows [from, to) of it, at one device pixel per point, put
+        // in place at `at` (window coordinates) of `painter`, with the
+        // painter's composition mode, opacity and clip.
+        void draw(QPainter& painter, const QPointF& at, int from, int to) const;
+        // Row `y` (device pixels) of it, its whole width.
+        const QRgb* row(int y) const;
+
+    private:
+        friend class LinePictures;
+        struct Composition;
+        std::shared_ptr<const Composition> composition_;
+    };
+    Shown shown() const;
+
     int fits() const { return fits_; } // fit ladder runs
     int lineLayouts() const { return layouts_.layouts(); }
     int lineRenders() const { return lineRenders_; } // lines drawn into pictures of their own
@@ -243,6 +264,11 @@ private:
     struct Picture;
     struct Job;
     struct Ahead;
+    // Rows [from, to) of the bands `pictures` (top to bottom) over rows of
+    // `background`, put in place at `at` of `painter`.
+    static void drawBands(QPainter& painter, const QPointF& at, const std::vector<Picture>& pictures,
+                          const QImage& background, int from, int to);
+    static const QRgb* rowOf(const std::vector<Picture>& pictures, const QImage& background, int y);
     // Hands the picture `made` (no image yet) to the worker.
     void drawAhead(const Picture& made, const QSize& size, std::vector<Picture>& spare);
     LineLayouts layouts_;

@@ -665,16 +665,30 @@ TEST(SubtitlePainter, LinePicturesRewriteOnlyTheRowsThatChanged)
     }
 }
 
+// The pixels of `area` that `before` holds, as the window draws them over it.
+QImage earlierPixels(const SceneCache::Earlier& before, const QRect& area)
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgba(255, 0, 255, 255));
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.translate(-QPointF(area.topLeft()));
+    before.draw(painter, area);
+    painter.end();
+    return image;
+}
+
 // While the idle hint pulses, the scene is drawn once and each frame draws
 // the icon over it: every frame is the scene drawn directly at that pulse,
 // pixel for pixel, and whatever the pulse changes lies inside the area a
 // pulse repaints. The picture handed over for a fade has the icon too.
-// A change of some rows hands over what those rows showed until then, at
-// the top left of the picture handed over; once the new picture is drawn,
-// the part of those rows that differs from it holds every pixel that changed
-// and not the background beside the text. A picture given back serves the
-// next hand-over, so that a change allocates no image of the window's size.
-TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
+// A change of some rows hands over what those rows showed until then, with
+// no copy of them: a picture given back serves the next hand-over, and the
+// lines' pictures themselves stand for the rows of a window drawn from them.
+// Once the new picture is drawn, the part of those rows that differs from
+// them holds every pixel that changed and not the background beside the
+// text.
+TEST(SceneCache, AnUpdateHandsOverWhatItsRowsShowedUntilThen)
 {
     Scene scene;
     scene.kind = Scene::Kind::subtitles;
@@ -691,23 +705,19 @@ TEST(SceneCache, AnUpdateHandsOverTheOldRowsInTheMemoryOfARecycledPicture)
     };
     SceneCache cache;
     QImage shown = frame(cache, scene);
-    qint64 recycled = -1; // the data of the picture given back
     for (const QString& partial : {QStringLiteral("正在说"), QStringLiteral("正在说第二句")}) {
         SCOPED_TRACE(partial.toStdString());
         scene.content.partial = partial;
         cache.invalidate();
-        QImage before;
+        SceneCache::Earlier before;
         const QRect changed = cache.update(rect, 1.0, scene, 1.0, &before);
         ASSERT_FALSE(changed.isEmpty());
         ASSERT_LT(changed.height(), size.height()); // the rows of the live line alone
-        ASSERT_GE(before.height(), changed.height());
-        EXPECT_EQ(before.copy(QRect(QPoint(0, 0), changed.size())), shown.copy(changed));
-        if (recycled >= 0) {
-            EXPECT_EQ(before.cacheKey() >> 32, recycled);
-        }
-        recycled = before.cacheKey() >> 32;
+        EXPECT_EQ(earlierPixels(before, changed), shown.copy(changed));
         const QImage old = shown;
         shown = frame(cache, scene);
+        // Drawing the new picture left what was handed over as it was.
+        EXPECT_EQ(earlierPixels(before, changed), old.copy(changed));
         const QRegion differs = cache.differences(before, changed);
         int outside = 0;
         for (int y = changed.top(); y <= changed.bottom(); ++y)
@@ -832,7 +842,7 @@ TEST(SceneCache, ANewSentenceIsDrawnAheadForItsFrame)
             addSentence(scene, n);
             cache.invalidate();
             // As for a fade: its first frame shows the change.
-            QImage before;
+            SceneCache::Earlier before;
             ASSERT_FALSE(cache.update(QRectF(QPointF(0, 0), size), ratio, scene, 1.0, &before).isEmpty());
             ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
             mirror.invalidate();
@@ -894,7 +904,7 @@ TEST(SceneCache, APictureDrawnAheadIsNeverShownAfterItsLineChanged)
         windowFrame(mirror, scene, size, 1.0);
         addSentence(scene, 4);
         cache.invalidate();
-        QImage before;
+        SceneCache::Earlier before;
         cache.update(QRectF(QPointF(0, 0), size), 1.0, scene, 1.0, &before);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !cache.lines().drawingAhead(); }, 10000));
         change.apply(scene);
@@ -1016,12 +1026,12 @@ TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
             continue;
         }
         const QImage old = screen.copy();
-        std::vector<std::pair<QRect, QImage>> handed; // each update's area and earlier pixels
+        std::vector<std::pair<QRect, SceneCache::Earlier>> handed; // each update's area and earlier pixels
         QRegion area;
         for (const auto& change : step.changes) {
             change(scene);
             cache.invalidate();
-            QImage before;
+            SceneCache::Earlier before;
             const QRect changed = cache.update(rect, 1.0, scene, 1.0, step.fade ? &before : nullptr);
             // After a change of the whole window the picture is drawn
             // at once, and the window fades from the pixels that change
@@ -1030,8 +1040,7 @@ TEST(SceneCache, EveryRepaintShowsTheScenePaintedDirectly)
             area += changed;
             if (step.fade && !changed.isEmpty() && !whole) {
                 // What the screen shows there until the frame.
-                ASSERT_GE(before.height(), changed.height());
-                EXPECT_EQ(pixelDifferences(before.copy(QRect(QPoint(0, 0), changed.size())), old.copy(changed)), "none");
+                EXPECT_EQ(pixelDifferences(earlierPixels(before, changed), old.copy(changed)), "none");
                 handed.emplace_back(changed, std::move(before));
             }
         }
