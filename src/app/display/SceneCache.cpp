@@ -295,12 +295,14 @@ QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
     close(area.bottom() + 1);
     QRegion changed;
     if (top >= 0) {
-        // A repaint of several rectangles leaves the painter's fast paths
-        // (a fade frame of the bands costs more than one of the whole rows
-        // when they cover a fair part of them): the bands only where they
-        // save much, else the rows from the first that changed to the last.
+        // A repaint of several rectangles leaves the painter's fast paths,
+        // but a fade frame costs about what the pixels it repaints do: at
+        // full HD the bands of a column of centred text (half the rows'
+        // pixels, in some forty rectangles) cost four fifths of the whole
+        // rows. The bands where they save a good part, else the rows from
+        // the first that changed to the last.
         const QRect rows(0, top, width, bottom - top + 1);
-        changed = bandPixels * 4 <= qint64(rows.width()) * rows.height() ? bands : QRegion(rows);
+        changed = bandPixels * 5 <= qint64(rows.width()) * rows.height() * 3 ? bands : QRegion(rows);
     }
     // The icon is drawn over the picture at each repaint, not in it.
     if (const QRect icon = pulseArea(); !icon.isEmpty())
