@@ -63,10 +63,13 @@ function directionOf(code) {
 // Reports carry the token of the stream they come from: { token, kind } with
 // kind "open", "error" (and the stream's readyState), "ping", "message" (a
 // message that draws nothing: the same snapshot again, or not a snapshot) and
-// "snapshot" with the snapshot's own fields apart from its entry lists, and
-// per list the entry ids in order plus the entries that are new or changed
-// (by id and content) since the previous snapshot; the others are the page's
-// objects of the previous snapshot. A worker without an event source reports
+// "snapshot" with the snapshot's own fields apart from its entry lists that
+// changed since the previous snapshot (`state`), the names of those that did
+// not (`kept`), and per list the entry ids in order plus the entries that are
+// new or changed (by id and content) since the previous snapshot; the others
+// are the page's objects of the previous snapshot. Each stream starts afresh:
+// its first snapshot comes whole, as the page may have dropped the last
+// reports of the stream before. A worker without an event source reports
 // { kind: "unsupported" }.
 function streamCore(post) {
   const LISTS = ['feed', 'entries'];
@@ -75,6 +78,8 @@ function streamCore(post) {
   let lastText = null;
   // The previous snapshot's entries per list: id -> entry.
   let previous = {};
+  // The previous snapshot's other fields: name -> value.
+  let previousState = new Map();
 
   function same(a, b) {
     if (a === b) return true;
@@ -94,8 +99,10 @@ function streamCore(post) {
   // The report of one snapshot against the previous one.
   function changes(snapshot) {
     const state = {};
+    const kept = [];
     const lists = {};
     const next = {};
+    const nextState = new Map();
     // An entry in more than one list goes to the page once: the report holds
     // the same object for each, which a message carries once.
     const sent = new Map();
@@ -103,7 +110,10 @@ function streamCore(post) {
       const value = snapshot[key];
       if (key === '__proto__') continue;
       if (LISTS.indexOf(key) < 0 || !Array.isArray(value)) {
-        state[key] = value;
+        // A field the page has, unchanged, goes by its name alone.
+        if (previousState.has(key) && same(previousState.get(key), value)) kept.push(key);
+        else state[key] = value;
+        nextState.set(key, value);
         continue;
       }
       const before = hasOwn.call(previous, key) ? previous[key] : new Map();
@@ -130,7 +140,8 @@ function streamCore(post) {
       next[key] = byId;
     }
     previous = next;
-    return { state: state, lists: lists };
+    previousState = nextState;
+    return { state: state, kept: kept, lists: lists };
   }
 
   function close() {
@@ -142,6 +153,9 @@ function streamCore(post) {
 
   function open(address, token) {
     close();
+    lastText = null;
+    previous = {};
+    previousState = new Map();
     if (typeof EventSource !== 'function') {
       post({ token: token, kind: 'unsupported' });
       return;
@@ -164,7 +178,7 @@ function streamCore(post) {
       }
       lastText = event.data;
       const report = changes(snapshot);
-      post({ token: token, kind: 'snapshot', state: report.state, lists: report.lists });
+      post({ token: token, kind: 'snapshot', state: report.state, kept: report.kept, lists: report.lists });
     };
     stream.addEventListener('ping', function () {
       if (source === stream) post({ token: token, kind: 'ping' });
@@ -229,10 +243,10 @@ function startStream(receive) {
 // The page counts as connected from the stream's opening until an error or
 // SILENCE_MS without a message or ping (a stalled server keeps the connection
 // open but sends nothing); a deliberate reconnection does not change it.
-// Entries that did not change since the previous snapshot are the same
-// objects as in it, so that a page can skip them by identity.
+// Entries and other fields that did not change since the previous snapshot
+// are the same objects as in it, so that a page can skip them by identity.
 function makeLink(options) {
-  const link = { token: 0, readyState: 2, heard: 0, lastData: Date.now(), connected: null, lists: {} };
+  const link = { token: 0, readyState: 2, heard: 0, lastData: Date.now(), connected: null, lists: {}, state: {} };
 
   function setConnected(on) {
     if (link.connected === on) return;
@@ -240,10 +254,11 @@ function makeLink(options) {
     options.onConnected(on);
   }
 
-  // The full snapshot from a report: the previous snapshot's entries where
-  // they did not change.
+  // The full snapshot from a report: the previous snapshot's fields and
+  // entries where they did not change.
   function rebuild(report) {
     const snapshot = report.state;
+    report.kept.forEach(function (key) { snapshot[key] = link.state[key]; });
     const lists = {};
     Object.keys(report.lists).forEach(function (key) {
       const part = report.lists[key];
@@ -258,6 +273,7 @@ function makeLink(options) {
       snapshot[key] = items;
     });
     link.lists = lists;
+    link.state = snapshot;
     return snapshot;
   }
 

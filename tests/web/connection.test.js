@@ -128,6 +128,42 @@ test('the same snapshot again is not parsed again', async () => {
   }
 });
 
+test('fields that did not change since the previous snapshot still apply', async () => {
+  const base = fixture('pages-event.json');
+  const added = (id, text) => ({ id, lang: 'zh-Hans', label: '简', original: '再说一次。', tr: { en: text }, same: ['zh-Hans'] });
+  // Each step changes some fields and keeps the others as they were.
+  const steps = [
+    { change: (s) => { s.feed.push(added('E0000000-0000-0000-0000-000000000011', 'Once more.')); },
+      title: 'English', colour: 'rgb(255, 255, 255)', shows: 'Once more.' },
+    { change: (s) => { s.titles.en = 'English (UK)'; s.style.textColor = 'rgba(0,255,0,1)'; },
+      title: 'English (UK)', colour: 'rgb(0, 255, 0)' },
+    { change: (s) => { s.livePartial = '下一位'; s.feed.push(added('E0000000-0000-0000-0000-000000000012', 'And again.')); },
+      title: 'English (UK)', colour: 'rgb(0, 255, 0)', shows: 'And again.' },
+  ];
+  const context = await suite.browser.createBrowserContext();
+  const watch = await openPage(suite.browser, { width: 390, height: 844, context });
+  const view = await openPage(suite.browser, { context });
+  await watch.goto(suite.server.origin + '/watch?lang=en');
+  await view.goto(suite.server.origin + '/view?langs=en&original=0');
+  for (const page of [watch, view]) await until(page, () => document.body.textContent.includes('Please set your phones to silent.'));
+  const snapshot = JSON.parse(JSON.stringify(base));
+  for (const step of steps) {
+    step.change(snapshot);
+    snapshot.entries = snapshot.feed.slice(-3);
+    await suite.server.publish(snapshot);
+    const newest = snapshot.feed[snapshot.feed.length - 1].tr.en;
+    // The phone page's menu names the languages by the titles; the view
+    // draws the newest sentence in the style's colour.
+    await until(watch, ({ title, shows }) => Array.from(document.querySelectorAll('#language option'), (o) => o.textContent)
+      .includes(title) && document.getElementById('list').textContent.includes(shows), { title: step.title, shows: newest });
+    await until(view, ({ colour, shows }) => Array.from(document.querySelectorAll('#column .line'))
+      .some((l) => l.textContent.includes(shows) && getComputedStyle(l).color === colour), { colour: step.colour, shows: newest });
+    assert.equal(await watch.evaluate(() => document.getElementById('partial').textContent), snapshot.livePartial);
+  }
+  await context.close();
+  await suite.server.publish(base);
+});
+
 test('without a worker, or with one that cannot open the stream, the pages take the stream themselves', async () => {
   const base = fixture('pages-event.json');
   const cases = [

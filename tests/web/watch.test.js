@@ -191,6 +191,15 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   assert.equal(shown[0].main, 'Line 41');
   assert.equal(shown[59].main, 'Line 100, corrected');
   assert.equal(shown[199].main, 'Line 240');
+  // One that had left the scroll-back and comes back is new again: last.
+  const returned = clone(base);
+  returned.feed = [sentence(40, 'Line 40, back')];
+  await suite.server.publish(returned);
+  await until(page, () => document.getElementById('list').textContent.includes('Line 40, back'));
+  shown = await items(page);
+  assert.equal(shown.length, 200);
+  assert.deepEqual([shown[0].main, shown[58].main, shown[198].main, shown[199].main],
+    ['Line 42', 'Line 100, corrected', 'Line 240', 'Line 40, back']);
   // Scrolled to the newest.
   assert.ok(await page.evaluate(() => {
     const s = document.scrollingElement;
@@ -199,6 +208,27 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   await screenshot(page, 'watch-list');
   await page.close();
   await suite.server.publish(base);
+});
+
+test('what arrives in subtitle mode is in the list on the way back', async () => {
+  const page = await phone('/watch?lang=en');
+  await page.click('#subButton');
+  await until(page, () => document.getElementById('sub').classList.contains('on'));
+  // 450 sentences, more than the scroll-back holds twice over, while the list is hidden.
+  const sentence = (i) => entry(`E0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: `Line ${i}` });
+  for (let start = 0; start < 450; start += 30) {
+    const snapshot = clone(base);
+    snapshot.feed = Array.from({ length: 30 }, (_, i) => sentence(start + i));
+    await suite.server.publish(snapshot);
+    await until(page, (id) => typeof snapshot === 'object' && snapshot && snapshot.feed.some((e) => e.id === id),
+      sentence(start + 29).id);
+  }
+  await page.click('#exitButton');
+  await until(page, () => document.getElementById('list').textContent.includes('Line 449'));
+  const shown = await items(page);
+  assert.deepEqual([shown.length, shown[0].main, shown[199].main], [200, 'Line 250', 'Line 449']);
+  assert.ok(shown.every((item, i) => item.main === `Line ${250 + i}` && item.second === `简  原文${250 + i}`));
+  await page.close();
 });
 
 test('blackout, a cleared screen and an announcement leave the list alone', async () => {
