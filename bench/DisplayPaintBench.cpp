@@ -269,7 +269,10 @@ std::unique_ptr<FullHDWindow> fullHD;
 //    (the changes, their layouts, the frames until then);
 //  - fade_ms: its busy time until the window is still again;
 //  - lines_drawn_at_repaints / lines_drawn_ahead: the lines' pictures the
-//    repaints drew on the main thread, and those the worker drew ahead.
+//    repaints drew on the main thread, and those the worker drew ahead;
+//  - repaints / fade_frames_mixed_ahead: the window's repaints, and the fade
+//    frames among them that showed a frame mixed ahead on the fade's worker
+//    (the others mix theirs at the repaint).
 void NewSentenceFullHDWindow(benchmark::State& state)
 {
     if (!fullHD)
@@ -280,6 +283,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     const int liveLines = state.range(1) != 0 ? 4 : 0;
     const SubtitlePainter::LinePictures& lines = w.view->lines();
     const int rendersFrom = lines.lineRenders(), aheadFrom = lines.linesDrawnAhead();
+    const int paintsFrom = w.view->paintCount(), mixedFrom = w.view->fadeFramesMixedAhead();
     const QElapsedTimer& clock = w.repaints.clock;
     std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, fadeMs;
     const WaitingCpu waiting;
@@ -355,6 +359,8 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     state.counters["lines_drawn_at_repaints"] =
         double((lines.lineRenders() - rendersFrom) - (lines.linesDrawnAhead() - aheadFrom)) / sentences;
     state.counters["lines_drawn_ahead"] = double(lines.linesDrawnAhead() - aheadFrom) / sentences;
+    state.counters["repaints"] = double(w.view->paintCount() - paintsFrom) / sentences;
+    state.counters["fade_frames_mixed_ahead"] = double(w.view->fadeFramesMixedAhead() - mixedFrom) / sentences;
     waiting.report(state);
 }
 BENCHMARK(NewSentenceFullHDWindow)

@@ -4,12 +4,14 @@
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -17,6 +19,41 @@ namespace {
 constexpr int kPulseFrameMs = 50;
 constexpr double kPulsePeriodS = 1.6;
 constexpr int kFadeFrameMs = 16;
+
+// Puts the pixels of `picture` (whose top left is at `at`, widget
+// coordinates) into `region` of what `painter` paints on, as drawing it
+// with the source composition would, by copying rows straight into the
+// window's memory: the painter takes the rows of a clip of many rectangles
+// (a fade's bands) a span at a time, at about half the speed. Only where the
+// painter draws into an image of the same pixels at one device pixel per
+// point, moved by whole pixels; false otherwise (nothing is drawn then).
+// `opaque`: every pixel of the picture is opaque, so that it may go into a
+// window without an alpha channel too.
+bool copyInPlace(QPainter& painter, const QImage& picture, const QPoint& at, const QRegion& region, bool opaque)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image || picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    auto* window = static_cast<QImage*>(engine->paintDevice());
+    const bool same = window->format() == picture.format()
+        || (opaque && window->format() == QImage::Format_RGB32);
+    const QTransform& transform = painter.deviceTransform();
+    if (!same || window->devicePixelRatio() != 1 || transform.type() > QTransform::TxTranslate
+        || transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy()))
+        return false;
+    const QPoint offset(int(transform.dx()), int(transform.dy()));
+    const QRect into = window->rect().translated(-offset) & picture.rect().translated(at);
+    if (!QRegion(into).contains(region.boundingRect()))
+        return false;
+    for (const QRect& r : region) {
+        const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(window->scanLine(y + offset.y()) + size_t(r.left() + offset.x()) * sizeof(QRgb),
+                        picture.constScanLine(y - at.y()) + size_t(r.left() - at.x()) * sizeof(QRgb), bytes);
+    }
+    return true;
+}
 } // namespace
 
 DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& settings, DisplayWindowManager& windows,
@@ -175,7 +212,11 @@ void DisplayView::refresh()
         fadeMeasured_ = false;
         // From the start: the new picture shows through the old one more
         // with every frame.
+        frames_.drop();
         fadeValue_ = 0;
+        fadeProgress_ = 0;
+        fadeTicks_ = 0;
+        askedAt_ = -1;
         fadeClock_.start();
         fadeTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
         return;
@@ -213,7 +254,13 @@ void DisplayView::measureFade()
 void DisplayView::endFade()
 {
     fadeTimer_.stop();
+    frames_.drop();
     cache_.recycle(std::exchange(previous_, SceneCache::Earlier()));
+}
+
+double DisplayView::eased(double progress)
+{
+    return 1.0 - std::pow(1.0 - progress, 3); // eased out (cubic)
 }
 
 double DisplayView::pulse() const
@@ -241,8 +288,16 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // the old picture, which the screen shows already: the first repaint is
     // the next frame's, and the new picture is put together for it, once for
     // all the changes made until then.
-    const double progress = std::min(1.0, double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
-    fadeValue_ = 1.0 - std::pow(1.0 - progress, 3); // eased out (cubic)
+    double progress = std::min(1.0, double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
+    // The frame mixed ahead for about now is shown as it is: half a frame's
+    // time from the clock at most, and never the end, which shows the new
+    // picture alone.
+    if (const double ahead = frames_.readyProgress(quint64(cache_.renders()));
+        ahead >= 0 && progress < 1.0 && std::abs(ahead - progress) * kFadeMs <= kFadeFrameMs / 2.0)
+        progress = ahead;
+    fadeProgress_ = progress;
+    fadeValue_ = eased(progress);
+    ++fadeTicks_;
     if (!fadeMeasured_) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
         measureFade();
@@ -264,15 +319,47 @@ void DisplayView::paintEvent(QPaintEvent* event)
     // The icon on the screen takes the step only where this repaint covers it.
     if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())
         shownPulse_ = step;
-    cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+    if (!fading() || previous_.isNull()) {
+        shownOpacity_ = 0;
+        cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+        return;
+    }
+    cache_.prepare(rect(), devicePixelRatioF(), shown_, step);
     // Another repaint before the fade's first frame.
-    if (!fadeMeasured_ && fading() && !previous_.isNull())
+    if (!fadeMeasured_)
         measureFade();
-    shownOpacity_ = 0;
-    if (fading() && !previous_.isNull()) {
-        shownOpacity_ = 1.0 - fadeValue_;
+    shownOpacity_ = fading() ? 1.0 - fadeValue_ : 0;
+    const QRegion region = event->region();
+    const quint64 picture = quint64(cache_.renders());
+    const QImage* mixed = fading() && frames_.region() == fadeRegion_ ? frames_.ready(picture, shownOpacity_) : nullptr;
+    if (!mixed) {
+        cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+        if (!fading())
+            return;
         painter.setClipRegion(fadeRegion_, Qt::IntersectClip);
         painter.setOpacity(shownOpacity_);
         previous_.draw(painter, fadeArea_);
+    } else {
+        // The frame as the worker mixed it, in place; the rest of the
+        // repaint (changes beside the fade) from the picture.
+        if (const QRegion rest = region - fadeRegion_; !rest.isEmpty()) {
+            painter.setClipRegion(rest);
+            cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+        }
+        const QPoint at = fadeRegion_.boundingRect().topLeft();
+        const QRegion faded = region & fadeRegion_;
+        if (!copyInPlace(painter, *mixed, at, faded, shown_.style.bgColor.a >= 1)) {
+            painter.setClipRegion(faded);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(at, *mixed);
+        }
+        frames_.countShown();
     }
+    // The next frame is mixed on the worker meanwhile, once for each frame.
+    if (askedAt_ == fadeTicks_)
+        return;
+    askedAt_ = fadeTicks_;
+    const double next = std::min(1.0, fadeProgress_ + double(kFadeFrameMs) / kFadeMs);
+    if (SceneCache::Earlier now = cache_.current(); next < 1.0 && !now.isNull())
+        frames_.ask(picture, next, 1.0 - eased(next), std::move(now), previous_, fadeRegion_, fadeArea_);
 }

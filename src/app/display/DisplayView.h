@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/FadeFrames.h"
 #include "display/SceneCache.h"
 #include "display/SubtitlePainter.h"
 
@@ -49,6 +50,9 @@ public:
     double fadeOpacity() const { return shownOpacity_; }
     // The idle hint icon's pulse step in the last repaint.
     double shownPulse() const { return shownPulse_; }
+    // Fade frames shown as the worker mixed them ahead (the others are mixed
+    // at their repaint).
+    int fadeFramesMixedAhead() const { return frames_.shown(); }
 
     static constexpr int kFadeMs = 180;
 
@@ -69,6 +73,8 @@ private:
     void measureFade();
     // Stops the fade; the old picture's memory serves the next one.
     void endFade();
+    // The fade's eased progress at `progress` of its time.
+    static double eased(double progress);
     // Repaints the area of the changes waiting for their lines' pictures.
     void showAhead();
     double pulse() const;
@@ -87,6 +93,10 @@ private:
     QBasicTimer fadeTimer_;
     QElapsedTimer fadeClock_;
     double fadeValue_ = 0; // the fade's eased progress at its last frame, 0…1
+    double fadeProgress_ = 0; // and its progress in time then
+    int fadeTicks_ = 0; // frames of the fade so far
+    int askedAt_ = -1; // the frame after which the next one was asked for
+    FadeFrames frames_; // the fade's next frame, mixed ahead
     SceneCache::Earlier previous_; // what fadeArea_ showed before, fading out
     QRect fadeArea_; // the rows of the change
     QRegion fadeRegion_; // the part of them a frame of the fade repaints

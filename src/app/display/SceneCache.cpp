@@ -378,6 +378,14 @@ QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const
     return taken;
 }
 
+SceneCache::Earlier SceneCache::current() const
+{
+    Earlier now;
+    if (direct_ && !stale_ && !pulsing_)
+        now.lines_ = lines_.shown();
+    return now;
+}
+
 QRect SceneCache::pulseArea() const
 {
     if (!pulsing_ || stale_)

@@ -69,6 +69,10 @@ public:
     // whole area when it cannot tell (a pixel ratio that is not whole, or a
     // picture not drawn since the last change).
     QRegion differences(const Earlier& before, const QRect& area) const;
+    // The picture last put together, shared as the earlier pixels of a
+    // change are (it stays the same however the picture changes later), at
+    // one device pixel per point; null otherwise, or when it is stale.
+    Earlier current() const;
     // The picture of `scene` as draw() shows it, its icon at `pulse`, handed
     // over (the next draw makes a new one); drawn first when it is stale.
     QImage takePicture(const QRectF& rect, qreal devicePixelRatio, const SubtitlePainter::Scene& scene, double pulse);

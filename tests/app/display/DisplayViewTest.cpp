@@ -430,16 +430,22 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
         // `rounding`: text that both pictures show alike is compared within
         // one step of each channel, as the blend of a pixel over itself may
         // round it (the screen does not blend where the pictures agree).
+        // Frames checked that the worker mixed ahead (the others are mixed
+        // at the repaint): both kinds must show the same pixels.
+        int checkedAhead = 0;
         const auto expectFadeShownFrom = [&](const SubtitlePainter::Scene& before, bool rounding = false) {
             ASSERT_TRUE(view.fading());
             const QImage old = drawn(before);
             int frames = 0;
             while (view.fading()) {
                 const int paints = view.paintCount();
+                const int ahead = view.fadeFramesMixedAhead();
                 QCoreApplication::processEvents();
                 if (view.paintCount() == paints || view.fadeOpacity() <= 0 || !c.exactBlend)
                     continue;
                 ++frames;
+                if (view.fadeFramesMixedAhead() != ahead)
+                    ++checkedAhead;
                 QImage expected = drawn(view.scene());
                 QPainter painter(&expected);
                 painter.setOpacity(view.fadeOpacity());
@@ -531,6 +537,9 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             QStringLiteral("最後に、皆さんありがとうございました。"));
         ASSERT_EQ(view.scene().content.entries.size(), 2);
         expectFadeShownFrom(before);
+        if (c.exactBlend) {
+            EXPECT_GT(checkedAhead, 0);
+        }
     }
 }
 

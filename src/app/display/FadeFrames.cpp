@@ -1,0 +1,100 @@
+#include "display/FadeFrames.h"
+
+#include "base/SerialQueue.h"
+
+#include <QPainter>
+
+#include <atomic>
+#include <utility>
+
+struct FadeFrames::Job {
+    quint64 key = 0;
+    double progress = 0;
+    double opacity = 0;
+    SceneCache::Earlier after;
+    SceneCache::Earlier before;
+    QRegion region;
+    QRect area;
+    QImage image; // the worker's alone until done
+    std::atomic<bool> wanted{true}; // cleared when the frame is no longer needed
+    std::atomic<bool> done{false};
+};
+
+FadeFrames::FadeFrames() = default;
+
+FadeFrames::~FadeFrames()
+{
+    drop();
+    // The worker's thread ends once the frame in its hands is mixed.
+    worker_.reset();
+}
+
+void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::Earlier after,
+                     SceneCache::Earlier before, const QRegion& region, const QRect& area)
+{
+    drop();
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->progress = progress;
+    job->opacity = opacity;
+    job->after = std::move(after);
+    job->before = std::move(before);
+    job->region = region;
+    job->area = area;
+    // The memory of the frame shown last: fresh memory faults on every page
+    // at first touch, which costs more than the mix.
+    if (spare_.size() == region.boundingRect().size() && spare_.isDetached())
+        job->image = std::exchange(spare_, QImage());
+    if (!worker_)
+        worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"));
+    worker_->async([job] {
+        if (job->wanted.load(std::memory_order_acquire)) {
+            const QRect bounds = job->region.boundingRect();
+            if (job->image.size() != bounds.size())
+                job->image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            // As the window's repaint mixes it: the new picture in place,
+            // then the old one over it.
+            QPainter painter(&job->image);
+            painter.translate(-bounds.topLeft());
+            painter.setClipRegion(job->region);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            job->after.draw(painter, job->area);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setOpacity(job->opacity);
+            job->before.draw(painter, job->area);
+        }
+        // The pictures go back to the main thread's alone.
+        job->after = SceneCache::Earlier();
+        job->before = SceneCache::Earlier();
+        job->done.store(true, std::memory_order_release);
+    });
+    job_ = std::move(job);
+}
+
+double FadeFrames::readyProgress(quint64 key) const
+{
+    return job_ && job_->key == key && job_->done.load(std::memory_order_acquire) && !job_->image.isNull()
+        ? job_->progress
+        : -1;
+}
+
+const QImage* FadeFrames::ready(quint64 key, double opacity) const
+{
+    return readyProgress(key) >= 0 && job_->opacity == opacity ? &job_->image : nullptr;
+}
+
+const QRegion& FadeFrames::region() const
+{
+    static const QRegion none;
+    return job_ ? job_->region : none;
+}
+
+void FadeFrames::drop()
+{
+    if (!job_)
+        return;
+    job_->wanted.store(false, std::memory_order_release);
+    if (job_->done.load(std::memory_order_acquire))
+        spare_ = std::move(job_->image);
+    job_.reset();
+}
