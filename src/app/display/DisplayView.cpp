@@ -96,6 +96,20 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
             },
             Qt::QueuedConnection);
     });
+    // The fade's first frame is mixed: it is shown now, unless a tick came
+    // first (which showed a frame of its own).
+    frames_.setReady([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!firstMixing_ || frames_.readyProgress(quint64(cache_.renders())) < 0)
+                    return;
+                firstMixing_ = false;
+                askedAt_ = -1;
+                update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
+            },
+            Qt::QueuedConnection);
+    });
     since_.start();
     shown_ = scene();
     shownKey_ = fadeKey(shown_);
@@ -217,6 +231,7 @@ void DisplayView::refresh()
         fadeProgress_ = 0;
         fadeTicks_ = 0;
         askedAt_ = -1;
+        firstMixing_ = false;
         fadeClock_.start();
         fadeTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
         return;
@@ -255,6 +270,7 @@ void DisplayView::endFade()
 {
     fadeTimer_.stop();
     frames_.drop();
+    firstMixing_ = false;
     cache_.recycle(std::exchange(previous_, SceneCache::Earlier()));
 }
 
@@ -298,11 +314,22 @@ void DisplayView::timerEvent(QTimerEvent* event)
     fadeProgress_ = progress;
     fadeValue_ = eased(progress);
     ++fadeTicks_;
+    firstMixing_ = false;
     if (!fadeMeasured_) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
         measureFade();
         if (!fading())
             return; // the pictures are the same
+        // The first frame is mixed on the worker too: the screen shows the
+        // old picture, the fade's start, until it is done (a millisecond or
+        // so), or until the next tick, which mixes a frame itself.
+        if (SceneCache::Earlier now = cache_.current(); !now.isNull() && progress < 1.0) {
+            askedAt_ = fadeTicks_;
+            firstMixing_ = true;
+            frames_.ask(quint64(cache_.renders()), progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_,
+                        fadeArea_);
+            return;
+        }
     }
     update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
     if (progress >= 1.0)

@@ -47,7 +47,7 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
         job->image = std::exchange(spare_, QImage());
     if (!worker_)
         worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"));
-    worker_->async([job] {
+    worker_->async([job, ready = ready_] {
         if (job->wanted.load(std::memory_order_acquire)) {
             const QRect bounds = job->region.boundingRect();
             if (job->image.size() != bounds.size())
@@ -67,6 +67,8 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
         job->after = SceneCache::Earlier();
         job->before = SceneCache::Earlier();
         job->done.store(true, std::memory_order_release);
+        if (ready && job->wanted.load(std::memory_order_acquire))
+            ready();
     });
     job_ = std::move(job);
 }

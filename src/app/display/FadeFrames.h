@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <functional>
 #include <memory>
 
 class SerialQueue;
@@ -43,6 +44,8 @@ public:
     const QRegion& region() const;
     // No frame is wanted any more (the fade ended).
     void drop();
+    // Called on the worker's thread whenever a frame is mixed.
+    void setReady(std::function<void()> ready) { ready_ = std::move(ready); }
     // Frames shown from the worker's mix since creation (tests and
     // benchmarks count them).
     int shown() const { return shown_; }
@@ -52,6 +55,7 @@ private:
     struct Job;
     std::shared_ptr<Job> job_;
     QImage spare_; // the memory of a frame already shown
+    std::function<void()> ready_;
     std::unique_ptr<SerialQueue> worker_;
     int shown_ = 0;
 };
