@@ -96,15 +96,15 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
             },
             Qt::QueuedConnection);
     });
-    // The fade's first frame is mixed: it is shown now, unless a tick came
-    // first (which showed a frame of its own).
+    // The frame a tick waits for is mixed: it is shown now, unless the next
+    // tick came first (which shows a frame of its own).
     frames_.setReady([this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!firstMixing_ || frames_.readyProgress(quint64(cache_.renders())) < 0)
+                if (!mixing_ || frames_.readyProgress(quint64(cache_.renders())) < 0)
                     return;
-                firstMixing_ = false;
+                mixing_ = false;
                 askedAt_ = -1;
                 update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
             },
@@ -231,7 +231,8 @@ void DisplayView::refresh()
         fadeProgress_ = 0;
         fadeTicks_ = 0;
         askedAt_ = -1;
-        firstMixing_ = false;
+        mixing_ = false;
+        heldChanges_ = false;
         fadeClock_.start();
         fadeTimer_.start(kFadeFrameMs, Qt::PreciseTimer, this);
         return;
@@ -270,7 +271,7 @@ void DisplayView::endFade()
 {
     fadeTimer_.stop();
     frames_.drop();
-    firstMixing_ = false;
+    mixing_ = false;
     cache_.recycle(std::exchange(previous_, SceneCache::Earlier()));
 }
 
@@ -314,21 +315,41 @@ void DisplayView::timerEvent(QTimerEvent* event)
     fadeProgress_ = progress;
     fadeValue_ = eased(progress);
     ++fadeTicks_;
-    firstMixing_ = false;
+    // The last tick's frame did not come from the worker in time: this one
+    // is mixed here, whatever the worker does.
+    const bool late = std::exchange(mixing_, false);
+    holding_ = false;
     if (!fadeMeasured_) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
         measureFade();
         if (!fading())
             return; // the pictures are the same
-        // The first frame is mixed on the worker too: the screen shows the
-        // old picture, the fade's start, until it is done (a millisecond or
-        // so), or until the next tick, which mixes a frame itself.
-        if (SceneCache::Earlier now = cache_.current(); !now.isNull() && progress < 1.0) {
-            askedAt_ = fadeTicks_;
-            firstMixing_ = true;
-            frames_.ask(quint64(cache_.renders()), progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_,
-                        fadeArea_);
-            return;
+    } else if (progress < 1.0 && !fadeLeft_.isEmpty() && !heldChanges_ && cache_.lines().drawingAhead()
+               && frames_.ready(quint64(cache_.renders()), 1.0 - fadeValue_)) {
+        // Changes made while the fade runs whose lines the worker is still
+        // drawing wait for the next frame (one frame, once in a row): this
+        // one shows the fade as the worker mixed it, from the picture the
+        // screen has, rather than drawing their lines here.
+        heldChanges_ = true;
+        holding_ = true;
+        update(fadeRegion_);
+        return;
+    }
+    heldChanges_ = false;
+    // A frame of a picture put together anew (the fade's first, or one with
+    // changes) is mixed on the worker too: the screen keeps the frame before
+    // it until the worker is done (a millisecond or so), or until the next
+    // tick, which then mixes its frame itself.
+    if (progress < 1.0 && !late) {
+        cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
+        const quint64 picture = quint64(cache_.renders());
+        if (!frames_.ready(picture, 1.0 - fadeValue_)) {
+            if (SceneCache::Earlier now = cache_.current(); !now.isNull()) {
+                askedAt_ = fadeTicks_;
+                mixing_ = true;
+                frames_.ask(picture, progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_, fadeArea_);
+                return;
+            }
         }
     }
     update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
@@ -349,6 +370,17 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if (!fading() || previous_.isNull()) {
         shownOpacity_ = 0;
         cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
+        return;
+    }
+    // The changes wait: the fade's frame as the worker mixed it from the
+    // picture the screen has, which is not put together again for it.
+    if (const QImage* mixed = frames_.ready(quint64(cache_.renders()), 1.0 - fadeValue_);
+        std::exchange(holding_, false) && mixed && frames_.region() == fadeRegion_
+        && (event->region() - fadeRegion_).isEmpty()
+        && copyInPlace(painter, *mixed, fadeRegion_.boundingRect().topLeft(), event->region(),
+                       shown_.style.bgColor.a >= 1)) {
+        shownOpacity_ = 1.0 - fadeValue_;
+        frames_.countShown();
         return;
     }
     cache_.prepare(rect(), devicePixelRatioF(), shown_, step);

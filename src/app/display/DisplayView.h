@@ -96,7 +96,9 @@ private:
     double fadeProgress_ = 0; // and its progress in time then
     int fadeTicks_ = 0; // frames of the fade so far
     int askedAt_ = -1; // the frame after which the next one was asked for
-    bool firstMixing_ = false; // the fade's first frame waits for the worker's mix
+    bool mixing_ = false; // the tick's frame waits for the worker's mix
+    bool heldChanges_ = false; // the last tick left the changes made meanwhile for the next
+    bool holding_ = false; // the next repaint shows the fade alone, from the picture the screen has
     FadeFrames frames_; // the fade's next frame, mixed ahead
     SceneCache::Earlier previous_; // what fadeArea_ showed before, fading out
     QRect fadeArea_; // the rows of the change
