@@ -15,7 +15,8 @@ struct FadeFrames::Job {
     SceneCache::Earlier before;
     QRegion region;
     QRect area;
-    QImage image; // the worker's alone until done
+    QImage memory; // what the frame is mixed into, at least its size
+    QImage image; // the frame, over that memory: the worker's alone until done
     std::atomic<bool> wanted{true}; // cleared when the frame is no longer needed
     std::atomic<bool> done{false};
 };
@@ -41,17 +42,20 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
     job->before = std::move(before);
     job->region = region;
     job->area = area;
-    // The memory of the frame shown last: fresh memory faults on every page
-    // at first touch, which costs more than the mix.
-    if (spare_.size() == region.boundingRect().size() && spare_.isDetached())
-        job->image = std::exchange(spare_, QImage());
+    // The memory of the frames shown before, whatever their size: fresh
+    // memory faults on every page at first touch, which costs more than the
+    // mix, and memory given back costs the main thread its unmapping.
+    job->memory = std::exchange(spare_, QImage());
     if (!worker_)
         worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"));
     worker_->async([job, ready = ready_] {
         if (job->wanted.load(std::memory_order_acquire)) {
             const QRect bounds = job->region.boundingRect();
-            if (job->image.size() != bounds.size())
-                job->image = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            const qsizetype bytesPerLine = qsizetype(bounds.width()) * qsizetype(sizeof(QRgb));
+            if (job->memory.sizeInBytes() < bytesPerLine * bounds.height())
+                job->memory = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+            job->image = QImage(job->memory.bits(), bounds.width(), bounds.height(), bytesPerLine,
+                                QImage::Format_ARGB32_Premultiplied);
             // As the window's repaint mixes it: the new picture in place,
             // then the old one over it.
             QPainter painter(&job->image);
@@ -96,7 +100,9 @@ void FadeFrames::drop()
     if (!job_)
         return;
     job_->wanted.store(false, std::memory_order_release);
-    if (job_->done.load(std::memory_order_acquire))
-        spare_ = std::move(job_->image);
+    if (job_->done.load(std::memory_order_acquire)) {
+        job_->image = QImage();
+        spare_ = std::move(job_->memory);
+    }
     job_.reset();
 }

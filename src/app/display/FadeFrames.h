@@ -54,7 +54,7 @@ public:
 private:
     struct Job;
     std::shared_ptr<Job> job_;
-    QImage spare_; // the memory of a frame already shown
+    QImage spare_; // the memory of the frames already shown
     std::function<void()> ready_;
     std::unique_ptr<SerialQueue> worker_;
     int shown_ = 0;
