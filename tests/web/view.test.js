@@ -277,6 +277,62 @@ test('too many sentences to fit: the newest stay in their order, and a newest to
   await suite.server.publish(base);
 });
 
+// What the column shows: each block's line texts and each line's text size.
+function drawnState(page) {
+  return page.evaluate(() => ({
+    blocks: Array.from(document.querySelectorAll('#column > *')).map((block) =>
+      (block.classList.contains('sentence') ? Array.from(block.children) : [block])
+        .map((line) => `${line.style.fontSize} ${line.lastChild.textContent}`)),
+    padding: document.getElementById('stage').style.paddingTop,
+  }));
+}
+
+test('a page that follows snapshots shows what a page opened on the last one shows', async () => {
+  // A page kept open keeps the sentences it built and lays out only new ones;
+  // whatever comes, it must end where a page drawing the snapshot afresh does.
+  const remark = (i) => `Sentence ${i}: a remark of ordinary length for the phone.`;
+  const ids = (i) => `F0000000-0000-0000-0000-${String(i).padStart(12, '0')}`;
+  const sentence = (i, en = remark(i)) => entry(ids(i), `第${i}句`, { en });
+  const long = Array.from({ length: 14 }, () => 'A remark long enough to need smaller letters.').join(' ');
+  const range = (from, to) => Array.from({ length: to - from }, (_, k) => sentence(from + k));
+  const steps = [
+    ['ten sentences', (s) => { s.entries = range(0, 10); }],
+    ['one more', (s) => { s.entries = range(1, 11); s.partial = '接下来我们'; }],
+    ['a late translation of one on screen', (s) => { s.entries = range(1, 11); s.entries[8] = sentence(9, `${remark(9)} With its late, longer translation that takes more room.`); }],
+    ['a newest too long for full size', (s) => { s.entries = range(2, 11).concat([sentence(11, long)]); }],
+    ['a short one after it', (s) => { s.entries = range(3, 11).concat([sentence(11, long), sentence(12)]); }],
+    ['the long one removed', (s) => { s.entries = range(4, 11).concat([sentence(12)]); }],
+    ['no pending line', (s) => { s.entries = range(4, 11).concat([sentence(12)]); s.partial = ''; }],
+    ['the oldest leave', (s) => { s.entries = range(10, 11).concat([sentence(12)]); s.partial = ''; }],
+    ['smaller text', (s) => { s.entries = range(6, 13); s.style.fontSize = 36; }],
+    ['an announcement', (s) => { s.entries = range(6, 13); s.announcement = '休息十分钟'; }],
+    ['sentences again', (s) => { s.entries = range(7, 14); }],
+  ];
+  for (const [path, size] of [['/view?langs=en&original=top&transparent=0&quiet&fit=1&viewer=1&scale=1', [390, 844]],
+    [`/view?display=${DISPLAY}&transparent=0`, [1280, 720]]]) {
+    const live = await open(path, { width: size[0], height: size[1] });
+    for (const [name, change] of steps) {
+      const snapshot = clone(base);
+      snapshot.style.maxEntries = 10;
+      Object.assign(snapshot.displays[DISPLAY], { maxEntries: 10, newestOnTop: true, original: 'top' });
+      snapshot.partial = '接下来';
+      change(snapshot);
+      await suite.server.publish(snapshot);
+      const fresh = await open(path, { width: size[0], height: size[1] });
+      const expected = await drawnState(fresh);
+      await fresh.close();
+      assert.ok(expected.blocks.length > 0, `${path}, ${name}: the fresh page shows something`);
+      const found = await settle(async () => {
+        const state = await drawnState(live);
+        return JSON.stringify(state) === JSON.stringify(expected) ? state : null;
+      });
+      assert.deepEqual(found || await drawnState(live), expected, `${path}, ${name}`);
+    }
+    await live.close();
+  }
+  await suite.server.publish(base);
+});
+
 test('text size, fit factor and background', async () => {
   const cases = [
     { path: '/view?scale=0.1', size: 14, background: 'rgba(0, 0, 0, 0)' },
