@@ -102,7 +102,7 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!mixing_ || frames_.readyProgress(quint64(cache_.renders())) < 0)
+                if (!mixing_ || frames_.readyProgress(pictureKey()) < 0)
                     return;
                 mixing_ = false;
                 askedAt_ = -1;
@@ -280,6 +280,16 @@ double DisplayView::eased(double progress)
     return 1.0 - std::pow(1.0 - progress, 3); // eased out (cubic)
 }
 
+quint64 DisplayView::pictureKey() const
+{
+    return quint64(cache_.renders());
+}
+
+const QImage* DisplayView::mixedFrame(double opacity) const
+{
+    return frames_.region() == fadeRegion_ ? frames_.ready(pictureKey(), opacity) : nullptr;
+}
+
 double DisplayView::pulse() const
 {
     const double t = double(since_.elapsed()) / 1000.0;
@@ -309,7 +319,7 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // The frame mixed ahead for about now is shown as it is: half a frame's
     // time from the clock at most, and never the end, which shows the new
     // picture alone.
-    if (const double ahead = frames_.readyProgress(quint64(cache_.renders()));
+    if (const double ahead = frames_.readyProgress(pictureKey());
         ahead >= 0 && progress < 1.0 && std::abs(ahead - progress) * kFadeMs <= kFadeFrameMs / 2.0)
         progress = ahead;
     fadeProgress_ = progress;
@@ -325,7 +335,7 @@ void DisplayView::timerEvent(QTimerEvent* event)
         if (!fading())
             return; // the pictures are the same
     } else if (progress < 1.0 && !fadeLeft_.isEmpty() && !heldChanges_ && cache_.lines().drawingAhead()
-               && frames_.ready(quint64(cache_.renders()), 1.0 - fadeValue_)) {
+               && mixedFrame(1.0 - fadeValue_)) {
         // Changes made while the fade runs whose lines the worker is still
         // drawing wait for the next frame (one frame, once in a row): this
         // one shows the fade as the worker mixed it, from the picture the
@@ -342,12 +352,11 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // tick, which then mixes its frame itself.
     if (progress < 1.0 && !late) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
-        const quint64 picture = quint64(cache_.renders());
-        if (!frames_.ready(picture, 1.0 - fadeValue_)) {
+        if (!mixedFrame(1.0 - fadeValue_)) {
             if (SceneCache::Earlier now = cache_.current(); !now.isNull()) {
                 askedAt_ = fadeTicks_;
                 mixing_ = true;
-                frames_.ask(picture, progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_, fadeArea_);
+                frames_.ask(pictureKey(), progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_, fadeArea_);
                 return;
             }
         }
@@ -374,8 +383,7 @@ void DisplayView::paintEvent(QPaintEvent* event)
     }
     // The changes wait: the fade's frame as the worker mixed it from the
     // picture the screen has, which is not put together again for it.
-    if (const QImage* mixed = frames_.ready(quint64(cache_.renders()), 1.0 - fadeValue_);
-        std::exchange(holding_, false) && mixed && frames_.region() == fadeRegion_
+    if (const QImage* mixed = mixedFrame(1.0 - fadeValue_); std::exchange(holding_, false) && mixed
         && (event->region() - fadeRegion_).isEmpty()
         && copyInPlace(painter, *mixed, fadeRegion_.boundingRect().topLeft(), event->region(),
                        shown_.style.bgColor.a >= 1)) {
@@ -389,8 +397,7 @@ void DisplayView::paintEvent(QPaintEvent* event)
         measureFade();
     shownOpacity_ = fading() ? 1.0 - fadeValue_ : 0;
     const QRegion region = event->region();
-    const quint64 picture = quint64(cache_.renders());
-    const QImage* mixed = fading() && frames_.region() == fadeRegion_ ? frames_.ready(picture, shownOpacity_) : nullptr;
+    const QImage* mixed = fading() ? mixedFrame(shownOpacity_) : nullptr;
     if (!mixed) {
         cache_.draw(painter, rect(), devicePixelRatioF(), shown_, step);
         if (!fading())
@@ -420,5 +427,5 @@ void DisplayView::paintEvent(QPaintEvent* event)
     askedAt_ = fadeTicks_;
     const double next = std::min(1.0, fadeProgress_ + double(kFadeFrameMs) / kFadeMs);
     if (SceneCache::Earlier now = cache_.current(); next < 1.0 && !now.isNull())
-        frames_.ask(picture, next, 1.0 - eased(next), std::move(now), previous_, fadeRegion_, fadeArea_);
+        frames_.ask(pictureKey(), next, 1.0 - eased(next), std::move(now), previous_, fadeRegion_, fadeArea_);
 }

@@ -75,6 +75,11 @@ private:
     void endFade();
     // The fade's eased progress at `progress` of its time.
     static double eased(double progress);
+    // What names the picture last put together, for the frames mixed from it.
+    quint64 pictureKey() const;
+    // The fade's frame at `opacity` as the worker mixed it from that picture
+    // for the fade's region; null when there is none.
+    const QImage* mixedFrame(double opacity) const;
     // Repaints the area of the changes waiting for their lines' pictures.
     void showAhead();
     double pulse() const;
