@@ -102,10 +102,13 @@ DisplayView::DisplayView(const QUuid& id, SubtitleHub& hub, AppSettings& setting
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!mixing_ || frames_.readyProgress(pictureKey()) < 0)
+                if (!mixing_ || !frames_.finished(pictureKey()))
                     return;
                 mixing_ = false;
                 askedAt_ = -1;
+                // A fade's first frame comes with where it differs.
+                if (!fadeMeasured_ && !useMeasure(frames_.region()))
+                    return;
                 update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
             },
             Qt::QueuedConnection);
@@ -259,12 +262,18 @@ void DisplayView::measureFade()
     // The new picture is drawn: the rest of the fade repaints only where it
     // differs from the old one (text that moved leaves the background between
     // and beside the lines as it was), and nothing when they are the same.
+    useMeasure(cache_.differences(previous_, fadeArea_));
+}
+
+bool DisplayView::useMeasure(const QRegion& region)
+{
     fadeMeasured_ = true;
-    fadeRegion_ = cache_.differences(previous_, fadeArea_);
-    if (fadeRegion_.isEmpty()) {
-        endFade();
-        update(std::exchange(fadeLeft_, QRegion()));
-    }
+    fadeRegion_ = region;
+    if (!fadeRegion_.isEmpty())
+        return true;
+    endFade();
+    update(std::exchange(fadeLeft_, QRegion()));
+    return false;
 }
 
 void DisplayView::endFade()
@@ -331,6 +340,17 @@ void DisplayView::timerEvent(QTimerEvent* event)
     holding_ = false;
     if (!fadeMeasured_) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
+        // The worker finds where the pictures differ and mixes the first
+        // frame there; the screen keeps the old picture meanwhile.
+        if (progress < 1.0 && !late) {
+            if (SceneCache::Earlier now = cache_.current(); !now.isNull()) {
+                askedAt_ = fadeTicks_;
+                mixing_ = true;
+                frames_.ask(pictureKey(), progress, 1.0 - fadeValue_, std::move(now), previous_, std::nullopt,
+                            fadeArea_);
+                return;
+            }
+        }
         measureFade();
         if (!fading())
             return; // the pictures are the same

@@ -71,6 +71,10 @@ private:
     // Narrows the fade's area to where the new picture (drawn) differs from
     // the old one; ends the fade when they are the same.
     void measureFade();
+    // The fade repaints `region` from now on (where the pictures differ, as
+    // measured here or on the fade's worker); false when it is empty: the
+    // fade ended.
+    bool useMeasure(const QRegion& region);
     // Stops the fade; the old picture's memory serves the next one.
     void endFade();
     // The fade's eased progress at `progress` of its time.

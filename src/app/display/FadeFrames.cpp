@@ -13,7 +13,8 @@ struct FadeFrames::Job {
     double opacity = 0;
     SceneCache::Earlier after;
     SceneCache::Earlier before;
-    QRegion region;
+    QRegion region; // the worker's to set until done when `measure`
+    bool measure = false;
     QRect area;
     QImage memory; // what the frame is mixed into, at least its size
     QImage image; // the frame, over that memory: the worker's alone until done
@@ -31,7 +32,7 @@ FadeFrames::~FadeFrames()
 }
 
 void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::Earlier after,
-                     SceneCache::Earlier before, const QRegion& region, const QRect& area)
+                     SceneCache::Earlier before, std::optional<QRegion> region, const QRect& area)
 {
     drop();
     auto job = std::make_shared<Job>();
@@ -40,7 +41,8 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
     job->opacity = opacity;
     job->after = std::move(after);
     job->before = std::move(before);
-    job->region = region;
+    job->measure = !region;
+    job->region = region.value_or(QRegion());
     job->area = area;
     // The memory of the frames shown before, whatever their size: fresh
     // memory faults on every page at first touch, which costs more than the
@@ -49,7 +51,9 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
     if (!worker_)
         worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"));
     worker_->async([job, ready = ready_] {
-        if (job->wanted.load(std::memory_order_acquire)) {
+        if (job->measure && job->wanted.load(std::memory_order_acquire))
+            job->region = SceneCache::differences(job->after, job->before, job->area);
+        if (job->wanted.load(std::memory_order_acquire) && !job->region.isEmpty()) {
             const QRect bounds = job->region.boundingRect();
             const qsizetype bytesPerLine = qsizetype(bounds.width()) * qsizetype(sizeof(QRgb));
             if (job->memory.sizeInBytes() < bytesPerLine * bounds.height())
@@ -77,6 +81,11 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
     job_ = std::move(job);
 }
 
+bool FadeFrames::finished(quint64 key) const
+{
+    return job_ && job_->key == key && job_->done.load(std::memory_order_acquire);
+}
+
 double FadeFrames::readyProgress(quint64 key) const
 {
     return job_ && job_->key == key && job_->done.load(std::memory_order_acquire) && !job_->image.isNull()
@@ -92,7 +101,7 @@ const QImage* FadeFrames::ready(quint64 key, double opacity) const
 const QRegion& FadeFrames::region() const
 {
     static const QRegion none;
-    return job_ ? job_->region : none;
+    return job_ && (!job_->measure || job_->done.load(std::memory_order_acquire)) ? job_->region : none;
 }
 
 void FadeFrames::drop()

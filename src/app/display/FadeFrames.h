@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SerialQueue;
 
@@ -28,19 +29,25 @@ public:
 
     // Asks for the frame at `progress` of the fade (0…1 of its time), which
     // shows `before` at `opacity` over `after` in `region` (window
-    // coordinates, inside `area`, the fade's rows). `key` names what the
-    // frame is mixed from: a frame is shown only while the window's picture
-    // is the one it was asked for. A frame asked for earlier and not yet
-    // taken is dropped.
+    // coordinates, inside `area`, the fade's rows). Without a region (a
+    // fade's first frame), the worker first finds where `after` differs from
+    // `before` in `area` (SceneCache::differences) and mixes the frame
+    // there. `key` names what the frame is mixed from: a frame is shown only
+    // while the window's picture is the one it was asked for. A frame asked
+    // for earlier and not yet taken is dropped.
     void ask(quint64 key, double progress, double opacity, SceneCache::Earlier after, SceneCache::Earlier before,
-             const QRegion& region, const QRect& area);
+             std::optional<QRegion> region, const QRect& area);
+    // The frame asked for last with `key` is done: mixed, or found to have
+    // nothing to mix (an empty region).
+    bool finished(quint64 key) const;
     // The progress of the frame asked for last, once it is mixed and when it
     // was asked for with `key`; a negative value otherwise.
     double readyProgress(quint64 key) const;
     // That frame, when it is also at `opacity`: the pixels of its region's
     // bounding rectangle. Null otherwise. Valid until the next ask() or drop().
     const QImage* ready(quint64 key, double opacity) const;
-    // The region of the frame asked for last.
+    // The region of the frame asked for last; empty while the worker is
+    // still finding it.
     const QRegion& region() const;
     // No frame is wanted any more (the fade ended).
     void drop();

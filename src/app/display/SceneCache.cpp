@@ -232,9 +232,27 @@ QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
         || (!lines && before.image_.format() != QImage::Format_ARGB32_Premultiplied))
         return area;
     // The rows of the picture last drawn: the lines' own, or the picture's.
-    const auto shown = [&](int row) {
+    QRegion changed = rowDifferences(before, area, pixels_, whole, [&](int row) {
         return direct_ ? lines_.row(row) : reinterpret_cast<const QRgb*>(image_.constScanLine(row));
-    };
+    });
+    // The icon is drawn over the picture at each repaint, not in it.
+    if (const QRect icon = pulseArea(); !icon.isEmpty())
+        changed += icon & area;
+    return changed;
+}
+
+QRegion SceneCache::differences(const Earlier& now, const Earlier& before, const QRect& area)
+{
+    if (area.isEmpty() || now.lines_.isNull()
+        || (before.lines_.isNull() && before.image_.format() != QImage::Format_ARGB32_Premultiplied))
+        return area;
+    return rowDifferences(before, area, now.pixels_, 1, [&](int row) { return now.lines_.row(row); });
+}
+
+QRegion SceneCache::rowDifferences(const Earlier& before, const QRect& area, const QSize& pixels, int whole,
+                                   const std::function<const QRgb*(int)>& shown)
+{
+    const bool lines = !before.lines_.isNull();
     // And the rows the area showed before (device rows of the window).
     const auto earlier = [&](int row) -> const QRgb* {
         if (lines)
@@ -246,7 +264,7 @@ QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
     // Per band of window rows, the columns from the first pixel that differs
     // to the last.
     constexpr int bandRows = 16;
-    const int columns = lines ? pixels_.width() : std::min(before.image_.width(), pixels_.width());
+    const int columns = lines ? pixels.width() : std::min(before.image_.width(), pixels.width());
     const int width = (columns + whole - 1) / whole;
     QRegion bands;
     qint64 bandPixels = 0;
@@ -263,7 +281,7 @@ QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
         int left = columns, right = -1;
         for (int d = 0; d < whole; ++d) {
             const int row = y * whole + d;
-            const QRgb* a = row < pixels_.height() ? earlier(row) : nullptr;
+            const QRgb* a = row < pixels.height() ? earlier(row) : nullptr;
             if (!a)
                 break;
             const QRgb* b = shown(row);
@@ -304,9 +322,6 @@ QRegion SceneCache::differences(const Earlier& before, const QRect& area) const
         const QRect rows(0, top, width, bottom - top + 1);
         changed = bandPixels * 5 <= qint64(rows.width()) * rows.height() * 3 ? bands : QRegion(rows);
     }
-    // The icon is drawn over the picture at each repaint, not in it.
-    if (const QRect icon = pulseArea(); !icon.isEmpty())
-        changed += icon & area;
     return changed;
 }
 
@@ -381,8 +396,10 @@ QImage SceneCache::takePicture(const QRectF& rect, qreal devicePixelRatio, const
 SceneCache::Earlier SceneCache::current() const
 {
     Earlier now;
-    if (direct_ && !stale_ && !pulsing_)
+    if (direct_ && !stale_ && !pulsing_) {
         now.lines_ = lines_.shown();
+        now.pixels_ = pixels_;
+    }
     return now;
 }
 

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegion>
 
+#include <functional>
+
 #include <utility>
 
 // The picture of a display window's scene, drawn once and reused: a repaint
@@ -37,6 +39,7 @@ public:
         QImage image_; // the area's rows at its top left
         QPoint imageAt_; // where they were in the window
         SubtitlePainter::LinePictures::Shown lines_;
+        QSize pixels_; // the window's size (device pixels), for current()'s
     };
 
     // Draws `scene` into `rect` (the window's whole area) of `painter`: the
@@ -69,6 +72,9 @@ public:
     // whole area when it cannot tell (a pixel ratio that is not whole, or a
     // picture not drawn since the last change).
     QRegion differences(const Earlier& before, const QRect& area) const;
+    // The same for `now`, a picture current() handed over, which may be
+    // measured on any thread (the pictures are only read).
+    static QRegion differences(const Earlier& now, const Earlier& before, const QRect& area);
     // The picture last put together, shared as the earlier pixels of a
     // change are (it stays the same however the picture changes later), at
     // one device pixel per point; null otherwise, or when it is stale.
@@ -110,6 +116,10 @@ private:
     // an image of its size (the memory of a recycled picture when there is
     // one).
     QImage shownRows(int from, int to);
+    // differences() where the rows of the picture shown are `shown`, at
+    // `whole` device pixels per point, in a window of `pixels`.
+    static QRegion rowDifferences(const Earlier& before, const QRect& area, const QSize& pixels, int whole,
+                                  const std::function<const QRgb*(int)>& shown);
     // `rows` handed over as the earlier pixels of window rows from `top` on.
     static Earlier earlierPicture(QImage rows, int top);
     // The picture last put together, whole, with the icon drawn in at
