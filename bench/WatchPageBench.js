@@ -233,11 +233,14 @@ async function measure(browser, server, { length, text, mode, profile }) {
   const busy = minus(await taskSeconds(session), start);
   const hot = profile ? hotFunctions((await session.send('Profiler.stop')).profile) : null;
   if (!(await caughtUp(page, mode, count))) throw new Error(`the page (${mode}) fell behind`);
-  // Every stream of the page (the phone page's and, in subtitle mode, its
-  // embedded view's) took every snapshot.
+  // Every stream of the page that draws took every snapshot: in subtitle
+  // mode that is the embedded view's; the phone page's own stream is quiet
+  // there (it hands the page only what its toolbar shows, none of these
+  // snapshots' changes).
   const after = await taken(page);
   const counts = after.map((n, i) => n - (before[i] || 0));
-  if (!counts.length || counts.some((n) => n !== SNAPSHOTS)) {
+  const drawing = mode === 'sub' && counts.length > 1 ? counts.slice(1) : counts;
+  if (!drawing.length || drawing.some((n) => n !== SNAPSHOTS)) {
     // The server drops a stream that falls too far behind and the page
     // reconnects to the newest snapshot: a round that is not the case.
     await page.close();

@@ -59,7 +59,7 @@ function directionOf(code) {
 // parsing take the page's thread; where no worker can be had, the page runs
 // it itself. It uses nothing from outside its own body.
 //   post(report) receives its reports; the returned function takes commands:
-//   { open: address, token } and { close: true }.
+//   { open: address, token }, { close: true } and { quiet } (below).
 // Reports carry the token of the stream they come from: { token, kind } with
 // kind "open", "error" (and the stream's readyState), "ping", "message" (a
 // message that draws nothing: the same snapshot again, or not a snapshot) and
@@ -71,15 +71,35 @@ function directionOf(code) {
 // its first snapshot comes whole, as the page may have dropped the last
 // reports of the stream before. A worker without an event source reports
 // { kind: "unsupported" }.
+// { quiet: { fields, hold } } makes the stream quiet while the page shows
+// something else (the phone page's subtitle mode embeds the view, which has
+// a stream of its own): a snapshot reaches the page only when one of
+// `fields` changed since the page's last one, and then whole; otherwise the
+// page hears a bare "message" at most once a second, which keeps it
+// connected. The entries of the lists named in `hold` (list name -> how
+// many to keep) that pass by meanwhile are kept here as the page keeps
+// them (first seen first, a later copy in its place, the newest so many),
+// and go to the page as `held` (list name -> entries) with the next
+// snapshot it is sent: { quiet: null } sends the latest one at once.
 function streamCore(post) {
   const LISTS = ['feed', 'entries'];
   const hasOwn = Object.prototype.hasOwnProperty;
   let source = null;
+  let token = null;
   let lastText = null;
   // The previous snapshot's entries per list: id -> entry.
   let previous = {};
   // The previous snapshot's other fields: name -> value.
   let previousState = new Map();
+  // While quiet: what the page asked for; the last snapshot parsed; the
+  // watched fields as the page last had them (null: none sent on this
+  // stream yet); the entries held per list (id -> entry); when the page
+  // last heard from the stream.
+  let quiet = null;
+  let latest = null;
+  let pageFields = null;
+  let held = new Map();
+  let lastPost = 0;
 
   function same(a, b) {
     if (a === b) return true;
@@ -144,6 +164,64 @@ function streamCore(post) {
     return { state: state, kept: kept, lists: lists };
   }
 
+  function send(report) {
+    lastPost = Date.now();
+    post(report);
+  }
+
+  function field(snapshot, name) {
+    return hasOwn.call(snapshot, name) ? snapshot[name] : undefined;
+  }
+
+  // The snapshot to the page, with the entries held so far.
+  function report(snapshot, whole) {
+    if (whole) {
+      previous = {};
+      previousState = new Map();
+    }
+    const found = changes(snapshot);
+    const out = { token: token, kind: 'snapshot', state: found.state, kept: found.kept, lists: found.lists };
+    if (held.size) {
+      out.held = {};
+      held.forEach(function (entries, list) { out.held[list] = Array.from(entries.values()); });
+      held = new Map();
+    }
+    if (quiet) pageFields = quiet.fields.map(function (name) { return field(snapshot, name); });
+    send(out);
+  }
+
+  function hold(snapshot) {
+    Object.keys(quiet.hold).forEach(function (list) {
+      const value = field(snapshot, list);
+      const most = Number(quiet.hold[list]);
+      if (!Array.isArray(value) || !(most > 0)) return;
+      let entries = held.get(list);
+      if (!entries) held.set(list, entries = new Map());
+      value.forEach(function (item) { if (isEntry(item)) entries.set(item.id, item); });
+      while (entries.size > most) entries.delete(entries.keys().next().value);
+    });
+  }
+
+  // A snapshot while quiet.
+  function quietly(snapshot) {
+    if (pageFields && quiet.fields.every(function (name, i) { return same(pageFields[i], field(snapshot, name)); })) {
+      hold(snapshot);
+      if (Date.now() - lastPost >= 1000) send({ token: token, kind: 'message' });
+      return;
+    }
+    report(snapshot, true);
+  }
+
+  function setQuiet(wanted) {
+    const was = quiet;
+    quiet = wanted && typeof wanted === 'object'
+      ? { fields: Array.isArray(wanted.fields) ? wanted.fields.map(String) : [],
+        hold: wanted.hold && typeof wanted.hold === 'object' ? wanted.hold : {} }
+      : null;
+    pageFields = null;
+    if (was && !quiet && latest) report(latest, true);
+  }
+
   function close() {
     if (source) {
       source.close();
@@ -151,9 +229,12 @@ function streamCore(post) {
     }
   }
 
-  function open(address, token) {
+  function open(address, streamToken) {
     close();
+    token = streamToken;
     lastText = null;
+    latest = null;
+    pageFields = null;
     previous = {};
     previousState = new Map();
     if (typeof EventSource !== 'function') {
@@ -167,7 +248,7 @@ function streamCore(post) {
       // The program publishes after changes that do not reach the pages as
       // well: the same snapshot again is neither parsed nor drawn again.
       if (event.data === lastText) {
-        post({ token: token, kind: 'message' });
+        if (!quiet || Date.now() - lastPost >= 1000) send({ token: token, kind: 'message' });
         return;
       }
       let snapshot;
@@ -177,8 +258,8 @@ function streamCore(post) {
         return;
       }
       lastText = event.data;
-      const report = changes(snapshot);
-      post({ token: token, kind: 'snapshot', state: report.state, kept: report.kept, lists: report.lists });
+      latest = snapshot;
+      if (quiet) quietly(snapshot); else report(snapshot, false);
     };
     stream.addEventListener('ping', function () {
       if (source === stream) post({ token: token, kind: 'ping' });
@@ -194,6 +275,7 @@ function streamCore(post) {
   return function (command) {
     if (!command || typeof command !== 'object') return;
     if (command.close) close();
+    if (hasOwn.call(command, 'quiet')) setQuiet(command.quiet);
     if (typeof command.open === 'string') open(command.open, command.token);
   };
 }
@@ -204,6 +286,7 @@ function startStream(receive) {
   let local = null;
   let worker = null;
   let lastOpen = null;
+  let lastQuiet = null;
   function runHere() {
     if (local) return;
     if (worker) {
@@ -211,6 +294,7 @@ function startStream(receive) {
       worker = null;
     }
     local = streamCore(receive);
+    if (lastQuiet) local(lastQuiet);
     if (lastOpen) local(lastOpen);
   }
   try {
@@ -232,6 +316,7 @@ function startStream(receive) {
   return function (command) {
     if (typeof command.open === 'string') lastOpen = command;
     else if (command.close) lastOpen = null;
+    if (Object.prototype.hasOwnProperty.call(command, 'quiet')) lastQuiet = command;
     if (local) local(command); else worker.postMessage(command);
   };
 }
@@ -239,7 +324,9 @@ function startStream(receive) {
 // Keeps one "/events" stream open and reports "/alive".
 //   page: "view" or "watch"; interest(params): adds the page's own keys;
 //   holdsWhileHidden: whether the stream stays open while the page is hidden;
-//   onSnapshot(snapshot), onConnected(bool).
+//   onSnapshot(snapshot), onConnected(bool); onHeld(held, current): the
+//   entries a quiet stream held (see streamCore), also from a report of a
+//   stream since closed (current false), so that none is lost.
 // The page counts as connected from the stream's opening until an error or
 // SILENCE_MS without a message or ping (a stalled server keeps the connection
 // open but sends nothing); a deliberate reconnection does not change it.
@@ -278,7 +365,9 @@ function makeLink(options) {
   }
 
   function receive(report) {
-    if (!report || report.token !== link.token) return;
+    if (!report) return;
+    if (report.held && typeof report.held === 'object' && options.onHeld) options.onHeld(report.held, report.token === link.token);
+    if (report.token !== link.token) return;
     if (report.kind === 'error') {
       link.readyState = report.readyState;
       setConnected(false);
@@ -312,6 +401,11 @@ function makeLink(options) {
       link.token += 1;
       stream({ close: true });
     }
+  };
+
+  // Quiet while the page shows something else: see streamCore.
+  link.quiet = function (wanted) {
+    stream({ quiet: wanted || null });
   };
 
   link.isOpen = function () {

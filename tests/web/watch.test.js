@@ -5,7 +5,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { pageSuite, openPage, screenshot, until, fixture, clone, entry } = require('./support');
+const { pageSuite, openPage, hookPageAndWorkers, screenshot, settle, until, fixture, clone, entry } = require('./support');
 
 const DISPLAY = '5B0C2D43-8E1F-4C4A-9A57-2F1D3E6B7C80';
 const base = fixture('pages-event.json');
@@ -16,6 +16,17 @@ async function phone(address, options = {}) {
   const context = await suite.browser.createBrowserContext();
   const page = await openPage(suite.browser, { width: 390, height: 844, ...options, context });
   if (options.onNewDocument) await page.evaluateOnNewDocument(options.onNewDocument);
+  if (options.hookWorkers) {
+    // Each stream worker records the newest sentence of the last feed it parsed.
+    await hookPageAndWorkers(page, () => {
+      const parse = JSON.parse;
+      JSON.parse = function (text, ...rest) {
+        const value = parse.call(this, text, ...rest);
+        if (value && Array.isArray(value.feed) && value.feed.length) globalThis.lastFeedId = value.feed[value.feed.length - 1].id;
+        return value;
+      };
+    });
+  }
   const close = page.close.bind(page);
   page.close = async () => {
     // No script error on the way.
@@ -29,6 +40,16 @@ async function phone(address, options = {}) {
   await until(page, () => document.querySelectorAll('#language option').length > 1
     || document.querySelectorAll('#list .item').length > 0, undefined, 3000).catch(() => {});
   return page;
+}
+
+// The newest sentence each stream worker of the page has parsed.
+async function lastFeedIds(page) {
+  const ids = [];
+  for (const worker of page.workers()) {
+    const id = await worker.evaluate(() => globalThis.lastFeedId).catch(() => undefined);
+    if (id) ids.push(id);
+  }
+  return ids;
 }
 
 function items(page) {
@@ -211,7 +232,7 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
 });
 
 test('what arrives in subtitle mode is in the list on the way back', async () => {
-  const page = await phone('/watch?lang=en');
+  const page = await phone('/watch?lang=en', { hookWorkers: true });
   await page.click('#subButton');
   await until(page, () => document.getElementById('sub').classList.contains('on'));
   // 450 sentences, more than the scroll-back holds twice over, while the list is hidden.
@@ -220,9 +241,23 @@ test('what arrives in subtitle mode is in the list on the way back', async () =>
     const snapshot = clone(base);
     snapshot.feed = Array.from({ length: 30 }, (_, i) => sentence(start + i));
     await suite.server.publish(snapshot);
-    await until(page, (id) => typeof snapshot === 'object' && snapshot && snapshot.feed.some((e) => e.id === id),
-      sentence(start + 29).id);
+    // The page's own stream, quiet in subtitle mode, has taken it.
+    const last = sentence(start + 29).id;
+    const seen = await settle(async () => {
+      const ids = await lastFeedIds(page);
+      return ids.length && ids.every((id) => id === last) ? ids : null;
+    }, 10000);
+    assert.ok(seen, `every stream took the feed ending ${last}`);
   }
+  // The view draws them: the phone page's own thread took none of them.
+  assert.equal(await page.evaluate(() => snapshot.feed.some((e) => e.id.startsWith('E0000000'))), false);
+  // What its toolbar shows still reaches it: a second display to follow.
+  const another = clone(base);
+  another.feed = [sentence(449)];
+  another.displays['6C1D3E54-9F20-4D5B-8B68-3A2E4F7C8D91'] = { ...another.displays[DISPLAY], name: 'Hall B' };
+  await suite.server.publish(another);
+  await until(page, () => Array.from(document.querySelectorAll('#content option'), (o) => o.textContent)
+    .some((label) => label.endsWith('Hall B')));
   await page.click('#exitButton');
   await until(page, () => document.getElementById('list').textContent.includes('Line 449'));
   const shown = await items(page);
