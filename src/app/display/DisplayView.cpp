@@ -294,6 +294,15 @@ quint64 DisplayView::pictureKey() const
     return quint64(cache_.renders());
 }
 
+bool DisplayView::askFrame(double progress, double opacity, std::optional<QRegion> region)
+{
+    SceneCache::Earlier now = cache_.current();
+    if (now.isNull())
+        return false;
+    frames_.ask(pictureKey(), progress, opacity, std::move(now), previous_, std::move(region), fadeArea_);
+    return true;
+}
+
 const QImage* DisplayView::mixedFrame(double opacity) const
 {
     return frames_.region() == fadeRegion_ ? frames_.ready(pictureKey(), opacity) : nullptr;
@@ -342,14 +351,10 @@ void DisplayView::timerEvent(QTimerEvent* event)
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
         // The worker finds where the pictures differ and mixes the first
         // frame there; the screen keeps the old picture meanwhile.
-        if (progress < 1.0 && !late) {
-            if (SceneCache::Earlier now = cache_.current(); !now.isNull()) {
-                askedAt_ = fadeTicks_;
-                mixing_ = true;
-                frames_.ask(pictureKey(), progress, 1.0 - fadeValue_, std::move(now), previous_, std::nullopt,
-                            fadeArea_);
-                return;
-            }
+        if (progress < 1.0 && !late && askFrame(progress, 1.0 - fadeValue_, std::nullopt)) {
+            askedAt_ = fadeTicks_;
+            mixing_ = true;
+            return;
         }
         measureFade();
         if (!fading())
@@ -372,13 +377,10 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // tick, which then mixes its frame itself.
     if (progress < 1.0 && !late) {
         cache_.prepare(rect(), devicePixelRatioF(), shown_, pulse());
-        if (!mixedFrame(1.0 - fadeValue_)) {
-            if (SceneCache::Earlier now = cache_.current(); !now.isNull()) {
-                askedAt_ = fadeTicks_;
-                mixing_ = true;
-                frames_.ask(pictureKey(), progress, 1.0 - fadeValue_, std::move(now), previous_, fadeRegion_, fadeArea_);
-                return;
-            }
+        if (!mixedFrame(1.0 - fadeValue_) && askFrame(progress, 1.0 - fadeValue_, fadeRegion_)) {
+            askedAt_ = fadeTicks_;
+            mixing_ = true;
+            return;
         }
     }
     update(fadeRegion_ + std::exchange(fadeLeft_, QRegion()));
@@ -445,7 +447,6 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if (askedAt_ == fadeTicks_)
         return;
     askedAt_ = fadeTicks_;
-    const double next = std::min(1.0, fadeProgress_ + double(kFadeFrameMs) / kFadeMs);
-    if (SceneCache::Earlier now = cache_.current(); next < 1.0 && !now.isNull())
-        frames_.ask(pictureKey(), next, 1.0 - eased(next), std::move(now), previous_, fadeRegion_, fadeArea_);
+    if (const double next = std::min(1.0, fadeProgress_ + double(kFadeFrameMs) / kFadeMs); next < 1.0)
+        askFrame(next, 1.0 - eased(next), fadeRegion_);
 }

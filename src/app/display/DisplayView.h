@@ -13,6 +13,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 class AppSettings;
 class DisplayWindowManager;
 class SubtitleHub;
@@ -81,6 +83,11 @@ private:
     static double eased(double progress);
     // What names the picture last put together, for the frames mixed from it.
     quint64 pictureKey() const;
+    // Asks the fade's worker for the frame at `progress` of the fade, at
+    // `opacity`, mixed from that picture in `region` (without one, the worker
+    // measures it first); false when the picture cannot be handed over (not
+    // at one device pixel per point, or stale).
+    bool askFrame(double progress, double opacity, std::optional<QRegion> region);
     // The fade's frame at `opacity` as the worker mixed it from that picture
     // for the fade's region; null when there is none.
     const QImage* mixedFrame(double opacity) const;
