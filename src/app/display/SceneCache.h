@@ -6,7 +6,6 @@
 #include <QRegion>
 
 #include <functional>
-
 #include <utility>
 
 // The picture of a display window's scene, drawn once and reused: a repaint
@@ -39,7 +38,7 @@ public:
         QImage image_; // the area's rows at its top left
         QPoint imageAt_; // where they were in the window
         SubtitlePainter::LinePictures::Shown lines_;
-        QSize pixels_; // the window's size (device pixels), for current()'s
+        QSize pixels_; // the window's size (device pixels), set by current()
     };
 
     // Draws `scene` into `rect` (the window's whole area) of `painter`: the
