@@ -43,6 +43,7 @@
 // COUNT defaults to 1 100 1000; --host runs another build of AudienceServerHost
 // (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
+#include "Percentile.h"
 #include "audience/SubtitleServer.h"
 #include "support/TestSupport.h"
 
@@ -600,14 +601,6 @@ QByteArray numbered(const QByteArray& snapshot, int seq)
     return "{\"seq\":" + QByteArray::number(seq) + "," + snapshot.mid(1);
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 // `count` "/alive" requests of the first `viewers` viewers from 4 threads, a new connection each.
 void aliveRequests(quint16 port, int count, int viewers)
 {
@@ -909,7 +902,7 @@ int main(int argc, char** argv)
         if (ours == results.end() || node == results.end())
             continue;
         // A row that did not finish has no figure to compare.
-        if (ours->second.stormMs <= 0 || node->second.stormMs <= 0 || ours->second.p99 <= 0 || node->second.p99 <= 0) {
+        if (ours->second.stormMs <= 0 || node->second.stormMs <= 0 || !(ours->second.p99 > 0) || !(node->second.p99 > 0)) {
             std::printf("%d viewers, node / ours: no ratio (a server did not serve every viewer)\n", n);
             continue;
         }

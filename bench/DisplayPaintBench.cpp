@@ -18,6 +18,7 @@
 // window while recognition runs: its repaints and the main thread's wake-ups
 // a second on the real clock, and what they cost.
 #include "MainThreadBusy.h"
+#include "Percentile.h"
 #include "display/DisplayView.h"
 #include "display/DisplayWindow.h"
 #include "display/DisplayWindowManager.h"
@@ -107,21 +108,14 @@ SubtitlePainter::Content threeByThree()
     return content;
 }
 
-// The `percent`th percentile of `ms` (sorted here), which is not empty.
-double percentile(std::vector<double>& ms, size_t percent)
-{
-    std::sort(ms.begin(), ms.end());
-    return ms[std::min(ms.size() - 1, ms.size() * percent / 100)];
-}
-
 // The 50th and 99th percentiles of `ms` as the counters `name`p50_ms and
 // `name`p99_ms.
 void reportPercentiles(benchmark::State& state, std::vector<double>& ms, const std::string& name = {})
 {
     if (ms.empty())
         return;
-    state.counters[name + "p50_ms"] = percentile(ms, 50);
-    state.counters[name + "p99_ms"] = percentile(ms, 99);
+    state.counters[name + "p50_ms"] = percentile(ms, 0.50);
+    state.counters[name + "p99_ms"] = percentile(ms, 0.99);
 }
 
 // Asks the running wait of the application again after each repaint of the
@@ -266,7 +260,10 @@ std::unique_ptr<FullHDWindow> fullHD;
 //  - sentence_to_screen: from the sentence to the end of the first repaint
 //    that shows it with all its translations;
 //  - main_ms: the main thread's busy time from the sentence to that repaint
-//    (the changes, their layouts, the frames until then);
+//    (the changes, their layouts, the frames until then); main_cpu_ms: its
+//    processor time in the same dispatches (less than the busy time by what
+//    the thread waited for a core meanwhile: the workers' threads, other
+//    processes, the virtual machine's host);
 //  - fade_ms: its busy time until the window is still again;
 //  - lines_drawn_at_repaints / lines_drawn_ahead: the lines' pictures the
 //    repaints drew on the main thread, and those the worker drew ahead;
@@ -285,7 +282,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     const int rendersFrom = lines.lineRenders(), aheadFrom = lines.linesDrawnAhead();
     const int paintsFrom = w.view->paintCount(), mixedFrom = w.view->fadeFramesMixedAhead();
     const QElapsedTimer& clock = w.repaints.clock;
-    std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, fadeMs;
+    std::vector<double> arrivalToScreen, sentenceToScreen, mainMs, mainCpuMs, fadeMs;
     const WaitingCpu waiting;
     app.resetBreakdown();
     for (auto _ : state) {
@@ -294,7 +291,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
         std::vector<qint64> arrived; // when each change was made, on `clock`
         size_t shown = 0; // the changes a repaint has shown
         bool whole = false; // a repaint has shown them all
-        const qint64 busyFrom = app.busyNs();
+        const qint64 busyFrom = app.busyNs(), cpuFrom = app.busyCpuNs();
         QUuid id;
         const auto made = [&] {
             arrived.push_back(clock.nsecsElapsed());
@@ -338,6 +335,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
                     whole = true;
                     sentenceToScreen.push_back(double(now - arrived.front()) / 1e6);
                     mainMs.push_back(double(app.busyNs() - busyFrom) / 1e6);
+                    mainCpuMs.push_back(double(app.busyCpuNs() - cpuFrom) / 1e6);
                 }
             },
             [&] { return shown == changes + size_t(liveLines); });
@@ -354,6 +352,7 @@ void NewSentenceFullHDWindow(benchmark::State& state)
     reportPercentiles(state, arrivalToScreen, "arrival_to_screen_");
     reportPercentiles(state, sentenceToScreen, "sentence_to_screen_");
     reportPercentiles(state, mainMs, "main_");
+    reportPercentiles(state, mainCpuMs, "main_cpu_");
     reportPercentiles(state, fadeMs, "fade_");
     const double sentences = double(state.iterations());
     state.counters["lines_drawn_at_repaints"] =
@@ -369,7 +368,9 @@ BENCHMARK(NewSentenceFullHDWindow)
     ->Args({50, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(100);
+    // Enough sentences that the 99th percentile is not the slowest one or
+    // two, which a hiccup of the machine sets.
+    ->Iterations(400);
 
 void PaintFullHDFrame(benchmark::State& state)
 {

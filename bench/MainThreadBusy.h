@@ -54,10 +54,10 @@ public:
         const bool result = QApplication::notify(receiver, event);
         if (--depth_ == 0) {
             const qint64 ns = dispatch_.nsecsElapsed();
+            const qint64 cpu = threadCpuNs() - cpuFrom_;
             busyNs_ += ns;
             byKind_[kind] += ns;
             ++countByKind_[kind];
-            const qint64 cpu = threadCpuNs() - cpuFrom_;
             cpuNs_ += cpu;
             cpuByKind_[kind] += cpu;
             if (ns > longestNs_) {

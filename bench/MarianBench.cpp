@@ -21,6 +21,7 @@
 // Run by hand (writes the models first if they are missing, a few minutes):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR] [--layout merged|two|no]
 
+#include "Percentile.h"
 #include "ProcStatus.h"
 #include "net/HttpClient.h"
 #include "packs/TranslationPackStore.h"
@@ -54,13 +55,6 @@ QString sentence(int round)
     return kSentence.mid(shift) + kSentence.left(shift);
 }
 constexpr int kNewTokens = 20;
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
 
 double residentMB()
 {

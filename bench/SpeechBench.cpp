@@ -14,6 +14,7 @@
 //   SpeechBench [SECONDS_OF_SPEECH] [--synthetic]   (default 60)
 
 #include "PairedLegs.h"
+#include "Percentile.h"
 #include "SpeechModels.h"
 #include "audio/AudioEncoder.h"
 #include "audio/SileroVAD.h"
@@ -40,12 +41,6 @@ class NoDecoder final : public SegmentDecoder {
 public:
     DecodedText decode(const std::vector<float>&) override { return {}; }
 };
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
 
 // In a process of its own: starts the engine with the models of `folder`
 // and prints the milliseconds until it was ready.

@@ -17,6 +17,7 @@
 // path (processing time / audio time). Both report the recogniser's own
 // real-time factor (decode time / segment time over the finals).
 
+#include "Percentile.h"
 #include "SpeechModels.h"
 #include "audio/SpeechEngine.h"
 #include "audio/WavFile.h"
@@ -48,14 +49,6 @@ QString takeOption(QStringList& args, const QString& name, const QString& fallba
     const QString value = args[at + 1];
     args.remove(at, 2);
     return value;
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
 // Index just past the last 10 ms frame of `segment` louder than -40 dBFS: where

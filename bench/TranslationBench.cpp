@@ -7,6 +7,7 @@
 // Run by hand: build/bench/TranslationBench
 
 #include "LoopWaiter.h"
+#include "Percentile.h"
 #include "support/FakeTranslationBackend.h"
 #include "platform/ApertiumBackend.h"
 #include "translation/TranslationHost.h"
@@ -41,13 +42,6 @@ const char* const kSentences[] = {
     "Let me show you how the new system works.",
     "The coffee break is in the hall next to the entrance.",
 };
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
 
 void apertiumLatency()
 {
