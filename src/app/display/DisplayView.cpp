@@ -289,6 +289,17 @@ double DisplayView::eased(double progress)
     return 1.0 - std::pow(1.0 - progress, 3); // eased out (cubic)
 }
 
+double DisplayView::frameProgress(double progress)
+{
+    // The painter mixes in steps of 1/256 of the old picture's opacity and
+    // drops what is less: such a frame is the new picture, pixel for pixel,
+    // as the end shows it. Eased out, the last sixth of the fade is such
+    // frames, which would repaint the fade's rows for nothing.
+    if (progress >= 1.0 || 1.0 - eased(progress) < 1.0 / 256)
+        return 1.0;
+    return progress;
+}
+
 quint64 DisplayView::pictureKey() const
 {
     return quint64(cache_.renders());
@@ -333,7 +344,7 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // the old picture, which the screen shows already: the first repaint is
     // the next frame's, and the new picture is put together for it, once for
     // all the changes made until then.
-    double progress = std::min(1.0, double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
+    double progress = frameProgress(double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
     // The frame mixed ahead for about now is shown as it is: half a frame's
     // time from the clock at most, and never the end, which shows the new
     // picture alone.
@@ -447,6 +458,6 @@ void DisplayView::paintEvent(QPaintEvent* event)
     if (askedAt_ == fadeTicks_)
         return;
     askedAt_ = fadeTicks_;
-    if (const double next = std::min(1.0, fadeProgress_ + double(kFadeFrameMs) / kFadeMs); next < 1.0)
+    if (const double next = frameProgress(fadeProgress_ + double(kFadeFrameMs) / kFadeMs); next < 1.0)
         askFrame(next, 1.0 - eased(next), fadeRegion_);
 }

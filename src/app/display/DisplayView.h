@@ -81,6 +81,9 @@ private:
     void endFade();
     // The fade's eased progress at `progress` of its time.
     static double eased(double progress);
+    // The frame to show at `progress` of the fade's time: `progress`, or the
+    // end (1) once the old picture no longer shows in a frame.
+    static double frameProgress(double progress);
     // What names the picture last put together, for the frames mixed from it.
     quint64 pictureKey() const;
     // Asks the fade's worker for the frame at `progress` of the fade, at
