@@ -88,9 +88,7 @@ bool FadeFrames::finished(quint64 key) const
 
 double FadeFrames::readyProgress(quint64 key) const
 {
-    return job_ && job_->key == key && job_->done.load(std::memory_order_acquire) && !job_->image.isNull()
-        ? job_->progress
-        : -1;
+    return finished(key) && !job_->image.isNull() ? job_->progress : -1;
 }
 
 const QImage* FadeFrames::ready(quint64 key, double opacity) const
