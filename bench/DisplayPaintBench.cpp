@@ -110,7 +110,7 @@ SubtitlePainter::Content threeByThree()
 
 // The 50th and 99th percentiles of `ms` as the counters `name`p50_ms and
 // `name`p99_ms.
-void reportPercentiles(benchmark::State& state, std::vector<double>& ms, const std::string& name = {})
+void reportPercentiles(benchmark::State& state, const std::vector<double>& ms, const std::string& name = {})
 {
     if (ms.empty())
         return;
