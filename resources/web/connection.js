@@ -169,6 +169,12 @@ function streamCore(post) {
     post(report);
   }
 
+  // A message that draws nothing: the page hears of it (while quiet, at
+  // most once a second).
+  function heard() {
+    if (!quiet || Date.now() - lastPost >= 1000) send({ token: token, kind: 'message' });
+  }
+
   function field(snapshot, name) {
     return hasOwn.call(snapshot, name) ? snapshot[name] : undefined;
   }
@@ -206,7 +212,7 @@ function streamCore(post) {
   function quietly(snapshot) {
     if (pageFields && quiet.fields.every(function (name, i) { return same(pageFields[i], field(snapshot, name)); })) {
       hold(snapshot);
-      if (Date.now() - lastPost >= 1000) send({ token: token, kind: 'message' });
+      heard();
       return;
     }
     report(snapshot, true);
@@ -248,13 +254,13 @@ function streamCore(post) {
       // The program publishes after changes that do not reach the pages as
       // well: the same snapshot again is neither parsed nor drawn again.
       if (event.data === lastText) {
-        if (!quiet || Date.now() - lastPost >= 1000) send({ token: token, kind: 'message' });
+        heard();
         return;
       }
       let snapshot;
       try { snapshot = JSON.parse(event.data); } catch (e) { snapshot = null; }
       if (!snapshot || typeof snapshot !== 'object' || Array.isArray(snapshot)) {
-        post({ token: token, kind: 'message' });
+        heard();
         return;
       }
       lastText = event.data;
