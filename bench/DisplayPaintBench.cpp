@@ -248,12 +248,14 @@ std::unique_ptr<FullHDWindow> fullHD;
 // entries in three languages receives the new sentence as the hub hands it
 // over, then its three translations as their answers come, each a change of
 // its own through the event loop: all at once after the sentence
-// (translations_apart_ms 0), or each 50 ms after the one before, while the
-// sentence fades in; with `speaking`, the speaker goes on meanwhile: from
-// 20 ms after the last translation the next sentence's live line comes and
-// grows every 40 ms, four changes in all, while the window fades. The main
-// thread sleeps in its event loop meanwhile, as the application's does. Per
-// sentence:
+// (translations_apart_ms 0: the sentence settles at once and fades in as an
+// entry), or each 50 ms after the one before (the sentence waits on the live
+// line, which fades in, until its last translation settles it; then it
+// fades in as an entry, the live line gone: two fades); with `speaking`,
+// the speaker goes on meanwhile: from 20 ms after the last translation the
+// next sentence's live line comes and grows every 40 ms, four changes in
+// all, while the window fades. The main thread sleeps in its event loop
+// meanwhile, as the application's does. Per sentence:
 //  - arrival_to_screen: from a change (the sentence, a translation, the
 //    live line) to the end of the first repaint after it that shows more
 //    than the old picture (its flush included), over all of them;
