@@ -697,7 +697,13 @@ BENCHMARK(PulseIdleFullHDWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a window system unless one is named: on X11
+    // (QT_QPA_PLATFORM=xcb with DISPLAY set) a repaint also has the
+    // backing store clear a translucent window's region first and the flush
+    // wait for the server to have read the last one, which the offscreen
+    // platform does not.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     BusyApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
