@@ -697,11 +697,11 @@ BENCHMARK(PulseIdleFullHDWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    // Without a window system unless one is named: on X11
-    // (QT_QPA_PLATFORM=xcb with DISPLAY set) a repaint also has the
-    // backing store clear a translucent window's region first and the flush
-    // wait for the server to have read the last one, which the offscreen
-    // platform does not.
+    // Without a window system unless one is named. On X11
+    // (QT_QPA_PLATFORM=xcb with DISPLAY set) a repaint also has the backing
+    // store wait until the server has read the region from the last flush
+    // and clear it (the window is translucent), and the flush hand it to
+    // the server; the offscreen platform does none of this.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     BusyApplication app(argc, argv);
