@@ -9,6 +9,7 @@
 // for later (the rebuild after a change), "stall_ms" is the longest single
 // main-thread dispatch from the action until that work is taken up.
 #include "MainThreadBusy.h"
+#include "Percentile.h"
 
 #include "control/GlossaryControl.h"
 #include "control/SettingsReactions.h"
@@ -158,22 +159,20 @@ void clickCell(GlossaryTable* table, int row, int column)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
 }
 
-void report(benchmark::State& state, std::vector<double>& ms, std::vector<double> cpuMs = {})
+void report(benchmark::State& state, const std::vector<double>& ms, const std::vector<double>& cpuMs = {})
 {
     if (ms.empty())
         return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["max_ms"] = ms.back();
+    state.counters["p50_ms"] = percentile(ms, 0.50);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
     // The main thread's own processor time for the same actions: on a busy
     // machine the figures above also hold the time the thread waited for a
     // processor.
     if (cpuMs.empty())
         return;
-    std::sort(cpuMs.begin(), cpuMs.end());
-    state.counters["cpu_p50_ms"] = cpuMs[cpuMs.size() / 2];
-    state.counters["cpu_p99_ms"] = cpuMs[std::min(cpuMs.size() - 1, cpuMs.size() * 99 / 100)];
+    state.counters["cpu_p50_ms"] = percentile(cpuMs, 0.50);
+    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
 }
 
 double cpuMsSince(qint64 cpuNs)
