@@ -42,6 +42,7 @@ struct Session {
     QProcess bus;
     QString busAddress;
     std::unique_ptr<QDBusConnection> connection;
+    std::unique_ptr<QProcess> keyring;
     qint64 keyringPid = 0;
     // The custom gateway: a refresh is answered "unavailable", which changes nothing.
     FakeHttpServer gateway{[](const FakeHttpRequest&) { return FakeHttpReply::json("{}", 503); }};
@@ -62,6 +63,7 @@ struct Session {
         if (keyringPid > 0) {
             ::kill(pid_t(keyringPid), SIGCONT);
             ::kill(pid_t(keyringPid), SIGTERM);
+            keyring->waitForFinished(5000);
         }
         if (connection)
             QDBusConnection::disconnectFromBus(QStringLiteral("keyring-test"));
@@ -116,29 +118,45 @@ struct Session {
         return locked.isValid() && !locked.value().variant().toBool();
     }
 
-    // gnome-keyring's Secret Service, its login collection unlocked with a
-    // known password (the daemon goes on starting after its command returns).
-    bool startKeyring()
+    // gnome-keyring's Secret Service in the foreground, a child of this test
+    // (its pid and its output are ours to see), its login collection unlocked
+    // with a known password. Empty once it is ready; otherwise what went wrong,
+    // with what the daemon printed.
+    QString startKeyring()
     {
-        QProcess start;
-        start.setProcessEnvironment(environment());
-        start.start(QStringLiteral("sh"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("printf 'test-password' | gnome-keyring-daemon --unlock "
-                                    "--components=secrets >/dev/null")});
-        if (!start.waitForFinished(TestSupport::scaled(30'000)))
-            return false;
-        if (!TestSupport::waitUntil([&] { return keyringOnBus() && loginUnlocked(); }, TestSupport::scaled(30'000)))
-            return false;
-        keyringPid = pidOf(kSecrets);
-        return keyringPid > 0;
+        keyring = std::make_unique<QProcess>();
+        keyring->setProcessEnvironment(environment());
+        keyring->setProcessChannelMode(QProcess::MergedChannels);
+        keyring->start(QStringLiteral("gnome-keyring-daemon"),
+                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                        QStringLiteral("--components=secrets")});
+        if (!keyring->waitForStarted(TestSupport::scaled(30'000)))
+            return QStringLiteral("gnome-keyring-daemon did not start: ") + keyring->errorString();
+        keyring->write("test-password");
+        keyring->closeWriteChannel();
+        const bool ready = TestSupport::waitUntil(
+            [&] { return keyring->state() == QProcess::NotRunning || (keyringOnBus() && loginUnlocked()); },
+            TestSupport::scaled(30'000));
+        const QString log = QString::fromUtf8(keyring->readAll());
+        if (keyring->state() == QProcess::NotRunning)
+            return QStringLiteral("gnome-keyring-daemon ended (exit code %1):\n%2").arg(keyring->exitCode()).arg(log);
+        if (!ready)
+            return QStringLiteral("gnome-keyring-daemon not ready after the wait (%1 on the bus, login %2):\n%3")
+                .arg(keyringOnBus() ? u"its name" : u"no name")
+                .arg(loginUnlocked() ? u"unlocked" : u"not unlocked")
+                .arg(log);
+        keyringPid = keyring->processId();
+        if (pidOf(kSecrets) != keyringPid)
+            return QStringLiteral("another process owns %1 on this bus").arg(kSecrets);
+        return {};
     }
     bool stopKeyring()
     {
         if (keyringPid <= 0 || ::kill(pid_t(keyringPid), SIGTERM) != 0)
             return false;
         keyringPid = 0;
-        return TestSupport::waitUntil([&] { return !keyringOnBus(); }, TestSupport::scaled(30'000));
+        return TestSupport::waitUntil([&] { return !keyringOnBus() && keyring->state() == QProcess::NotRunning; },
+                                      TestSupport::scaled(30'000));
     }
     bool lockKeyring()
     {
@@ -253,7 +271,7 @@ TEST(KeyringLaunch, ACustomGatewayKeepsTheAccountAndTheRoomsLaunchAfterLaunch)
         SCOPED_TRACE(c.name);
         Session s;
         ASSERT_TRUE(s.startBus());
-        ASSERT_TRUE(s.startKeyring());
+        ASSERT_EQ(s.startKeyring().toStdString(), "");
         const QString gateway = s.gateway.url().toString();
         ASSERT_TRUE(s.helper({QStringLiteral("program-seed"), s.settingsFolder, gateway}).contains("seeded ok"));
         const QStringList seeded = s.dump();
@@ -289,7 +307,7 @@ TEST(KeyringLaunch, ACustomGatewayKeepsTheAccountAndTheRoomsLaunchAfterLaunch)
                     s.helper({QStringLiteral("unlock"), QStringLiteral("test-password")}).contains("unlock ok"));
                 break;
             case Keyring::stopped: ASSERT_EQ(::kill(pid_t(s.keyringPid), SIGCONT), 0); break;
-            case Keyring::notRunning: ASSERT_TRUE(s.startKeyring()); break;
+            case Keyring::notRunning: ASSERT_EQ(s.startKeyring().toStdString(), ""); break;
             }
             EXPECT_EQ(s.dump(), seeded);
         }
@@ -306,7 +324,7 @@ TEST(KeyringLaunch, AStoppedKeyringHoldsUpNeitherTheWindowNorASecondStart)
         GTEST_SKIP() << "dbus-daemon, gnome-keyring-daemon, xvfb-run, xdotool or dbus-monitor is not installed";
     Session s;
     ASSERT_TRUE(s.startBus());
-    ASSERT_TRUE(s.startKeyring());
+    ASSERT_EQ(s.startKeyring().toStdString(), "");
     ASSERT_TRUE(
         s.helper({QStringLiteral("program-seed"), s.settingsFolder, s.gateway.url().toString()}).contains("seeded ok"));
     const QStringList seeded = s.dump();
