@@ -17,6 +17,7 @@
 #include "AppBenchRig.h"
 #include "AppController.h"
 #include "MainThreadBusy.h"
+#include "Percentile.h"
 #include "ProcStatus.h"
 #include "Application.h"
 #include "audio/SpeechEngine.h"
@@ -53,16 +54,16 @@
 
 namespace {
 
-// The median and the largest of `values`, in `unit` with `decimals`.
-void report(const char* what, std::vector<double> values, const char* unit = "ms", int decimals = 1)
+// The median (nearest rank, as every benchmark's percentiles) and the
+// largest of `values`, in `unit` with `decimals`.
+void report(const char* what, const std::vector<double>& values, const char* unit = "ms", int decimals = 1)
 {
     if (values.empty()) {
         std::printf("%-28s no samples\n", what);
         return;
     }
-    std::sort(values.begin(), values.end());
-    std::printf("%-28s median %7.*f %s  max %7.*f %s  (%zu)\n", what, decimals, values[values.size() / 2], unit,
-                decimals, values.back(), unit, values.size());
+    std::printf("%-28s median %7.*f %s  max %7.*f %s  (%zu)\n", what, decimals, percentile(values, 0.5), unit,
+                decimals, *std::max_element(values.begin(), values.end()), unit, values.size());
 }
 
 // How often the calling thread has gone to sleep so far: the kernel's count
