@@ -235,6 +235,11 @@ test('what arrives in subtitle mode is in the list on the way back', async () =>
   const page = await phone('/watch?lang=en', { hookWorkers: true });
   await page.click('#subButton');
   await until(page, () => document.getElementById('sub').classList.contains('on'));
+  // The page's own stream has come back quiet, without a language of its
+  // own. The first snapshot of a stream reaches the page whole, so the
+  // sentences go out only after it: the server sends a new stream the
+  // snapshot it holds before any later one.
+  await untilAudience((a) => a.some((i) => i.page === 'watch' && i.want === ''), 'the quiet watch stream');
   // 450 sentences, more than the scroll-back holds twice over, while the list is hidden.
   const sentence = (i) => entry(`E0000000-0000-0000-0000-${String(i).padStart(12, '0')}`, `原文${i}`, { en: `Line ${i}` });
   for (let start = 0; start < 450; start += 30) {
