@@ -118,7 +118,9 @@ struct GlossaryTabTest : ::testing::Test {
         return table->model()->index(row, column).data().toString();
     }
     QString file(const QString& name) const { return world.dir.filePath(name); }
-    void waitIdle() { ASSERT_TRUE(waitUntil([&] { return !tab->busy(); })); }
+    // Reading and merging run on the lowered background threads, which a busy
+    // machine starves first (a 16 MiB file takes a second or two when idle).
+    void waitIdle() { ASSERT_TRUE(waitUntil([&] { return !tab->busy(); }, 30'000)); }
 };
 
 TEST_F(GlossaryTabTest, TermsAreAddedEditedAndDeletedThroughTheirCellsAndSavedAtOnce)
