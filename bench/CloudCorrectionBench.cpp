@@ -5,6 +5,7 @@
 #include "audio/AudioEncoder.h"
 #include "cloud/CloudCorrector.h"
 #include "net/HttpClient.h"
+#include "Percentile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -89,15 +90,18 @@ CloudCorrectRequest sentence()
     return r;
 }
 
-void report(const char* what, std::vector<double> overheadMs)
+void report(const char* what, const std::vector<double>& overheadMs)
 {
-    std::sort(overheadMs.begin(), overheadMs.end());
-    const auto at = [&](double q) { return overheadMs[size_t(std::min<double>(overheadMs.size() - 1, q * overheadMs.size()))]; };
+    if (overheadMs.empty()) {
+        std::printf("%-22s no samples\n", what);
+        return;
+    }
     double sum = 0;
     for (double v : overheadMs)
         sum += v;
     std::printf("%-22s n=%zu  overhead ms: median %.2f  mean %.2f  p90 %.2f  max %.2f\n", what, overheadMs.size(),
-                at(0.5), sum / double(overheadMs.size()), at(0.9), overheadMs.back());
+                percentile(overheadMs, 0.5), sum / double(overheadMs.size()), percentile(overheadMs, 0.9),
+                *std::max_element(overheadMs.begin(), overheadMs.end()));
 }
 
 } // namespace
