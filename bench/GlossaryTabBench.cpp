@@ -32,11 +32,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,10 +73,15 @@ QString importText(int terms)
 
 // Waits in the main thread's event loop, asking `done` every 5 ms: the
 // thread sleeps between events as in the application, and takes no core from
-// the workers (rebuild, parse) that it waits for.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000)
+// the workers (rebuild, parse) that it waits for. A wait that runs out means
+// the step never finished, and its figure would be the limit: the benchmark
+// stops there and says so.
+void waitFor(const std::function<bool()>& done, const char* what, int timeoutMs = 120000)
 {
-    return busyApp()->waitFor(done, timeoutMs, 5);
+    if (!busyApp()->waitFor(done, timeoutMs, 5)) {
+        std::fprintf(stderr, "GlossaryTabBench: waited %d ms in vain for %s\n", timeoutMs, what);
+        std::exit(1);
+    }
 }
 
 struct World {
@@ -94,6 +103,11 @@ struct World {
     std::unique_ptr<GlossaryControl> control;
     std::unique_ptr<SettingsReactions> reactions;
     int rebuilds = 0;
+    // A change to the glossaries whose rebuild has not started yet (the
+    // reactions start it a moment after the change; one at construction),
+    // and the count of rebuilds taken up when the latest one started.
+    bool startPending = true;
+    int rebuildsAtStart = 0;
     std::unique_ptr<GlossaryTab> tab;
 
     explicit World(int terms, int targets = 2)
@@ -105,7 +119,13 @@ struct World {
         control = std::make_unique<GlossaryControl>(*settings, packs, translator, windows, SetupEffects{}, [] {});
         QObject::connect(control.get(), &GlossaryControl::changed, [this] { ++rebuilds; });
         SettingsReactions::Reactions r;
-        r.updateGlossary = [this] { control->updateGlossaryElsewhere(); };
+        r.updateGlossary = [this] {
+            startPending = false;
+            rebuildsAtStart = rebuilds;
+            control->updateGlossaryElsewhere();
+        };
+        QObject::connect(settings.get(), &AppSettings::glossaryChanged, [this] { startPending = true; });
+        QObject::connect(settings.get(), &AppSettings::enabledPacksChanged, [this] { startPending = true; });
         reactions = std::make_unique<SettingsReactions>(*settings, hub, r, SettingsReactions::Current{});
         settle();
     }
@@ -136,9 +156,10 @@ struct World {
 
 void World::settle()
 {
-    const int before = rebuilds;
-    // The rebuild starts 50 ms after the change and runs on a worker.
-    waitFor([&] { return rebuilds > before && !control->rebuilding(); });
+    // The rebuild starts 50 ms after the change and runs on a worker; it may
+    // have been taken up already while the caller waited for something else.
+    waitFor([&] { return !startPending && rebuilds > rebuildsAtStart && !control->rebuilding(); },
+            "the glossary's rebuild");
     QCoreApplication::processEvents();
 }
 
@@ -323,13 +344,21 @@ void ImportFile(benchmark::State& state)
         timer.start();
         QTest::mouseClick(world.tab->button(QStringLiteral("从文件导入…")), Qt::LeftButton);
         GlossaryPasteSheet* sheet = nullptr;
-        waitFor([&] {
-            const auto sheets = world.tab->findChildren<GlossaryPasteSheet*>();
-            sheet = sheets.isEmpty() ? nullptr : sheets.first();
-            return sheet && !sheet->parsing();
-        });
+        waitFor(
+            [&] {
+                // The one open now (those closed before wait for deletion).
+                sheet = nullptr;
+                for (GlossaryPasteSheet* found : world.tab->findChildren<GlossaryPasteSheet*>())
+                    if (found->isVisible())
+                        sheet = found;
+                return sheet && !sheet->parsing();
+            },
+            "the paste sheet with the file read");
         QTest::mouseClick(sheet->importButton(), Qt::LeftButton);
-        waitFor([&] { return !world.tab->busy() && world.tab->findChildren<GlossaryPasteSheet*>().isEmpty(); });
+        // Closed and not busy; a sheet closed inside a waiting loop is
+        // deleted only once the outermost loop runs again.
+        const QPointer<GlossaryPasteSheet> shown = sheet;
+        waitFor([&] { return !world.tab->busy() && (!shown || !shown->isVisible()); }, "the import to be stored");
         world.settle();
         totals.push_back(double(timer.nsecsElapsed()) / 1e6);
         stalls.push_back(double(busyApp()->longestNs()) / 1e6);
@@ -341,10 +370,8 @@ void ImportFile(benchmark::State& state)
         world.settle();
         state.ResumeTiming();
     }
-    std::sort(stalls.begin(), stalls.end());
-    std::sort(totals.begin(), totals.end());
-    state.counters["longest_stall_ms"] = stalls.back();
-    state.counters["total_ms"] = totals[totals.size() / 2];
+    state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["total_ms"] = percentile(totals, 0.5);
     state.counters["terms_after"] = termsAfter;
     state.SetLabel(("longest: " + longestKind).toStdString());
 }
@@ -363,7 +390,7 @@ void PasteSheetKeystroke(benchmark::State& state)
     GlossaryPasteSheet sheet(lines.join(QLatin1Char('\n')), language, [](const Glossary&) {});
     sheet.show();
     sheet.activateWindow();
-    waitFor([&] { return !sheet.parsing(); });
+    waitFor([&] { return !sheet.parsing(); }, "the paste sheet's parse");
     QPlainTextEdit* editor = sheet.editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
@@ -387,7 +414,7 @@ void PasteSheetKeystroke(benchmark::State& state)
         key(editor, QStringLiteral("x"));
         busyApp()->idleFor(30);
     }
-    waitFor([&] { return !sheet.parsing(); });
+    waitFor([&] { return !sheet.parsing(); }, "the paste sheet's parse");
     state.counters["pause_stall_ms"] = double(busyApp()->longestNs()) / 1e6;
 }
 BENCHMARK(PasteSheetKeystroke)->ArgName("lines")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(300);
