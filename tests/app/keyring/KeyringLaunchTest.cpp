@@ -43,7 +43,6 @@ struct Session {
     QString busAddress;
     std::unique_ptr<QDBusConnection> connection;
     std::unique_ptr<QProcess> keyring;
-    qint64 keyringPid = 0;
     // The custom gateway: a refresh is answered "unavailable", which changes nothing.
     FakeHttpServer gateway{[](const FakeHttpRequest&) { return FakeHttpReply::json("{}", 503); }};
     QProcess program;
@@ -60,9 +59,9 @@ struct Session {
     ~Session()
     {
         AppRunSupport::killWithChildren(program);
-        if (keyringPid > 0) {
-            ::kill(pid_t(keyringPid), SIGCONT);
-            ::kill(pid_t(keyringPid), SIGTERM);
+        if (const qint64 pid = keyringPid(); pid > 0) {
+            ::kill(pid_t(pid), SIGCONT);
+            ::kill(pid_t(pid), SIGTERM);
             keyring->waitForFinished(5000);
         }
         if (connection)
@@ -118,6 +117,9 @@ struct Session {
         return locked.isValid() && !locked.value().variant().toBool();
     }
 
+    // The keyring daemon's process while it runs (stopped too), else 0.
+    qint64 keyringPid() const { return keyring ? keyring->processId() : 0; }
+
     // gnome-keyring's Secret Service in the foreground, a child of this test
     // (its pid and its output are ours to see), its login collection unlocked
     // with a known password. Empty once it is ready; otherwise what went wrong,
@@ -145,16 +147,15 @@ struct Session {
                 .arg(keyringOnBus() ? u"its name" : u"no name")
                 .arg(loginUnlocked() ? u"unlocked" : u"not unlocked")
                 .arg(log);
-        keyringPid = keyring->processId();
-        if (pidOf(kSecrets) != keyringPid)
+        if (pidOf(kSecrets) != keyringPid())
             return QStringLiteral("another process owns %1 on this bus").arg(kSecrets);
         return {};
     }
     bool stopKeyring()
     {
-        if (keyringPid <= 0 || ::kill(pid_t(keyringPid), SIGTERM) != 0)
+        const qint64 pid = keyringPid();
+        if (pid <= 0 || ::kill(pid_t(pid), SIGTERM) != 0)
             return false;
-        keyringPid = 0;
         return TestSupport::waitUntil([&] { return !keyringOnBus() && keyring->state() == QProcess::NotRunning; },
                                       TestSupport::scaled(30'000));
     }
@@ -283,7 +284,7 @@ TEST(KeyringLaunch, ACustomGatewayKeepsTheAccountAndTheRoomsLaunchAfterLaunch)
             switch (c.state) {
             case Keyring::unlocked: break;
             case Keyring::locked: ASSERT_TRUE(s.lockKeyring()); break;
-            case Keyring::stopped: ASSERT_EQ(::kill(pid_t(s.keyringPid), SIGSTOP), 0); break;
+            case Keyring::stopped: ASSERT_EQ(::kill(pid_t(s.keyringPid()), SIGSTOP), 0); break;
             case Keyring::notRunning: ASSERT_TRUE(s.stopKeyring()); break;
             }
             const int refreshesBefore = s.refreshes();
@@ -306,7 +307,7 @@ TEST(KeyringLaunch, ACustomGatewayKeepsTheAccountAndTheRoomsLaunchAfterLaunch)
                 ASSERT_TRUE(
                     s.helper({QStringLiteral("unlock"), QStringLiteral("test-password")}).contains("unlock ok"));
                 break;
-            case Keyring::stopped: ASSERT_EQ(::kill(pid_t(s.keyringPid), SIGCONT), 0); break;
+            case Keyring::stopped: ASSERT_EQ(::kill(pid_t(s.keyringPid()), SIGCONT), 0); break;
             case Keyring::notRunning: ASSERT_EQ(s.startKeyring().toStdString(), ""); break;
             }
             EXPECT_EQ(s.dump(), seeded);
@@ -366,7 +367,7 @@ TEST(KeyringLaunch, AStoppedKeyringHoldsUpNeitherTheWindowNorASecondStart)
         return out;
     };
 
-    ASSERT_EQ(::kill(pid_t(s.keyringPid), SIGSTOP), 0);
+    ASSERT_EQ(::kill(pid_t(s.keyringPid()), SIGSTOP), 0);
     s.launch();
     ASSERT_TRUE(s.run([&] { return s.windowShown(); }, 60'000)) << s.output.toStdString();
     QSet<QString> ours = programNames();
@@ -388,7 +389,7 @@ TEST(KeyringLaunch, AStoppedKeyringHoldsUpNeitherTheWindowNorASecondStart)
     // The first read's limit passes: the secrets cannot be read now, nothing is decided on that.
     EXPECT_TRUE(s.run([&] { return s.has(kNoAnswer); }, 60'000)) << s.output.toStdString();
     EXPECT_TRUE(s.run([&] { return s.has(kKept); }, 60'000)) << s.output.toStdString();
-    ASSERT_EQ(::kill(pid_t(s.keyringPid), SIGCONT), 0);
+    ASSERT_EQ(::kill(pid_t(s.keyringPid()), SIGCONT), 0);
     ASSERT_TRUE(s.quit()) << s.output.toStdString();
     EXPECT_EQ(s.dump(), seeded);
     monitor.kill();
