@@ -15,18 +15,21 @@ namespace {
 
 // Shell functions for a session bus of the test's own. `on_bus`: a keyring
 // owns the Secret Service name; `keyring` starts gnome-keyring's Secret
-// Service with a known password and returns once its login collection is
-// there and unlocked (the daemon goes on starting after its command returns).
-// Only the bus daemon is asked while no keyring is on the bus, so nothing
-// here has the bus start one.
+// Service in the background with a known password and returns once its login
+// collection is there and unlocked. If that has not happened within 30 s it
+// prints why, with everything the daemon printed (kept in keyring.log), and
+// fails. Only the bus daemon is asked while no keyring is on the bus, so
+// nothing here has the bus start one.
 const QString kKeyringShell = QStringLiteral(
     "on_bus() { [ \"$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus"
     " --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets)\" = '(true,)' ]; }\n"
     "unlocked() { on_bus && [ \"$(gdbus call --session --dest org.freedesktop.secrets"
     " --object-path /org/freedesktop/secrets/collection/login --method org.freedesktop.DBus.Properties.Get"
     " org.freedesktop.Secret.Collection Locked 2>/dev/null)\" = '(<false>,)' ]; }\n"
-    "keyring() { printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null;"
-    " until unlocked; do sleep 0.05; done; }\n");
+    "keyring() { (printf 'test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets"
+    " >>keyring.log 2>&1 &); tries=600; until unlocked; do tries=$((tries - 1));"
+    " if [ $tries -le 0 ]; then echo \"keyring not ready: $(on_bus && echo on the bus || echo not on the bus)\";"
+    " cat keyring.log; return 1; fi; sleep 0.05; done; }\n");
 
 // Runs the helper's keychain round trip in an environment of its own: a
 // private home and runtime folder, and either a fresh session bus with an
