@@ -344,7 +344,9 @@ void DisplayView::timerEvent(QTimerEvent* event)
     // the old picture, which the screen shows already: the first repaint is
     // the next frame's, and the new picture is put together for it, once for
     // all the changes made until then.
-    double progress = frameProgress(double(fadeClock_.nsecsElapsed()) / 1e6 / kFadeMs);
+    const double elapsedMs =
+        fadeTimeByFrames_ ? double(fadeTicks_ + 1) * kFadeFrameMs : double(fadeClock_.nsecsElapsed()) / 1e6;
+    double progress = frameProgress(elapsedMs / kFadeMs);
     // The frame mixed ahead for about now is shown as it is: half a frame's
     // time from the clock at most, and never the end, which shows the new
     // picture alone.

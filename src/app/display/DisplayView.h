@@ -55,6 +55,10 @@ public:
     // Fade frames shown as the worker mixed them ahead (the others are mixed
     // at their repaint).
     int fadeFramesMixedAhead() const { return frames_.shown(); }
+    // The fade's time moves one frame at each of its frames, however late
+    // they come, rather than with the clock: a machine too busy to keep the
+    // frames' pace still shows every frame (tests that look at each frame).
+    void setFadeTimeByFrames(bool byFrames) { fadeTimeByFrames_ = byFrames; }
 
     static constexpr int kFadeMs = 180;
 
@@ -111,6 +115,7 @@ private:
     QList<QUuid> shownKey_;
     QBasicTimer fadeTimer_;
     QElapsedTimer fadeClock_;
+    bool fadeTimeByFrames_ = false;
     double fadeValue_ = 0; // the fade's eased progress at its last frame, 0…1
     double fadeProgress_ = 0; // and its progress in time then
     int fadeTicks_ = 0; // frames of the fade so far

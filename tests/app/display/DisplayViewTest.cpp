@@ -311,6 +311,8 @@ TEST_F(ViewTest, RepaintsOnlyTheRowsThatChanged)
     config.newestOnTop = false;
     world.updateDisplay(config);
     world.feedFixtureEntries(1);
+    // The fade has frames after its first however busy the machine is.
+    view.setFadeTimeByFrames(true);
     view.resize(640, 360);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -395,6 +397,9 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
         world.settings->setStyle(style);
         DisplayWindowManager manager{world.hub, *world.settings, world.clock};
         DisplayView view{config.id, world.hub, *world.settings, manager};
+        // Every fade shows its frames, however busy the machine: with the
+        // clock, a test held up for the fade's 180 ms would see none.
+        view.setFadeTimeByFrames(true);
         view.resize(DisplayWindowManager::kInitialSize);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
