@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     if (replay->speed > 1)
         std::printf("(busy ms/entry below is smaller than an operator's: run at 1x for that figure)\n");
     c.start();
-    qapp.waitFor([&] { return app.engine().isLoaded(); }, 30'000, 50);
+    qapp.require([&] { return app.engine().isLoaded(); }, 30'000, "the engine to load", 50);
     const long loaded = AppBenchRig::residentKiB();
     std::printf("resident memory: idle %ld KiB, engine loaded %ld KiB\n", idle, loaded);
     std::printf("%8s %10s %10s %10s %14s %12s\n", "minute", "RSS KiB", "loops", "entries", "busy ms/entry",
@@ -196,10 +196,12 @@ int main(int argc, char** argv)
     long peak = loaded;
     const qint64 end = qint64(minutes) * 60 * qint64(rate);
     while (replay->delivered < end) {
-        qapp.waitFor([&] {
-            streamBytes += viewer.take().size();
-            return replay->delivered >= nextReport;
-        }, 600'000, 100);
+        qapp.require(
+            [&] {
+                streamBytes += viewer.take().size();
+                return replay->delivered >= nextReport;
+            },
+            600'000, "the next five minutes of speech", 100);
         const long rss = AppBenchRig::residentKiB();
         peak = std::max(peak, rss);
         const qint64 newEntries = entered - enteredFrom;

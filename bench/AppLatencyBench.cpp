@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     }
 
     c.start();
-    qapp.waitFor([&] { return app.engine().isLoaded(); }, 30'000, 50);
+    qapp.require([&] { return app.engine().isLoaded(); }, 30'000, "the engine to load", 50);
     const long loaded = AppBenchRig::residentKiB();
 
     // The main thread's busy time while recognition runs on silence: the
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
             QProcess::execute(QStringLiteral("paplay"), arguments);
             note(ended, std::chrono::steady_clock::now());
         });
-        qapp.waitFor(all, 40'000);
+        qapp.require(all, 40'000, "the sentence's entry, audience frame and transcript line");
         player.join();
         stop = true;
         transcript.join();

@@ -186,15 +186,15 @@ struct FullHDWindow {
     }
 
     // Waits in the event loop until the window has been drawn and is still:
-    // no fade runs and a check's interval passed with no repaint. `frame`,
-    // when given, is called after each repaint; `more`, when given, holds
-    // until all that is awaited has come.
-    bool waitStill(const std::function<void()>& frame = {}, const std::function<bool()>& more = {})
+    // no fade runs and a check's interval passed with no repaint; else the
+    // benchmark stops after 10 s. `frame`, when given, is called after each
+    // repaint; `more`, when given, holds until all that is awaited has come.
+    void waitStill(const std::function<void()>& frame = {}, const std::function<bool()>& more = {})
     {
         auto& app = *static_cast<BusyApplication*>(QCoreApplication::instance());
         int seen = view->paintCount();
         int stillAt = -1;
-        const bool still = app.waitFor(
+        app.require(
             [&] {
                 if (view->paintCount() != seen) {
                     seen = view->paintCount();
@@ -210,10 +210,7 @@ struct FullHDWindow {
                 stillAt = seen;
                 return false;
             },
-            10'000, kStillCheckMs);
-        if (!still)
-            std::fprintf(stderr, "the window was not still within 10 s\n");
-        return still;
+            10'000, "the window to be drawn and still", kStillCheckMs);
     }
     static constexpr int kStillCheckMs = 16;
 

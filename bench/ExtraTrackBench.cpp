@@ -46,10 +46,9 @@ long peakKiB()
 // recognisers' answers come through it and ask again.
 LoopWaiter waiter;
 
-void waitFor(const std::function<bool()>& done)
+void waitFor(const std::function<bool()>& done, const char* what)
 {
-    if (!waiter.waitFor(done, 600'000))
-        std::fprintf(stderr, "no answer within 10 minutes\n");
+    waiter.require(done, 600'000, what);
 }
 
 // A sentence of 2 to 5 s: a tone whose pitch moves, so no two are alike.
@@ -96,12 +95,14 @@ void tracks(const std::shared_ptr<ExtraRecognizer>& recognizer, const char* fami
             track.deepest = std::max(track.deepest, track.queue.pending());
         }
     }
-    waitFor([&] {
-        for (const auto& t : all)
-            if (t->done < sentences)
-                return false;
-        return true;
-    });
+    waitFor(
+        [&] {
+            for (const auto& t : all)
+                if (t->done < sentences)
+                    return false;
+            return true;
+        },
+        "every track's sentences");
     const double seconds = double(wall.elapsed()) / 1000.0;
     for (int t = 0; t < count; ++t) {
         const Track& track = *all[size_t(t)];
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
             asked = true;
             waiter.check();
         });
-        waitFor([&] { return asked; });
+        waitFor([&] { return asked; }, "the recogniser to be built");
         const qint64 builtMs = first.elapsed();
         if (!recognizer) {
             std::fprintf(stderr, "%s: no recogniser (%s)\n", family, qPrintable(langs.lastError().value_or("?")));
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
             text = t.isEmpty() ? QStringLiteral("-") : t;
             waiter.check();
         });
-        waitFor([&] { return !text.isEmpty(); });
+        waitFor([&] { return !text.isEmpty(); }, "the first sentence's text");
         std::printf("%-10s first sentence after the pack is ready: %lld ms (build incl. model check %lld ms), \"%s\"\n",
                     family, first.elapsed(), builtMs, qPrintable(text));
         for (const int count : {2, 4})

@@ -73,15 +73,11 @@ QString importText(int terms)
 
 // Waits in the main thread's event loop, asking `done` every 5 ms: the
 // thread sleeps between events as in the application, and takes no core from
-// the workers (rebuild, parse) that it waits for. A wait that runs out means
-// the step never finished, and its figure would be the limit: the benchmark
-// stops there and says so.
+// the workers (rebuild, parse) that it waits for. A wait that runs out stops
+// the benchmark.
 void waitFor(const std::function<bool()>& done, const char* what, int timeoutMs = 120000)
 {
-    if (!busyApp()->waitFor(done, timeoutMs, 5)) {
-        std::fprintf(stderr, "GlossaryTabBench: waited %d ms in vain for %s\n", timeoutMs, what);
-        std::exit(1);
-    }
+    busyApp()->require(done, timeoutMs, what, 5);
 }
 
 struct World {

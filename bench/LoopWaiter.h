@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -50,6 +51,17 @@ public:
         waitedNs_ += clockNs(CLOCK_MONOTONIC) - wallFrom;
         waitCpuNs_ += threadCpuNs() - cpuFrom;
         return met || done();
+    }
+    // As waitFor(), for a step the benchmark cannot go on without: had the
+    // wait run out, the step's figure would be the limit, so the benchmark
+    // stops there with exit 1, naming what it waited for.
+    void require(const std::function<bool()>& done, int timeoutMs, const char* what, int checkEveryMs = 0)
+    {
+        if (waitFor(done, timeoutMs, checkEveryMs))
+            return;
+        std::fprintf(stderr, "waited %d ms in vain for %s\n", timeoutMs, what);
+        std::fflush(nullptr);
+        std::_Exit(1); // no destructor joins a worker that is stuck
     }
     // The event loop for `ms`, as while the application idles.
     void idleFor(int ms)

@@ -74,6 +74,11 @@ public:
     {
         return waiter_.waitFor(done, timeoutMs, checkEveryMs);
     }
+    // Waits so, or stops the benchmark naming `what` (LoopWaiter::require).
+    void require(const std::function<bool()>& done, int timeoutMs, const char* what, int checkEveryMs = 0)
+    {
+        waiter_.require(done, timeoutMs, what, checkEveryMs);
+    }
     // The main thread's event loop for `ms`, as while the application idles.
     void idleFor(int ms) { waiter_.idleFor(ms); }
     // Asks the running waitFor()'s `done` again; from any thread.

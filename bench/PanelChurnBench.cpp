@@ -89,11 +89,8 @@ int main(int argc, char** argv)
 
     print("panel closed:", measure(qapp, flood, seconds));
     app.showControlPanel();
-    if (!qapp.waitFor([&] { return app.controlPanel().window() && app.controlPanel().window()->isVisible(); },
-                      10'000, 50)) {
-        std::fprintf(stderr, "the control panel did not open\n");
-        return 1;
-    }
+    qapp.require([&] { return app.controlPanel().window() && app.controlPanel().window()->isVisible(); }, 10'000,
+                 "the control panel to open", 50);
     qapp.idleFor(1000);
     print("panel open:", measure(qapp, flood, seconds));
     qapp.printBreakdown(6, seconds, "per second");

@@ -62,10 +62,7 @@ void apertiumLatency()
             outcome = o;
             waiter.check();
         });
-        if (!waiter.waitFor([&] { return outcome.has_value(); }, 60'000)) {
-            std::printf("apertium en→es: no answer within a minute\n");
-            return;
-        }
+        waiter.require([&] { return outcome.has_value(); }, 60'000, "apertium en→es's answer");
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (!outcome->text)
             ++failures;
@@ -139,8 +136,7 @@ void managerOverhead()
         sent = 0;
         count = sentences;
         send();
-        if (!waiter.waitFor([&] { return results >= goal; }, 600'000))
-            std::printf("manager: %ld of %ld answers within 10 minutes\n", results, goal);
+        waiter.require([&] { return results >= goal; }, 600'000, "the manager's answers");
     };
     runSentences(5);   // learns every pair's status
     const int sentences = 2000;
