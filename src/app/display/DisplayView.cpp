@@ -407,6 +407,18 @@ void DisplayView::paintEvent(QPaintEvent* event)
     painted_ = event->region();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // A repaint asked for before the fade began (the last frame of the one
+    // before, changes shown once their lines were drawn), inside the fade's
+    // rows: until the fade's first frame they show the old picture, which
+    // that frame starts from. The new one is neither put together nor
+    // compared with the old here: the first frame does that on the worker.
+    if (fading() && !previous_.isNull() && !fadeMeasured_ && fadeArea_.contains(event->region().boundingRect())) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRegion(event->region());
+        previous_.draw(painter, event->region().boundingRect());
+        shownOpacity_ = 1.0;
+        return;
+    }
     const double step = pulse();
     // The icon on the screen takes the step only where this repaint covers it.
     if ((QRegion(cache_.pulseArea()) - event->region()).isEmpty())

@@ -38,6 +38,19 @@ struct ViewTest : ::testing::Test {
     }
 };
 
+// `scene` as the painter draws it directly, over a transparent picture of
+// the view's size.
+QImage drawnDirectly(const DisplayView& view, const SubtitlePainter::Scene& scene)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    SubtitlePainter::paintScene(painter, view.rect(), scene);
+    painter.end();
+    return image;
+}
+
 // What the view shows matches its scene drawn directly, pixel for pixel.
 void expectShowsItsSceneAsDrawnDirectly(DisplayView& view)
 {
@@ -412,14 +425,7 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
             EXPECT_TRUE(TestSupport::processPostedEvents());
             return grab();
         };
-        const auto drawn = [&](const SubtitlePainter::Scene& scene) {
-            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            SubtitlePainter::paintScene(painter, view.rect(), scene);
-            return image;
-        };
+        const auto drawn = [&](const SubtitlePainter::Scene& scene) { return drawnDirectly(view, scene); };
         // The largest difference of a colour channel between two pictures.
         const auto largestDifference = [](const QImage& a, const QImage& b) {
             int largest = 0;
@@ -472,8 +478,9 @@ TEST_F(ViewTest, FadesLeaveNoStalePixelsOnTheScreen)
         };
 
         // Mid-fade: a frame of the fade, the old picture over the new one, is
-        // on the screen.
-        const auto fadeFrameShown = [&] { return view.fading() && view.fadeOpacity() > 0; };
+        // on the screen (a repaint before the first frame shows the old
+        // picture alone, at full opacity).
+        const auto fadeFrameShown = [&] { return view.fading() && view.fadeOpacity() > 0 && view.fadeOpacity() < 1; };
 
         const auto say = [&](const QString& original, const QString& english, const QString& japanese) {
             const SubtitleEntry entry =
@@ -657,7 +664,8 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
             ASSERT_TRUE(w.workerDone());
             // On a loaded machine the whole fade may pass between two looks:
             // then the next sentence.
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() || view.fadeOpacity() > 0; }, 5000));
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] { return !view.fading() || (view.fadeOpacity() > 0 && view.fadeOpacity() < 1); }, 5000));
             if (view.fading())
                 break;
             ASSERT_LT(attempt, 10);
@@ -675,6 +683,63 @@ TEST(View, LinesChangingDuringAFadeAreDrawnAhead)
         EXPECT_EQ(view.lines().lineRenders() - renders, drawnAhead);
         expectShowsItsSceneAsDrawnDirectly(view);
     }
+}
+
+// A repaint asked for just before a fade begins (here a late translation's,
+// once the worker drew its line) comes before the fade's first frame: it
+// shows the old picture there, as the screen did, and neither puts the new
+// picture together nor draws a line on the main thread; the fade then runs
+// from that picture to the new one.
+TEST(View, ARepaintBeforeAFadesFirstFrameShowsTheOldPicture)
+{
+    ThreeLanguageView w;
+    DisplayView& view = w.view;
+    ASSERT_TRUE(w.show());
+    w.world.feedFixtureEntries(1);
+    const QUuid id = w.say(QStringLiteral("首先，请看这张图。"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() && !view.changeWaiting(); }, 5000));
+    ASSERT_TRUE(TestSupport::processPostedEvents());
+    // What the window shows, as its screen has it.
+    const auto screen = [&] {
+        return view.screen()
+            ->grabWindow(w.window->winId(), view.x(), view.y(), view.width(), view.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [&](const SubtitlePainter::Scene& scene) {
+        return drawnDirectly(view, scene).convertToFormat(QImage::Format_RGB32);
+    };
+    const SubtitlePainter::Scene before = view.scene();
+    ASSERT_EQ(screen(), drawn(before));
+
+    // The late translation's line is drawn, and its repaint asked for (at
+    // once when the worker was done first).
+    lateArabic(w.world.hub, id);
+    ASSERT_TRUE(w.workerDone());
+    // The worker's word that it is done comes through the event queue, and
+    // only that: no repaint is handled.
+    QDeadlineTimer deadline(10'000);
+    while (view.changeWaiting() && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(view.changeWaiting());
+    // The speaker goes on before that repaint: the live line fades in.
+    speaking(w.world.hub, id);
+    ASSERT_TRUE(view.fading());
+    const int paints = view.paintCount(), rendered = view.renderCount();
+    const int atRepaints = view.lines().lineRenders() - view.lines().linesDrawnAhead();
+    QCoreApplication::sendPostedEvents(w.window, QEvent::UpdateRequest);
+    ASSERT_GT(view.paintCount(), paints);
+    ASSERT_TRUE(view.fading());
+    EXPECT_EQ(view.fadeOpacity(), 1.0);
+    EXPECT_EQ(view.renderCount(), rendered);
+    EXPECT_EQ(view.lines().lineRenders() - view.lines().linesDrawnAhead(), atRepaints);
+    EXPECT_EQ(screen(), drawn(before));
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view.fading() && !view.changeWaiting(); }, 5000));
+    ASSERT_TRUE(TestSupport::processPostedEvents());
+    EXPECT_EQ(screen(), drawn(view.scene()));
 }
 
 // A line that changes with no fade running (a translation that comes after
