@@ -5,11 +5,11 @@
 #include "audio/AudioEncoder.h"
 #include "cloud/CloudCorrector.h"
 #include "net/HttpClient.h"
+#include "LoopWaiter.h"
 #include "Percentile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -119,9 +120,9 @@ int main(int argc, char** argv)
     config.customURL = service.url();
     config.cloudASR = true;
     corrector.configure(config);
-    QEventLoop loop;
-    while (corrector.status().kind != CloudCorrector::Status::Kind::ok)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    LoopWaiter waiter;
+    waiter.require([&] { return corrector.status().kind == CloudCorrector::Status::Kind::ok; }, 30'000,
+                   "the corrector to be ready", 10);
 
     // Three seconds of a 220 Hz tone at 16 kHz, the recogniser's rate.
     std::vector<float> samples(48'000);
@@ -136,9 +137,13 @@ int main(int argc, char** argv)
             bool done = false;
             auto send = [&](CloudCorrectRequest request) {
                 corrector.correct(request, [&](const std::optional<CloudCorrection>& reply) {
-                    if (!reply)
+                    // A failed round trip has no overhead to report.
+                    if (!reply) {
                         std::fprintf(stderr, "correction failed\n");
+                        std::exit(1);
+                    }
                     done = true;
+                    waiter.check();
                 });
             };
             if (withAudio) {
@@ -159,8 +164,7 @@ int main(int argc, char** argv)
             } else {
                 send(sentence());
             }
-            while (!done)
-                loop.processEvents(QEventLoop::WaitForMoreEvents);
+            waiter.require([&] { return done; }, 60'000, "the correction's answer");
             if (i >= 2)   // the first two warm up connections and the encoder
                 overhead.push_back(double(timer.nsecsElapsed()) / 1e6 - answerDelayMs);
         }

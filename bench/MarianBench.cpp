@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -164,6 +165,23 @@ int memoryChild(const QString& folder, int count)
     return 0;
 }
 
+// The `count` figures a child run of this program printed on its one line.
+// A child that failed stops the benchmark: what it printed is no figure.
+QStringList childFigures(const QString& self, const QStringList& arguments, qsizetype count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, arguments);
+    child.waitForFinished(-1);
+    const QString printed = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+    const QStringList figures = printed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || figures.size() != count) {
+        std::fprintf(stderr, "%s: failed (%s)\n", qPrintable(arguments.join(QLatin1Char(' '))), qPrintable(printed));
+        std::exit(1);
+    }
+    return figures;
+}
+
 template <typename Skipped>
 void memory(const QString& folder, const QString& self, const Skipped& skipped)
 {
@@ -175,10 +193,9 @@ void memory(const QString& folder, const QString& self, const Skipped& skipped)
         const double disk = folderMB(dir.path());
         QString line;
         for (const int count : {1, 4, 8}) {
-            QProcess child;
-            child.start(self, {QStringLiteral("--memory-child"), dir.path(), QString::number(count)});
-            child.waitForFinished(-1);
-            const double held = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+            const double held =
+                childFigures(self, {QStringLiteral("--memory-child"), dir.path(), QString::number(count)}, 1)[0]
+                    .toDouble();
             line += QStringLiteral("%1 pack%2 %3 MB (%4× the files)  ")
                         .arg(count)
                         .arg(count == 1 ? "" : "s")
@@ -274,14 +291,7 @@ int backendMemoryChild(const QString& folder)
 
 void backendMemory(const QString& folder, const QString& self)
 {
-    QProcess child;
-    child.start(self, {QStringLiteral("--backend-memory-child"), folder});
-    child.waitForFinished(-1);
-    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (child.exitCode() != 0 || figures.size() != 2) {
-        std::printf("8 packs through the backend: failed (%s)\n", qPrintable(figures.join(QLatin1Char(' '))));
-        return;
-    }
+    const QStringList figures = childFigures(self, {QStringLiteral("--backend-memory-child"), folder}, 2);
     const double held = figures[0].toDouble();
     const double peak = figures[1].toDouble();
     std::printf("8 packs through the backend, %d loading at once: process holds %.0f MB, peak (VmHWM) %.0f MB "

@@ -15,6 +15,7 @@
 
 #include "net/HttpClient.h"
 #include "support/FakeHttpServer.h"
+#include "LoopWaiter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,6 +80,7 @@ void Download(benchmark::State& state)
     QTemporaryDir dir;
     HttpClient http;
     PackDownloader downloader(http);
+    LoopWaiter waiter;
     qint64 callbacks = 0, reports = 0;
     double wall = 0, cpu = 0, mainCpu = 0;
     const long before = peakRssKiB();
@@ -97,11 +99,11 @@ void Download(benchmark::State& state)
             },
             [&](const DownloadOutcome& outcome) {
                 finished = true;
+                waiter.check();
                 if (outcome.kind != DownloadOutcome::Kind::done)
                     state.SkipWithError(outcome.message.toStdString().c_str());
             });
-        while (!finished)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waiter.require([&] { return finished; }, 600'000, "the download to finish");
         wall += timer.nsecsElapsed() / 1e9;
         cpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
         mainCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0;
