@@ -49,7 +49,7 @@ void FadeFrames::ask(quint64 key, double progress, double opacity, SceneCache::E
     // mix, and memory given back costs the main thread its unmapping.
     job->memory = std::exchange(spare_, QImage());
     if (!worker_)
-        worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"));
+        worker_ = std::make_unique<SerialQueue>(QStringLiteral("fade frames"), SerialQueue::Kind::ahead);
     worker_->async([job, ready = ready_] {
         if (job->measure && job->wanted.load(std::memory_order_acquire))
             job->region = SceneCache::differences(job->after, job->before, job->area);

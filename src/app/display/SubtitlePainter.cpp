@@ -691,7 +691,7 @@ void LinePictures::drawAhead(const Picture& made, const QSize& size, std::vector
         }
     }
     if (!worker_)
-        worker_ = std::make_unique<SerialQueue>(QStringLiteral("subtitle lines"));
+        worker_ = std::make_unique<SerialQueue>(QStringLiteral("subtitle lines"), SerialQueue::Kind::ahead);
     worker_->async([job, ready = ready_] {
         if (job->wanted.load(std::memory_order_acquire)) {
             const LaidLine laid = layLine(job->line, job->style, job->width, job->fonts);

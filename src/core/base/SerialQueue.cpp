@@ -1,14 +1,21 @@
 #include "base/SerialQueue.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <memory>
 
-SerialQueue::SerialQueue(QString name) : name_(std::move(name))
+SerialQueue::SerialQueue(QString name, Kind kind) : name_(std::move(name))
 {
     thread_ = std::thread([this] { run(); });
     // Thread names are limited to 15 bytes.
     pthread_setname_np(thread_.native_handle(), name_.toUtf8().left(15).constData());
+    if (kind == Kind::ahead) {
+        // Needs no privilege; where it is refused, the thread keeps the
+        // normal policy and only its tasks' wake-ups cost more.
+        const sched_param priority{};
+        pthread_setschedparam(thread_.native_handle(), SCHED_BATCH, &priority);
+    }
 }
 
 SerialQueue::~SerialQueue()

@@ -14,7 +14,19 @@
 // Destruction waits for every task already added, then ends the thread.
 class SerialQueue {
 public:
-    explicit SerialQueue(QString name);
+    // How the queue's thread competes for a core with the threads that hand
+    // it tasks.
+    enum class Kind {
+        normal,
+        // Work done ahead of the time it is needed, with time to spare (a
+        // frame's): the thread woken for a task added does not preempt the
+        // thread that added it (on Linux, SCHED_BATCH). It runs on a free
+        // core, or at the scheduler's next turn, and gets its fair share of
+        // the processor as before.
+        ahead,
+    };
+
+    explicit SerialQueue(QString name, Kind kind = Kind::normal);
     ~SerialQueue();
 
     SerialQueue(const SerialQueue&) = delete;

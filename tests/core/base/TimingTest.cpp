@@ -18,6 +18,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <sched.h>
 #include <vector>
 
 TEST(ManualClock, RunsTimersInDueOrderAndSkipsCancelledAndOrphaned)
@@ -410,6 +411,18 @@ TEST(SerialQueue, DrainForGivesUpOnAStuckTaskAndSucceedsOnceItEnds)
     release.set_value();
     EXPECT_TRUE(queue.drainFor(std::chrono::milliseconds(5000)));
     EXPECT_TRUE(after);
+}
+
+// A queue of work done ahead runs its tasks under the batch policy (its
+// tasks never preempt the thread that adds them); a normal one keeps the
+// normal policy.
+TEST(SerialQueue, AQueueOfWorkAheadRunsUnderTheBatchPolicy)
+{
+    SerialQueue ahead(QStringLiteral("tavrino.ahead"), SerialQueue::Kind::ahead);
+    SerialQueue normal(QStringLiteral("tavrino.test"));
+    EXPECT_EQ(ahead.sync([] { return sched_getscheduler(0); }), SCHED_BATCH);
+    EXPECT_EQ(normal.sync([] { return sched_getscheduler(0); }), SCHED_OTHER);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
 }
 
 // The tests' wait for the event queue to empty: it returns only after a
