@@ -21,6 +21,7 @@
 // Run by hand (writes the models first if they are missing, a few minutes):
 //   taskset -c 0-3 build/bench/MarianBench [--fp32] [--runs N] [--folder DIR] [--layout merged|two|no]
 
+#include "ChildRun.h"
 #include "Percentile.h"
 #include "ProcStatus.h"
 #include "net/HttpClient.h"
@@ -34,7 +35,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -45,6 +45,11 @@
 #include <vector>
 
 namespace {
+
+// The longest a child run of this program may take (eight packs loaded),
+// and the model's writing (a few minutes).
+constexpr int kChildLimitMs = 10 * 60 * 1000;
+constexpr int kModelWriteLimitMs = 30 * 60 * 1000;
 
 const QString kSentence = QStringLiteral("abcdefghijklmnopqr");  // 19 pieces + end mark = 20 tokens
 
@@ -66,18 +71,17 @@ double residentMB()
     return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
-bool ensureModel(const QString& folder, bool int8)
+void ensureModel(const QString& folder, bool int8)
 {
     if (QFileInfo::exists(folder + QStringLiteral("/decoder_model_merged.onnx")))
-        return true;
+        return;
     std::printf("writing the synthetic model to %s ...\n", qPrintable(folder));
+    std::fflush(stdout);
     QStringList arguments{QStringLiteral(TAVRINO_SOURCE_DIR "/bench/make_synthetic_marian.py"), folder};
     if (int8)
         arguments << QStringLiteral("--int8");
-    QProcess python;
-    python.setProcessChannelMode(QProcess::ForwardedChannels);
-    python.start(QStringLiteral("/usr/bin/python3"), arguments);
-    return python.waitForFinished(-1) && python.exitCode() == 0;
+    childOutput(QStringLiteral("/usr/bin/python3"), arguments, kModelWriteLimitMs,
+                QProcessEnvironment::systemEnvironment(), true);
 }
 
 void perSentence(const char* name, const QString& folder, int threads, int runs)
@@ -166,17 +170,15 @@ int memoryChild(const QString& folder, int count)
 }
 
 // The `count` figures a child run of this program printed on its one line.
-// A child that failed stops the benchmark: what it printed is no figure.
+// A child that failed, ran out of time or printed something else stops the
+// benchmark: what it printed is no figure.
 QStringList childFigures(const QString& self, const QStringList& arguments, qsizetype count)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, arguments);
-    child.waitForFinished(-1);
-    const QString printed = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+    const QString printed = QString::fromLatin1(childOutput(self, arguments, kChildLimitMs)).trimmed();
     const QStringList figures = printed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || figures.size() != count) {
-        std::fprintf(stderr, "%s: failed (%s)\n", qPrintable(arguments.join(QLatin1Char(' '))), qPrintable(printed));
+    if (figures.size() != count) {
+        std::fprintf(stderr, "%s: printed no figures (%s)\n", qPrintable(arguments.join(QLatin1Char(' '))),
+                     qPrintable(printed));
         std::exit(1);
     }
     return figures;
@@ -361,10 +363,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(error));
         return 1;
     }
-    if (!ensureModel(folder, int8)) {
-        std::printf("could not write the model\n");
-        return 1;
-    }
+    ensureModel(folder, int8);
     std::printf("Marian-base synthetic model (%s), 20 → 20 tokens, %d runs\n", int8 ? "int8" : "fp32", runs);
     memory(folder, app.applicationFilePath(), skipped);
     if (!skipped(kLayouts[0]))

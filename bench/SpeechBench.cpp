@@ -13,6 +13,7 @@
 //
 //   SpeechBench [SECONDS_OF_SPEECH] [--synthetic]   (default 60)
 
+#include "ChildRun.h"
 #include "PairedLegs.h"
 #include "Percentile.h"
 #include "SpeechModels.h"
@@ -27,12 +28,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -74,20 +75,21 @@ int bareChild(const QString& folder)
     return runtime.opened() ? 0 : 1;
 }
 
-// Milliseconds a child run of this program printed; nothing when it failed.
-std::optional<double> childMs(const QString& self, const QStringList& arguments, const QString& cache)
+// Milliseconds a child run of this program printed. A child that failed,
+// ran out of time (a load takes seconds) or printed no figure stops the
+// benchmark.
+double childMs(const QString& self, const QStringList& arguments, const QString& cache)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, arguments);
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return std::nullopt;
+    const QString printed = QString::fromLatin1(childOutput(self, arguments, 5 * 60 * 1000, environment)).trimmed();
     bool ok = false;
-    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(ms) : std::nullopt;
+    const double ms = printed.toDouble(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "%s: printed no figure (%s)\n", qPrintable(arguments.join(u' ')), qPrintable(printed));
+        std::exit(1);
+    }
+    return ms;
 }
 
 // The engine's first start (the models checked in a process of their own)
@@ -95,24 +97,21 @@ std::optional<double> childMs(const QString& self, const QStringList& arguments,
 void startTimes(const char* name, const QString& folder, const QString& self)
 {
     QTemporaryDir cache;
-    const auto show = [](std::optional<double> ms) {
-        return ms ? QString::number(*ms, 'f', 0) : QStringLiteral("failed");
-    };
     // The first load reads the files into the page cache for all that follow.
     childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path());
-    const std::optional<double> first = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path());
+    const double first = childMs(self, {QStringLiteral("--start-child"), folder}, cache.path());
     PairedLegs pairs;
     for (int i = 0; i < 5; ++i)
         pairs.pair([&] { return childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path()); },
                    [&] { return childMs(self, {QStringLiteral("--start-child"), folder}, cache.path()); }, i % 2 == 0);
     if (pairs.empty()) {
-        std::printf("engine start, %s recogniser: failed\n", name);
-        return;
+        std::fprintf(stderr, "engine start, %s recogniser: no bare load took any time\n", name);
+        std::exit(1);
     }
-    std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %s ms (model check), "
+    std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %.0f ms (model check), "
                 "later starts %.0f ms (medians of %zu pairs) = %.2f× the bare load (median of the pairs' ratios, "
                 "%.2f–%.2f)\n",
-                name, pairs.medianBase(), qPrintable(show(first)), pairs.medianOther(), pairs.ratios.size(),
+                name, pairs.medianBase(), first, pairs.medianOther(), pairs.ratios.size(),
                 pairs.medianRatio(), *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
 }
