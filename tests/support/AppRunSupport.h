@@ -61,6 +61,17 @@ inline QString xvfbSearchStart()
     return QString::number(1000 + (QCoreApplication::applicationPid() % 5000) * 10);
 }
 
+// The arguments of xvfb-run for `command` on a display of its own (searched
+// from xvfbSearchStart()) with one 1280 × 800 screen. The X server's own
+// messages go with the program's output (xvfb-run drops them otherwise), so
+// that a failure to reach the display says what the server did.
+inline QStringList xvfbRunArguments(const QStringList& command)
+{
+    return QStringList{QStringLiteral("-a"), QStringLiteral("-n"), xvfbSearchStart(), QStringLiteral("-e"),
+                       QStringLiteral("/dev/stderr"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24")}
+        + command;
+}
+
 // Starts `bus` as a session bus daemon listening in `folder` that starts no
 // service by itself and lets a monitor see every message; its address, or
 // empty text when it did not start.

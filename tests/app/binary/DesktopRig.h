@@ -80,10 +80,7 @@ struct DesktopRig {
                                                  " [ $n -lt 600 ] || break;"
                                                  " done; exec \"$0\"")}
                       + command;
-        program.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-n"),
-                                                              AppRunSupport::xvfbSearchStart(), QStringLiteral("-s"),
-                                                              QStringLiteral("-screen 0 1280x800x24")}
-                                                      + command);
+        program.start(QStringLiteral("xvfb-run"), AppRunSupport::xvfbRunArguments(command));
     }
 
     // Scaled: the program is slower in a build with sanitizers.

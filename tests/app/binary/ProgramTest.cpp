@@ -180,11 +180,7 @@ struct Rig {
     {
         program.setProcessEnvironment(environment(QStringLiteral("xcb")));
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-n"),
-                                                   AppRunSupport::xvfbSearchStart(),
-                                                   QStringLiteral("-s"),
-                                                   QStringLiteral("-screen 0 1280x800x24"),
-                                                   QStringLiteral(TAVRINO_APP_BINARY)});
+        program.start(QStringLiteral("xvfb-run"), AppRunSupport::xvfbRunArguments({QStringLiteral(TAVRINO_APP_BINARY)}));
     }
 
     // Real time passes while the program runs; its output is kept for failures.

@@ -192,9 +192,7 @@ struct Session {
         output.clear();
         program.setProcessEnvironment(environment());
         program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-n"), AppRunSupport::xvfbSearchStart(), QStringLiteral("-s"),
-                       QStringLiteral("-screen 0 1280x800x24"), QStringLiteral(TAVRINO_APP_BINARY)});
+        program.start(QStringLiteral("xvfb-run"), AppRunSupport::xvfbRunArguments({QStringLiteral(TAVRINO_APP_BINARY)}));
     }
     // Real time passes while the program runs; its output is kept.
     bool run(const std::function<bool()>& done, int timeoutMs)
