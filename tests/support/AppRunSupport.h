@@ -98,15 +98,19 @@ inline QString startOwnSessionBus(QProcess& bus, const QString& folder)
 }
 
 // Waits until `done` holds while `program` runs, keeping its output in
-// `output`. Scaled: the program is slower in a build with sanitizers.
+// `output`. A program that ends first ends the wait there: what `done`
+// awaited is then decided, and the output says why. Scaled: the program is
+// slower in a build with sanitizers.
 inline bool runProgram(QProcess& program, QByteArray& output, const std::function<bool()>& done, int timeoutMs)
 {
-    return TestSupport::waitUntil(
+    TestSupport::waitUntil(
         [&] {
             output += program.readAll();
-            return done();
+            return done() || program.state() == QProcess::NotRunning;
         },
         TestSupport::scaled(timeoutMs));
+    output += program.readAll();
+    return done();
 }
 
 // The processes `parent` started or took over (from any of its threads),
