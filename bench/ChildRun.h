@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The longest a generated model's writing may take (a few minutes for the
+// full-size shapes).
+constexpr int kModelWriteLimitMs = 30 * 60 * 1000;
+
 // The standard output of `program` run with `arguments` (its standard error
 // goes to the benchmark's; with `forwardAll`, its standard output too, and
 // nothing is kept).

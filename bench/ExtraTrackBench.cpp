@@ -9,6 +9,7 @@
 //
 //   ExtraTrackBench [SENTENCES_PER_TRACK]   (default 40)
 
+#include "ChildRun.h"
 #include "LoopWaiter.h"
 #include "ProcStatus.h"
 #include "audio/SerialRecognizer.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -31,8 +31,8 @@ namespace {
 
 bool makePack(const QString& kind, const QString& folder)
 {
-    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAVRINO_PACK_GENERATOR), kind, folder}) != 0)
-        return false;
+    childOutput(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAVRINO_PACK_GENERATOR), kind, folder},
+                kModelWriteLimitMs, QProcessEnvironment::systemEnvironment(), true);
     QFile marker(folder + QStringLiteral("/.complete"));
     return marker.open(QIODevice::WriteOnly);
 }
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     const QString root = dir.filePath(QStringLiteral("SpeechPacks"));
     if (!makePack(QStringLiteral("ctc"), root + QStringLiteral("/asia-v1"))
         || !makePack(QStringLiteral("transducer"), root + QStringLiteral("/europe-v1"))) {
-        std::fprintf(stderr, "pack generator failed\n");
+        std::fprintf(stderr, "a generated pack could not be marked complete\n");
         return 1;
     }
     HttpClient http;

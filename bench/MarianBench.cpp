@@ -46,10 +46,8 @@
 
 namespace {
 
-// The longest a child run of this program may take (eight packs loaded),
-// and the model's writing (a few minutes).
+// The longest a child run of this program may take (eight packs loaded).
 constexpr int kChildLimitMs = 10 * 60 * 1000;
-constexpr int kModelWriteLimitMs = 30 * 60 * 1000;
 
 const QString kSentence = QStringLiteral("abcdefghijklmnopqr");  // 19 pieces + end mark = 20 tokens
 

@@ -4,13 +4,13 @@
 // a cache folder outside the source tree (with TAVRINO_SOURCE_DIR defined to
 // find their scripts), and spoken test audio.
 
+#include "ChildRun.h"
 #include "settings/ASRModelPaths.h"
 #include "audio/SpeechOptions.h"
 #include "audio/WavFile.h"
 #include "audio/SherpaOnnxConfig.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,9 +19,13 @@
 
 namespace SpeechModels {
 
+// The longest one paragraph's speech may take.
+constexpr int kSpeakLimitMs = 60 * 1000;
+
 // A models folder with a generated recogniser (kept between runs) and the
 // registry's detector: the tiny one of the tests, or with `synthetic` random
-// int8 weights in the full-size model's shapes; empty on failure.
+// int8 weights in the full-size model's shapes; empty when the detector is
+// missing. A generator that fails or overruns stops the benchmark.
 inline QString generated(bool synthetic, const QString& layers = QStringLiteral("70"),
                          const QString& width = QStringLiteral("512"))
 {
@@ -44,11 +48,8 @@ inline QString generated(bool synthetic, const QString& layers = QStringLiteral(
         else
             command = {QStringLiteral(TAVRINO_SOURCE_DIR "/tests/fixtures/audio/make_sense_voice_model.py"),
                        recogniser};
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"), command);
-        if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-            return {};
+        childOutput(QStringLiteral("/usr/bin/python3"), command, kModelWriteLimitMs,
+                    QProcessEnvironment::systemEnvironment(), true);
     }
     const QString vad = folder + QStringLiteral("/silero_vad.onnx");
     if (!QFile::exists(vad) && !QFile::copy(QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models/silero_vad.onnx"), vad))
@@ -57,7 +58,7 @@ inline QString generated(bool synthetic, const QString& layers = QStringLiteral(
 }
 
 // `seconds` of English speech at 16 kHz (espeak-ng), paragraphs half a
-// second apart; empty when espeak-ng fails.
+// second apart.
 inline std::vector<float> speech(double seconds, QTemporaryDir& dir)
 {
     const QString text = QStringLiteral(
@@ -67,8 +68,7 @@ inline std::vector<float> speech(double seconds, QTemporaryDir& dir)
     int n = 0;
     while (double(out.size()) < seconds * 16000.0) {
         const QString wav = dir.filePath(QStringLiteral("s%1.wav").arg(n++));
-        if (QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, text}) != 0)
-            return {};
+        childOutput(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, text}, kSpeakLimitMs);
         const std::vector<float> part = WavFile::read16k(wav);
         out.insert(out.end(), part.begin(), part.end());
         out.insert(out.end(), 8000, 0.0f); // half a second between paragraphs
