@@ -111,8 +111,8 @@ void startTimes(const char* name, const QString& folder, const QString& self)
     std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %.0f ms (model check), "
                 "later starts %.0f ms (medians of %zu pairs) = %.2f× the bare load (median of the pairs' ratios, "
                 "%.2f–%.2f)\n",
-                name, pairs.medianBase(), first, pairs.medianOther(), pairs.ratios.size(),
-                pairs.medianRatio(), *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
+                name, pairs.medianBase(), first, pairs.medianOther(), pairs.ratios.size(), pairs.medianRatio(),
+                *std::min_element(pairs.ratios.begin(), pairs.ratios.end()),
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
 }
 
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const std::vector<float> audio = SpeechModels::speech(seconds, dir);
     if (audio.empty()) {
-        std::fprintf(stderr, "espeak-ng failed\n");
+        std::fprintf(stderr, "no speech to time: the seconds of speech must be more than 0\n");
         return 1;
     }
 
@@ -176,7 +176,8 @@ int main(int argc, char** argv)
             continue;
         const QString folder = SpeechModels::generated(synthetic);
         if (folder.isEmpty()) {
-            std::fprintf(stderr, "could not make the recogniser\n");
+            std::fprintf(stderr,
+                         "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
             return 1;
         }
         startTimes(synthetic ? "synthetic full-size" : "tiny", folder, app.applicationFilePath());

@@ -24,8 +24,9 @@ constexpr int kSpeakLimitMs = 60 * 1000;
 
 // A models folder with a generated recogniser (kept between runs) and the
 // registry's detector: the tiny one of the tests, or with `synthetic` random
-// int8 weights in the full-size model's shapes; empty when the detector is
-// missing. A generator that fails or overruns stops the benchmark.
+// int8 weights in the full-size model's shapes; empty when the detector
+// could not be copied in. A generator that fails or overruns stops the
+// benchmark.
 inline QString generated(bool synthetic, const QString& layers = QStringLiteral("70"),
                          const QString& width = QStringLiteral("512"))
 {

@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     if (tiny || synthetic) {
         models = SpeechModels::generated(synthetic, layers, width);
         if (models.isEmpty()) {
-            std::fprintf(stderr, "could not make the models folder\n");
+            std::fprintf(stderr,
+                         "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
             return 1;
         }
     }

@@ -138,12 +138,12 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const std::vector<float> audio = SpeechModels::speech(seconds, dir);
     if (audio.empty()) {
-        std::fprintf(stderr, "espeak-ng failed\n");
+        std::fprintf(stderr, "no speech to time: the seconds of speech must be more than 0\n");
         return 1;
     }
     const QString folder = SpeechModels::generated(synthetic);
     if (folder.isEmpty()) {
-        std::fprintf(stderr, "could not make the recogniser\n");
+        std::fprintf(stderr, "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
         return 1;
     }
     const ASRModelPaths paths(folder);
