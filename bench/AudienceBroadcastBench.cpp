@@ -44,6 +44,7 @@
 // (or a wrapper that starts it under a profiler) in place of the one beside this program. Every wait is bounded (connects 60 s, a frame 10 s).
 #include "AudienceSnapshotFixture.h"
 #include "Percentile.h"
+#include "StopRun.h"
 #include "audience/SubtitleServer.h"
 #include "support/TestSupport.h"
 
@@ -204,7 +205,13 @@ public:
         process_.waitForBytesWritten(1000);
         while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
         }
+        // A server that does not answer has no figures: zeros would be
+        // printed as if it used nothing.
         const QList<QByteArray> f = process_.readLine().trimmed().split(' ');
+        if (f.size() < 3) {
+            process_.kill();
+            stopRun(QStringLiteral("the audience server did not answer its figures within 5 s"));
+        }
         return {f.value(0).toDouble() / 1000.0, f.value(1).toDouble() / 1024.0, f.value(2).toInt()};
     }
 
@@ -741,7 +748,10 @@ Result measure(Broadcaster& server, quint16 port, int viewers, const Config& con
                      overflowsAfterStorm - overflowsBeforeStorm);
         std::fprintf(stderr, "  the storm's connection attempts went out over %.0f ms\n", r.stormOpenedMs);
     }
-    server.waitStreams(0, 30'000);
+    // What the server keeps once every viewer has gone: measured while some
+    // stream is still held, it would be no such figure.
+    if (!server.waitStreams(0, 30'000))
+        stopRun(QStringLiteral("the audience server still held streams 30 s after every viewer left"));
     sleepMs(500);
     r.leftMb = (server.stats().rssKb - base.rssKb) / 1024.0;
     return r;

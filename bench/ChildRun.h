@@ -2,16 +2,15 @@
 
 // A run of another program, or of the benchmark itself for a leg of its own
 // in a fresh process, whose output is a figure: a run that fails, or is
-// still running when its time is up, stops the benchmark with exit 1,
-// naming it. What it printed then is no figure, and a run that never ends
+// still running when its time is up, stops the benchmark (stopRun), naming
+// it. What it printed then is no figure, and a run that never ends
 // would hold the benchmark up for good.
+
+#include "StopRun.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-
-#include <cstdio>
-#include <cstdlib>
 
 // The longest a generated model's writing may take (a few minutes for the
 // full-size shapes).
@@ -33,15 +32,31 @@ inline QByteArray childOutput(const QString& program, const QStringList& argumen
         const bool running = child.state() != QProcess::NotRunning;
         child.kill();
         child.waitForFinished(5000);
-        std::fprintf(stderr, "%s: %s\n", qPrintable(named),
-                     running ? qPrintable(QStringLiteral("still running after %1 s").arg(limitMs / 1000))
-                             : "did not start");
-        std::exit(1);
+        stopRun(named + (running ? QStringLiteral(": still running after %1 s").arg(limitMs / 1000)
+                                 : QStringLiteral(": did not start")));
     }
     const QByteArray printed = child.readAllStandardOutput();
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "%s: failed (%s)\n", qPrintable(named), printed.trimmed().constData());
-        std::exit(1);
-    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        stopRun(named + QStringLiteral(": failed (%1)").arg(QString::fromLocal8Bit(printed.trimmed())));
     return printed;
+}
+
+// The `count` numbers a run (childOutput) printed on its one line. A run
+// that printed anything else stops the benchmark: what it printed is no
+// figure.
+inline QList<double> childFigures(const QString& program, const QStringList& arguments, qsizetype count, int limitMs,
+                                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    const QString printed = QString::fromLatin1(childOutput(program, arguments, limitMs, environment)).trimmed();
+    const QStringList words = printed.split(u' ', Qt::SkipEmptyParts);
+    QList<double> figures;
+    for (const QString& word : words) {
+        bool ok = false;
+        figures.append(word.toDouble(&ok));
+        if (!ok)
+            break;
+    }
+    if (figures.size() != count || words.size() != count)
+        stopRun(program + u' ' + arguments.join(u' ') + QStringLiteral(": printed no figures (%1)").arg(printed));
+    return figures;
 }

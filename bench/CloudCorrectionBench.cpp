@@ -138,10 +138,8 @@ int main(int argc, char** argv)
             auto send = [&](CloudCorrectRequest request) {
                 corrector.correct(request, [&](const std::optional<CloudCorrection>& reply) {
                     // A failed round trip has no overhead to report.
-                    if (!reply) {
-                        std::fprintf(stderr, "correction failed\n");
-                        std::exit(1);
-                    }
+                    if (!reply)
+                        stopRun(QStringLiteral("correction failed"));
                     done = true;
                     waiter.check();
                 });

@@ -9,13 +9,14 @@
 // them (its own events included), so that a benchmark can show that it does
 // not spin.
 
+#include "StopRun.h"
+
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -59,9 +60,7 @@ public:
     {
         if (waitFor(done, timeoutMs, checkEveryMs))
             return;
-        std::fprintf(stderr, "waited %d ms in vain for %s\n", timeoutMs, what);
-        std::fflush(nullptr);
-        std::_Exit(1); // no destructor joins a worker that is stuck
+        stopRun(QStringLiteral("waited %1 ms in vain for %2").arg(timeoutMs).arg(QString::fromUtf8(what)));
     }
     // The event loop for `ms`, as while the application idles.
     void idleFor(int ms)

@@ -39,7 +39,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -167,21 +166,6 @@ int memoryChild(const QString& folder, int count)
     return 0;
 }
 
-// The `count` figures a child run of this program printed on its one line.
-// A child that failed, ran out of time or printed something else stops the
-// benchmark: what it printed is no figure.
-QStringList childFigures(const QString& self, const QStringList& arguments, qsizetype count)
-{
-    const QString printed = QString::fromLatin1(childOutput(self, arguments, kChildLimitMs)).trimmed();
-    const QStringList figures = printed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (figures.size() != count) {
-        std::fprintf(stderr, "%s: printed no figures (%s)\n", qPrintable(arguments.join(QLatin1Char(' '))),
-                     qPrintable(printed));
-        std::exit(1);
-    }
-    return figures;
-}
-
 template <typename Skipped>
 void memory(const QString& folder, const QString& self, const Skipped& skipped)
 {
@@ -193,9 +177,8 @@ void memory(const QString& folder, const QString& self, const Skipped& skipped)
         const double disk = folderMB(dir.path());
         QString line;
         for (const int count : {1, 4, 8}) {
-            const double held =
-                childFigures(self, {QStringLiteral("--memory-child"), dir.path(), QString::number(count)}, 1)[0]
-                    .toDouble();
+            const double held = childFigures(
+                self, {QStringLiteral("--memory-child"), dir.path(), QString::number(count)}, 1, kChildLimitMs)[0];
             line += QStringLiteral("%1 pack%2 %3 MB (%4× the files)  ")
                         .arg(count)
                         .arg(count == 1 ? "" : "s")
@@ -291,9 +274,10 @@ int backendMemoryChild(const QString& folder)
 
 void backendMemory(const QString& folder, const QString& self)
 {
-    const QStringList figures = childFigures(self, {QStringLiteral("--backend-memory-child"), folder}, 2);
-    const double held = figures[0].toDouble();
-    const double peak = figures[1].toDouble();
+    const QList<double> figures =
+        childFigures(self, {QStringLiteral("--backend-memory-child"), folder}, 2, kChildLimitMs);
+    const double held = figures[0];
+    const double peak = figures[1];
     std::printf("8 packs through the backend, %d loading at once: process holds %.0f MB, peak (VmHWM) %.0f MB "
                 "(%.2f× what it holds)\n",
                 MarianBackend::parallelLoads, held, peak, peak / held);

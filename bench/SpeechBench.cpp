@@ -33,10 +33,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
+
+// The longest a child run of this program may take (a load takes seconds).
+constexpr int kChildLimitMs = 5 * 60 * 1000;
 
 class NoDecoder final : public SegmentDecoder {
 public:
@@ -75,21 +77,12 @@ int bareChild(const QString& folder)
     return runtime.opened() ? 0 : 1;
 }
 
-// Milliseconds a child run of this program printed. A child that failed,
-// ran out of time (a load takes seconds) or printed no figure stops the
-// benchmark.
+// Milliseconds a child run of this program printed (childFigures).
 double childMs(const QString& self, const QStringList& arguments, const QString& cache)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    const QString printed = QString::fromLatin1(childOutput(self, arguments, 5 * 60 * 1000, environment)).trimmed();
-    bool ok = false;
-    const double ms = printed.toDouble(&ok);
-    if (!ok) {
-        std::fprintf(stderr, "%s: printed no figure (%s)\n", qPrintable(arguments.join(u' ')), qPrintable(printed));
-        std::exit(1);
-    }
-    return ms;
+    return childFigures(self, arguments, 1, kChildLimitMs, environment)[0];
 }
 
 // The engine's first start (the models checked in a process of their own)
@@ -104,10 +97,8 @@ void startTimes(const char* name, const QString& folder, const QString& self)
     for (int i = 0; i < 5; ++i)
         pairs.pair([&] { return childMs(self, {QStringLiteral("--bare-child"), folder}, cache.path()); },
                    [&] { return childMs(self, {QStringLiteral("--start-child"), folder}, cache.path()); }, i % 2 == 0);
-    if (pairs.empty()) {
-        std::fprintf(stderr, "engine start, %s recogniser: no bare load took any time\n", name);
-        std::exit(1);
-    }
+    if (pairs.empty())
+        stopRun(QStringLiteral("engine start, %1 recogniser: no bare load took any time").arg(QString::fromUtf8(name)));
     std::printf("engine start, %s recogniser: bare runtime load %.0f ms; engine first start %.0f ms (model check), "
                 "later starts %.0f ms (medians of %zu pairs) = %.2f× the bare load (median of the pairs' ratios, "
                 "%.2f–%.2f)\n",

@@ -8,6 +8,7 @@
 
 #include "LoopWaiter.h"
 #include "Percentile.h"
+#include "StopRun.h"
 #include "support/FakeTranslationBackend.h"
 #include "platform/ApertiumBackend.h"
 #include "translation/TranslationHost.h"
@@ -90,7 +91,12 @@ void spawnedLatency()
         process.start(QStringLiteral("apertium"), {QStringLiteral("eng-spa")});
         process.write(kSentences[i]);
         process.closeWriteChannel();
-        process.waitForFinished(30000);
+        // A run that failed or never ended took no time that is a figure.
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            process.kill();
+            stopRun(QStringLiteral("apertium eng-spa: failed or still running after 30 s"));
+        }
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("apertium en→es, one process per sentence: p50 %.1f ms, p95 %.1f ms over %zu sentences\n",
