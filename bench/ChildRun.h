@@ -52,9 +52,10 @@ inline QList<double> childFigures(const QString& program, const QStringList& arg
     QList<double> figures;
     for (const QString& word : words) {
         bool ok = false;
-        figures.append(word.toDouble(&ok));
+        const double figure = word.toDouble(&ok);
         if (!ok)
             break;
+        figures.append(figure);
     }
     if (figures.size() != count || words.size() != count)
         stopRun(program + u' ' + arguments.join(u' ') + QStringLiteral(": printed no figures (%1)").arg(printed));
