@@ -7,6 +7,7 @@
 #include "net/HttpClient.h"
 #include "LoopWaiter.h"
 #include "Percentile.h"
+#include "StopRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

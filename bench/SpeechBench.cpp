@@ -122,10 +122,6 @@ int main(int argc, char** argv)
     const QString models = QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models");
     QTemporaryDir dir;
     const std::vector<float> audio = SpeechModels::speech(seconds, dir);
-    if (audio.empty()) {
-        std::fprintf(stderr, "no speech to time: the seconds of speech must be more than 0\n");
-        return 1;
-    }
 
     // Pipeline with the real detector, no decoding.
     SpeechOptions options;
@@ -166,11 +162,6 @@ int main(int argc, char** argv)
         if (synthetic && !fullSize)
             continue;
         const QString folder = SpeechModels::generated(synthetic);
-        if (folder.isEmpty()) {
-            std::fprintf(stderr,
-                         "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
-            return 1;
-        }
         startTimes(synthetic ? "synthetic full-size" : "tiny", folder, app.applicationFilePath());
     }
 

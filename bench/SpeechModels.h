@@ -5,6 +5,7 @@
 // find their scripts), and spoken test audio.
 
 #include "ChildRun.h"
+#include "StopRun.h"
 #include "settings/ASRModelPaths.h"
 #include "audio/SpeechOptions.h"
 #include "audio/WavFile.h"
@@ -24,9 +25,8 @@ constexpr int kSpeakLimitMs = 60 * 1000;
 
 // A models folder with a generated recogniser (kept between runs) and the
 // registry's detector: the tiny one of the tests, or with `synthetic` random
-// int8 weights in the full-size model's shapes; empty when the detector
-// could not be copied in. A generator that fails or overruns stops the
-// benchmark.
+// int8 weights in the full-size model's shapes. A generator that fails or
+// overruns, or a detector that cannot be copied in, stops the benchmark.
 inline QString generated(bool synthetic, const QString& layers = QStringLiteral("70"),
                          const QString& width = QStringLiteral("512"))
 {
@@ -54,14 +54,17 @@ inline QString generated(bool synthetic, const QString& layers = QStringLiteral(
     }
     const QString vad = folder + QStringLiteral("/silero_vad.onnx");
     if (!QFile::exists(vad) && !QFile::copy(QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models/silero_vad.onnx"), vad))
-        return {};
+        stopRun(QStringLiteral("could not copy the detector model into the models folder (scripts/setup fetches it)"));
     return folder;
 }
 
 // `seconds` of English speech at 16 kHz (espeak-ng), paragraphs half a
-// second apart.
+// second apart. No speech (`seconds` not above 0) stops the benchmark: it
+// would time nothing.
 inline std::vector<float> speech(double seconds, QTemporaryDir& dir)
 {
+    if (!(seconds > 0))
+        stopRun(QStringLiteral("no speech to time: the seconds of speech must be more than 0"));
     const QString text = QStringLiteral(
         "Good evening and welcome. Tonight we talk about the budget for next year, the new library "
         "and the bus lines that will change in spring. Questions from the audience come after each part. ");

@@ -94,14 +94,8 @@ int main(int argc, char** argv)
     std::printf("audio: %.2f s\n", audioSeconds);
 
     QString models = args.size() > 1 ? args[1] : Paths::models();
-    if (tiny || synthetic) {
+    if (tiny || synthetic)
         models = SpeechModels::generated(synthetic, layers, width);
-        if (models.isEmpty()) {
-            std::fprintf(stderr,
-                         "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
-            return 1;
-        }
-    }
 
     SpeechEngine engine;
     QElapsedTimer clock;

@@ -137,15 +137,7 @@ int main(int argc, char** argv)
     const double seconds = !args.isEmpty() ? args[0].toDouble() : 60.0;
     QTemporaryDir dir;
     const std::vector<float> audio = SpeechModels::speech(seconds, dir);
-    if (audio.empty()) {
-        std::fprintf(stderr, "no speech to time: the seconds of speech must be more than 0\n");
-        return 1;
-    }
     const QString folder = SpeechModels::generated(synthetic);
-    if (folder.isEmpty()) {
-        std::fprintf(stderr, "could not copy the detector model into the models folder (scripts/setup fetches it)\n");
-        return 1;
-    }
     const ASRModelPaths paths(folder);
     std::printf("%.0f s of speech, %s recogniser\n", seconds, synthetic ? "synthetic full-size" : "tiny");
     // The files read and the runtime's first runs done.
