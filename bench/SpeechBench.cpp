@@ -107,23 +107,11 @@ void startTimes(const char* name, const QString& folder, const QString& self)
                 *std::max_element(pairs.ratios.begin(), pairs.ratios.end()));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The pipeline with the installed detector and no decoding, fed `audio`
+// (`seconds` of speech) a capture buffer at a time: its real-time factor, the
+// cost per buffer and the history's peak memory.
+void detectorOnly(const QString& models, double seconds, const std::vector<float>& audio)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--start-child"))
-        return startChild(args[1]);
-    if (args.size() == 2 && args[0] == QLatin1String("--bare-child"))
-        return bareChild(args[1]);
-    const bool fullSize = args.removeAll(QStringLiteral("--synthetic")) > 0;
-    const double seconds = !args.isEmpty() ? args[0].toDouble() : 60.0;
-    const QString models = QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models");
-    QTemporaryDir dir;
-    const std::vector<float> audio = SpeechModels::speech(seconds, dir);
-
-    // Pipeline with the real detector, no decoding.
     SpeechOptions options;
     options.recognizeLocally = false;
     SpeechPipeline pipeline(std::make_unique<SileroVAD>(models + QStringLiteral("/silero_vad.onnx"),
@@ -155,6 +143,25 @@ int main(int argc, char** argv)
                 percentile(costs, 0.5), percentile(costs, 0.99), *std::max_element(costs.begin(), costs.end()));
     std::printf("history: peak %.2f MB (cap %zu samples, bound %.2f MB)\n", double(peakHistory) / 1048576.0,
                 pipeline.historyCap(), double(pipeline.historyCap() * 2 * sizeof(float)) / 1048576.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--start-child"))
+        return startChild(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("--bare-child"))
+        return bareChild(args[1]);
+    const bool fullSize = args.removeAll(QStringLiteral("--synthetic")) > 0;
+    const double seconds = !args.isEmpty() ? args[0].toDouble() : 60.0;
+    const QString models = QStringLiteral(TAVRINO_DEFAULT_DEPS_DIR "/models");
+    QTemporaryDir dir;
+    const std::vector<float> audio = SpeechModels::speech(seconds, dir);
+
+    SpeechModels::orStop(QStringLiteral("detector-only pipeline"), [&] { detectorOnly(models, seconds, audio); });
 
     // Engine start against the bare runtime's own load of the same files,
     // each start in a fresh process with its own cache folder.

@@ -7,6 +7,7 @@
 #include "ChildRun.h"
 #include "StopRun.h"
 #include "settings/ASRModelPaths.h"
+#include "audio/EngineError.h"
 #include "audio/SpeechOptions.h"
 #include "audio/WavFile.h"
 #include "audio/SherpaOnnxConfig.h"
@@ -19,6 +20,19 @@
 #include <vector>
 
 namespace SpeechModels {
+
+// Runs `step`, which uses the engine's own classes: their error (a model that
+// does not load, a recording that cannot be read) stops the benchmark with
+// its message after `doing`, where it would otherwise abort it.
+template <typename Step>
+auto orStop(const QString& doing, Step&& step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const EngineError& e) {
+        stopRun(QStringLiteral("%1: %2").arg(doing, e.message));
+    }
+}
 
 // The longest one paragraph's speech may take.
 constexpr int kSpeakLimitMs = 60 * 1000;
@@ -73,7 +87,8 @@ inline std::vector<float> speech(double seconds, QTemporaryDir& dir)
     while (double(out.size()) < seconds * 16000.0) {
         const QString wav = dir.filePath(QStringLiteral("s%1.wav").arg(n++));
         childOutput(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, text}, kSpeakLimitMs);
-        const std::vector<float> part = WavFile::read16k(wav);
+        const std::vector<float> part =
+            orStop(QStringLiteral("reading espeak-ng's speech"), [&] { return WavFile::read16k(wav); });
         out.insert(out.end(), part.begin(), part.end());
         out.insert(out.end(), 8000, 0.0f); // half a second between paragraphs
     }

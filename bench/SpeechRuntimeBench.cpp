@@ -18,6 +18,7 @@
 // model's shapes (made once, a minute or two), else the tests' tiny one.
 
 #include "SpeechModels.h"
+#include "StopRun.h"
 #include "settings/ASRModelPaths.h"
 #include "audio/SenseVoiceRecognizer.h"
 #include "audio/SileroVAD.h"
@@ -153,16 +154,15 @@ int main(int argc, char** argv)
             // Each side first in every other round.
             if (round % 2 == 0)
                 bares.push_back(bareRuntime(paths, options, audio));
-            ourses.push_back(pipeline(paths, options, audio));
+            ourses.push_back(SpeechModels::orStop(QStringLiteral("the pipeline"),
+                                                  [&] { return pipeline(paths, options, audio); }));
             if (round % 2 == 1)
                 bares.push_back(bareRuntime(paths, options, audio));
         }
         const Run bare = fastest(bares);
         const Run ours = fastest(ourses);
-        if (bare.decodes == 0 || ours.decodes == 0) {
-            std::fprintf(stderr, "nothing was decoded\n");
-            return 1;
-        }
+        if (bare.decodes == 0 || ours.decodes == 0)
+            stopRun(QStringLiteral("nothing was decoded"));
         std::printf("soft split %s: bare runtime %.3f s (%d decodes, %.1f s of audio); pipeline %.3f s (%d decodes, "
                     "%.1f s of audio): %.3f× the runtime, %d extra decodes (%+.0f %%)\n",
                     softSegment > 0 ? qPrintable(QStringLiteral("after %1 s").arg(double(softSegment))) : "off",
