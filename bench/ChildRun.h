@@ -8,9 +8,13 @@
 
 #include "StopRun.h"
 
+#include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+
+#include <cstdio>
+#include <initializer_list>
 
 // The longest a generated model's writing may take (a few minutes for the
 // full-size shapes).
@@ -39,6 +43,18 @@ inline QByteArray childOutput(const QString& program, const QStringList& argumen
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         stopRun(named + QStringLiteral(": failed (%1)").arg(QString::fromLocal8Bit(printed.trimmed())));
     return printed;
+}
+
+// In a child run: prints its figures on one line, as childFigures reads them.
+// Always with a decimal point: the application object takes the
+// environment's locale, in which printf's "%.1f" writes "72,8" where
+// LC_NUMERIC is a decimal-comma one.
+inline void printFigures(std::initializer_list<double> figures)
+{
+    QByteArray line;
+    for (const double figure : figures)
+        line += (line.isEmpty() ? "" : " ") + QByteArray::number(figure, 'f', 1);
+    std::printf("%s\n", line.constData());
 }
 
 // The `count` numbers a run (childOutput) printed on its one line. A run

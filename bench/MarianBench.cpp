@@ -162,7 +162,7 @@ int memoryChild(const QString& folder, int count)
             return 1;
         }
     }
-    std::printf("%.1f\n", residentMB() - before);
+    printFigures({residentMB() - before});
     return 0;
 }
 
@@ -268,7 +268,7 @@ int backendMemoryChild(const QString& folder)
         std::printf("%d of 8 failed\n", failed);
         return 1;
     }
-    std::printf("%.1f %.1f\n", statusMB("VmRSS"), statusMB("VmHWM"));
+    printFigures({statusMB("VmRSS"), statusMB("VmHWM")});
     return 0;
 }
 

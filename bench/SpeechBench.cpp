@@ -62,7 +62,7 @@ int startChild(const QString& folder)
         loop.quit();
     });
     loop.exec();
-    std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    printFigures({double(t.nsecsElapsed()) / 1e6});
     return failed ? 1 : 0;
 }
 
@@ -73,7 +73,7 @@ int bareChild(const QString& folder)
     QElapsedTimer t;
     t.start();
     const SpeechModels::BareRuntime runtime{ASRModelPaths(folder), SpeechOptions()};
-    std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    printFigures({double(t.nsecsElapsed()) / 1e6});
     return runtime.opened() ? 0 : 1;
 }
 
