@@ -83,13 +83,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::vector<float> samples;
-    try {
-        samples = WavFile::read16k(args[0]);
-    } catch (const EngineError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message));
-        return 1;
-    }
+    const std::vector<float> samples =
+        SpeechModels::orStop(QStringLiteral("reading %1").arg(args[0]), [&] { return WavFile::read16k(args[0]); });
     const double audioSeconds = double(samples.size()) / rate;
     std::printf("audio: %.2f s\n", audioSeconds);
 
