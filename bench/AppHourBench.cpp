@@ -16,6 +16,7 @@
 #include "AppController.h"
 #include "Application.h"
 #include "MainThreadBusy.h"
+#include "StopRun.h"
 #include "audio/AudioInputEngine.h"
 #include "audio/SpeechEngine.h"
 #include "flow/SubtitleHub.h"
@@ -129,7 +130,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     BusyApplication qapp(argc, argv);
     auto replay = std::make_shared<Replay>();
-    replay->speed = argc > 1 ? std::max(1.0, atof(argv[1])) : 40.0;
+    // With a decimal point whatever the locale, which the application
+    // object has taken from the environment (atof would read "2.5" as 2 in a
+    // decimal-comma one).
+    bool speedRead = true;
+    replay->speed = argc > 1 ? std::max(1.0, QByteArray(argv[1]).toDouble(&speedRead)) : 40.0;
+    if (!speedRead)
+        stopRun(QStringLiteral("SPEED must be a number, such as 40 or 2.5"));
     const int minutes = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
 
     // One sentence of about two seconds and a pause of 1.5 s.
