@@ -326,19 +326,18 @@ std::optional<QString> AppController::printRoom(const LiveRoom& room, bool saveO
     if (const QString* message = std::get_if<QString>(&poster))
         return *message;
     if (saveOnly)
-        Poster::save(std::get<PosterContent>(poster));
-    else
-        Poster::print(std::get<PosterContent>(poster));
+        return Poster::save(std::get<PosterContent>(poster));
+    Poster::print(std::get<PosterContent>(poster));
     return std::nullopt;
 }
 
-void AppController::printCloudRoom(const CloudRoom& room, bool saveOnly)
+std::optional<QString> AppController::printCloudRoom(const CloudRoom& room, bool saveOnly)
 {
     const PosterContent poster = publishing_->cloudRoomPoster(room);
     if (saveOnly)
-        Poster::save(poster);
-    else
-        Poster::print(poster);
+        return Poster::save(poster);
+    Poster::print(poster);
+    return std::nullopt;
 }
 
 // ---- Menus and control panel ----

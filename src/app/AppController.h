@@ -183,9 +183,10 @@ public:
 
     // QR posters: printed (print dialog) or saved (file dialog).
     void printQRCode();
-    // A message when the room has no fixed public address, else none.
+    // A message when the room has no fixed public address or its saved
+    // poster could not be written, else none.
     std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly);
-    void printCloudRoom(const CloudRoom& room, bool saveOnly);
+    std::optional<QString> printCloudRoom(const CloudRoom& room, bool saveOnly);
     // Glossary tab.
     void applyPackPreset(const TermPack& pack) override;
     void packAccessToken(std::function<void(const std::optional<QString>&)> done) override;

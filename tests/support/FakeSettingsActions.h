@@ -111,6 +111,8 @@ public:
     std::optional<QString> lanURL;
     std::optional<QString> publicURL;
     std::optional<QString> fixedBase;
+    // What a poster saved as a file answers (the message of a failed write).
+    std::optional<QString> posterSaveFailure;
 
     int count(const QString& call) const { return int(calls.count(call)); }
 
@@ -150,7 +152,7 @@ public:
         calls << (saveOnly ? QStringLiteral("saveRoom ") : QStringLiteral("printRoom ")) + room.name;
         if (!fixedBase)
             return QStringLiteral("no fixed address");
-        return std::nullopt;
+        return saveOnly ? posterSaveFailure : std::nullopt;
     }
     void applyCloudRooms() override { calls << QStringLiteral("applyCloudRooms"); }
     void refreshCloudRooms(RoomDone done) override
@@ -180,9 +182,10 @@ public:
         calls << QStringLiteral("deleteCloudRoom ") + id;
         rooms ? rooms->deleteCloudRoom(id, std::move(done)) : done(std::nullopt);
     }
-    void printCloudRoom(const CloudRoom& room, bool saveOnly) override
+    std::optional<QString> printCloudRoom(const CloudRoom& room, bool saveOnly) override
     {
         calls << (saveOnly ? QStringLiteral("saveCloudRoom ") : QStringLiteral("printCloudRoom ")) + room.id;
+        return saveOnly ? posterSaveFailure : std::nullopt;
     }
     void refreshAccount() override { calls << QStringLiteral("refreshAccount"); }
     void checkPublicLink(const QString& base, const QString& key, QObject*,

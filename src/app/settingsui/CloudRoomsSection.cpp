@@ -302,14 +302,14 @@ QWidget* CloudRoomsSection::makeRow(const QString& id)
     column->addLayout(controls);
 
     // Each action reads the room as it is when clicked.
-    connect(print, &QPushButton::clicked, this, [this, id] {
-        if (const std::optional<CloudRoom> r = room(id))
-            context_.actions.printCloudRoom(*r, false);
-    });
-    connect(save, &QPushButton::clicked, this, [this, id] {
-        if (const std::optional<CloudRoom> r = room(id))
-            context_.actions.printCloudRoom(*r, true);
-    });
+    auto poster = [this, id](bool saveOnly) {
+        if (const std::optional<CloudRoom> r = room(id)) {
+            error_ = context_.actions.printCloudRoom(*r, saveOnly);
+            redraw();
+        }
+    };
+    connect(print, &QPushButton::clicked, this, [poster] { poster(false); });
+    connect(save, &QPushButton::clicked, this, [poster] { poster(true); });
     connect(copy, &QPushButton::clicked, this, [this, id] {
         if (const std::optional<CloudRoom> r = room(id)) {
             QClipboard* clipboard = QApplication::clipboard();

@@ -87,7 +87,8 @@ public:
     // The cloud room calls report the account's error, none on success.
     using RoomDone = std::function<void(const std::optional<AccountError>&)>;
     virtual void activateRoom(const std::optional<QUuid>& id) = 0;
-    // A message when the room has no fixed public address, else none.
+    // A message when the room has no fixed public address or its saved
+    // poster could not be written, else none.
     virtual std::optional<QString> printRoom(const LiveRoom& room, bool saveOnly) = 0;
     virtual void applyCloudRooms() = 0;
     virtual void refreshCloudRooms(RoomDone done) = 0;
@@ -96,7 +97,8 @@ public:
     virtual void activateCloudRoom(const std::optional<QString>& id) = 0;
     virtual void regenerateCloudRoomKey(const QString& id, RoomDone done) = 0;
     virtual void deleteCloudRoom(const QString& id, RoomDone done) = 0;
-    virtual void printCloudRoom(const CloudRoom& room, bool saveOnly) = 0;
+    // A message when the saved poster could not be written, else none.
+    virtual std::optional<QString> printCloudRoom(const CloudRoom& room, bool saveOnly) = 0;
     virtual void refreshAccount() = 0;
     // Whether the audience page answers at `base` with `key`; `done` runs on
     // the main thread unless `context` is gone.

@@ -3,12 +3,14 @@
 #include "share/QrCode.h"
 
 #include "base/FileWrite.h"
+#include "base/Localized.h"
 
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImageWriter>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -204,44 +206,56 @@ QString proposedFileName(const PosterContent& content)
     return (content.title.isEmpty() ? QStringLiteral("QR") : content.title) + QStringLiteral(".png");
 }
 
-bool writePDF(const PosterContent& content, const QString& path)
+QString writePDF(const PosterContent& content, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(72);   // one device pixel per point
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-    writer.setTitle(content.title.isEmpty() ? QStringLiteral("QR") : content.title);
-    QPainter p;
-    if (!p.begin(&writer))
-        return false;
-    paint(p, content);
-    return p.end();
+    // Made whole in memory first: a poster saved over an earlier one leaves
+    // that one in place when the disk cannot take the new one.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);   // one device pixel per point
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setTitle(content.title.isEmpty() ? QStringLiteral("QR") : content.title);
+        QPainter p;
+        if (!p.begin(&writer))
+            return QStringLiteral("PDF cannot be made");
+        paint(p, content);
+        if (!p.end())
+            return QStringLiteral("PDF cannot be made");
+    }
+    return FileWrite::replace(path, pdf);
 }
 
-bool writePNG(const PosterContent& content, const QString& path)
+QString writePNG(const PosterContent& content, const QString& path)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!render(content).save(&buffer, "PNG"))
-        return false;
-    return FileWrite::replace(path, png).isEmpty();
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(render(content)))
+        return writer.errorString();
+    return FileWrite::replace(path, png);
 }
 
-bool writeFile(const PosterContent& content, const QString& path)
+QString writeFile(const PosterContent& content, const QString& path)
 {
     if (QFileInfo(path).suffix().toLower() == u"pdf")
         return writePDF(content, path);
     return writePNG(content, path);
 }
 
-void save(const PosterContent& content, QWidget* parent)
+std::optional<QString> save(const PosterContent& content, QWidget* parent)
 {
     const QString path = QFileDialog::getSaveFileName(parent, QString(), proposedFileName(content),
                                                       QStringLiteral("PNG (*.png);;PDF (*.pdf)"));
     if (path.isEmpty())
-        return;
-    writeFile(content, path);   // a failed write ends without a message
+        return std::nullopt;
+    if (const QString failure = writeFile(content, path); !failure.isEmpty())
+        return Localized::text(LOCALIZED_KEY("导出失败：%1"), failure);
+    return std::nullopt;
 }
 
 void print(const PosterContent& content, QWidget* parent)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QPainter;
 class QWidget;
 
@@ -41,13 +43,16 @@ QImage render(const PosterContent& content, double scale = imageScale);
 
 // "<title>.png", or "QR.png" for an untitled poster.
 QString proposedFileName(const PosterContent& content);
-// Writes a PDF when the extension is "pdf" in any case, else PNG bytes; false on failure.
-bool writeFile(const PosterContent& content, const QString& path);
-bool writePDF(const PosterContent& content, const QString& path);
-bool writePNG(const PosterContent& content, const QString& path);
+// Writes a PDF when the extension is "pdf" in any case, else PNG bytes: the
+// file is replaced only once the new one is whole. Empty when written, else
+// why not.
+QString writeFile(const PosterContent& content, const QString& path);
+QString writePDF(const PosterContent& content, const QString& path);
+QString writePNG(const PosterContent& content, const QString& path);
 
-// Asks for a file (PNG or PDF) and writes the poster there; nothing when cancelled.
-void save(const PosterContent& content, QWidget* parent = nullptr);
+// Asks for a file (PNG or PDF) and writes the poster there. Nothing when
+// written or cancelled, else the message for the operator.
+std::optional<QString> save(const PosterContent& content, QWidget* parent = nullptr);
 // Shows the print dialog and prints the poster on one A4 page without margins.
 void print(const PosterContent& content, QWidget* parent = nullptr);
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using SettingsTest::button;
 using TestSupport::waitUntil;
 
@@ -197,9 +199,21 @@ TEST(CloudRooms, CreateEditRekeyAndDeleteThroughTheAccountService)
     EXPECT_EQ(rig.world.settings->cloudRoomTemplates().value(created.id), templ.id);
     EXPECT_EQ(rig.world.actions.count("applyCloudRooms"), 1);
 
-    // Copy, new key, delete with confirmation.
+    // Copy, a poster saved as a file, new key, delete with confirmation.
     rig.rowButton(created.id, "复制地址")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), created.url);
+    const QString full = Localized::text("导出失败：%1", QStringLiteral("No space left on device"));
+    rig.world.actions.posterSaveFailure = full;
+    rig.rowButton(created.id, "保存为图片 / PDF…")->click();
+    EXPECT_EQ(rig.section.error(), full);
+    const QList<QLabel*> labels = rig.section.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [&](QLabel* l) { return l->isVisible() && l->text().contains(full); }))
+        << "the operator sees why the poster was not saved";
+    rig.world.actions.posterSaveFailure.reset();
+    rig.rowButton(created.id, "保存为图片 / PDF…")->click();
+    EXPECT_FALSE(rig.section.error()) << "a poster saved clears the message";
+    EXPECT_EQ(rig.world.actions.count("saveCloudRoom " + created.id), 2);
     rig.rowMenuItem(created.id, "重新生成口令")->trigger();
     EXPECT_TRUE(rig.section.busy());
     ASSERT_TRUE(waitUntil([&] { return !rig.section.busy(); }));

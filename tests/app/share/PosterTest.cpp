@@ -3,15 +3,25 @@
 
 #include "QrReader.h"
 
+#include "base/Localized.h"
+#include "support/FlowTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QHash>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +40,12 @@ void keep(const QString& path, const QString& name)
     QFile::copy(path, dir + u'/' + name);
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 TEST(Poster, PngAndPdfDecodeToTheWatchAddressWithItsKey)
@@ -41,9 +57,9 @@ TEST(Poster, PngAndPdfDecodeToTheWatchAddressWithItsKey)
     const QString png = dir.filePath("poster.png");
     const QString pdf = dir.filePath("poster.PDF");
     const QString other = dir.filePath("poster.jpeg");
-    ASSERT_TRUE(Poster::writeFile(room, png));
-    ASSERT_TRUE(Poster::writeFile(room, pdf));
-    ASSERT_TRUE(Poster::writeFile(room, other));
+    ASSERT_EQ(Poster::writeFile(room, png), QString());
+    ASSERT_EQ(Poster::writeFile(room, pdf), QString());
+    ASSERT_EQ(Poster::writeFile(room, other), QString());
     keep(png, "poster.png");
     keep(pdf, "poster.pdf");
 
@@ -173,8 +189,93 @@ TEST(Poster, TheLongestTextsNeverOverlapAndTheCodeStillReads)
 TEST(Poster, UnwritableFileReportsFailure)
 {
     QTemporaryDir dir;
-    EXPECT_FALSE(Poster::writeFile(room, dir.filePath("missing/poster.png")));
-    EXPECT_FALSE(Poster::writeFile(room, dir.filePath("missing/poster.pdf")));
+    EXPECT_FALSE(Poster::writeFile(room, dir.filePath("missing/poster.png")).isEmpty());
+    EXPECT_FALSE(Poster::writeFile(room, dir.filePath("missing/poster.pdf")).isEmpty());
+}
+
+// A poster saved over the one printed for last week's event, on a disk that
+// is full before the first byte or fills before the last: the earlier poster
+// stays whole, the operator is told, and the save works once there is room.
+TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const PosterContent later{QStringLiteral("Closing night"), QStringLiteral("Hall B · May 8 19:00 – 22:00"),
+                              QStringLiteral("https://live.example.org/watch?k=Xw4Tn7pLb2"),
+                              QStringLiteral("Harbour Talks"), false};
+    // Kept back before the disk is filled and given back after: the new
+    // poster begins to be written, and does not fit.
+    const QString spare = folder + QStringLiteral("/spare");
+    for (const QString& name : {QStringLiteral("poster.png"), QStringLiteral("poster.pdf")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder + u'/' + name;
+        ASSERT_EQ(Poster::writeFile(room, path), QString());
+        const QByteArray earlier = readAll(path);
+        ASSERT_FALSE(earlier.isEmpty());
+        {
+            QFile file(spare);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(QByteArray(512, 'x')), 512);
+        }
+        ASSERT_TRUE(folderDisk->fill());
+        for (const bool someRoom : {false, true}) {
+            SCOPED_TRACE(someRoom ? "room for a part" : "full");
+            if (someRoom) {
+                ASSERT_TRUE(QFile::remove(spare));
+            }
+            const QString failure = Poster::writeFile(later, path);
+            EXPECT_TRUE(failure.contains(QStringLiteral("No space left on device"))) << failure.toStdString();
+            EXPECT_EQ(readAll(path), earlier);
+            const QStringList posters = name.endsWith(u"pdf") ? QStringList{name, QStringLiteral("poster.png")}
+                                                              : QStringList{name};
+            EXPECT_EQ(QDir(folder).entryList({QStringLiteral("poster*")}, QDir::Files | QDir::Hidden, QDir::Name),
+                      posters)
+                << "no part-written file is left beside it";
+        }
+        ASSERT_TRUE(folderDisk->makeRoom());
+        EXPECT_EQ(Poster::writeFile(later, path), QString());
+        EXPECT_NE(readAll(path), earlier);
+    }
+
+    // Through the save dialog as the operator meets it: the name typed into
+    // the focused field, Return, and the message the settings window shows.
+    const QString path = folder + QStringLiteral("/poster.png");
+    const QByteArray earlier = readAll(path);
+    ASSERT_TRUE(folderDisk->fill());
+    bool typed = false, replaced = false;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        // The dialog asks before it replaces the earlier poster: yes.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && !replaced) {
+                replaced = true;
+                QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
+            }
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || typed)
+            return;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!field || field->window() != dialog)
+            return;
+        typed = true;
+        field->selectAll();
+        QTest::keyClicks(field, path);
+        // Return from the event loop, not from this tick: the dialog's
+        // question waits in a loop of its own, and a timer is not delivered
+        // again while its tick runs.
+        QMetaObject::invokeMethod(
+            field, [field] { QTest::keyClick(field, Qt::Key_Return); }, Qt::QueuedConnection);
+    });
+    typing.start(10);
+    const std::optional<QString> message = Poster::save(room);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(replaced);
+    ASSERT_NE(message, std::nullopt);
+    EXPECT_TRUE(message->startsWith(Localized::text("导出失败：%1").section(QStringLiteral("%1"), 0, 0)))
+        << message->toStdString();
+    EXPECT_TRUE(message->contains(QStringLiteral("No space left on device"))) << message->toStdString();
+    EXPECT_EQ(readAll(path), earlier);
 }
 
 TEST(LogoImage, ScalesTheLongerSideDownToTheLimitAndNeverUp)
