@@ -41,7 +41,8 @@ void paint(QPainter& painter, const PosterContent& content, Drawn* drawn = nullp
 // The poster as an image of 595 × 842 points times `scale`.
 QImage render(const PosterContent& content, double scale = imageScale);
 
-// "<title>.png", or "QR.png" for an untitled poster.
+// "<title>.png", or "QR.png" for an untitled poster; a "/" in the title
+// becomes "-", and a long title is cut to fit a file name.
 QString proposedFileName(const PosterContent& content);
 // Writes a PDF when the extension is "pdf" in any case, else PNG bytes: the
 // file is replaced only once the new one is whole. Empty when written, else

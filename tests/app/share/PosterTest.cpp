@@ -46,6 +46,54 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What the save dialog did when the operator went through it.
+struct DialogSave {
+    std::optional<QString> message; // what Poster::save gave
+    QString offered;                // the name the dialog's field offered
+    QString folder;                 // the folder it showed when Return was pressed
+    bool reached = false;           // the name field was found, focused
+    bool replaced = false;          // the dialog asked before replacing a file, and got yes
+};
+
+// Saves the poster through the save dialog as the operator does: in the
+// focused name field, `typed` over the name offered (or the offer kept),
+// Return, and yes when the dialog asks before replacing a file.
+DialogSave saveThroughDialog(const PosterContent& content, const std::optional<QString>& typed = std::nullopt)
+{
+    DialogSave save;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && !save.replaced) {
+                save.replaced = true;
+                QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
+            }
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || save.reached)
+            return;
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!field || field->window() != dialog)
+            return;
+        save.reached = true;
+        save.offered = field->text();
+        save.folder = dialog->directory().absolutePath();
+        if (typed) {
+            field->selectAll();
+            QTest::keyClicks(field, *typed);
+        }
+        // Return from the event loop, not from this tick: the dialog's
+        // question waits in a loop of its own, and a timer is not delivered
+        // again while its tick runs.
+        QMetaObject::invokeMethod(
+            field, [field] { QTest::keyClick(field, Qt::Key_Return); }, Qt::QueuedConnection);
+    });
+    operatorHand.start(10);
+    save.message = Poster::save(content);
+    return save;
+}
+
 } // namespace
 
 TEST(Poster, PngAndPdfDecodeToTheWatchAddressWithItsKey)
@@ -241,41 +289,47 @@ TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
     const QString path = folder + QStringLiteral("/poster.png");
     const QByteArray earlier = readAll(path);
     ASSERT_TRUE(folderDisk->fill());
-    bool typed = false, replaced = false;
-    QTimer typing;
-    QObject::connect(&typing, &QTimer::timeout, [&] {
-        // The dialog asks before it replaces the earlier poster: yes.
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes); yes && !replaced) {
-                replaced = true;
-                QTest::mouseClick(yes, Qt::LeftButton, {}, yes->rect().center());
-            }
-            return;
-        }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || typed)
-            return;
-        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (!field || field->window() != dialog)
-            return;
-        typed = true;
-        field->selectAll();
-        QTest::keyClicks(field, path);
-        // Return from the event loop, not from this tick: the dialog's
-        // question waits in a loop of its own, and a timer is not delivered
-        // again while its tick runs.
-        QMetaObject::invokeMethod(
-            field, [field] { QTest::keyClick(field, Qt::Key_Return); }, Qt::QueuedConnection);
-    });
-    typing.start(10);
-    const std::optional<QString> message = Poster::save(room);
-    EXPECT_TRUE(typed);
-    EXPECT_TRUE(replaced);
-    ASSERT_NE(message, std::nullopt);
-    EXPECT_TRUE(message->startsWith(Localized::text("导出失败：%1").section(QStringLiteral("%1"), 0, 0)))
-        << message->toStdString();
-    EXPECT_TRUE(message->contains(QStringLiteral("No space left on device"))) << message->toStdString();
+    const DialogSave save = saveThroughDialog(room, path);
+    EXPECT_TRUE(save.reached);
+    EXPECT_TRUE(save.replaced);
+    ASSERT_NE(save.message, std::nullopt);
+    EXPECT_TRUE(save.message->startsWith(Localized::text("导出失败：%1").section(QStringLiteral("%1"), 0, 0)))
+        << save.message->toStdString();
+    EXPECT_TRUE(save.message->contains(QStringLiteral("No space left on device"))) << save.message->toStdString();
     EXPECT_EQ(readAll(path), earlier);
+}
+
+// Titles as rooms get them: two languages split by a slash, and long ones
+// (100 CJK characters are 300 bytes; a file name holds 255). The dialog offers
+// the whole name as a name, and the poster is saved under it.
+TEST(Poster, TheNameOfferedIsOneFileNameWhateverTheTitle)
+{
+    QTemporaryDir dir;
+    struct WorkingFolder {
+        const QString before = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString microphone = QStringLiteral("\U0001F3A4");
+    const struct {
+        QString title;
+        QString name;
+    } cases[] = {
+        {QStringLiteral("开幕式 / Opening Ceremony"), QStringLiteral("开幕式 - Opening Ceremony.png")},
+        {QString(100, u'长'), QString(83, u'长') + QStringLiteral(".png")},
+        {microphone.repeated(70), microphone.repeated(62) + QStringLiteral(".png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        PosterContent content = room;
+        content.title = c.title;
+        EXPECT_EQ(Poster::proposedFileName(content), c.name);
+        const DialogSave save = saveThroughDialog(content);
+        EXPECT_TRUE(save.reached);
+        EXPECT_EQ(save.offered, c.name);
+        EXPECT_EQ(save.message, std::nullopt);
+        EXPECT_EQ(QImage(QDir(save.folder).filePath(c.name)).size(), QSize(1785, 2526));
+    }
 }
 
 TEST(LogoImage, ScalesTheLongerSideDownToTheLimitAndNeverUp)
