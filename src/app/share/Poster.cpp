@@ -203,22 +203,8 @@ QImage render(const PosterContent& content, double scale)
 
 QString proposedFileName(const PosterContent& content)
 {
-    // A name here holds no "/" (in "开幕式 / Opening" the dialog would take
-    // "开幕式 " for a folder) and at most 255 bytes.
-    constexpr qsizetype nameMax = 255;
-    const QString extension = QStringLiteral(".png");
-    QString name = content.title.isEmpty() ? QStringLiteral("QR") : content.title;
-    name.replace(u'/', u'-');
-    qsizetype kept = 0;
-    for (qsizetype bytes = extension.size(); kept < name.size();) {
-        const qsizetype width = name.at(kept).isHighSurrogate() && kept + 1 < name.size() ? 2 : 1;
-        bytes += name.sliced(kept, width).toUtf8().size();
-        if (bytes > nameMax)
-            break;
-        kept += width;
-    }
-    name.truncate(kept);
-    return name + extension;
+    return FileWrite::offeredName(content.title.isEmpty() ? QStringLiteral("QR") : content.title,
+                                  QStringLiteral(".png"));
 }
 
 QString writePDF(const PosterContent& content, const QString& path)

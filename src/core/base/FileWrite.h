@@ -18,4 +18,10 @@ namespace FileWrite {
 QString replace(const QString& path, const QByteArray& bytes,
                 std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// The file name a save dialog offers for something called `title`: the title
+// with `extension` (".png"), as one name of at most 255 bytes. A "/" becomes
+// "-" (a dialog takes what stands before it for a folder), and a long title
+// is cut between its characters.
+QString offeredName(QString title, const QString& extension);
+
 } // namespace FileWrite

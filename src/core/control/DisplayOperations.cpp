@@ -148,7 +148,7 @@ bool DisplayOperations::importTemplate(const QString& path, QString* refusal)
 
 QString DisplayOperations::suggestedFileName(const ProTemplate& templ)
 {
-    return templ.name + u'.' + QLatin1String(fileExtension);
+    return FileWrite::offeredName(templ.name, u'.' + QLatin1String(fileExtension));
 }
 
 std::optional<ProTemplate> DisplayOperations::readTemplateFile(const QString& path, QString* error)

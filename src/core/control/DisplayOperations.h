@@ -49,7 +49,8 @@ public:
     // and `refusal` receives the text the hint line shows.
     bool importTemplate(const QString& path, QString* refusal = nullptr);
 
-    // The file name offered when exporting: the name and the extension.
+    // The file name offered when exporting: the name and the extension, as
+    // one file name (FileWrite::offeredName).
     static QString suggestedFileName(const ProTemplate& templ);
     // Reads a template file of at most maxTemplateFileBytes; on failure
     // `error` says why.

@@ -261,6 +261,9 @@ TEST(DisplayOperations, ExportedTemplateReimportsWithANewIdAndAppliesTheSameSetU
     const ProTemplate saved = rig.settings.templates()[0];
     const QString path = rig.file(DisplayOperations::suggestedFileName(saved));
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Gala 2025.kttemplate")));
+    ProTemplate slashed = saved;
+    slashed.name = QStringLiteral("晚会 / Gala");
+    EXPECT_EQ(DisplayOperations::suggestedFileName(slashed), QStringLiteral("晚会 - Gala.kttemplate"));
     {
         // Numbers are written the same whatever the locale.
         TestSupport::DecimalCommaLocale comma;
