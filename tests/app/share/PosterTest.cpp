@@ -40,12 +40,6 @@ void keep(const QString& path, const QString& name)
     QFile::copy(path, dir + u'/' + name);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What the save dialog did when the operator went through it.
 struct DialogSave {
     std::optional<QString> message; // what Poster::save gave
@@ -257,7 +251,7 @@ TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
         SCOPED_TRACE(name.toStdString());
         const QString path = folder + u'/' + name;
         ASSERT_EQ(Poster::writeFile(room, path), QString());
-        const QByteArray earlier = readAll(path);
+        const QByteArray earlier = TestSupport::readFile(path);
         ASSERT_FALSE(earlier.isEmpty());
         {
             QFile file(spare);
@@ -272,7 +266,7 @@ TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
             }
             const QString failure = Poster::writeFile(later, path);
             EXPECT_TRUE(failure.contains(QStringLiteral("No space left on device"))) << failure.toStdString();
-            EXPECT_EQ(readAll(path), earlier);
+            EXPECT_EQ(TestSupport::readFile(path), earlier);
             const QStringList posters = name.endsWith(u"pdf") ? QStringList{name, QStringLiteral("poster.png")}
                                                               : QStringList{name};
             EXPECT_EQ(QDir(folder).entryList({QStringLiteral("poster*")}, QDir::Files | QDir::Hidden, QDir::Name),
@@ -281,13 +275,13 @@ TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
         }
         ASSERT_TRUE(folderDisk->makeRoom());
         EXPECT_EQ(Poster::writeFile(later, path), QString());
-        EXPECT_NE(readAll(path), earlier);
+        EXPECT_NE(TestSupport::readFile(path), earlier);
     }
 
     // Through the save dialog as the operator meets it: the name typed into
     // the focused field, Return, and the message the settings window shows.
     const QString path = folder + QStringLiteral("/poster.png");
-    const QByteArray earlier = readAll(path);
+    const QByteArray earlier = TestSupport::readFile(path);
     ASSERT_TRUE(folderDisk->fill());
     const DialogSave save = saveThroughDialog(room, path);
     EXPECT_TRUE(save.reached);
@@ -296,7 +290,7 @@ TEST(Poster, ASaveThatDoesNotFitKeepsTheEarlierPosterAndSaysWhy)
     EXPECT_TRUE(save.message->startsWith(Localized::text("导出失败：%1").section(QStringLiteral("%1"), 0, 0)))
         << save.message->toStdString();
     EXPECT_TRUE(save.message->contains(QStringLiteral("No space left on device"))) << save.message->toStdString();
-    EXPECT_EQ(readAll(path), earlier);
+    EXPECT_EQ(TestSupport::readFile(path), earlier);
 }
 
 // Titles as rooms get them: two languages split by a slash, and long ones
