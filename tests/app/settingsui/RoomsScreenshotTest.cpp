@@ -6,6 +6,7 @@
 #include "settingsui/PublicAccessAdvancedView.h"
 #include "settingsui/RoomsSection.h"
 #include "system/Appearance.h"
+#include "support/WidgetAudit.h"
 
 #include <QDir>
 #include <QImage>
@@ -91,6 +92,12 @@ TEST(SettingsScreenshots, AccountRoomsAndPublicAccessSheetsInLightAndDark)
             CloudRoomsSection section(c);
             section.resize(760, 720);
             keep(&section, QStringLiteral("cloud-rooms"), appearance);
+            // A poster that could not be saved: the section says why, whole and readable.
+            w.actions.posterSaveFailure = Localized::text("导出失败：%1", QStringLiteral("No space left on device"));
+            SettingsTest::button<QPushButton>(section.row(QStringLiteral("r1")), Localized::text("保存为图片 / PDF…"))
+                ->click();
+            keep(&section, QStringLiteral("cloud-rooms-save-failed"), appearance);
+            EXPECT_EQ(WidgetAudit::settledFindings(&section), QStringList());
             CloudRoomEditor editor(CloudRoomsSection::draftFor(w.world.settings->cloudRooms()[1], std::nullopt),
                                    w.world.settings->templates(),
                                    [](const CloudRoomDraft&, CloudRoomEditor::SaveDone done) {
@@ -112,6 +119,11 @@ TEST(SettingsScreenshots, AccountRoomsAndPublicAccessSheetsInLightAndDark)
             RoomsSection section(c);
             section.resize(760, 460);
             keep(&section, QStringLiteral("own-domain-rooms"), appearance);
+            w.actions.posterSaveFailure = Localized::text("导出失败：%1", QStringLiteral("No space left on device"));
+            SettingsTest::button<QPushButton>(section.row(a.id.toString(QUuid::WithoutBraces)), Localized::text("保存为图片 / PDF…"))
+                ->click();
+            keep(&section, QStringLiteral("own-domain-rooms-save-failed"), appearance);
+            EXPECT_EQ(WidgetAudit::settledFindings(&section), QStringList());
 
             w.settings->setPublicMode(PublicMode::named);
             w.settings->setTunnelToken(QStringLiteral("secret-token"));
