@@ -166,6 +166,33 @@ QString Brand::resolvedCatalogURL() const
     return catalogURL.isEmpty() ? QString::fromUtf8(VendorKey::catalogURL) : catalogURL;
 }
 
+std::optional<QUrl> Brand::siteURL(const QString& path) const
+{
+    QString base = Text::trimWhitespace(website);
+    if (base.isEmpty())
+        return std::nullopt;
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    const QUrl url(base + path, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> Brand::privacyPolicyURL() const { return siteURL(QStringLiteral("privacy/")); }
+
+std::optional<QUrl> Brand::termsURL() const { return siteURL(QStringLiteral("terms/")); }
+
+std::optional<QUrl> Brand::supportURL() const
+{
+    if (supportEmail.isEmpty())
+        return siteURL(QString());
+    const QUrl url(QStringLiteral("mailto:") + supportEmail, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
 QByteArray Brand::webPayload(const std::optional<ViewerBrand>& override, std::optional<bool> hasLogo) const
 {
     const ViewerBrand o = override.value_or(ViewerBrand{});

@@ -53,6 +53,12 @@ struct Brand {
 
     // The catalogue address, else the build's built-in one; empty: no catalogue.
     QString resolvedCatalogURL() const;
+    // `path` below the website; none without a website or for an invalid address.
+    std::optional<QUrl> siteURL(const QString& path) const;
+    std::optional<QUrl> privacyPolicyURL() const;
+    std::optional<QUrl> termsURL() const;
+    // "mailto:" + the support address, else the website's root.
+    std::optional<QUrl> supportURL() const;
 
     // The brand payload the audience pages read at "/brand.json": this
     // configuration joined with the operator's override. Without `hasLogo`,

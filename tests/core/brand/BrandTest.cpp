@@ -150,10 +150,40 @@ TEST(Brand, BundledConfigurationAndLogo)
     EXPECT_TRUE(payloadOf(Brand::current()).value("hasLogo").toBool());
 }
 
-TEST(Brand, CatalogueAddress)
+TEST(Brand, SiteAddresses)
 {
     Brand brand;
+    EXPECT_FALSE(brand.siteURL(QStringLiteral("terms/")));
+    EXPECT_FALSE(brand.termsURL());
+    EXPECT_FALSE(brand.privacyPolicyURL());
+    EXPECT_FALSE(brand.supportURL());
     EXPECT_EQ(brand.resolvedCatalogURL(), u"");
+
+    // A website of blanks and line breaks is none.
+    brand.website = QStringLiteral(" \n\t ");
+    EXPECT_FALSE(brand.termsURL());
+    EXPECT_FALSE(brand.supportURL());
+
+    // Trimmed, and "/" inserted before the path.
+    brand.website = QStringLiteral(" \n https://sala.test\t");
+    EXPECT_EQ(brand.siteURL(QStringLiteral("terms/")), QUrl("https://sala.test/terms/"));
+    EXPECT_EQ(brand.termsURL(), QUrl("https://sala.test/terms/"));
+    EXPECT_EQ(brand.privacyPolicyURL(), QUrl("https://sala.test/privacy/"));
+    EXPECT_EQ(brand.supportURL(), QUrl("https://sala.test/"));
+    // A website ending in "/" gets none more; a path below the host is kept.
+    brand.website = QStringLiteral("https://sala.test/en/");
+    EXPECT_EQ(brand.termsURL(), QUrl("https://sala.test/en/terms/"));
+    brand.website = QStringLiteral("https://sala.test/en");
+    EXPECT_EQ(brand.termsURL(), QUrl("https://sala.test/en/terms/"));
+    // An address that does not parse is none.
+    brand.website = QStringLiteral("https://sala test");
+    EXPECT_FALSE(brand.termsURL());
+
+    brand.supportEmail = QStringLiteral("help@sala.test");
+    EXPECT_EQ(brand.supportURL(), QUrl("mailto:help@sala.test"));
+    brand.website.clear();
+    EXPECT_EQ(brand.supportURL(), QUrl("mailto:help@sala.test"));
+
     brand.catalogURL = QStringLiteral("https://sala.test/packs.json");
     EXPECT_EQ(brand.resolvedCatalogURL(), brand.catalogURL);
 }
