@@ -31,7 +31,9 @@ void SpeechEngine::load(const ASRModelPaths& paths, const SpeechOptions& options
         pipeline_.reset();   // free the old models before reading the new ones
         std::optional<EngineError> error;
         try {
-            pipeline_ = factory_(paths, options);
+            std::unique_ptr<SpeechPipeline> made = factory_(paths, options);
+            made->partialScale = partialScale_;
+            pipeline_ = std::move(made);
         } catch (const EngineError& e) {
             error = e;
         }
@@ -72,6 +74,15 @@ void SpeechEngine::flush()
         if (!pipeline_)
             return;
         deliver(pipeline_->finish(), generation_.load());
+    });
+}
+
+void SpeechEngine::setPartialScale(double scale)
+{
+    queue_.async([this, scale] {
+        if (pipeline_)
+            pipeline_->partialScale = scale;
+        partialScale_ = scale;
     });
 }
 

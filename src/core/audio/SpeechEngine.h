@@ -43,6 +43,9 @@ public:
     void unload();
     void send(std::vector<float> samples);
     void flush();
+    // Scales the interval between partial results of the current pipeline and
+    // of every one loaded later (1: as the options say; 0 or less: none).
+    void setPartialScale(double scale);
 
     bool isLoaded() const { return isLoaded_; }
     int generation() const { return generation_.load(); }
@@ -62,6 +65,7 @@ private:
     std::atomic<int> generation_{0};
     // Touched only on the queue.
     std::unique_ptr<SpeechPipeline> pipeline_;
+    double partialScale_ = 1.0;
     // Last member: its destruction runs the queued work, which uses the members above.
     SerialQueue queue_{QStringLiteral("tavrino.asr")};
 };

@@ -240,6 +240,46 @@ TEST(SpeechEngine, BatchesFromBeforeALoadOrUnloadAreDropped)
     }
 }
 
+TEST(SpeechEngine, PartialScaleReachesTheCurrentAndLaterPipelines)
+{
+    // Pipelines that would give partials of their speech; scale 0 switches them off.
+    std::atomic<int> decodes{0};
+    SpeechEngine engine([&](const ASRModelPaths&, const SpeechOptions& options) {
+        SpeechOptions o = options;
+        o.softSegment = 0;
+        return std::make_unique<SpeechPipeline>(
+            std::make_unique<ScriptedDetector>(std::vector<ScriptedDetector::Interval>{{0, 1'000'000}}),
+            std::make_unique<ScriptedDecoder>([&](size_t) {
+                ++decodes;
+                return fixed("en", "words");
+            }),
+            o);
+    });
+    const auto load = [&] {
+        bool loaded = false;
+        engine.load(scriptedPaths(), {}, [&](std::optional<EngineError>) { loaded = true; });
+        return TestSupport::waitUntil([&] { return loaded; });
+    };
+    // Set before the load: the new pipeline takes it.
+    engine.setPartialScale(0.0);
+    ASSERT_TRUE(load());
+    engine.send(std::vector<float>(40000, 0.1f));
+    settle(engine);
+    EXPECT_EQ(decodes.load(), 0);
+    // Set while loaded: the current pipeline follows.
+    engine.setPartialScale(1.0);
+    engine.send(std::vector<float>(4096, 0.1f));
+    settle(engine);
+    EXPECT_EQ(decodes.load(), 1);
+    // Kept by the engine: a reload makes a pipeline with the same scale.
+    engine.setPartialScale(0.0);
+    ASSERT_TRUE(load());
+    engine.send(std::vector<float>(40000, 0.1f));
+    engine.send(std::vector<float>(4096, 0.1f));
+    settle(engine);
+    EXPECT_EQ(decodes.load(), 1);
+}
+
 // The real engine: real runtime, real detector, the tiny recogniser model.
 TEST(SpeechEngineReal, TurnsAWavIntoAFinalWithTheModelsTextAndLanguage)
 {
