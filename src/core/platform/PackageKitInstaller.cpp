@@ -1,11 +1,11 @@
 #include "platform/PackageKitInstaller.h"
 
 #include "platform/ApertiumBackend.h"
+#include "platform/DBusCalls.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -29,16 +29,7 @@ constexpr uint kErrorNotAuthorized = 48;
 
 using Outcome = LanguagePackInstaller::Outcome;
 
-void callAsync(QDBusConnection bus, const QDBusMessage& message, QObject* context,
-               std::function<void(const QDBusMessage&)> answer, int timeoutMs = -1)
-{
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [watcher, answer = std::move(answer)] {
-                         watcher->deleteLater();
-                         answer(watcher->reply());
-                     });
-}
+using DBusCalls::callAsync;
 
 bool isRefusal(const QString& errorName)
 {
