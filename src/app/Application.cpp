@@ -123,6 +123,8 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     if (options.translationPacks)
         connect(options.translationPacks, &TranslationPackStore::installed, this, [&p] { p.translator.refreshStatus(); });
     p.packs.followAccount(p.account);
+    if (options.networkPath)
+        p.speechPacks.watchNetwork(options.networkPath());
     p.packInstaller = options.packInstaller;
     p_->textLanguage = options.textLanguage;
     // The account's failed keychain writes reach the status line too.

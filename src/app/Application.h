@@ -13,6 +13,7 @@ class Clock;
 class ControlPanelController;
 class DisplayWindowManager;
 class LanguagePackInstaller;
+class NetworkPathMonitor;
 class PackStore;
 class SettingsWindow;
 class SpeechEngine;
@@ -51,6 +52,9 @@ public:
         QString program{};
         // Whether the desktop has a status area; none: taken as present.
         std::function<bool()> statusAreaAvailable{};
+        // Makes the watch of the network path whose metered state the speech
+        // packs publish; none: the network counts as not metered.
+        std::function<std::unique_ptr<NetworkPathMonitor>()> networkPath{};
     };
 
     Application(AppSettings& settings, Options options, QObject* parent = nullptr);

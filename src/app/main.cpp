@@ -13,6 +13,7 @@
 #include "platform/AptLineInstaller.h"
 #include "platform/Cld2TextLanguage.h"
 #include "platform/KeychainSecretStore.h"
+#include "platform/NetworkManagerPathMonitor.h"
 #include "platform/PackageKitInstaller.h"
 #include "platform/QtAudioInputDevices.h"
 #include "platform/QtAudioInputEngine.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
                     .desktopEntryFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                     .program = QCoreApplication::applicationFilePath(),
                     .statusAreaAvailable = &QSystemTrayIcon::isSystemTrayAvailable,
+                    .networkPath = [] { return std::make_unique<NetworkManagerPathMonitor>(QDBusConnection::systemBus()); },
                 };
                 running = std::make_unique<Application>(*settings, std::move(options));
                 QObject::connect(&instance, &SingleInstance::activationRequested, running.get(),

@@ -65,6 +65,19 @@ struct SpeechPackStore::Job {
     std::unique_ptr<ProgressThrottle> throttle;
 };
 
+SpeechPackStore::MeteredReason SpeechPackStore::reasonFor(const NetworkPath& path)
+{
+    if (!isExpensive(path))
+        return MeteredReason::none;
+    if (path.wifi || path.wired)
+        return path.constrained ? MeteredReason::lowDataMode : MeteredReason::hotspot;
+    if (path.cellular && path.wifiAvailable)
+        return MeteredReason::wifiNoInternet;
+    if (!path.cellular && path.constrained)
+        return MeteredReason::lowDataMode;
+    return MeteredReason::cellular;
+}
+
 QString SpeechPackStore::defaultRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/SpeechPacks");
@@ -89,6 +102,26 @@ SpeechPackStore::SpeechPackStore(const QString& baseURL, HttpClient& http, Clock
 }
 
 SpeechPackStore::~SpeechPackStore() = default;
+
+void SpeechPackStore::watchNetwork(std::unique_ptr<NetworkPathMonitor> monitor)
+{
+    monitor_ = std::move(monitor);
+    if (monitor_)
+        monitor_->start([this](const NetworkPath& path) { applyNetworkPath(path); });
+}
+
+void SpeechPackStore::applyNetworkPath(const NetworkPath& path)
+{
+    const bool expensive = isExpensive(path);
+    const MeteredReason reason = reasonFor(path);
+    const bool differs = expensive != isExpensiveNetwork_ || reason != meteredReason_;
+    isExpensiveNetwork_ = expensive;
+    meteredReason_ = reason;
+    Q_EMIT isExpensiveNetworkChanged();
+    Q_EMIT meteredReasonChanged();
+    if (differs)
+        Q_EMIT changed();
+}
 
 void SpeechPackStore::setStates(QHash<QString, State> states)
 {

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/FileDigest.h"
+#include "packs/NetworkPathMonitor.h"
 #include "packs/PackDownloader.h"
 #include "packs/SpeechPackInfo.h"
 #include "packs/SpeechPackManifest.h"
@@ -21,7 +22,7 @@ class HttpClient;
 
 // The speech packs on this machine: which one is installed in which version,
 // which download waits or runs and how far it has come, why the last one
-// failed; the manifest in force.
+// failed; the manifest in force; whether the current network is metered.
 // Downloads run one at a time in request order; a pack is verified file by
 // file and moved into place whole. Lives on the main thread.
 class SpeechPackStore : public QObject {
@@ -52,6 +53,13 @@ public:
         QString message_;
     };
 
+    enum class MeteredReason { none, cellular, wifiNoInternet, hotspot, lowDataMode };
+
+    // Whether a path counts as metered: expensive, or constrained.
+    static bool isExpensive(const NetworkPath& path) { return path.expensive || path.constrained; }
+    // Why a path counts as metered.
+    static MeteredReason reasonFor(const NetworkPath& path);
+
     // The folder "SpeechPacks" in the user's data folder.
     static QString defaultRoot();
 
@@ -62,6 +70,8 @@ public:
 
     const QHash<QString, State>& states() const { return states_; }
     const QSet<QString>& queued() const { return queued_; }
+    bool isExpensiveNetwork() const { return isExpensiveNetwork_; }
+    MeteredReason meteredReason() const { return meteredReason_; }
     const std::optional<SpeechPackManifest>& manifest() const { return manifest_; }
     const std::optional<QUrl>& baseURL() const { return baseURL_; }
     const QString& root() const { return root_; }
@@ -77,6 +87,10 @@ public:
     std::optional<SpeechPackManifest> fallbackManifest;
     std::function<bool(const QString& id, const QString& name)> acceptsFileName;
     std::function<QString(const QString& id, const QString& folder)> checkBeforeInstall;
+
+    // Follows the paths `monitor` reports (until then the network counts as
+    // not metered); the store keeps the monitor and stops it when it goes.
+    void watchNetwork(std::unique_ptr<NetworkPathMonitor> monitor);
 
     void rescan();
     State state(const QString& id) const;
@@ -122,6 +136,9 @@ public:
 Q_SIGNALS:
     void statesChanged();
     void queuedChanged();
+    // Sent on every path the monitor reports, also when the value stays.
+    void isExpensiveNetworkChanged();
+    void meteredReasonChanged();
     void manifestChanged();
     void changed();
 
@@ -144,16 +161,20 @@ private:
     void endCancelled(const std::shared_ptr<Job>& job);
     void endJob(const std::shared_ptr<Job>& job);
     void removePackEntries(const QString& id, const QString& keep);
+    void applyNetworkPath(const NetworkPath& path);
 
     HttpClient& http_;
     Clock& clock_;
     PackDownloader downloader_;
     QHash<QString, State> states_;
     QSet<QString> queued_;
+    bool isExpensiveNetwork_ = false;
+    MeteredReason meteredReason_ = MeteredReason::none;
     std::optional<SpeechPackManifest> manifest_;
     std::optional<QUrl> baseURL_;
     QString root_;
     QHash<QString, std::shared_ptr<Job>> tasks_;
     std::deque<std::shared_ptr<Job>> chain_;  // waiting, in request order
     std::shared_ptr<Job> running_;
+    std::unique_ptr<NetworkPathMonitor> monitor_;
 };

@@ -457,6 +457,98 @@ TEST_F(SpeechPackStoreTest, StateRulesOfRescanAndIsDownloading)
     EXPECT_FALSE(store->isDownloading(QStringLiteral("europe")));
 }
 
+TEST(SpeechPackNetwork, MeteredReasonFollowsThePath)
+{
+    using R = SpeechPackStore::MeteredReason;
+    struct Case {
+        NetworkPath path;  // wifi, wired, cellular, wifiAvailable, expensive, constrained
+        bool expensive;
+        R reason;
+    };
+    const Case cases[] = {
+        {{true, false, false, false, false, false}, false, R::none},
+        {{true, false, false, false, true, true}, true, R::lowDataMode},
+        {{true, false, false, false, false, true}, true, R::lowDataMode},
+        {{true, false, false, false, true, false}, true, R::hotspot},
+        {{false, true, false, false, false, false}, false, R::none},
+        {{false, true, false, false, true, false}, true, R::hotspot},
+        {{false, true, false, false, true, true}, true, R::lowDataMode},
+        {{false, false, true, true, true, false}, true, R::wifiNoInternet},
+        {{false, false, true, true, false, true}, true, R::wifiNoInternet},
+        {{false, false, true, false, true, false}, true, R::cellular},
+        {{false, false, true, false, true, true}, true, R::cellular},
+        {{false, false, true, true, false, false}, false, R::none},
+        {{false, false, false, false, true, true}, true, R::lowDataMode},
+        {{false, false, false, true, true, false}, true, R::cellular},
+        {{false, false, false, false, false, false}, false, R::none},
+    };
+    for (const Case& c : cases) {
+        const NetworkPath& p = c.path;
+        const std::string name = QStringLiteral("wifi %1 wired %2 cellular %3 wifiAvailable %4 expensive %5 "
+                                                "constrained %6")
+                                     .arg(p.wifi).arg(p.wired).arg(p.cellular).arg(p.wifiAvailable)
+                                     .arg(p.expensive).arg(p.constrained).toStdString();
+        EXPECT_EQ(SpeechPackStore::isExpensive(p), c.expensive) << name;
+        EXPECT_EQ(SpeechPackStore::reasonFor(p), c.reason) << name;
+    }
+}
+
+namespace {
+
+// Hands the store's update function to the test, which reports paths
+// through it; notes when the store lets it go.
+class FakePathMonitor final : public NetworkPathMonitor {
+public:
+    FakePathMonitor(std::function<void(const NetworkPath&)>& update, bool& stopped)
+        : update_(update), stopped_(stopped) {}
+    ~FakePathMonitor() override { stopped_ = true; }
+    void start(std::function<void(const NetworkPath&)> update) override { update_ = std::move(update); }
+
+private:
+    std::function<void(const NetworkPath&)>& update_;
+    bool& stopped_;
+};
+
+} // namespace
+
+TEST_F(SpeechPackStoreTest, NetworkPathsArePublishedAsTheMonitorReportsThem)
+{
+    using R = SpeechPackStore::MeteredReason;
+    std::function<void(const NetworkPath&)> report;
+    bool stopped = false;
+    auto store = makeStore({});
+    QSignalSpy expensive(store.get(), &SpeechPackStore::isExpensiveNetworkChanged);
+    QSignalSpy reasons(store.get(), &SpeechPackStore::meteredReasonChanged);
+    QSignalSpy changes(store.get(), &SpeechPackStore::changed);
+    store->watchNetwork(std::make_unique<FakePathMonitor>(report, stopped));
+    ASSERT_TRUE(report);
+    // Until the first report the network counts as not metered.
+    EXPECT_FALSE(store->isExpensiveNetwork());
+    EXPECT_EQ(store->meteredReason(), R::none);
+    EXPECT_EQ(reasons.count(), 0);
+
+    report({.cellular = true, .expensive = true});
+    EXPECT_TRUE(store->isExpensiveNetwork());
+    EXPECT_EQ(store->meteredReason(), R::cellular);
+    // Every report is published, also one that changes nothing; the store's
+    // summary signal only tells of a change.
+    report({.cellular = true, .expensive = true});
+    EXPECT_EQ(expensive.count(), 2);
+    EXPECT_EQ(reasons.count(), 2);
+    EXPECT_EQ(changes.count(), 1);
+
+    report({.wifi = true, .wifiAvailable = true, .constrained = true});
+    EXPECT_TRUE(store->isExpensiveNetwork());
+    EXPECT_EQ(store->meteredReason(), R::lowDataMode);
+    report({.wired = true});
+    EXPECT_FALSE(store->isExpensiveNetwork());
+    EXPECT_EQ(store->meteredReason(), R::none);
+    EXPECT_EQ(changes.count(), 3);
+
+    store.reset();
+    EXPECT_TRUE(stopped);
+}
+
 // Links planted where the store stages, moves aside or replaces a pack are
 // taken away as links: the folders they point to keep their files, and the
 // installed pack is a folder of its own.
