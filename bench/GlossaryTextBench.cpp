@@ -1,8 +1,9 @@
 // Per-sentence cost of the glossary text path with a large glossary
-// (1,000 corrections, 5,000 terms): corrections, spoken-text cleanup and term
-// shielding around translation (for one target, and for the eight a busy event
-// has, which is what a sentence costs there), plus the one-time preparation a
-// new glossary version costs and a 100 KB sentence.
+// (1,000 corrections, 5,000 terms): corrections (also corrections that hold
+// their own wrong text), spoken-text cleanup and term shielding around
+// translation (for one target, and for the eight a busy event has, which is
+// what a sentence costs there), plus the one-time preparation a new glossary
+// version costs and a 100 KB sentence.
 #include "EightTargets.h"
 #include "text/GlossaryEngine.h"
 #include "text/SpokenTextCleaner.h"
@@ -105,6 +106,46 @@ void Correct(benchmark::State& state)
         benchmark::DoNotOptimize(GlossaryEngine::correct(f.sentences[i++ % f.sentences.size()], f.corrections));
 }
 BENCHMARK(Correct)->Unit(benchmark::kMicrosecond);
+
+// Corrections whose `right` holds their `wrong`, as edits teach them
+// (gpt → ChatGPT, 你好 → 你好吗), in sentences where some of their places
+// already read `right` (in another case and spacing) and some do not, so that
+// every match has the text around it read.
+struct LearntFixture {
+    QList<Correction> corrections;
+    QStringList sentences;
+
+    LearntFixture()
+    {
+        Words w;
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 2) {
+                const QString wrong = w.latin(3 + i % 4);
+                corrections.append(Correction(wrong, w.latin(1).toUpper() + w.latin(3) + wrong.toUpper()));
+            } else {
+                const QString wrong = w.han(2);
+                corrections.append(Correction(wrong, wrong + w.han(1)));
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            const Correction& latin = corrections[2 * i + 1];
+            const Correction& han = corrections[2 * i];
+            const QString prefix = latin.right.left(latin.right.size() - latin.wrong.size()).toLower();
+            sentences.append(QStringLiteral("we use ") + prefix + u' ' + latin.wrong + QStringLiteral(" and ")
+                             + latin.wrong + QStringLiteral(" daily, ") + han.right + QStringLiteral("，")
+                             + han.wrong + QStringLiteral("。"));
+        }
+    }
+};
+
+void CorrectWhereRightHoldsWrong(benchmark::State& state)
+{
+    static const LearntFixture f;
+    qsizetype i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GlossaryEngine::correct(f.sentences[i++ % f.sentences.size()], f.corrections));
+}
+BENCHMARK(CorrectWhereRightHoldsWrong)->Unit(benchmark::kMicrosecond);
 
 void Clean(benchmark::State& state)
 {
