@@ -8,11 +8,18 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace GlossaryEngine {
 namespace {
@@ -313,44 +320,175 @@ QString placeholder(int number)
 }
 
 // ---- reading around a match ----
+//
+// Whether a place already reads a correction's `right` is judged as a reader
+// sees the text: white space (line breaks included) and invisible format
+// characters (general category Cf: U+200B, U+2060, U+FEFF ...) are not seen,
+// and neither letter case nor the full- and half-width forms of a character
+// are told apart.
 
-bool isHorizontalSpace(QChar c)
+using Folded = QVarLengthArray<char32_t, 32>;
+
+// The code point that starts at `i`, and where the next one starts.
+char32_t codePointAt(QStringView text, qsizetype i, qsizetype* next)
 {
-    // Every space separator is in the Basic Multilingual Plane.
-    return TextSpace::isHorizontal(c.unicode());
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *next = i + 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    *next = i + 1;
+    return text[i].unicode();
 }
 
-QString withoutHorizontalSpace(QStringView text)
+// The code point that ends at `end`, and where it starts.
+char32_t codePointBefore(QStringView text, qsizetype end, qsizetype* start)
 {
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar c : text)
-        if (!isHorizontalSpace(c))
-            kept += c;
-    return kept;
+    if (text[end - 1].isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate()) {
+        *start = end - 2;
+        return QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+    }
+    *start = end - 1;
+    return text[end - 1].unicode();
 }
 
-// Whether `text` reads `expected` right before `end` (readsBefore) or right
-// from `start` on (readsAfter): in any letter case, with horizontal space on
-// either side left out.
-bool readsBefore(QStringView text, qsizetype end, QStringView expected)
+bool isFormat(char32_t c)
 {
-    const QString wanted = withoutHorizontalSpace(expected);
-    QString seen;
-    for (qsizetype i = end - 1; i >= 0 && seen.size() < wanted.size(); --i)
-        if (!isHorizontalSpace(text[i]))
-            seen.prepend(text[i]);
-    return seen.compare(wanted, Qt::CaseInsensitive) == 0;
+    return u_charType(UChar32(c)) == U_FORMAT_CHAR;
 }
 
-bool readsAfter(QStringView text, qsizetype start, QStringView expected)
+bool isUnseen(char32_t c)
 {
-    const QString wanted = withoutHorizontalSpace(expected);
-    QString seen;
-    for (qsizetype i = start; i < text.size() && seen.size() < wanted.size(); ++i)
-        if (!isHorizontalSpace(text[i]))
-            seen += text[i];
-    return seen.compare(wanted, Qt::CaseInsensitive) == 0;
+    return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE) || isFormat(c);
+}
+
+// Appends `c` as it is read: nothing for an unseen character; otherwise its
+// plain-width form (Ａ → A, ｶ → カ), canonically decomposed (so that ｶﾞ and
+// ガ read alike), each code point case-folded.
+void appendFolded(char32_t c, Folded& out)
+{
+    if (c < 0x80) {
+        if (c != U' ' && (c < U'\t' || c > U'\r'))
+            out.append(c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c);
+        return;
+    }
+    if (isUnseen(c))
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    const int type = u_getIntPropertyValue(UChar32(c), UCHAR_DECOMPOSITION_TYPE);
+    if (type == U_DT_WIDE || type == U_DT_NARROW) {
+        static const icu::Normalizer2* const nfkd = icu::Normalizer2::getNFKDInstance(status);
+        icu::UnicodeString plain;
+        if (nfkd && nfkd->getRawDecomposition(UChar32(c), plain) && plain.countChar32() == 1)
+            c = char32_t(plain.char32At(0));
+    }
+    status = U_ZERO_ERROR;
+    static const icu::Normalizer2* const nfd = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString parts;
+    if (nfd && nfd->getDecomposition(UChar32(c), parts)) {
+        for (int32_t i = 0; i < parts.length(); i = parts.moveIndex32(i, 1))
+            out.append(char32_t(u_foldCase(parts.char32At(i), U_FOLD_CASE_DEFAULT)));
+        return;
+    }
+    out.append(char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT)));
+}
+
+// A text as it is read, with the span of the text each folded code point
+// comes from (the spans of one character's code points are equal).
+struct Reading {
+    Folded folded;
+    QVarLengthArray<std::pair<qsizetype, qsizetype>, 32> spans;
+
+    explicit Reading(QStringView text)
+    {
+        for (qsizetype i = 0, next = 0; i < text.size(); i = next) {
+            const char32_t c = codePointAt(text, i, &next);
+            const qsizetype before = folded.size();
+            appendFolded(c, folded);
+            for (qsizetype k = before; k < folded.size(); ++k)
+                spans.append({i, next});
+        }
+    }
+
+    // Whether folded code point `k` begins a character (`k` may be the end).
+    bool beginsCharacter(qsizetype k) const
+    {
+        return k == 0 || k == folded.size() || spans[k].first != spans[k - 1].first;
+    }
+};
+
+std::u32string_view view(const Folded& folded)
+{
+    return {folded.constData(), size_t(folded.size())};
+}
+
+// Where the text that ends at `end` reads `wanted` (folded): the index at
+// which that reading begins, or -1. Unseen characters inside are passed over.
+qsizetype readBack(QStringView text, qsizetype end, std::u32string_view wanted)
+{
+    qsizetype i = end;
+    Folded one;
+    while (!wanted.empty()) {
+        if (i == 0)
+            return -1;
+        one.clear();
+        appendFolded(codePointBefore(text, i, &i), one);
+        if (!wanted.ends_with(view(one)))
+            return -1;
+        wanted.remove_suffix(size_t(one.size()));
+    }
+    return i;
+}
+
+// Where the text from `start` on reads `wanted`: the index at which that
+// reading ends, or -1.
+qsizetype readOn(QStringView text, qsizetype start, std::u32string_view wanted)
+{
+    qsizetype i = start;
+    Folded one;
+    while (!wanted.empty()) {
+        if (i == text.size())
+            return -1;
+        one.clear();
+        appendFolded(codePointAt(text, i, &i), one);
+        if (!wanted.starts_with(view(one)))
+            return -1;
+        wanted.remove_prefix(size_t(one.size()));
+    }
+    return i;
+}
+
+bool isWordCharacter(char32_t c)
+{
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_PC_MASK)) != 0;
+}
+
+// Scripts written without spaces between words: no word edge is looked for
+// next to their characters.
+bool isWrittenWithoutSpaces(char32_t c)
+{
+    static constexpr UScriptCode scripts[] = {USCRIPT_HAN,    USCRIPT_HIRAGANA, USCRIPT_KATAKANA,
+                                              USCRIPT_HANGUL, USCRIPT_BOPOMOFO, USCRIPT_THAI,
+                                              USCRIPT_LAO,    USCRIPT_KHMER,    USCRIPT_MYANMAR};
+    return std::any_of(std::begin(scripts), std::end(scripts),
+                       [c](UScriptCode s) { return uscript_hasScript(UChar32(c), s); });
+}
+
+// Whether a word ends or begins at `at`: not both neighbours (invisible
+// format characters passed over) belong to a word, or one of them is of a
+// script written without spaces. The ends of the text are edges.
+bool isWordEdge(QStringView text, qsizetype at)
+{
+    char32_t before = 0;
+    for (qsizetype k = at; k > 0 && !before;)
+        if (const char32_t c = codePointBefore(text, k, &k); !isFormat(c))
+            before = c;
+    char32_t after = 0;
+    for (qsizetype k = at, next = 0; k < text.size() && !after; k = next)
+        if (const char32_t c = codePointAt(text, k, &next); !isFormat(c))
+            after = c;
+    if (!before || !after || !isWordCharacter(before) || !isWordCharacter(after))
+        return true;
+    return isWrittenWithoutSpaces(before) || isWrittenWithoutSpaces(after);
 }
 
 } // namespace
@@ -366,20 +504,38 @@ QString correct(const QString& text, const QList<Correction>& corrections)
         if (!folded.contains(c.key, c.folded))
             continue;
         const QString before = current;
-        // A place that already reads `right` (in any letter case, the rule
-        // the match itself follows, and with or without horizontal space
-        // between its letters) gets only the matched part of `right`, so a
-        // correction whose `right` holds its own `wrong` (你好 → 你好吗,
-        // gpt → ChatGPT read as «Chat GPT») applies once, not again at every
-        // pass, while a plain case fix (ai → AI) still spells the match as
-        // `right` does.
+        // A place where `right` already stands as whole words, as a reader
+        // sees it (any letter case, the rule the match itself follows, any
+        // width, white space and invisible format characters left out) gets
+        // only the matched part of `right`, so a correction whose `right`
+        // holds its own `wrong` (你好 → 你好吗, gpt → ChatGPT read as
+        // «Chat GPT») applies once, not again at every pass, while a plain
+        // case fix (ai → AI) still spells the match as `right` does. Letters
+        // that read so but belong to longer words (pad → iPad in «mini pad»)
+        // do not count: there the correction applies.
+        std::optional<Reading> rightReading;
         const auto rightAround = [&](const QRegularExpressionMatch& m) -> QStringView {
-            const QString found = m.captured();
-            for (qsizetype k = c.right.indexOf(found, 0, Qt::CaseInsensitive); k >= 0;
-                 k = c.right.indexOf(found, k + 1, Qt::CaseInsensitive)) {
-                if (readsBefore(before, m.capturedStart(), QStringView(c.right).first(k))
-                    && readsAfter(before, m.capturedEnd(), QStringView(c.right).sliced(k + found.size())))
-                    return QStringView(c.right).mid(k, found.size());
+            const Reading found(m.capturedView());
+            if (found.folded.isEmpty())
+                return c.right;
+            if (!rightReading)
+                rightReading.emplace(c.right);
+            const Reading& right = *rightReading;
+            const std::u32string_view all = view(right.folded);
+            const std::u32string_view wanted = view(found.folded);
+            for (size_t at = all.find(wanted); at != all.npos; at = all.find(wanted, at + 1)) {
+                const qsizetype k = qsizetype(at);
+                const qsizetype n = found.folded.size();
+                if (!right.beginsCharacter(k) || !right.beginsCharacter(k + n))
+                    continue;
+                const qsizetype start = readBack(before, m.capturedStart(), all.substr(0, at));
+                if (start < 0 || !isWordEdge(before, start))
+                    continue;
+                const qsizetype end = readOn(before, m.capturedEnd(), all.substr(at + wanted.size()));
+                if (end < 0 || !isWordEdge(before, end))
+                    continue;
+                const qsizetype from = right.spans[k].first;
+                return QStringView(c.right).sliced(from, right.spans[k + n - 1].second - from);
             }
             return c.right;
         };

@@ -39,7 +39,12 @@ struct ProtectedText {
 namespace GlossaryEngine {
 
 // Applies the corrections, longest `wrong` first (stable), each on the result
-// of the previous one. Corrections with an empty `wrong` are ignored.
+// of the previous one. Corrections with an empty `wrong` are ignored. A match
+// where `right` already stands as whole words (a word edge at both outer ends,
+// none needed next to scripts written without spaces; letter case, full- and
+// half-width forms, white space and invisible format characters aside) only
+// takes the spelling `right` gives the matched part, so a correction whose
+// `right` holds its `wrong` (gpt → ChatGPT) applies once.
 QString correct(const QString& text, const QList<Correction>& corrections);
 
 // Replaces every occurrence of a term form by its target text's placeholder;

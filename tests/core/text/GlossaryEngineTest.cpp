@@ -117,6 +117,63 @@ TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
     }
 }
 
+// A place reads `right` only where `right` stands there as whole words: a
+// word edge at both outer ends (none is looked for next to CJK or Thai
+// characters, whose scripts are written without spaces), with letter case,
+// full- and half-width forms, white space and invisible format characters
+// aside. Such a place is left alone (only the case of the matched part
+// follows `right`); anywhere else the correction applies.
+TEST(GlossaryEngine, CorrectLeavesAloneOnlyWholeWordsThatReadRight)
+{
+    struct Case {
+        const char* wrong;
+        const char* right;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Left alone: the correction already stands there.
+        {"gpt", "ChatGPT", "Chat\u200BGPT is here", "Chat\u200BGPT is here"},
+        {"gpt", "ChatGPT", "Chat\u2060GPT", "Chat\u2060GPT"},
+        {"gpt", "ChatGPT", "Chat\u200C\u200DGPT", "Chat\u200C\u200DGPT"},
+        {"gpt", "ChatGPT", "use \uFEFFChat\uFEFF GPT", "use \uFEFFChat\uFEFF GPT"},
+        {"ai", "AI 助手", "AI\u200B助手", "AI\u200B助手"},
+        {"gpt", "ChatGPT", "Ｃｈａｔ GPT", "Ｃｈａｔ GPT"},
+        {"gpt", "チャットGPT", "ﾁｬｯﾄ GPT", "ﾁｬｯﾄ GPT"},
+        {"gpt", "ガイドGPT", "ｶﾞｲﾄﾞGPT", "ｶﾞｲﾄﾞGPT"},
+        {"gpt", "ChatGPT", "Chat\nGPT", "Chat\nGPT"},
+        {"gpt", "ChatGPT", "Chat\r\nGPT", "Chat\r\nGPT"},
+        {"gpt", "ChatGPT", "Chat\u2028GPT", "Chat\u2028GPT"},
+        {"gpt", "ChatGPT", "I use CHAT gpt, you too", "I use CHAT GPT, you too"},
+        {"gpt", "ChatGPT", "(chat gpt)", "(chat GPT)"},
+        {"pad", "iPad", "my i pad", "my i Pad"},
+        {"gpt", "ChatGPT", "用chat gpt写", "用chat GPT写"},
+        {"助手", "AI助手", "这是AI助手吧", "这是AI助手吧"},
+        {"ai", "AI 助手", "AI助手们", "AI助手们"},
+        {"你好", "你好吗", "你好吗朋友", "你好吗朋友"},
+        {"폰", "아이폰", "아이폰을 샀어요", "아이폰을 샀어요"},
+        {"gpt", "チャットGPT", "チャットgptを使う", "チャットGPTを使う"},
+        {"โฟน", "ไอโฟน", "ไอโฟนของฉัน", "ไอโฟนของฉัน"},
+        // Changed: the letters that read `right` belong to longer words.
+        {"pad", "iPad", "my mini pad", "my mini iPad"},
+        {"phone", "iPhone", "say hi phone", "say hi iPhone"},
+        {"gpt", "ChatGPT", "reach at gpt", "reach at ChatGPT"},
+        {"gpt", "GPT Plus", "gpt plush toy", "GPT Plus plush toy"},
+        {"ai", "AI Lab", "ai label", "AI Lab label"},
+        {"éclair", "Éclair au chocolat", "éclair au chocolate", "Éclair au chocolat au chocolate"},
+        {"gpt", "ChatGPT", "see\u200Bchat gpt", "see\u200Bchat ChatGPT"},
+        {"pad", "iPad", "mini\u200Bpad", "mini\u200BiPad"},
+        {"pad", "iPad", "ｍｉｎｉ pad", "ｍｉｎｉ iPad"},
+        {"gpt", "ChatGPT", "reach at\ngpt", "reach at\nChatGPT"},
+    };
+    for (const Case& c : cases) {
+        const QList<Correction> list = corrections({{c.wrong, c.right}});
+        const QString once = GlossaryEngine::correct(QString::fromUtf8(c.text), list);
+        EXPECT_EQ(once.toStdString(), c.expected) << "text: " << c.text << " (" << c.wrong << " -> " << c.right << ")";
+        EXPECT_EQ(GlossaryEngine::correct(once, list), once) << "again: " << c.text;
+    }
+}
+
 TEST(GlossaryEngine, CorrectSeesAChangedListAndLeavesInputsAlone)
 {
     QList<Correction> list = corrections({{"foo", "bar"}});
