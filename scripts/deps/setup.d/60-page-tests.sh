@@ -9,7 +9,10 @@ if ! cmp -s "$page_tests_lock" "$page_tests_dir/.installed-lock" 2>/dev/null \
   echo "setup: installing the page-test driver into $page_tests_dir"
   mkdir -p "$page_tests_dir"
   cp "$ROOT/tests/web/package.json" "$page_tests_lock" "$page_tests_dir/"
-  (cd "$page_tests_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --silent)
+  (cd "$page_tests_dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund \
+     --loglevel=error "${npm_network[@]}" >/dev/null 2>"$work/npm.log") \
+    || fail "could not install the page-test driver (puppeteer-core, as pinned by tests/web/package-lock.json)" \
+            "from $registry: $(reason "$work/npm.log")"
   cp "$page_tests_lock" "$page_tests_dir/.installed-lock"
 fi
 unset page_tests_dir page_tests_lock

@@ -231,11 +231,20 @@ TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();   // nothing answers there now
-    EXPECT_NE(fetch(models, QStringLiteral("http://127.0.0.1:%1/m").arg(port)), 0);
+    QString out;
+    EXPECT_NE(fetch(models, QStringLiteral("http://127.0.0.1:%1/m").arg(port), &out), 0);
+    // One line of its own says which file of which model could not be
+    // fetched from where, and why.
+    const QString said = out.split(u'\n').filter(QStringLiteral("fetch-model: ")).value(0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("fetch-model: could not fetch model.int8.onnx of the recognition model "
+                                               "sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17 from "
+                                               "http://127.0.0.1:%1/m: ")
+                                    .arg(port)))
+        << out.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("port %1").arg(port))) << out.toStdString();
     EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
     EXPECT_TRUE(noLeftovers(models));
 
-    QString out;
     EXPECT_NE(fetch(models, QStringLiteral("http://example.org/m"), &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("not https")));
 
