@@ -21,6 +21,7 @@
 #include "settings/DefaultsStore.h"
 #include "settings/Paths.h"
 #include "system/Appearance.h"
+#include "system/CommandLine.h"
 #include "system/DesktopEntry.h"
 #include "system/InterfaceLanguage.h"
 #include "system/ProcessWait.h"
@@ -100,6 +101,10 @@ bool startNextInstance()
 
 int main(int argc, char** argv)
 {
+    // --help, --version and a command line the program does not understand
+    // are answered here, before a display is opened or an instance reached.
+    if (const std::optional<int> status = CommandLine::answer(argc, argv))
+        return *status;
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(Brand::current().appName);
