@@ -1,7 +1,7 @@
 # The programs whose code writes numbers for machines (JSON, CSS, file formats)
 # run a second time under a German locale, which writes a decimal comma: the
 # test main's application takes the locale from LC_ALL, for the C library and
-# for Qt alike. scripts/setup generates de_DE.UTF-8.
+# for Qt alike. scripts/setup --tests generates de_DE.UTF-8.
 tavrino_test_timeout(decimal_comma_timeout 600)
 foreach(folder base flow settings text audience)
   add_test(NAME decimal-comma.${folder} COMMAND test_core_${folder})

@@ -1,5 +1,5 @@
 # Browser tests of the audience pages: Node scripts in tests/web/ drive
-# Debian's chromium through puppeteer-core (installed by scripts/setup) against
+# Debian's chromium through puppeteer-core (installed by scripts/setup --tests) against
 # the real audience server, run by a small program on a free loopback port.
 find_program(TAVRINO_NODE node)
 find_program(TAVRINO_CHROMIUM NAMES chromium chromium-browser)

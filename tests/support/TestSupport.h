@@ -49,7 +49,7 @@ std::optional<QString> screenshotFolder();
 
 // While it lives, the C library (LC_ALL) and Qt's default locale are German,
 // which writes numbers with a decimal comma; the previous ones come back after.
-// active() is false when the system lacks the locale (scripts/setup makes it).
+// active() is false when the system lacks the locale (scripts/setup --tests makes it).
 class DecimalCommaLocale {
 public:
     DecimalCommaLocale();

@@ -25,6 +25,7 @@ struct Finished {
 struct OfflineHome {
     QTemporaryDir dir;
     QString deps = dir.filePath(QStringLiteral("deps"));
+    QString build = dir.filePath(QStringLiteral("build"));
 
     // Why no network namespace can be made here; none when one can.
     static std::optional<QString> unavailable()
@@ -67,7 +68,7 @@ struct OfflineHome {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAVRINO_DEPS_DIR"), deps);
-        env.insert(QStringLiteral("TAVRINO_BUILD_DIR"), dir.filePath(QStringLiteral("build")));
+        env.insert(QStringLiteral("TAVRINO_BUILD_DIR"), build);
         // npm's own cache is empty too, as on a fresh home.
         env.insert(QStringLiteral("npm_config_cache"), dir.filePath(QStringLiteral("npm-cache")));
         process.setProcessEnvironment(env);
@@ -128,10 +129,14 @@ TEST(Setup, WithoutANetworkTheRunCommandSaysWhichRegistryPackageCouldNotBeFetche
         << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("request to ") + npmRegistry)) << line.toStdString();
     // Nothing was built.
-    EXPECT_FALSE(QDir(home.dir.filePath(QStringLiteral("build"))).exists());
+    EXPECT_FALSE(QDir(home.build).exists());
 }
 
-TEST(Setup, WithoutANetworkThePageTestDriverSaysItCouldNotBeInstalled)
+// The run command installs what running needs, not the page-test driver:
+// with the speech packages in the cache it needs no network and goes on to
+// the build (which stops here at once: its folder is taken by a file). The
+// test command's set-up installs the driver and says why it cannot.
+TEST(Setup, WithoutANetworkTheRunCommandNeedsNoPageTestDriverAndTheTestsSayTheyCannotInstallIt)
 {
     if (const auto why = OfflineHome::unavailable())
         GTEST_SKIP() << why->toStdString();
@@ -139,8 +144,20 @@ TEST(Setup, WithoutANetworkThePageTestDriverSaysItCouldNotBeInstalled)
     OfflineHome home;
     ASSERT_TRUE(home.dir.isValid());
     ASSERT_TRUE(home.withSpeechPackages());
+    ASSERT_TRUE(TestSupport::writeFile(home.build, "not a folder"));
 
-    const Finished setup = home.run(QStringLiteral("setup"));
+    const Finished run = home.run(QStringLiteral("run"));
+    EXPECT_NE(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(setupLine(run.output).isEmpty()) << run.output.toStdString();
+    EXPECT_TRUE(run.output.trimmed().endsWith(
+        QStringLiteral("run: could not configure the build in %1; CMake says why above").arg(home.build)))
+        << run.output.toStdString();
+    EXPECT_FALSE(QDir(home.deps + QStringLiteral("/web-tests")).exists());
+    // The speech packages in the cache were used as they are: the detector
+    // model came from them without a download.
+    EXPECT_TRUE(QFile::exists(home.deps + QStringLiteral("/models/silero_vad.onnx")));
+
+    const Finished setup = home.run(QStringLiteral("setup"), {QStringLiteral("--tests")});
     EXPECT_NE(setup.status, 0) << setup.output.toStdString();
     EXPECT_NE(setup.status, -1) << setup.output.toStdString();
     const QString line = setupLine(setup.output);
@@ -148,9 +165,6 @@ TEST(Setup, WithoutANetworkThePageTestDriverSaysItCouldNotBeInstalled)
         << setup.output.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("from ") + npmRegistry + QStringLiteral(": request to ") + npmRegistry))
         << line.toStdString();
-    // The speech packages in the cache were used as they are: the detector
-    // model came from them without a download.
-    EXPECT_TRUE(QFile::exists(home.deps + QStringLiteral("/models/silero_vad.onnx")));
 }
 
 } // namespace

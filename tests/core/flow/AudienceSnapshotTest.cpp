@@ -143,7 +143,7 @@ TEST(AudienceSnapshot, MatchesTheGoldenSnapshot)
         std::optional<TestSupport::DecimalCommaLocale> comma;
         if (decimalComma) {
             comma.emplace();
-            ASSERT_TRUE(comma->active()) << "de_DE.UTF-8 is missing: run scripts/setup";
+            ASSERT_TRUE(comma->active()) << "de_DE.UTF-8 is missing: run scripts/setup --tests";
         }
         SnapshotRig rig;
         setUpFixture(rig);

@@ -72,7 +72,7 @@ TEST(RGBA, CssText)
 
     // Pages read the text as CSS: never a decimal comma.
     TestSupport::DecimalCommaLocale comma;
-    ASSERT_TRUE(comma.active()) << "de_DE.UTF-8 is missing: run scripts/setup";
+    ASSERT_TRUE(comma.active()) << "de_DE.UTF-8 is missing: run scripts/setup --tests";
     for (const Case& c : cases)
         EXPECT_EQ(c.colour.css(), QString(c.css)) << "under de_DE";
 }
