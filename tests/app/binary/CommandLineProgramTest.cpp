@@ -5,7 +5,6 @@
 // it); a valid action still reaches the running instance.
 
 #include "DesktopRig.h"
-#include "support/AppRunSupport.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 namespace {
 
@@ -84,12 +82,14 @@ void expectAnswers(const QProcessEnvironment& env, const char* where)
         const char* has = c.status == 0 ? c.stdoutHas : c.stderrHas;
         EXPECT_TRUE(printed.contains(QLatin1String(has))) << label << "\n" << printed.toStdString();
         EXPECT_TRUE(quiet.isEmpty()) << label << "\n" << quiet.toStdString();
-        if (c.arguments.first() == u"--version")
+        if (c.arguments.first() == u"--version") {
             EXPECT_TRUE(version.match(answer.out).hasMatch()) << label << "\n" << answer.out.toStdString();
-        else
+        } else {
             EXPECT_TRUE(isUsage(printed)) << label << "\n" << printed.toStdString();
-        if (c.status != 0)
+        }
+        if (c.status != 0) {
             EXPECT_TRUE(printed.startsWith(QStringLiteral("Tavrino: "))) << label << "\n" << printed.toStdString();
+        }
     }
 }
 
@@ -115,14 +115,8 @@ TEST(CommandLineProgram, HelpVersionAndRefusalsWithoutADisplayOrWithARunningInst
     // A valid action still reaches the running instance: recognition starts
     // and the transcript begins.
     EXPECT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("start")}), 0);
-    EXPECT_TRUE(rig.run([&] { return !AppRunSupport::transcript(rig.transcripts, QStringLiteral(".md")).isEmpty(); },
-                        30'000))
-        << rig.output.toStdString();
-
-    const qint64 pid = rig.programPid();
-    ASSERT_GT(pid, 0);
-    ::kill(pid_t(pid), SIGTERM);
-    EXPECT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
+    EXPECT_TRUE(rig.transcriptBegins()) << rig.output.toStdString();
+    EXPECT_TRUE(rig.terminate()) << rig.output.toStdString();
 }
 
 } // namespace

@@ -5,14 +5,12 @@
 // written in the entry.
 
 #include "DesktopRig.h"
-#include "support/AppRunSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 
 namespace {
 
@@ -59,14 +57,10 @@ TEST_P(DesktopEntryProgram, WithoutAStatusAreaTheEntryAndASecondStartReachTheRun
     }
     ASSERT_FALSE(start.isEmpty());
     EXPECT_EQ(rig.launchAs(start, seen), 0) << seen.toStdString();
-    EXPECT_TRUE(rig.run([&] { return !AppRunSupport::transcript(rig.transcripts, QStringLiteral(".md")).isEmpty(); },
-                        30'000))
-        << rig.output.toStdString();
+    EXPECT_TRUE(rig.transcriptBegins()) << rig.output.toStdString();
 
-    const qint64 pid = rig.programPid();
-    ASSERT_GT(pid, 0);
-    ::kill(pid_t(pid), SIGTERM);
-    EXPECT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000));
+    ASSERT_GT(rig.programPid(), 0);
+    EXPECT_TRUE(rig.terminate());
     // Its whole output is in now: the notice came once at start or never,
     // and neither the second start nor the action repeated it.
     EXPECT_EQ(rig.output.count(kNoStatusArea), c.saysSo ? 1 : 0) << rig.output.toStdString();

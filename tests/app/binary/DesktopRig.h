@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 
 struct DesktopRig {
@@ -107,6 +108,23 @@ struct DesktopRig {
 
     // The program's own process: the child of xvfb-run named like it.
     qint64 programPid() const { return AppRunSupport::programPid(program); }
+
+    // True once recognition has begun the Markdown transcript (30 s at most).
+    bool transcriptBegins()
+    {
+        return run([&] { return !AppRunSupport::transcript(transcripts, QStringLiteral(".md")).isEmpty(); },
+                   30'000);
+    }
+
+    // Ends the program with SIGTERM, as a session does; true once it has ended.
+    bool terminate()
+    {
+        const qint64 pid = programPid();
+        if (pid <= 0)
+            return false;
+        ::kill(pid_t(pid), SIGTERM);
+        return run([&] { return program.state() == QProcess::NotRunning; }, 30'000);
+    }
 
     // Runs a command line of the entry as a launcher does (a second start of
     // the program, here without a display of its own); its exit code.
