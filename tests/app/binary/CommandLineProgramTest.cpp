@@ -61,6 +61,8 @@ const Case kCases[] = {
     {{QStringLiteral("--help")}, 0, "Usage: Tavrino", ""},
     {{QStringLiteral("-h")}, 0, "Usage: Tavrino", ""},
     {{QStringLiteral("--version")}, 0, "Tavrino ", ""},
+    // Qt's own options are Qt's, not faults.
+    {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")}, 0, "Tavrino ", ""},
     {{QStringLiteral("--bogus")}, 2, "", "unknown option '--bogus'"},
     {{QStringLiteral("--action"), QStringLiteral("quit")}, 2, "", "unknown action 'quit'"},
     {{QStringLiteral("--action=quit")}, 2, "", "unknown action 'quit'"},
@@ -82,7 +84,7 @@ void expectAnswers(const QProcessEnvironment& env, const char* where)
         const char* has = c.status == 0 ? c.stdoutHas : c.stderrHas;
         EXPECT_TRUE(printed.contains(QLatin1String(has))) << label << "\n" << printed.toStdString();
         EXPECT_TRUE(quiet.isEmpty()) << label << "\n" << quiet.toStdString();
-        if (c.arguments.first() == u"--version") {
+        if (c.arguments.last() == u"--version") {
             EXPECT_TRUE(version.match(answer.out).hasMatch()) << label << "\n" << answer.out.toStdString();
         } else {
             EXPECT_TRUE(isUsage(printed)) << label << "\n" << printed.toStdString();
