@@ -164,6 +164,10 @@
         <translation>The transcript is being written again: %1</translation>
     </message>
     <message>
+        <source>记录已恢复写入：%1；部分内容未能写入，已丢失：%2</source>
+        <translation>The transcript is being written again: %1; some of it could not be written and is lost: %2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(Sentences that could not be written to the transcript here: %1)</translation>
     </message>

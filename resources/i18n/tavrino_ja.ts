@@ -164,6 +164,10 @@
         <translation>記録の書き込みを再開しました：%1</translation>
     </message>
     <message>
+        <source>记录已恢复写入：%1；部分内容未能写入，已丢失：%2</source>
+        <translation>記録の書き込みを再開しました：%1。一部の内容は書き込めず、失われました：%2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
     </message>

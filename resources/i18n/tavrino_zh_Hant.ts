@@ -164,6 +164,10 @@
         <translation>記錄已恢復寫入：%1</translation>
     </message>
     <message>
+        <source>记录已恢复写入：%1；部分内容未能写入，已丢失：%2</source>
+        <translation>記錄已恢復寫入：%1；部分內容未能寫入，已遺失：%2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（此處有 %1 句未能寫入記錄）</translation>
     </message>

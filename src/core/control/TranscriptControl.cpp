@@ -32,10 +32,10 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         self->hub_.setHintTab(std::nullopt);
         self->setWritingStopped(true);
     };
-    writer_.onResumed = [self](const QString& path) {
+    writer_.onResumed = [self](const QString& path, const QStringList& lost) {
         if (!self)
             return;
-        self->hub_.setHint(TranscriptWriter::resumedHint(QFileInfo(path).absolutePath()));
+        self->hub_.setHint(TranscriptWriter::resumedHint(QFileInfo(path).absolutePath(), lost));
         self->hub_.setHintTab(std::nullopt);
         self->setWritingStopped(false);
     };

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cmath>
@@ -78,9 +79,20 @@ QString TranscriptWriter::diskFullHint(const QString& folder)
     return Localized::text("磁盘已满，记录暂停写入，腾出空间后自动继续：%1", folder);
 }
 
-QString TranscriptWriter::resumedHint(const QString& folder)
+QString TranscriptWriter::resumedHint(const QString& folder, const QStringList& lost)
 {
-    return Localized::text("记录已恢复写入：%1", folder);
+    if (lost.isEmpty())
+        return Localized::text("记录已恢复写入：%1", folder);
+    // Files in that folder by name, others (an earlier transcript's
+    // elsewhere) by their whole path.
+    QStringList names;
+    for (const QString& path : lost) {
+        const QFileInfo file(path);
+        names << (file.absolutePath() == QFileInfo(folder).absoluteFilePath() ? file.fileName()
+                                                                               : QDir::toNativeSeparators(path));
+    }
+    return Localized::text("记录已恢复写入：%1；部分内容未能写入，已丢失：%2", folder,
+                           names.join(QStringLiteral("、")));
 }
 
 QString TranscriptWriter::lostHint(const QString& path)
@@ -304,15 +316,27 @@ void TranscriptWriter::limitEnded()
             heldBytes -= dropped;
             lost = true;
         }
-        if (lost && file.numbered && !std::exchange(file.lossTold, true))
-            QMetaObject::invokeMethod(
-                this,
-                [this, path = file.path] {
-                    if (onLost)
-                        onLost(path);
-                },
-                Qt::QueuedConnection);
+        if (lost)
+            noteLoss(file);
     }
+}
+
+void TranscriptWriter::noteLoss(const File& file)
+{
+    // Told once per file until writing resumes, and then with the
+    // resumption, so that the operator never hears "resumed" alone after a
+    // loss. A Markdown file notes its loss itself; an SRT file's is told now.
+    if (state_.lost.contains(file.path))
+        return;
+    state_.lost << file.path;
+    if (file.numbered)
+        QMetaObject::invokeMethod(
+            this,
+            [this, path = file.path] {
+                if (onLost)
+                    onLost(path);
+            },
+            Qt::QueuedConnection);
 }
 
 void TranscriptWriter::lastChance()
@@ -338,8 +362,11 @@ void TranscriptWriter::put(File& file, QByteArray record)
     flush(file);
     // The oldest records give way when too much waits; the Markdown file
     // notes how many.
+    bool lost = false;
     while (file.heldBytes > kHeldBytes && file.held.size() > (file.headerHeld ? 2u : 1u))
-        dropOldest(file);
+        lost = dropOldest(file) > 0 || lost;
+    if (lost)
+        noteLoss(file);
     if (!state_.ended.empty())
         limitEnded();
 }
@@ -376,8 +403,18 @@ void TranscriptWriter::flush(File& file)
         file.headerHeld = false;
     }
     if (file.dropped > 0 && !file.numbered) {
-        if (!writeRecord(file, gapNote(file.dropped).toUtf8()))
+        // The note goes in with the first record after the gap: alone it
+        // could fit where that record does not, and the next loss would then
+        // leave a second note beside it instead of joining its count.
+        QByteArray bytes = gapNote(file.dropped).toUtf8();
+        if (!file.held.empty())
+            bytes += file.held.front();
+        if (!writeRecord(file, bytes))
             return;
+        if (!file.held.empty()) {
+            file.heldBytes -= file.held.front().size();
+            file.held.pop_front();
+        }
     }
     file.dropped = 0;
     while (!file.held.empty()) {
@@ -419,14 +456,15 @@ void TranscriptWriter::setStopped(File& file, bool stopped, int error)
     if (stopped ? state_.stoppedFiles != 1 : state_.stoppedFiles != 0)
         return;
     const QString path = file.path;
-    const bool diskFull = error == ENOSPC || error == EDQUOT;
+    const bool diskFull = noSpace(error);
+    const QStringList lost = stopped ? QStringList() : std::exchange(state_.lost, {});
     QMetaObject::invokeMethod(
         this,
-        [this, path, stopped, diskFull] {
+        [this, path, stopped, diskFull, lost] {
             if (stopped && onFailure)
                 onFailure(path, diskFull);
             else if (!stopped && onResumed)
-                onResumed(path);
+                onResumed(path, lost);
         },
         Qt::QueuedConnection);
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -59,33 +60,36 @@ public:
     // record. Records that cannot be written are held, up to a bound per
     // file, and written first once writing works again; cue numbers are
     // given when a cue is written, so they stay consecutive. Records dropped
-    // beyond the bound leave a note in the Markdown file where they belong.
+    // beyond the bound leave a note in the Markdown file where they belong;
+    // an SRT file cannot take one, so its loss is told through onLost.
     // A transcript begun on a full disk holds its header the same way.
     //
     // A transcript that ends (end(), or the next begin()) while records are
     // held keeps its files open until they are written, at each retry() and
     // append(). Together with the open transcript's, at most
     // kHeldTotalBytes are held: beyond, the oldest records of the oldest
-    // ended transcript give way (noted in its Markdown file; an SRT file's
-    // loss is told through onLost, once per file). When the writer goes,
-    // what is still held is noted in its Markdown file if that takes it.
+    // ended transcript give way, noted and told the same way. When the
+    // writer goes, what is still held is noted in its Markdown file if that
+    // takes it.
     //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
     // and, once every file (of open and ended transcripts) takes records
-    // again, when it resumes. Once per stop and once per resumption, not per
-    // record.
+    // again, when it resumes, with the files that gave records up meanwhile
+    // (`lost`, in the order they did). Once per stop and once per resumption,
+    // not per record.
     std::function<void(const QString& path, bool diskFull)> onFailure;
-    std::function<void(const QString& path)> onResumed;
-    // Called on the writer's thread when cues held for an SRT file of an
-    // ended transcript had to be given up.
+    std::function<void(const QString& path, const QStringList& lost)> onResumed;
+    // Called on the writer's thread when cues held for an SRT file had to be
+    // given up: once per file and stop, again when a later stop loses more.
     std::function<void(const QString& path)> onLost;
 
     // The operator's messages for a transcript that cannot be written, that
-    // stopped for lack of space, and that is written again.
+    // stopped for lack of space, and that is written again (naming the files
+    // that lost records meanwhile, if any did).
     static QString failureHint(const QString& folder);
     static QString diskFullHint(const QString& folder);
-    static QString resumedHint(const QString& folder);
+    static QString resumedHint(const QString& folder, const QStringList& lost = {});
     // The operator's message for an SRT file whose held cues were given up.
     static QString lostHint(const QString& path);
     // The Markdown note for `count` sentences that could not be written.
@@ -123,7 +127,6 @@ private:
         int dropped = 0; // records given up since the last one written
         bool stopped = false;
         bool headerHeld = false; // the first held record is the Markdown header
-        bool lossTold = false;   // onLost was called for it
     };
 
     // The files of the open transcript; only touched on the queue.
@@ -133,12 +136,15 @@ private:
         std::optional<QString> base;
         QDateTime start;
         int stoppedFiles = 0; // of open and ended transcripts
+        // Files that gave records up since writing last resumed, in order.
+        QStringList lost;
         // Files of ended transcripts that still owe records, oldest first.
         std::deque<File> ended;
     };
 
     static bool owes(const File& file);
     qsizetype dropOldest(File& file);
+    void noteLoss(const File& file);
     void closeFile(File& file);
     void closeAll();
     void flushEnded();

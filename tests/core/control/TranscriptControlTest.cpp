@@ -403,6 +403,65 @@ TEST(TranscriptControl, LinesHeldWhenATranscriptEndsAreWrittenOnceSpaceReturns)
     }
 }
 
+// A long spell of a full disk with 4 kB translations: more is held than a
+// file may keep, so the oldest lines give way. The status line names the SRT
+// file that lost cues while it happens, and when writing resumes it names
+// every file that lost lines instead of saying "resumed" alone; the Markdown
+// file notes its gap. A later spell that loses nothing just resumes.
+TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 8 << 20);
+    Rig rig;
+    rig.s.settings.setTranscriptFolder(folder);
+    rig.s.settings.setTranscriptSRT(true);
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.hub.setRunning(true);
+    rig.control.transcriptSettingChanged(false);
+    ASSERT_TRUE(rig.hub.transcriptFile());
+    const QString md = *rig.hub.transcriptFile();
+    const QString en = md.chopped(3) + QStringLiteral(".en.srt");
+    rig.writer.drain();
+
+    ASSERT_TRUE(folderDisk->fill());
+    const QString wide(4096, u'x');
+    for (int i = 1; i <= 400; ++i) {
+        const SubtitleEntry entry = rig.say(QStringLiteral("第%1句。").arg(i));
+        rig.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Sentence %1. ").arg(i) + wide);
+    }
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::lostHint(en); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+
+    ASSERT_TRUE(folderDisk->makeRoom());
+    rig.clock.advance(TranscriptControl::retryMs);
+    const QString resumedWithLoss = TranscriptWriter::resumedHint(folder, {md, en});
+    EXPECT_TRUE(resumedWithLoss.contains(QFileInfo(en).fileName()));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == resumedWithLoss; }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    sayLong(rig, 401);
+    const QString markdown = rig.markdown();
+    EXPECT_TRUE(markdown.contains(QStringLiteral("未能写入记录"))) << "the gap is noted";
+    EXPECT_TRUE(markdown.contains(QStringLiteral("Sentence 400. ")));
+    const QStringList cues = cueTexts(en);
+    ASSERT_GT(cues.size(), 1);
+    EXPECT_LT(cues.size(), 401);
+    EXPECT_EQ(cues.last(), QStringLiteral("Sentence 401."));
+    EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".原文.srt")).size(), 401) << "small cues were all held";
+
+    // A spell that loses nothing.
+    ASSERT_TRUE(folderDisk->fill());
+    for (int i = 402; i <= 410; ++i)
+        sayLong(rig, i);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    ASSERT_TRUE(folderDisk->makeRoom());
+    rig.clock.advance(TranscriptControl::retryMs);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.markdown().endsWith(QStringLiteral("Sentence 410.\n\n")));
+    rig.control.endTranscript();
+    rig.writer.drain();
+}
+
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)
 {
     Rig rig;

@@ -97,16 +97,22 @@ struct WriterRig {
     QStringList failures;
     QList<bool> diskFull; // per failure
     QStringList resumed;
+    QList<QStringList> resumedLost; // per resumption, sorted
     QStringList lost;
 
-    WriterRig()
+    WriterRig() { listen(writer); }
+    void listen(TranscriptWriter& w)
     {
-        writer.onFailure = [this](const QString& path, bool full) {
+        w.onFailure = [this](const QString& path, bool full) {
             failures << path;
             diskFull << full;
         };
-        writer.onResumed = [this](const QString& path) { resumed << path; };
-        writer.onLost = [this](const QString& path) { lost << path; };
+        w.onResumed = [this](const QString& path, QStringList lostFiles) {
+            resumed << path;
+            lostFiles.sort();
+            resumedLost << lostFiles;
+        };
+        w.onLost = [this](const QString& path) { lost << path; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -485,4 +491,91 @@ TEST(TranscriptWriter, EndedTranscriptsAreWrittenOnceSpaceReturnsWithinTheBound)
     EXPECT_EQ(contents(md[1]), (head + TranscriptWriter::gapNote(4)).toUtf8());
     EXPECT_EQ(cueTexts(contents(srt(1))), whole.mid(1));
     EXPECT_EQ(rig.lost.size(), 2) << "told once per file";
+    QStringList lostFiles{md[0], srt(0), md[1], srt(1)};
+    lostFiles.sort();
+    EXPECT_EQ(rig.resumedLost, QList<QStringList>{lostFiles}) << "the resumption names every file that lost lines";
+}
+
+// A long full spell holds more than a file may keep: the oldest lines of the
+// open transcript give way. The Markdown file notes it at its place; an SRT
+// file cannot, so its loss is told by name, and the resumption names every
+// file that lost lines. A later spell that loses again is told again; one
+// that loses nothing resumes with nothing lost.
+TEST(TranscriptWriter, LossesOfTheOpenTranscriptAreToldEverySpell)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 8 << 20);
+    WriterRig rig;
+    const QString head = QStringLiteral("# t\n");
+    const auto md = rig.writer.begin(folder, head);
+    ASSERT_TRUE(md);
+    const QString srt = md->chopped(3) + QStringLiteral(".en.srt");
+    const int wide = 1365; // 4 kB of UTF-8
+    const auto cue = [](int i, int padding) { return cueText(i) + QString(padding, u'满'); };
+
+    struct Spell {
+        const char* name;
+        int sentences;
+        int blockPadding;
+        int cuePadding;
+        bool markdownLoses;
+        bool srtLoses;
+    };
+    const Spell spells[] = {
+        {"400 sentences of 4 kB cues", 400, 0, wide, false, true},
+        {"again, with 4 kB blocks too", 400, wide, wide, true, true},
+        {"a short spell", 10, 2000, 0, false, false},
+    };
+    QByteArray expectedMd = head.toUtf8();
+    QStringList expectedCues;
+    QStringList told;
+    int next = 1;
+    for (const Spell& spell : spells) {
+        SCOPED_TRACE(spell.name);
+        ASSERT_TRUE(folderDisk->fill());
+        const int first = next;
+        for (int i = 0; i < spell.sentences; ++i, ++next)
+            rig.writer.append(block(next, spell.blockPadding), {{"en", cue(next, spell.cuePadding)}}, rig.time, 1);
+        rig.settle();
+        if (spell.srtLoses)
+            told << srt;
+        EXPECT_EQ(rig.lost, told) << "an SRT file's loss is told while the disk is full";
+
+        ASSERT_TRUE(folderDisk->makeRoom());
+        rig.writer.append(block(next, spell.blockPadding), {{"en", cue(next, spell.cuePadding)}}, rig.time, 1);
+        rig.settle();
+        const int last = next++;
+        QStringList lostFiles;
+        if (spell.markdownLoses)
+            lostFiles << *md;
+        if (spell.srtLoses)
+            lostFiles << srt;
+        lostFiles.sort();
+        ASSERT_FALSE(rig.resumedLost.isEmpty());
+        EXPECT_EQ(rig.resumedLost.last(), lostFiles);
+
+        // The Markdown file: every block, or a note where blocks gave way.
+        const QByteArray text = contents(*md);
+        int dropped = 0;
+        if (spell.markdownLoses)
+            for (int n = 1; n <= spell.sentences && !dropped; ++n)
+                if (text == expectedMd + (TranscriptWriter::gapNote(n) + blocks(first + n, last, spell.blockPadding)).toUtf8())
+                    dropped = n;
+        EXPECT_EQ(dropped > 0, spell.markdownLoses) << text.right(300).toStdString();
+        expectedMd += ((dropped ? TranscriptWriter::gapNote(dropped) : QString())
+                       + blocks(first + dropped, last, spell.blockPadding)).toUtf8();
+        EXPECT_EQ(text, expectedMd) << text.right(300).toStdString();
+
+        // The SRT file: consecutive cues, the latest ones of the spell.
+        const QStringList cues = cueTexts(contents(srt));
+        const int gave = int(expectedCues.size()) + (last - first + 1) - int(cues.size());
+        EXPECT_EQ(gave > 0, spell.srtLoses) << gave;
+        for (int i = first + std::max(gave, 0); i <= last; ++i)
+            expectedCues << cue(i, spell.cuePadding);
+        EXPECT_EQ(cues, expectedCues);
+    }
+    EXPECT_EQ(rig.failures.size(), 3);
+    EXPECT_EQ(rig.diskFull, (QList<bool>{true, true, true}));
+    EXPECT_EQ(rig.resumed.size(), 3);
+    rig.writer.end();
+    rig.settle();
 }
