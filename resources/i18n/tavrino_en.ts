@@ -168,6 +168,10 @@
         <translation>The transcript is being written again: %1; some of it could not be written and is lost: %2</translation>
     </message>
     <message>
+        <source>记录文件已被删除，已在文件夹中重新开始写入：%1</source>
+        <translation>Transcript files were deleted; writing starts again in the folder: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(Sentences that could not be written to the transcript here: %1)</translation>
     </message>

@@ -168,6 +168,10 @@
         <translation>記録の書き込みを再開しました：%1。一部の内容は書き込めず、失われました：%2</translation>
     </message>
     <message>
+        <source>记录文件已被删除，已在文件夹中重新开始写入：%1</source>
+        <translation>記録ファイルが削除されたため、フォルダ内で新たに書き込みを始めました：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
     </message>

@@ -168,6 +168,10 @@
         <translation>기록 쓰기를 다시 시작했습니다: %1. 일부 내용을 기록하지 못해 유실되었습니다: %2</translation>
     </message>
     <message>
+        <source>记录文件已被删除，已在文件夹中重新开始写入：%1</source>
+        <translation>기록 파일이 삭제되어 폴더에서 새로 기록을 시작했습니다: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(여기서 %1개 문장을 기록에 쓰지 못했습니다)</translation>
     </message>

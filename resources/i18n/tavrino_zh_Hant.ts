@@ -168,6 +168,10 @@
         <translation>記錄已恢復寫入：%1；部分內容未能寫入，已遺失：%2</translation>
     </message>
     <message>
+        <source>记录文件已被删除，已在文件夹中重新开始写入：%1</source>
+        <translation>記錄檔案已被刪除，已在資料夾中重新開始寫入：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（此處有 %1 句未能寫入記錄）</translation>
     </message>

@@ -45,6 +45,12 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         self->hub_.setHint(TranscriptWriter::lostHint(path));
         self->hub_.setHintTab(std::nullopt);
     };
+    writer_.onGone = [self](const QString& path) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::goneHint(QFileInfo(path).absolutePath()));
+        self->hub_.setHintTab(std::nullopt);
+    };
 }
 
 void TranscriptControl::setWritingStopped(bool stopped)

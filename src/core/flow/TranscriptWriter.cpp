@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
@@ -56,6 +57,14 @@ bool noSpace(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
+// An open file whose every name is gone (it, or its folder, was removed):
+// what is written to it is lost.
+bool removed(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+}
+
 } // namespace
 
 TranscriptWriter::TranscriptWriter(std::function<QDateTime()> now, QObject* parent)
@@ -98,6 +107,11 @@ QString TranscriptWriter::resumedHint(const QString& folder, const QStringList& 
 QString TranscriptWriter::lostHint(const QString& path)
 {
     return Localized::text("部分字幕未能写入，已丢失：%1", QDir::toNativeSeparators(path));
+}
+
+QString TranscriptWriter::goneHint(const QString& folder)
+{
+    return Localized::text("记录文件已被删除，已在文件夹中重新开始写入：%1", folder);
 }
 
 QString TranscriptWriter::gapNote(int count)
@@ -181,6 +195,7 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
         md.path = mdPath;
         md.whole = headerHeld ? 0 : head.size();
         md.headerHeld = headerHeld;
+        md.header = head;
         if (headerHeld) {
             md.held.push_back(head);
             md.heldBytes = head.size();
@@ -227,12 +242,13 @@ void TranscriptWriter::end()
 
 void TranscriptWriter::retry()
 {
+    // Every open file is looked at, not only the stopped ones: one that was
+    // removed is begun again.
     queue_.async([this] {
-        if (state_.md && state_.md->stopped)
+        if (state_.md)
             flush(*state_.md);
         for (File& file : state_.srt)
-            if (file.stopped)
-                flush(file);
+            flush(file);
         flushEnded();
     });
 }
@@ -385,16 +401,53 @@ qsizetype TranscriptWriter::dropOldest(File& file)
     return bytes;
 }
 
+void TranscriptWriter::beginAgain(File& file)
+{
+    closeFd(file.fd);
+    file.fd = -1;
+    file.whole = 0;
+    file.cues = 0;
+    if (!file.numbered && !file.headerHeld) {
+        file.held.push_front(file.header);
+        file.heldBytes += file.header.size();
+        file.headerHeld = true;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, path = file.path] {
+            if (onGone)
+                onGone(path);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TranscriptWriter::create(File& file)
+{
+    file.fd = createNew(file.path);
+    if (file.fd < 0 && errno == ENOENT) {
+        // The folder went away: it is made again.
+        const QString folder = QFileInfo(file.path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            setStopped(file, true, errno);
+            return false;
+        }
+        file.fd = createNew(file.path);
+    }
+    if (file.fd < 0) {
+        setStopped(file, true, errno);
+        return false;
+    }
+    return true;
+}
+
 void TranscriptWriter::flush(File& file)
 {
-    if (file.fd < 0) {
-        // A file not created yet (an SRT file): made with its first record.
-        file.fd = createNew(file.path);
-        if (file.fd < 0) {
-            setStopped(file, true, errno);
-            return;
-        }
-    }
+    if (file.fd >= 0 && removed(file.fd))
+        beginAgain(file);
+    // A file not created yet (an SRT file, or one begun again): made with its
+    // first record.
+    if (file.fd < 0 && (!owes(file) || !create(file)))
+        return;
     if (file.headerHeld) {
         if (!writeRecord(file, file.held.front()))
             return;

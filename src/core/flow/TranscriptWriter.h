@@ -72,6 +72,11 @@ public:
     // writer goes, what is still held is noted in its Markdown file if that
     // takes it.
     //
+    // A file that lost its name (removed, or its folder removed) while open
+    // is begun again at each record and retry(): the folder is made again and
+    // the file created anew (a Markdown file with its header), for the
+    // records that follow; told through onGone.
+    //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
     // and, once every file (of open and ended transcripts) takes records
@@ -83,6 +88,9 @@ public:
     // Called on the writer's thread when cues held for an SRT file had to be
     // given up: once per file and stop, again when a later stop loses more.
     std::function<void(const QString& path)> onLost;
+    // Called on the writer's thread when a file was found removed and begun
+    // again.
+    std::function<void(const QString& path)> onGone;
 
     // The operator's messages for a transcript that cannot be written, that
     // stopped for lack of space, and that is written again (naming the files
@@ -92,6 +100,9 @@ public:
     static QString resumedHint(const QString& folder, const QStringList& lost = {});
     // The operator's message for an SRT file whose held cues were given up.
     static QString lostHint(const QString& path);
+    // The operator's message for transcript files removed while written and
+    // begun again in their folder.
+    static QString goneHint(const QString& folder);
     // The Markdown note for `count` sentences that could not be written.
     static QString gapNote(int count);
 
@@ -122,6 +133,7 @@ private:
         bool numbered = false; // SRT: records are cues without their number
         int cues = 0; // cues written (SRT)
         qint64 whole = 0; // end of the last whole record
+        QByteArray header; // Markdown: written first again when the file is begun again
         std::deque<QByteArray> held;
         qsizetype heldBytes = 0;
         int dropped = 0; // records given up since the last one written
@@ -145,6 +157,8 @@ private:
     static bool owes(const File& file);
     qsizetype dropOldest(File& file);
     void noteLoss(const File& file);
+    void beginAgain(File& file);
+    bool create(File& file);
     void closeFile(File& file);
     void closeAll();
     void flushEnded();

@@ -462,6 +462,48 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
     rig.writer.drain();
 }
 
+// The transcript folder removed while sentences come: the status line says
+// so, and the next sentences go into the transcript begun again in the
+// folder, made again, header first; also those written as it ends.
+TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
+{
+    Rig rig;
+    rig.s.settings.setTranscriptSRT(true);
+    rig.s.settings.setTranscriptEnabled(true);
+    rig.hub.setRunning(true);
+    rig.control.transcriptSettingChanged(false);
+    ASSERT_TRUE(rig.hub.transcriptFile());
+    const QString md = *rig.hub.transcriptFile();
+    const QString header = QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n");
+    sayLong(rig, 1);
+    sayLong(rig, 2);
+    rig.writer.drain();
+
+    ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
+    sayLong(rig, 3);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::goneHint(rig.folder()); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_EQ(rig.hub.transcriptFile(), md);
+    const QString again = rig.markdown();
+    EXPECT_TRUE(again.startsWith(header)) << again.left(200).toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("Sentence 2.")));
+    EXPECT_TRUE(again.endsWith(QStringLiteral("Sentence 3.\n\n"))) << again.right(200).toStdString();
+    EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")), QStringList{"Sentence 3."});
+
+    // Gone again as the transcript ends with a sentence still waiting.
+    ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
+    rig.hub.setHint(std::nullopt);
+    const SubtitleEntry waiting = rig.say(QStringLiteral("还在翻译"));
+    ASSERT_TRUE(waiting.isPending(TargetLang::en));
+    rig.control.endTranscript();
+    rig.writer.drain();
+    const QString ended = QString::fromUtf8(TestSupport::readFile(md));
+    EXPECT_TRUE(ended.startsWith(header)) << ended.left(200).toStdString();
+    EXPECT_TRUE(ended.endsWith(QStringLiteral("］还在翻译\n\n"))) << ended.right(200).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::goneHint(rig.folder()); }))
+        << rig.hub.hint().value_or(QString()).toStdString();
+}
+
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)
 {
     Rig rig;

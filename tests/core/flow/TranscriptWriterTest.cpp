@@ -99,6 +99,7 @@ struct WriterRig {
     QStringList resumed;
     QList<QStringList> resumedLost; // per resumption, sorted
     QStringList lost;
+    QStringList gone;
 
     WriterRig() { listen(writer); }
     void listen(TranscriptWriter& w)
@@ -113,6 +114,7 @@ struct WriterRig {
             resumedLost << lostFiles;
         };
         w.onLost = [this](const QString& path) { lost << path; };
+        w.onGone = [this](const QString& path) { gone << path; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -576,6 +578,101 @@ TEST(TranscriptWriter, LossesOfTheOpenTranscriptAreToldEverySpell)
     EXPECT_EQ(rig.failures.size(), 3);
     EXPECT_EQ(rig.diskFull, (QList<bool>{true, true, true}));
     EXPECT_EQ(rig.resumed.size(), 3);
+    EXPECT_TRUE(rig.gone.isEmpty());
+    rig.writer.end();
+    rig.settle();
+}
+
+// The transcript folder removed while a transcript is written: the writer
+// finds its files gone at the next line, makes the folder again and begins
+// them anew (the Markdown file with its header, the SRT files from cue 1),
+// so that no later line goes into a file without a name; it says so once per
+// file. Before the first line, mid-way, with the lines written as it ends,
+// and with those written as the application quits.
+TEST(TranscriptWriter, AFolderRemovedWhileWritingIsMadeAgain)
+{
+    struct Moment {
+        const char* name;
+        int before; // lines written before the folder goes
+        std::function<void(std::unique_ptr<TranscriptWriter>&)> after;
+    };
+    const Moment moments[] = {
+        {"before the first line", 0, [](auto& writer) { writer->drain(); }},
+        {"mid-way", 3, [](auto& writer) { writer->drain(); }},
+        {"as the transcript ends", 3,
+         [](auto& writer) {
+             writer->end();
+             writer->drain();
+         }},
+        {"as the application quits", 3, [](auto& writer) { writer.reset(); }},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        WriterRig rig;
+        auto writer = std::make_unique<TranscriptWriter>([&rig] { return rig.time; });
+        rig.listen(*writer);
+        const QString folder = rig.path(QStringLiteral("记录"));
+        const QString head = QStringLiteral("# t\n");
+        const auto md = writer->begin(folder, head);
+        ASSERT_TRUE(md);
+        for (int i = 1; i <= moment.before; ++i)
+            writer->append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
+        writer->drain();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+
+        for (int i = moment.before + 1; i <= moment.before + 2; ++i)
+            writer->append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
+        moment.after(writer);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
+        const QString base = md->chopped(3);
+        for (const char* key : {".原文.srt", ".en.srt"})
+            EXPECT_EQ(cueTexts(contents(base + QString::fromUtf8(key))),
+                      cueTexts(moment.before + 1, moment.before + 2)) << key;
+        EXPECT_TRUE(rig.failures.isEmpty());
+        if (writer) {
+            // Told for every file that was there and went.
+            QStringList expected{*md};
+            if (moment.before > 0)
+                expected << base + QStringLiteral(".原文.srt") << base + QStringLiteral(".en.srt");
+            EXPECT_EQ(rig.gone, expected);
+        }
+        writer.reset();
+        EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
+    }
+}
+
+// Writing stopped for a full disk, and the operator removes the transcript
+// folder to make room: the next try finds the files gone and writes what was
+// held into new ones, header first.
+TEST(TranscriptWriter, AFolderRemovedWhileTheDiskIsFullIsMadeAgainAtTheNextTry)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
+    WriterRig rig;
+    const QString place = folder + QStringLiteral("/记录");
+    const QString head = QStringLiteral("# t\n");
+    const auto md = rig.writer.begin(place, head);
+    ASSERT_TRUE(md);
+    const QString srt = md->chopped(3) + QStringLiteral(".en.srt");
+    const int padding = 2000; // 6 kB blocks and cues: none fits in what is left of a page
+    const auto cue = [padding](int i) { return cueText(i) + QString(padding, u'满'); };
+    for (int i = 1; i <= 10; ++i)
+        rig.writer.append(block(i, padding), {{"en", cue(i)}}, rig.time, 1);
+    rig.settle();
+    ASSERT_TRUE(folderDisk->fill());
+    for (int i = 11; i <= 13; ++i)
+        rig.writer.append(block(i, padding), {{"en", cue(i)}}, rig.time, 1);
+    rig.settle();
+    ASSERT_EQ(rig.diskFull, QList<bool>{true});
+
+    ASSERT_TRUE(QDir(place).removeRecursively());
+    rig.writer.retry();
+    rig.settle();
+    EXPECT_EQ(contents(*md), (head + blocks(11, 13, padding)).toUtf8());
+    EXPECT_EQ(cueTexts(contents(srt)), (QStringList{cue(11), cue(12), cue(13)}));
+    EXPECT_EQ(rig.gone, (QStringList{*md, srt}));
+    EXPECT_EQ(rig.resumedLost, QList<QStringList>{QStringList()});
     rig.writer.end();
     rig.settle();
 }
