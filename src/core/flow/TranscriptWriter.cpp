@@ -346,13 +346,18 @@ void TranscriptWriter::noteLoss(const File& file)
         return;
     state_.lost << file.path;
     if (file.numbered)
-        QMetaObject::invokeMethod(
-            this,
-            [this, path = file.path] {
-                if (onLost)
-                    onLost(path);
-            },
-            Qt::QueuedConnection);
+        tell(&TranscriptWriter::onLost, file.path);
+}
+
+void TranscriptWriter::tell(std::function<void(const QString&)> TranscriptWriter::*callback, const QString& path)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, callback, path] {
+            if (this->*callback)
+                (this->*callback)(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void TranscriptWriter::lastChance()
@@ -412,13 +417,7 @@ void TranscriptWriter::beginAgain(File& file)
         file.heldBytes += file.header.size();
         file.headerHeld = true;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, path = file.path] {
-            if (onGone)
-                onGone(path);
-        },
-        Qt::QueuedConnection);
+    tell(&TranscriptWriter::onGone, file.path);
 }
 
 bool TranscriptWriter::create(File& file)

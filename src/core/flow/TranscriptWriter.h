@@ -157,6 +157,8 @@ private:
     static bool owes(const File& file);
     qsizetype dropOldest(File& file);
     void noteLoss(const File& file);
+    // Calls `callback` with `path` on the writer's thread.
+    void tell(std::function<void(const QString&)> TranscriptWriter::*callback, const QString& path);
     void beginAgain(File& file);
     bool create(File& file);
     void closeFile(File& file);

@@ -53,6 +53,27 @@ struct Rig {
         return hub.addFinal(lang, text, 3.2, s.settings.targets(), std::nullopt, speaker);
     }
 
+    // Begins a transcript with SRT files in `place` while recognition runs;
+    // gives its Markdown file.
+    QString beginWithSrt(const QString& place)
+    {
+        s.settings.setTranscriptFolder(place);
+        s.settings.setTranscriptSRT(true);
+        s.settings.setTranscriptEnabled(true);
+        hub.setRunning(true);
+        control.transcriptSettingChanged(false);
+        writer.drain();
+        return hub.transcriptFile().value_or(QString());
+    }
+
+    // Waits until the status line reads `text`.
+    ::testing::AssertionResult hintBecomes(const QString& text)
+    {
+        if (TestSupport::waitUntil([&] { return hub.hint() == text; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the status line reads: " << hub.hint().value_or(QString()).toStdString();
+    }
+
     QString markdown()
     {
         writer.drain();
@@ -364,14 +385,8 @@ TEST(TranscriptControl, LinesHeldWhenATranscriptEndsAreWrittenOnceSpaceReturns)
         SCOPED_TRACE(ending.name);
         const QString place = folder + u'/' + QString::fromUtf8(ending.name);
         Rig rig;
-        rig.s.settings.setTranscriptFolder(place);
-        rig.s.settings.setTranscriptSRT(true);
-        rig.s.settings.setTranscriptEnabled(true);
-        rig.hub.setRunning(true);
-        rig.control.transcriptSettingChanged(false);
-        ASSERT_TRUE(rig.hub.transcriptFile());
-        const QString md = *rig.hub.transcriptFile();
-        rig.writer.drain();
+        const QString md = rig.beginWithSrt(place);
+        ASSERT_FALSE(md.isEmpty());
 
         // Every sentence, and so every SRT file, comes while the disk is full.
         ASSERT_TRUE(folderDisk->fill());
@@ -412,15 +427,9 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
 {
     TAVRINO_ON_SMALL_DISK(folder, 8 << 20);
     Rig rig;
-    rig.s.settings.setTranscriptFolder(folder);
-    rig.s.settings.setTranscriptSRT(true);
-    rig.s.settings.setTranscriptEnabled(true);
-    rig.hub.setRunning(true);
-    rig.control.transcriptSettingChanged(false);
-    ASSERT_TRUE(rig.hub.transcriptFile());
-    const QString md = *rig.hub.transcriptFile();
+    const QString md = rig.beginWithSrt(folder);
+    ASSERT_FALSE(md.isEmpty());
     const QString en = md.chopped(3) + QStringLiteral(".en.srt");
-    rig.writer.drain();
 
     ASSERT_TRUE(folderDisk->fill());
     const QString wide(4096, u'x');
@@ -428,15 +437,13 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
         const SubtitleEntry entry = rig.say(QStringLiteral("第%1句。").arg(i));
         rig.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Sentence %1. ").arg(i) + wide);
     }
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::lostHint(en); }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::lostHint(en)));
 
     ASSERT_TRUE(folderDisk->makeRoom());
     rig.clock.advance(TranscriptControl::retryMs);
     const QString resumedWithLoss = TranscriptWriter::resumedHint(folder, {md, en});
     EXPECT_TRUE(resumedWithLoss.contains(QFileInfo(en).fileName()));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == resumedWithLoss; }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(resumedWithLoss));
     sayLong(rig, 401);
     const QString markdown = rig.markdown();
     EXPECT_TRUE(markdown.contains(QStringLiteral("未能写入记录"))) << "the gap is noted";
@@ -451,12 +458,10 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
     ASSERT_TRUE(folderDisk->fill());
     for (int i = 402; i <= 410; ++i)
         sayLong(rig, i);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::diskFullHint(folder); }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::diskFullHint(folder)));
     ASSERT_TRUE(folderDisk->makeRoom());
     rig.clock.advance(TranscriptControl::retryMs);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::resumedHint(folder)));
     EXPECT_TRUE(rig.markdown().endsWith(QStringLiteral("Sentence 410.\n\n")));
     rig.control.endTranscript();
     rig.writer.drain();
@@ -468,12 +473,8 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
 TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
 {
     Rig rig;
-    rig.s.settings.setTranscriptSRT(true);
-    rig.s.settings.setTranscriptEnabled(true);
-    rig.hub.setRunning(true);
-    rig.control.transcriptSettingChanged(false);
-    ASSERT_TRUE(rig.hub.transcriptFile());
-    const QString md = *rig.hub.transcriptFile();
+    const QString md = rig.beginWithSrt(rig.folder());
+    ASSERT_FALSE(md.isEmpty());
     const QString header = QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n");
     sayLong(rig, 1);
     sayLong(rig, 2);
@@ -481,8 +482,7 @@ TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
 
     ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
     sayLong(rig, 3);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::goneHint(rig.folder()); }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::goneHint(rig.folder())));
     EXPECT_EQ(rig.hub.transcriptFile(), md);
     const QString again = rig.markdown();
     EXPECT_TRUE(again.startsWith(header)) << again.left(200).toStdString();
@@ -500,8 +500,7 @@ TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
     const QString ended = QString::fromUtf8(TestSupport::readFile(md));
     EXPECT_TRUE(ended.startsWith(header)) << ended.left(200).toStdString();
     EXPECT_TRUE(ended.endsWith(QStringLiteral("］还在翻译\n\n"))) << ended.right(200).toStdString();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::goneHint(rig.folder()); }))
-        << rig.hub.hint().value_or(QString()).toStdString();
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::goneHint(rig.folder())));
 }
 
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)
