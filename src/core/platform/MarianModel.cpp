@@ -126,7 +126,6 @@ public:
     Owned<OrtRunOptions> runOptions;
     Owned<OrtMemoryInfo> memory;
     sentencepiece::SentencePieceProcessor source;
-    sentencepiece::SentencePieceProcessor target;
     // The piece vocabulary, kept compact (a pack holds tens of thousands of
     // pieces): every piece's UTF-8 text back to back in one string, found by
     // id through `pieceById` and by text through `pieceByText`, sorted.
@@ -236,14 +235,12 @@ public:
         unkId = idOf("<unk>", -1);
     }
 
-    void loadTokenisers(const QString& folder)
+    void loadTokeniser(const QString& folder)
     {
-        for (auto [processor, name] : {std::pair{&source, "source.spm"}, std::pair{&target, "target.spm"}}) {
-            const std::string path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name)).toStdString();
-            const auto status = processor->Load(path);
-            if (!status.ok())
-                throw Failure{QLatin1String(name) + QStringLiteral(": ") + QString::fromStdString(status.ToString())};
-        }
+        const std::string path = QFile::encodeName(folder + QStringLiteral("/source.spm")).toStdString();
+        const auto status = source.Load(path);
+        if (!status.ok())
+            throw Failure{QStringLiteral("source.spm: ") + QString::fromStdString(status.ToString())};
     }
 
     // The names of a session's inputs or outputs.
@@ -477,18 +474,14 @@ public:
 
     QString decode(const std::vector<int64_t>& ids)
     {
-        std::vector<std::string> out;
+        std::vector<std::string_view> out;
         for (const int64_t id : ids) {
             const std::string_view piece = pieceAt(pieceById[size_t(id)]);
             if (id == eosId || id == padId || id == unkId || piece.empty())
                 continue;
-            out.emplace_back(piece);
+            out.push_back(piece);
         }
-        std::string text;
-        const auto status = target.Decode(out, &text);
-        if (!status.ok())
-            throw Failure{QString::fromStdString(status.ToString())};
-        return QString::fromStdString(text);
+        return QString::fromStdString(joinPieces(out));
     }
 
     QString translate(const QString& text, const QString& targetToken)
@@ -597,6 +590,25 @@ public:
     }
 };
 
+std::string MarianModel::joinPieces(const std::vector<std::string_view>& pieces)
+{
+    static constexpr std::string_view wordMark = "\xe2\x96\x81"; // U+2581, a space before a word
+    std::string text;
+    for (std::string_view piece : pieces) {
+        // No space opens the text: until something visible is written, a
+        // piece's leading mark is dropped.
+        if (text.empty() && piece.starts_with(wordMark))
+            piece.remove_prefix(wordMark.size());
+        for (size_t at = piece.find(wordMark); at != std::string_view::npos; at = piece.find(wordMark)) {
+            text.append(piece.substr(0, at));
+            text.push_back(' ');
+            piece.remove_prefix(at + wordMark.size());
+        }
+        text.append(piece);
+    }
+    return text;
+}
+
 QString MarianModel::checkRuntime()
 {
     return runtime().error;
@@ -619,7 +631,7 @@ std::unique_ptr<MarianModel> MarianModel::load(const QString& folder, const Opti
     try {
         impl->loadConfig(folder);
         impl->loadVocabulary(folder);
-        impl->loadTokenisers(folder);
+        impl->loadTokeniser(folder);
         const OrtApi* api = rt.api;
         // One environment per process; the runtime counts the references.
         check(api, api->CreateEnv(OnnxRuntime::logFatal, "tavrino", &impl->env), "environment");

@@ -6,11 +6,15 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // One neural translation model of the Marian family in a folder of its own:
 // the encoder and decoder graphs (ONNX, run through onnxruntime), the source
-// and target SentencePiece models, the piece vocabulary and the model's
-// config. Translation is greedy, one token at a time, with a length cap; where
+// SentencePiece model, the piece vocabulary and the model's config. The
+// decoder's pieces are joined into text straight from the vocabulary
+// (joinPieces), so a target SentencePiece model beside them is not read. Translation is greedy, one token at a time, with a length cap; where
 // the folder also holds the decoder that continues from its past
 // (decoder_with_past_model.onnx), every step after the first feeds it the past
 // instead of recomputing the whole prefix. A folder with the merged decoder
@@ -46,6 +50,14 @@ public:
     // Ends a translation in flight (and every later one) as soon as the
     // runtime notices.
     void cancel();
+
+    // The text of the decoder's pieces (UTF-8, the end, padding and unknown
+    // pieces already left out), as a SentencePiece model trained with its
+    // default whitespace handling writes it: every U+2581 becomes a space,
+    // except the one leading each piece until some text is written. Pieces
+    // are plain text here: a vocabulary with byte pieces ("<0x41>") would
+    // need the model that declares them.
+    static std::string joinPieces(const std::vector<std::string_view>& pieces);
 
     // Empty when the runtime library is the version our declarations
     // describe, else the message saying what was found.

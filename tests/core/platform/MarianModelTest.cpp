@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sentencepiece_processor.h>
+#include <sentencepiece_trainer.h>
+
 #include <functional>
 
 namespace {
@@ -163,7 +166,6 @@ TEST(MarianModel, DamagedFoldersAreReportedNotFatal)
         {"empty decoder", replace("decoder_model.onnx", QByteArray())},
         {"graphs swapped", swap},
         {"broken source tokeniser", replace("source.spm", "not a model")},
-        {"truncated target tokeniser", truncate("target.spm")},
         {"vocabulary not JSON", replace("vocab.json", "{\"a\": ")},
         {"vocabulary id out of range", replace("vocab.json", "{\"</s>\": 0, \"<unk>\": 1, \"x\": 100000}")},
         {"config without vocab_size", editConfig("\"vocab_size\"", "\"vocab_sizes\"")},
@@ -181,6 +183,142 @@ TEST(MarianModel, DamagedFoldersAreReportedNotFatal)
             EXPECT_EQ(model->translate(QStringLiteral("你好，世界。"), &error), std::nullopt);
         }
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// SentencePiece's own decode of `pieces` with `model`, the way the output
+// used to be made: the pieces the decoder leaves out by id never reach it.
+std::string spmDecode(const sentencepiece::SentencePieceProcessor& model, const std::vector<std::string_view>& pieces)
+{
+    std::vector<std::string> kept;
+    for (const std::string_view piece : pieces) {
+        if (piece != "<unk>" && piece != "</s>" && piece != "<pad>")
+            kept.emplace_back(piece);
+    }
+    std::string text;
+    EXPECT_TRUE(model.Decode(kept, &text).ok());
+    return text;
+}
+
+std::string joined(const std::vector<std::string_view>& pieces)
+{
+    std::vector<std::string_view> kept;
+    for (const std::string_view piece : pieces) {
+        if (piece != "<unk>" && piece != "</s>" && piece != "<pad>")
+            kept.push_back(piece);
+    }
+    return MarianModel::joinPieces(kept);
+}
+
+// The output side joins the decoder's pieces without the target model: for
+// every piece the generated packs' target models hold, alone and after each
+// other piece, the text is byte for byte SentencePiece's.
+TEST(MarianModel, JoinsEveryTargetPieceAsSentencePieceDoes)
+{
+    using TranslationTestSupport::Decoders;
+    for (const auto& [source, target] : {std::pair{"zh", "en"}, std::pair{"en", "ja"}, std::pair{"en", "zh"}}) {
+        SCOPED_TRACE(target);
+        const QString folder = modelFolder(QLatin1String(source), QLatin1String(target), Decoders::Merged);
+        ASSERT_FALSE(folder.isEmpty());
+        sentencepiece::SentencePieceProcessor model;
+        ASSERT_TRUE(model.Load(QFile::encodeName(folder + QStringLiteral("/target.spm")).toStdString()).ok());
+        std::vector<std::string> pieces;
+        for (int id = 0; id < model.GetPieceSize(); ++id) {
+            if (!model.IsControl(id) && !model.IsUnknown(id))
+                pieces.push_back(model.IdToPiece(id));
+        }
+        ASSERT_GT(pieces.size(), 20u);
+        for (const std::string& first : pieces) {
+            ASSERT_EQ(joined({first}), spmDecode(model, {first})) << first;
+            for (const std::string& second : pieces) {
+                ASSERT_EQ(joined({first, second}), spmDecode(model, {first, second})) << first << " | " << second;
+                ASSERT_EQ(joined({second, "▁", first}), spmDecode(model, {second, "▁", first})) << second << " | " << first;
+            }
+        }
+    }
+}
+
+// Pieces as real translation models write them, each held by a model trained
+// here on text of the same kinds: word marks alone, in front and inside,
+// punctuation, digits, CJK, accented and Cyrillic letters, with the unknown
+// piece the decoder leaves out among them.
+TEST(MarianModel, JoinsRealLookingPiecesAsSentencePieceDoes)
+{
+    QTemporaryDir dir;
+    const QString corpus = dir.filePath(QStringLiteral("corpus.txt"));
+    QByteArray text;
+    for (int i = 0; i < 40; ++i) {
+        text += "Hello, world! The meeting starts at 9:30. Hello world.\n"
+                "\"Quoted\" text (in brackets) - and a dash; semicolons: colons? 100% 3.14 ...\n"
+                "你好，世界。我们在开会。今天天气很好！你好世界\n"
+                "こんにちは世界。会議中です。こんにちは\n"
+                "안녕하세요 세계. 회의 중입니다. 안녕하세요\n"
+                "Grüße aus München, ça va? Très bien. Grüße\n"
+                "Привет, мир. Встреча в 10 часов. Привет\n";
+    }
+    writeFile(corpus, text);
+    const std::string prefix = QFile::encodeName(dir.filePath(QStringLiteral("real"))).toStdString();
+    ASSERT_TRUE(sentencepiece::SentencePieceTrainer::Train(
+                    "--input=" + QFile::encodeName(corpus).toStdString() + " --model_prefix=" + prefix
+                    + " --model_type=unigram --vocab_size=200 --hard_vocab_limit=false --character_coverage=1.0"
+                      " --num_threads=1 --minloglevel=2")
+                    .ok());
+    sentencepiece::SentencePieceProcessor model;
+    ASSERT_TRUE(model.Load(prefix + ".model").ok());
+
+    const std::vector<std::vector<std::string_view>> table{
+        {"▁"},
+        {"▁", "▁"},
+        {"▁", "Hello"},
+        {"▁Hello", ",", "▁world", "!"},
+        {"▁", "▁Hello", "▁", "▁world"},
+        {"Hello", "▁", "world", "."},
+        {"<unk>", "▁Hello"},
+        {"▁Hello", "<unk>", "▁world"},
+        {"<unk>", "▁", "▁world", "</s>"},
+        {"▁", "\"", "Q", "u", "o", "te", "d", "\"", "▁", "(", "in", ")", "▁", "-", "▁a", "n", "d"},
+        {"▁", "9", ":", "3", "0", ".", ".."},
+        {"▁10", "%", "▁", "3", ".", "1", "4", ";", "?"},
+        {"▁", "你好", ",", "世界", "。"},
+        {"你好", "▁", "世界", "!"},
+        {"▁", "こんにちは", "世界", "。"},
+        {"▁안녕하세요", "▁", "세", "계", "."},
+        {"▁Grüße", "▁a", "u", "s", "▁", "M", "ü", "n", "c", "h", "en", ",", "▁", "ç", "a"},
+        {"▁Привет", ",", "▁", "м", "и", "р", "."},
+        {"</s>"},
+        {},
+    };
+    for (const auto& pieces : table) {
+        std::string shown;
+        for (const std::string_view piece : pieces)
+            shown += std::string(piece) + " | ";
+        SCOPED_TRACE(shown);
+        // Every piece is one the model holds, so its own decode applies.
+        for (const std::string_view piece : pieces) {
+            if (piece != "<unk>" && piece != "</s>") {
+                EXPECT_FALSE(model.IsUnknown(model.PieceToId(piece))) << piece;
+            }
+        }
+        EXPECT_EQ(joined(pieces), spmDecode(model, pieces));
+    }
+    EXPECT_EQ(joined({"▁", "▁Hello", "▁", "▁world"}), "Hello  world");
+}
+
+// A pack folder without a target tokeniser translates as before.
+TEST(MarianModel, TranslatesWithoutATargetTokeniser)
+{
+    using TranslationTestSupport::Decoders;
+    for (const auto& [source, target, input, answer] :
+         {std::tuple{"zh", "en", "你好，世界。", "Hello world."}, std::tuple{"en", "ja", "Hello [T1].", "こんにちは[T1]。"}}) {
+        SCOPED_TRACE(target);
+        QTemporaryDir dir;
+        ASSERT_TRUE(TranslationTestSupport::copyFolder(
+            modelFolder(QLatin1String(source), QLatin1String(target), Decoders::Merged), dir.path()));
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("target.spm"))));
+        QString error;
+        const auto model = MarianModel::load(dir.path(), &error);
+        ASSERT_TRUE(model) << error.toStdString();
+        EXPECT_EQ(model->translate(QString::fromUtf8(input), &error), QString::fromUtf8(answer)) << error.toStdString();
     }
 }
 
