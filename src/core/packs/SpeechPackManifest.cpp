@@ -61,23 +61,24 @@ const SpeechPackManifest& SpeechPackManifest::builtIn()
 {
     static const SpeechPackManifest manifest = [] {
         using namespace SpeechPackSources;
-        const auto file = [](const char* repository, const char* name, qint64 size, const char* sha256) {
+        const auto file = [](const char* repository, const char* revision, const char* name, qint64 size,
+                             const char* sha256) {
             return File{QString::fromLatin1(name),
-                        QString::fromLatin1(hubBase) + QString::fromLatin1(repository)
-                            + QStringLiteral("/resolve/main/") + QString::fromLatin1(name),
+                        QString::fromLatin1(hubBase) + QString::fromLatin1(repository) + QStringLiteral("/resolve/")
+                            + QString::fromLatin1(revision) + u'/' + QString::fromLatin1(name),
                         size, QString::fromLatin1(sha256)};
         };
         SpeechPackManifest m;
         m.version = 1;
         m.packs = {
             Pack{QStringLiteral("asia"), 1,
-                 {file(asiaRepository, "model.int8.onnx", 249'658'954, asiaModelSha256),
-                  file(asiaRepository, "tokens.txt", 504'662, asiaTokensSha256)}},
+                 {file(asiaRepository, asiaRevision, "model.int8.onnx", 249'658'954, asiaModelSha256),
+                  file(asiaRepository, asiaRevision, "tokens.txt", 504'662, asiaTokensSha256)}},
             Pack{QStringLiteral("europe"), 1,
-                 {file(europeRepository, "encoder.int8.onnx", 652'184'281, europeEncoderSha256),
-                  file(europeRepository, "decoder.int8.onnx", 11'845'275, europeDecoderSha256),
-                  file(europeRepository, "joiner.int8.onnx", 6'355'277, europeJoinerSha256),
-                  file(europeRepository, "tokens.txt", 93'939, europeTokensSha256)}},
+                 {file(europeRepository, europeRevision, "encoder.int8.onnx", 652'184'281, europeEncoderSha256),
+                  file(europeRepository, europeRevision, "decoder.int8.onnx", 11'845'275, europeDecoderSha256),
+                  file(europeRepository, europeRevision, "joiner.int8.onnx", 6'355'277, europeJoinerSha256),
+                  file(europeRepository, europeRevision, "tokens.txt", 93'939, europeTokensSha256)}},
         };
         return m;
     }();

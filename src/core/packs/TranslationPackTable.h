@@ -50,20 +50,23 @@ struct TranslationPackTable {
 };
 
 // Where the built-in table points: the public ONNX exports of the OPUS-MT
-// models on a model hub, "<hubBase><repository>/resolve/main/<path>". The
-// graphs are the 8-bit quantised exports, stored under the plain names.
+// models on a model hub, "<hubBase><repository>/resolve/<revision>/<path>",
+// each at the revision its files' sizes and digests were confirmed at. The
+// graphs are the 8-bit quantised exports, stored under the plain names. The
+// target tokeniser is not fetched: the decoder's pieces are joined into text
+// from vocab.json (MarianModel::joinPieces).
 namespace TranslationPackSources {
 inline constexpr const char* hubBase = "https://huggingface.co/Xenova/";
 
-// The exact sizes and SHA-256 digests of the published files could not be
-// taken on the machine where this was written (nothing outside the package
-// archives can be fetched there). Until a row's values are filled in, a
-// download of that pack is refused before any transfer, so nothing is ever
-// installed unchecked. Order: that of builtInFileNames() (encoder, merged
-// decoder, source.spm, target.spm, vocab.json, config.json).
+// The exact sizes and SHA-256 digests of a pack's files, in the order of
+// builtInFileNames() (encoder, merged decoder, source.spm, vocab.json,
+// config.json). A pack whose files are not all confirmed is `unpinned`: its
+// download is refused before any transfer, so nothing is ever installed
+// unchecked.
+inline constexpr int pinnedFileCount = 5;
 struct PinnedFiles {
-    qint64 sizes[6];
-    const char* sha256[6];
+    qint64 sizes[pinnedFileCount];
+    const char* sha256[pinnedFileCount];
 };
-inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0, 0}, {"", "", "", "", "", ""}};
+inline constexpr PinnedFiles unpinned = {{0, 0, 0, 0, 0}, {"", "", "", "", ""}};
 } // namespace TranslationPackSources

@@ -1,6 +1,7 @@
 // scripts/pin-packs against a loopback server holding generated packs: tiny
 // speech packs of both families and a tiny translation model under every
-// built-in translation pack's address, checked by the real model checker.
+// built-in translation pack's address at its revision, checked by the real
+// model checker.
 
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -118,39 +120,54 @@ TEST(PinPacks, WritesTheExactSizeAndDigestOfEveryPackTheCheckerAccepts)
 
     // Speech packs at their repositories' addresses.
     const QString speechHeader = table("SpeechPackManifest.h");
-    const QString asiaRepo = capture(speechHeader, QStringLiteral("asiaRepository = \"([^\"]+)\""));
-    const QString europeRepo = capture(speechHeader, QStringLiteral("europeRepository = \"([^\"]+)\""));
-    ASSERT_FALSE(asiaRepo.isEmpty());
-    ASSERT_FALSE(europeRepo.isEmpty());
+    const auto speechAddress = [&](const char* pack) {
+        const QString repository = capture(speechHeader, QStringLiteral("%1Repository = \"([^\"]+)\"").arg(QLatin1String(pack)));
+        const QString revision = capture(speechHeader, QStringLiteral("%1Revision = \"([0-9a-f]+)\"").arg(QLatin1String(pack)));
+        EXPECT_FALSE(repository.isEmpty());
+        EXPECT_FALSE(revision.isEmpty());
+        return QStringLiteral("csukuangfj/%1/resolve/%2/").arg(repository, revision);
+    };
     for (const QString& name : {QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")})
-        ASSERT_TRUE(server.put(ctc + u'/' + name, QStringLiteral("csukuangfj/%1/resolve/main/%2").arg(asiaRepo, name)));
+        ASSERT_TRUE(server.put(ctc + u'/' + name, speechAddress("asia") + name));
     for (const QString& name : {QStringLiteral("encoder.int8.onnx"), QStringLiteral("decoder.int8.onnx"),
                                 QStringLiteral("joiner.int8.onnx"), QStringLiteral("tokens.txt")})
-        ASSERT_TRUE(server.put(transducer + u'/' + name,
-                               QStringLiteral("csukuangfj/%1/resolve/main/%2").arg(europeRepo, name)));
+        ASSERT_TRUE(server.put(transducer + u'/' + name, speechAddress("europe") + name));
 
-    // The tiny translation model under every translation pack's address; one
-    // pack's encoder is damaged.
+    // The tiny translation model under every translation pack's address at
+    // its revision, pinned or not; one pack's encoder is damaged.
     const QList<QPair<QString, QString>> marianFiles{
         {QStringLiteral("encoder_model.onnx"), QStringLiteral("onnx/encoder_model_quantized.onnx")},
         {QStringLiteral("decoder_model_merged.onnx"), QStringLiteral("onnx/decoder_model_merged_quantized.onnx")},
         {QStringLiteral("source.spm"), QStringLiteral("source.spm")},
-        {QStringLiteral("target.spm"), QStringLiteral("target.spm")},
         {QStringLiteral("vocab.json"), QStringLiteral("vocab.json")},
         {QStringLiteral("config.json"), QStringLiteral("config.json")},
     };
+    // A row's pack, revision and values (its sizes and digests, or "unpinned").
+    const auto rowOf = [](const QString& model) {
+        return QRegularExpression(
+            QStringLiteral("pack\\(\"(%1)\", \"[^\"]*\", \"[^\"]*\", \"[^\"]*\", \"([0-9a-f]+)\",\\s*"
+                           "(unpinned|PinnedFiles\\{.*?\\}\\})\\)")
+                .arg(model),
+            QRegularExpression::DotMatchesEverythingOption);
+    };
     QStringList models;
-    const QRegularExpression row(
-        QStringLiteral("pack\\(\"([^\"]+)\", \"[^\"]*\", \"[^\"]*\", \"[^\"]*\", unpinned\\)"));
-    for (auto it = row.globalMatch(table("TranslationPackTable.cpp")); it.hasNext();)
-        models << it.next().captured(1);
+    QMap<QString, QString> revisions, before;
+    for (auto it = rowOf(QStringLiteral("[^\"]+")).globalMatch(table("TranslationPackTable.cpp")); it.hasNext();) {
+        const auto m = it.next();
+        models << m.captured(1);
+        revisions[m.captured(1)] = m.captured(2);
+        before[m.captured(1)] = m.captured(3);
+    }
     ASSERT_GE(models.size(), 2);
     const QString damaged = models.last();
+    const auto marianAddress = [&](const QString& model, const QString& path) {
+        return QStringLiteral("Xenova/%1/resolve/%2/%3").arg(model, revisions[model], path);
+    };
     for (const QString& model : std::as_const(models))
         for (const auto& [name, path] : marianFiles)
-            ASSERT_TRUE(server.put(marian + u'/' + name, QStringLiteral("Xenova/%1/resolve/main/%2").arg(model, path)));
+            ASSERT_TRUE(server.put(marian + u'/' + name, marianAddress(model, path)));
     const QString damagedEncoder =
-        server.root.filePath(QStringLiteral("Xenova/%1/resolve/main/onnx/encoder_model_quantized.onnx").arg(damaged));
+        server.root.filePath(marianAddress(damaged, QStringLiteral("onnx/encoder_model_quantized.onnx")));
     {
         QFile bad(damagedEncoder);
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -183,38 +200,37 @@ TEST(PinPacks, WritesTheExactSizeAndDigestOfEveryPackTheCheckerAccepts)
     for (const SpeechFile& f : speechFiles) {
         SCOPED_TRACE(f.digest.toStdString());
         const QString path = f.folder + u'/' + f.name;
-        EXPECT_TRUE(speechCpp.contains(QStringLiteral("file(%1, \"%2\", %3, %4)")
-                                           .arg(f.repository, f.name, grouped(QFileInfo(path).size()), f.digest)));
+        const QString revision = QString(f.repository).replace(QStringLiteral("Repository"), QStringLiteral("Revision"));
+        EXPECT_TRUE(speechCpp.contains(QStringLiteral("file(%1, %2, \"%3\", %4, %5)")
+                                           .arg(f.repository, revision, f.name, grouped(QFileInfo(path).size()), f.digest)));
         EXPECT_TRUE(pinnedHeader.contains(QStringLiteral("%1 = \"%2\";").arg(f.digest, sha256(path))));
     }
 
-    // Translation packs: every accepted row carries its seven sizes and
-    // digests in table order; the refused one stays unpinned.
+    // Translation packs: every accepted row carries its files' sizes and
+    // digests in table order; the refused one keeps what it had.
     QStringList sizes, digests;
     for (const auto& file : marianFiles) {
         sizes << grouped(QFileInfo(marian + u'/' + file.first).size());
         digests << u'"' + sha256(marian + u'/' + file.first) + u'"';
     }
-    const QString values = QStringLiteral("PinnedFiles{{%1}, {%2}}")
-                               .arg(sizes.join(QStringLiteral(", ")), digests.join(QStringLiteral(", ")));
+    const QString values = QStringLiteral("PinnedFiles{{%1},\n                 {%2}}")
+                               .arg(sizes.join(QStringLiteral(", ")), digests.join(QStringLiteral(",\n                  ")));
     QString translationCpp = table("TranslationPackTable.cpp");
     for (const QString& model : std::as_const(models)) {
         SCOPED_TRACE(model.toStdString());
-        const QString line =
-            capture(translationCpp, QStringLiteral("(pack\\(\"%1\",[^\\n]*)").arg(QRegularExpression::escape(model)));
-        EXPECT_EQ(line.endsWith(QStringLiteral(", unpinned),")), model == damaged) << line.toStdString();
-        if (model != damaged) {
-            EXPECT_TRUE(line.endsWith(values + QStringLiteral("),"))) << line.toStdString();
-        }
+        const auto m = rowOf(QRegularExpression::escape(model)).match(translationCpp);
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(2), revisions[model]);
+        EXPECT_EQ(m.captured(3), model == damaged ? before[model] : values);
     }
 
     // Once the damaged file is mended, a second run pins the rest and
     // rewrites the pinned rows with the same values.
     ASSERT_TRUE(server.put(marian + QStringLiteral("/encoder_model.onnx"),
-                           QStringLiteral("Xenova/%1/resolve/main/onnx/encoder_model_quantized.onnx").arg(damaged)));
+                           marianAddress(damaged, QStringLiteral("onnx/encoder_model_quantized.onnx"))));
     EXPECT_EQ(pin(source.path(), mirror, &out), 0) << out.toStdString();
     translationCpp = table("TranslationPackTable.cpp");
-    EXPECT_FALSE(translationCpp.contains(QStringLiteral(", unpinned)")));
+    EXPECT_FALSE(translationCpp.contains(QStringLiteral("unpinned)")));
     EXPECT_EQ(translationCpp.count(values), models.size());
     EXPECT_EQ(table("SpeechPackManifest.cpp"), speechCpp);
     EXPECT_EQ(table("SpeechPackManifest.h"), pinnedHeader);

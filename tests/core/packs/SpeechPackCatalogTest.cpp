@@ -46,7 +46,7 @@ TEST(SpeechPackCatalog, PacksShareNoLanguageAndNameTheirEnginesFiles)
         for (const auto& file : pack->files) {
             names << file.name;
             EXPECT_TRUE(file.url.startsWith(QLatin1String("https://"))) << file.url.toStdString();
-            EXPECT_TRUE(file.url.endsWith(QLatin1String("/resolve/main/") + file.name));
+            EXPECT_TRUE(file.url.endsWith(u'/' + file.name));
         }
         EXPECT_EQ(names, SpeechPackInfo::engineFiles(info.engine));
     }
