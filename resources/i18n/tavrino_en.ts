@@ -1826,8 +1826,8 @@
         <translation>Each sentence shows the offline result first and is replaced in place once the cloud has corrected it (usually 0.5–1.5 s): recognition errors are fixed and it is translated again with context and the glossary. With cloud recognition on, both the recognised text and each sentence's audio are uploaded. With a poor network or no time left, offline results are used and subtitles carry on.</translation>
     </message>
     <message>
-        <source>没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。</source>
-        <translation>Directions without a pack show no translation. The packs are the system's software packages; once installed they work fully offline.</translation>
+        <source>没下载的方向不会显示译文。语言包有两种：系统的软件包，以及本应用下载并校验的翻译模型。下载一次以后完全离线可用。</source>
+        <translation>Directions without a pack show no translation. Packs are of two kinds: the system's software packages, and translation models this app downloads and verifies itself. Once downloaded they work fully offline.</translation>
     </message>
     <message>
         <source>没有下载成功：%1</source>

@@ -33,7 +33,7 @@ MissingPacksBanner::MissingPacksBanner(LanguagePackManager& packs)
     title_->setFont(bold);
     texts->addWidget(title_);
     texts->addWidget(SettingsForm::footnote(
-        Localized::text("没下载的方向不会显示译文。语言包由系统的软件包提供，下载一次以后完全离线可用。")));
+        Localized::text("没下载的方向不会显示译文。语言包有两种：系统的软件包，以及本应用下载并校验的翻译模型。下载一次以后完全离线可用。")));
     outcome_->setObjectName(QStringLiteral("downloadOutcome"));
     outcome_->setWordWrap(true);
     outcome_->hide();
