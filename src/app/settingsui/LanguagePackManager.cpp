@@ -100,6 +100,7 @@ void LanguagePackManager::download(const LangPair& pair)
     preparing_ = true;
     downloadError_.remove(pair.id);
     downloading_.insert(pair.id, clock_.nowMs());
+    requested_.insert(pair.id, pair);
     startPolling();
     Q_EMIT changed();
 
@@ -182,11 +183,18 @@ void LanguagePackManager::poll()
         const qint64 now = self->clock_.nowMs();
         const QHash<QString, qint64> copy = self->downloading_;
         for (auto it = copy.constBegin(); it != copy.constEnd(); ++it) {
+            // Accepted, then refused (a pack whose file did not match): the
+            // row says why at once instead of waiting out the give-up time.
+            const QString failure =
+                self->installer_ ? self->installer_->failure(self->requested_.value(it.key())) : QString();
             if (self->translator_.status().value(it.key(), TranslationAvailability::unsupported)
                     == TranslationAvailability::installed
                 && self->translator_.status().contains(it.key())) {
                 self->downloading_.remove(it.key());
                 self->translator_.clearWarnings();
+            } else if (!failure.isEmpty()) {
+                self->downloading_.remove(it.key());
+                self->downloadError_.insert(it.key(), Localized::text("没有下载成功：%1", failure));
             } else if (now - it.value() > giveUpMs) {
                 self->downloading_.remove(it.key());
                 self->downloadError_.insert(it.key(), Localized::text("下载时间较长，可以在软件管理器里查看进度"));

@@ -70,6 +70,7 @@ private:
     LanguagePackInstaller* installer_;
     Clock& clock_;
     QHash<QString, qint64> downloading_;   // pair id → start, on the clock
+    QHash<QString, LangPair> requested_;   // pair id → the pair last asked for
     QHash<QString, QString> downloadError_;
     QList<LangPair> queue_;
     bool preparing_ = false;

@@ -26,6 +26,18 @@ QString TranslationPackInstaller::manualInstallLine(const LangPair& pair) const
     return system_.manualInstallLine(pair);
 }
 
+QString TranslationPackInstaller::failure(const LangPair& pair) const
+{
+    if (servedByPackage(pair))
+        return system_.failure(pair);
+    for (const TranslationPackInfo& info : packs_.packsFor(pair.source, pair.target)) {
+        const TranslationPackStore::State state = packs_.state(info.id);
+        if (state.kind() == TranslationPackStore::State::Kind::failed)
+            return state.message();
+    }
+    return {};
+}
+
 void TranslationPackInstaller::watch(QObject* context, std::function<void()> changed)
 {
     system_.watch(context, std::move(changed));

@@ -16,6 +16,8 @@ public:
     // A translation-pack download is accepted once queued; the pack arrives
     // when the store has checked it.
     void install(const LangPair& pair, std::function<void(Outcome)> done) override;
+    // The store's message for a pack of the pair that it refused.
+    QString failure(const LangPair& pair) const override;
     void watch(QObject* context, std::function<void()> changed) override;
 
 private:

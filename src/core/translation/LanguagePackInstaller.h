@@ -32,6 +32,14 @@ public:
     // Asks the system to install the pack; `done` runs once on the main thread,
     // never from inside this call.
     virtual void install(const LangPair& pair, std::function<void(Outcome)> done) = 0;
+    // Why the pack of a pair whose request was accepted did not arrive after
+    // all (a download that was refused); empty while it may still arrive, and
+    // from an installer that cannot tell.
+    virtual QString failure(const LangPair& pair) const
+    {
+        (void)pair;
+        return {};
+    }
     // Runs `changed` on the main thread, for as long as `context` lives,
     // whenever canInstall and manualInstallLine may answer otherwise than
     // before (the system's installer has come up after the question was

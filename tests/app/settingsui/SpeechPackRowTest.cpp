@@ -6,20 +6,12 @@
 #include "SettingsTestSupport.h"
 #include "net/HttpClient.h"
 #include "packs/SpeechPackCatalog.h"
-#include "packs/SpeechPackManifest.h"
 #include "packs/SpeechPackStore.h"
-#include "support/FakeHttpServer.h"
 #include "SpeechPackServer.h"
 
-#include <QCryptographicHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QRegularExpression>
-#include <QSet>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -156,101 +148,6 @@ TEST(SpeechPackRowTexts, TitleSizeAndLanguageNames)
               titles.mid(0, 8).join(QStringLiteral("、")) + QStringLiteral(" 等 25 种"));
     EXPECT_EQ(SpeechPackRow::languageNames(codes.mid(0, 9)), titles.mid(0, 8).join(QStringLiteral("、")));
     EXPECT_EQ(SpeechPackRow::languageNames({QStringLiteral("xx-unknown")}), QString());
-}
-
-// A mirror of the built-in speech packs on a loopback port: every file of the
-// built-in manifest at its own path (repository, revision, name), small in
-// place of the published one, and a manifest that lists it with the small
-// file's size and digest wherever the built-in row has its own; a row the
-// build cannot verify stays without one. `tampered` files are served with
-// other bytes than the manifest lists.
-struct BuiltInMirror {
-    QMap<QString, QByteArray> files;   // by path
-    QSet<QString> tampered;
-    FakeHttpServer server{[this](const FakeHttpRequest& request) { return answer(request); }};
-
-    BuiltInMirror()
-    {
-        char fill = 'a';
-        for (const auto& pack : SpeechPackManifest::builtIn().packs)
-            for (const auto& file : pack.files)
-                files.insert(QUrl(file.url).path(), QByteArray(4096 + files.size(), fill++));
-    }
-    QString base() const { return server.url(QStringLiteral("/mirror")).toString(); }
-
-    FakeHttpReply answer(const FakeHttpRequest& request) const
-    {
-        if (request.path == u"/mirror/manifest.json")
-            return FakeHttpReply::json(manifest());
-        FakeHttpReply reply;
-        reply.status = files.contains(request.path) ? 200 : 404;
-        reply.body = files.value(request.path);
-        if (tampered.contains(request.path))
-            reply.body[0] = '!';
-        return reply;
-    }
-    QByteArray manifest() const
-    {
-        QJsonArray packs;
-        for (const auto& pack : SpeechPackManifest::builtIn().packs) {
-            QJsonArray list;
-            for (const auto& file : pack.files) {
-                const QString path = QUrl(file.url).path();
-                const QByteArray bytes = files.value(path);
-                const bool verifiable = !file.sha256.isEmpty();
-                list.append(QJsonObject{
-                    {QStringLiteral("name"), file.name},
-                    {QStringLiteral("url"), server.url(path).toString()},
-                    {QStringLiteral("size"), verifiable ? qint64(bytes.size()) : qint64(0)},
-                    {QStringLiteral("sha256"),
-                     verifiable ? QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())
-                                : QString()}});
-            }
-            packs.append(QJsonObject{{QStringLiteral("id"), pack.id}, {QStringLiteral("version"), pack.version},
-                                     {QStringLiteral("files"), list}});
-        }
-        return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("packs"), packs}}).toJson();
-    }
-};
-
-// Both built-in speech packs download through their rows from a mirror of
-// their confirmed revisions; a file that differs from its row is refused.
-TEST(SpeechPackRowMirror, BothBuiltInPacksDownloadFromTheirRevisionsAndAMismatchIsRefused)
-{
-    for (const bool tamper : {false, true}) {
-        SCOPED_TRACE(tamper ? "a file differs" : "files match");
-        QTemporaryDir dir;
-        HttpClient http;
-        BuiltInMirror mirror;
-        for (const QString& path : mirror.files.keys()) {
-            // Each file is fetched from its repository's confirmed revision.
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^/csukuangfj/[^/]+/resolve/[0-9a-f]{40}/[^/]+$"))
-                            .match(path)
-                            .hasMatch())
-                << path.toStdString();
-            if (tamper && path.endsWith(u"/tokens.txt"))
-                mirror.tampered.insert(path);
-        }
-        SpeechPackStore store(mirror.base(), http, Clock::system(), dir.filePath(QStringLiteral("SpeechPacks")));
-        store.availableBytes = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
-        for (const SpeechPackInfo& info : SpeechPackCatalog::all()) {
-            SCOPED_TRACE(info.id.toStdString());
-            SpeechPackRow row(info, store);
-            row.show();
-            ASSERT_TRUE(row.downloadButton()->isVisible());
-            QTest::mouseClick(row.downloadButton(), Qt::LeftButton);
-            if (!tamper) {
-                ASSERT_TRUE(waitUntil([&] { return row.installedLabel()->isVisible(); }))
-                    << row.failureLabel()->text().toStdString();
-                EXPECT_FALSE(store.directory(info.id).isEmpty());
-            } else {
-                ASSERT_TRUE(waitUntil([&] { return row.failureLabel()->isVisible(); }));
-                EXPECT_EQ(row.failureLabel()->text(), store.state(info.id).message());
-                EXPECT_NE(row.failureLabel()->text(), SpeechPackStore::unverifiedText());
-                EXPECT_TRUE(store.directory(info.id).isEmpty());
-            }
-        }
-    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "net/HttpClient.h"
 #include "packs/SpeechPackStore.h"
 #include "packs/TranslationPackStore.h"
+#include "support/HubMirror.h"
+#include "support/TestSupport.h"
 #include "translation/TranslationManager.h"
 
 #include <QCoreApplication>
@@ -46,8 +48,14 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
 {
     QTemporaryDir dir;
     HttpClient http;
-    TranslationPackStore packs(http, [](const TranslationPackInfo&, const QString&) { return QString(); },
-                               TranslationPackTable::builtIn(), Clock::system(), dir.path());
+    // The built-in packs, their files served by a mirror on this machine.
+    HubMirror mirror;
+    TranslationPackTable table = TranslationPackTable::builtIn();
+    for (TranslationPackInfo& info : table.packs)
+        for (auto& file : info.pack.files)
+            file = mirror.mirror(file, file.name.toUtf8());
+    TranslationPackStore packs(http, [](const TranslationPackInfo&, const QString&) { return QString(); }, table,
+                               Clock::system(), dir.path());
     FakeSystemInstaller system;
     TranslationPackInstaller installer(packs, system);
     ASSERT_FALSE(packs.packsFor(QStringLiteral("zh"), QStringLiteral("en")).isEmpty());
@@ -61,21 +69,18 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     system.available = false;
     EXPECT_FALSE(installer.canInstall(pair("en", "es")));
 
-    // No package: the translation packs of the pair are asked for. The store
-    // refuses packs whose files are not pinned, and so does the request.
+    // No package: the translation packs of the pair are asked for; the
+    // request is accepted once they are queued, and they arrive.
     EXPECT_TRUE(installer.canInstall(pair("zh", "en")));
     std::optional<LanguagePackInstaller::Outcome> outcome;
     installer.install(pair("zh", "en"), [&](LanguagePackInstaller::Outcome o) { outcome = o; });
     EXPECT_FALSE(outcome.has_value());
     QCoreApplication::processEvents();
     ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::accepted);
     const auto& route = packs.packsFor(QStringLiteral("zh"), QStringLiteral("en"));
-    const bool refused = packs.state(route.first().id).kind() == TranslationPackStore::State::Kind::failed;
-    EXPECT_EQ(outcome->kind,
-              refused ? LanguagePackInstaller::Outcome::Kind::failed : LanguagePackInstaller::Outcome::Kind::accepted);
-    if (refused) {
-        EXPECT_EQ(outcome->message, SpeechPackStore::unverifiedText());
-    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return packs.isInstalled(route.first().id); }));
+    EXPECT_EQ(installer.failure(pair("zh", "en")), QString());
     EXPECT_EQ(system.installs.size(), 1);
 
     // Neither serves the pair.
@@ -88,8 +93,9 @@ TEST(TranslationPackInstaller, APackageWinsElseThePairsTranslationPacks)
     EXPECT_FALSE(outcome->message.isEmpty());
 }
 
-// A pack with pinned files is fetched and the request accepted; the same
-// pack without them is refused, and the request fails with the refusal.
+// A pack with pinned files is fetched and the request accepted, and a
+// download that then fails is the installer's failure; the same pack without
+// them is refused, and the request fails with the refusal.
 TEST(TranslationPackInstaller, ARefusedPackFailsTheRequestAtOnce)
 {
     for (const bool pinned : {true, false}) {
@@ -115,8 +121,12 @@ TEST(TranslationPackInstaller, ARefusedPackFailsTheRequestAtOnce)
         QCoreApplication::processEvents();
         ASSERT_TRUE(outcome.has_value());
         if (pinned) {
+            // Accepted, then the download fails: the installer tells why.
             EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::accepted);
-            packs.cancel(info.id);
+            ASSERT_TRUE(TestSupport::waitUntil(
+                [&] { return packs.state(info.id).kind() == TranslationPackStore::State::Kind::failed; }));
+            EXPECT_EQ(installer.failure(pair("xx", "en")), packs.state(info.id).message());
+            EXPECT_FALSE(installer.failure(pair("xx", "en")).isEmpty());
         } else {
             EXPECT_EQ(outcome->kind, LanguagePackInstaller::Outcome::Kind::failed);
             EXPECT_EQ(outcome->message, SpeechPackStore::unverifiedText());
