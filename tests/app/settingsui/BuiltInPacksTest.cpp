@@ -22,9 +22,6 @@
 #include "support/TranslationTestSupport.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,24 +41,6 @@ bool atARevision(const QString& url, const QString& repository)
         .hasMatch();
 }
 
-// The speech-pack manifest of `packs` as a server lists it.
-QByteArray manifestJson(const QList<SpeechPackManifest::Pack>& packs)
-{
-    QJsonArray list;
-    for (const auto& pack : packs) {
-        QJsonArray files;
-        for (const auto& file : pack.files)
-            files.append(QJsonObject{{QStringLiteral("name"), file.name},
-                                     {QStringLiteral("url"), file.url},
-                                     {QStringLiteral("size"), file.size},
-                                     {QStringLiteral("sha256"), file.sha256}});
-        list.append(QJsonObject{{QStringLiteral("id"), pack.id},
-                                {QStringLiteral("version"), pack.version},
-                                {QStringLiteral("files"), files}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("packs"), list}}).toJson();
-}
-
 TEST(BuiltInPacks, BothSpeechPacksDownloadFromTheirRevisionsAndAMismatchIsRefused)
 {
     for (const bool tamper : {false, true}) {
@@ -79,15 +58,8 @@ TEST(BuiltInPacks, BothSpeechPacksDownloadFromTheirRevisionsAndAMismatchIsRefuse
             }
             packs.append(pack);
         }
-        const QByteArray manifest = manifestJson(packs);
-        mirror.other = [manifest](const FakeHttpRequest& request) -> std::optional<FakeHttpReply> {
-            if (request.path == u"/speech/manifest.json")
-                return FakeHttpReply::json(manifest);
-            return std::nullopt;
-        };
-
         SettingsWorld world;
-        SpeechWorld speech(Clock::system(), 64, mirror.server.url(QStringLiteral("/speech")).toString());
+        SpeechWorld speech(Clock::system(), 64, mirror.speechAddress(packs));
         speech.store.availableBytes = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
         SettingsContext context = world.context();
         context.speechLanguages = &speech.langs;

@@ -4,6 +4,7 @@
 #include "settingsui/SpeechLanguagePicker.h"
 
 #include "SettingsTestSupport.h"
+#include "support/HubMirror.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -15,9 +16,21 @@
 
 namespace {
 
+QList<SpeechPackManifest::Pack> builtInPacksOn(const HubMirror& hub)
+{
+    QList<SpeechPackManifest::Pack> packs = SpeechPackManifest::builtIn().packs;
+    for (auto& pack : packs)
+        for (auto& file : pack.files)
+            file.url = hub.server.url(QUrl(file.url).path()).toString();
+    return packs;
+}
+
 struct PickerTest : ::testing::Test {
     ManualClock clock;
-    SpeechWorld speech{clock};
+    // The built-in manifest's packs with their files moved to a loopback
+    // address that holds none of them: every download fails here.
+    HubMirror hub;
+    SpeechWorld speech{clock, 64, hub.speechAddress(builtInPacksOn(hub))};
     SpeechLanguagePicker picker{QStringLiteral("说话语言"), speech.langs};
 
     int entry(const QString& code) const
@@ -64,7 +77,7 @@ TEST_F(PickerTest, AFurtherLanguageOffersItsPackDownloadAndFollowsIt)
     EXPECT_FALSE(picker.progress()->isHidden());
     EXPECT_EQ(picker.progress()->value(), 0);
 
-    // Without a pack address the download fails: the offer comes back.
+    // The files are not there: the download fails and the offer comes back.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picker.downloadButton()->isHidden(); }, 5000))
         << picker.statusText().toStdString();
     EXPECT_EQ(speech.store.state(QStringLiteral("asia")).kind(), SpeechPackStore::State::Kind::failed);
