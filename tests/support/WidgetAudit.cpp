@@ -384,8 +384,54 @@ void checkMenuArrow(const QToolButton* tool, QStringList& out)
                       .arg(drawn.right());
 }
 
+// What lies under `w` as the window paints it, `w` and its children left
+// out: the background its parents fill, and what they draw there (the frame
+// and shaded face of a group box around it).
+QImage surfaceUnder(const QWidget* w)
+{
+    const qreal scale = w->devicePixelRatioF();
+    QImage image(w->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(backgroundOf(w));
+    // The parents that draw under it, from the one whose background shows.
+    QList<const QWidget*> parents;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        parents.prepend(p);
+        const QWidget* grand = p->parentWidget();
+        if (p->autoFillBackground() || p->isWindow()
+            || (grand && qobject_cast<const QAbstractScrollArea*>(grand)
+                && static_cast<const QAbstractScrollArea*>(grand)->viewport() == p))
+            break;
+    }
+    QPainter painter(&image);
+    for (const QWidget* p : std::as_const(parents)) {
+        // Only its own painting (no background, filled above, and no
+        // children), of the part under `w`, drawn from the image's corner.
+        const_cast<QWidget*>(p)->render(&painter, QPoint(), QRegion(QRect(w->mapTo(p, QPoint(0, 0)), w->size())), {});
+    }
+    return image;
+}
+
+// The most common colour of a picture.
+QColor commonest(const QImage& picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    int seen = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > seen) {
+            seen = it.value();
+            most = it.key();
+        }
+    return QColor::fromRgba(most);
+}
+
 // Text reaches 4.5:1 against what it is drawn on; a disabled control's text
-// stays fainter but readable, at 3:1.
+// stays fainter but readable, at 3:1. A label is measured in painted pixels,
+// each against the pixel its parents paint beneath it.
 void checkContrast(const QWidget* w, QStringList& out)
 {
     const bool enabled = w->isEnabled();
@@ -394,19 +440,48 @@ void checkContrast(const QWidget* w, QStringList& out)
     const QString text = shownText(w);
     QColor fg;
     QColor bg = backgroundOf(w);
+    const double least = enabled ? textContrast : disabledTextContrast;
     if (qobject_cast<const QLabel*>(w)) {
         if (text.isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false)
             return;
-        fg = palette.color(group, w->foregroundRole());
-    } else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        const QImage bare = surfaceUnder(w);
+        QImage inked = bare;
+        {
+            QPainter painter(&inked);
+            const_cast<QWidget*>(w)->render(&painter, QPoint(), QRegion(), {});
+        }
+        // The strongest pixel of the text, and what it is painted on.
+        double ratio = 1;
+        QColor ink, beneath = commonest(bare);
+        for (int y = 0; y < inked.height(); ++y)
+            for (int x = 0; x < inked.width(); ++x) {
+                const QColor i = inked.pixelColor(x, y);
+                const QColor b = bare.pixelColor(x, y);
+                if (i == b)
+                    continue;
+                if (const double r = contrast(i, b); r > ratio) {
+                    ratio = r;
+                    ink = i;
+                    beneath = b;
+                }
+            }
+        if (ink.isValid() && ratio < least)
+            out << describe(w)
+                    + QStringLiteral(": %1text contrast %2:1 as painted (%3 on %4)")
+                          .arg(enabled ? QString() : QStringLiteral("disabled "))
+                          .arg(ratio, 0, 'f', 2)
+                          .arg(ink.name(), beneath.name());
+        return;
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         fg = palette.color(group, QPalette::WindowText);
+        bg = commonest(surfaceUnder(w));
     } else if (auto* combo = qobject_cast<const QComboBox*>(w); qobject_cast<const QLineEdit*>(w) || (combo && combo->isEditable())) {
         fg = palette.color(group, QPalette::Text);
         bg = palette.color(group, QPalette::Base);
     } else {
         return;
     }
-    const double least = enabled ? textContrast : disabledTextContrast;
     const double ratio = contrast(over(fg, bg), bg);
     if (ratio < least)
         out << describe(w)
@@ -431,7 +506,7 @@ void checkIndicator(QAbstractButton* box, QStringList& out)
         return;
     const QImage image = box->grab().toImage();
     const qreal scale = image.devicePixelRatio();
-    const QColor bg = backgroundOf(box);
+    const QColor bg = commonest(surfaceUnder(box));
     double best = 1;
     for (int y = indicator.top(); y <= indicator.bottom(); ++y)
         for (int x = indicator.left(); x <= indicator.right(); ++x) {
@@ -520,20 +595,10 @@ void checkButtonParts(QAbstractButton* button, QStringList& out)
             continue;
         if (!part->children().isEmpty() && part->layout())
             continue; // a container, not a drawn part
+        // A badge's marks are the keys it names: text, read as text is.
         const QImage drawn = part->grab().toImage();
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                ++counts[drawn.pixel(x, y)];
-        QRgb plate = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                plate = it.key();
-            }
-        const double ratio = strongestMark(drawn, QColor::fromRgb(plate));
-        if (ratio < 3.0)
+        const double ratio = strongestMark(drawn, commonest(drawn));
+        if (ratio < textContrast)
             out << describe(button)
                     + QStringLiteral(": its %1 shows its marks %2:1 against its plate")
                           .arg(QString::fromLatin1(part->metaObject()->className()))
@@ -547,6 +612,29 @@ double contrast(const QColor& a, const QColor& b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QList<double> bandContrasts(const QImage& picture, const QColor& surface)
+{
+    QList<double> bands;
+    bool inBand = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        double row = 1;
+        bool marked = false;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = over(picture.pixelColor(x, y), surface);
+            if (pixel != surface) {
+                marked = true;
+                row = std::max(row, contrast(pixel, surface));
+            }
+        }
+        if (marked && !inBand)
+            bands << row;
+        else if (marked)
+            bands.last() = std::max(bands.last(), row);
+        inBand = marked;
+    }
+    return bands;
 }
 
 QStringList findings(QWidget* window, const Options& options)

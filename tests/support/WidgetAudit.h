@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -13,14 +14,18 @@ class QWidget;
 // - a text that does not fit its label, button or combo box, and a tab bar
 //   that cannot show all its tabs (a tab outside it, or scroll arrows);
 // - a text shortened with "…" without a tool tip that shows it whole;
-// - text whose contrast against its background is under 4.5:1 (a disabled
-//   control's under 3:1), and an unticked check box or radio button whose
-//   box stands out from its background by less than 3:1; the text of a
-//   button or a drop-down and the labels inside a button are measured in
-//   painted pixels against the face as the style paints it (lighter or
-//   shaded from the colour the palette gives it);
-// - an icon or a drawn badge (a key hint) inside a button whose marks stand
-//   out from what they are drawn on by less than 3:1;
+// - text whose contrast against the surface it is painted on is under 4.5:1
+//   (a disabled control's under 3:1), and an unticked check box or radio
+//   button whose box stands out from that surface by less than 3:1; the
+//   surface is what the parents paint under the widget (the shaded face of a
+//   group box, not only the window's colour); a label's text is measured in
+//   painted pixels, each against the pixel beneath it; the text of a button
+//   or a drop-down and the labels inside a button are measured in painted
+//   pixels against the face as the style paints it (lighter or shaded from
+//   the colour the palette gives it);
+// - an icon inside a button whose marks stand out from what they are drawn
+//   on by less than 3:1, and a drawn badge (a key hint) whose keys stand out
+//   from its plate by less than 4.5:1;
 // - a tool button's menu arrow drawn over its label;
 // - the example text of an empty field that the field cuts off, and a
 //   button's title shortened although the button has the width it asks for.
@@ -56,5 +61,11 @@ QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* v
 // The contrast ratio of two colours (1 to 21) as the accessibility
 // guidelines define it.
 double contrast(const QColor& a, const QColor& b);
+
+// For a picture painted over `surface` (a window drawn by hand: its lines of
+// text and its icons), the strongest contrast against `surface` in each band
+// of rows that holds marks, top to bottom; a translucent pixel is laid over
+// `surface` as it shows.
+QList<double> bandContrasts(const QImage& picture, const QColor& surface);
 
 } // namespace WidgetAudit

@@ -6,6 +6,7 @@
 #include "display/DisplayWindowManager.h"
 
 #include "DisplayTestSupport.h"
+#include "support/WidgetAudit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,7 +206,15 @@ TEST_F(Xvfb, PartialLineAnnouncementBlackoutAndIdle)
     QImage idle = shoot(QStringLiteral("idle"));
     EXPECT_GT(pixelsUnlike(idle, kBlack), 500);
     world.hub.setRunning(true);
-    shoot(QStringLiteral("idle-running"));
+    const QImage running = shoot(QStringLiteral("idle-running"));
+    // Every line of the idle hint reads on the black as painted, in the
+    // fonts of a real X server (the first band is its icon).
+    for (const auto& [shot, what] : {std::pair<const QImage*, const char*>{&idle, "stopped"}, {&running, "running"}}) {
+        const QList<double> bands = WidgetAudit::bandContrasts(*shot, Qt::black);
+        ASSERT_GE(bands.size(), 2) << what;
+        for (qsizetype i = 1; i < bands.size(); ++i)
+            EXPECT_GE(bands[i], WidgetAudit::textContrast) << what << ", line " << i;
+    }
 
     world.feedFixtureEntries(1);
     world.hub.setPartial(QStringLiteral("接下来我们有请"));

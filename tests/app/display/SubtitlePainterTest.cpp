@@ -6,6 +6,7 @@
 #include "brand/Brand.h"
 
 #include "DisplayTestSupport.h"
+#include "support/WidgetAudit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -387,14 +388,36 @@ TEST(SubtitlePainter, AnnouncementAndIdleHintDrawText)
             render([&](QPainter& p, const QRectF& r) { paintIdleHint(p, r, running, style); }, {1200, 400});
         const Ink ink = inkOf(idle);
         ASSERT_TRUE(ink.any()) << running;
-        // Centred, and faint: the text colour at 0.35 (running) or 0.55 of its opacity.
+        // Centred, and faint: the text colour at 0.35 (running) or 0.55 of
+        // its opacity at the least, never whole.
         EXPECT_NEAR((ink.left + ink.right) / 2.0, 600, 30) << running;
         int maxAlpha = 0;
         for (int y = 0; y < idle.height(); ++y)
             for (int x = 0; x < idle.width(); ++x)
                 maxAlpha = std::max(maxAlpha, qAlpha(idle.pixel(x, y)));
-        EXPECT_NEAR(maxAlpha, running ? 0.35 * 255 : 0.55 * 255, 3) << running;
+        EXPECT_GE(maxAlpha, (running ? 0.35 : 0.55) * 255 - 3) << running;
+        EXPECT_LT(maxAlpha, 0.75 * 255) << running;
     }
+}
+
+// Faint as it is, every line of the idle hint reads on the window's
+// background as painted: on the default black, and on black showing through
+// a transparent window. (The first band is its icon, which pulses.)
+TEST(SubtitlePainter, TheIdleHintsLinesReadOnTheBackground)
+{
+    SubtitleStyle black;
+    black.fontSize = 40;
+    for (const SubtitleStyle& style : {black, transparentStyle()})
+        for (bool running : {false, true}) {
+            const QImage idle =
+                render([&](QPainter& p, const QRectF& r) { paintIdleHint(p, r, running, style); }, {1200, 400});
+            const QList<double> bands = WidgetAudit::bandContrasts(idle, Qt::black);
+            ASSERT_GE(bands.size(), running ? 2 : 3) << running;
+            for (qsizetype i = 1; i < bands.size(); ++i)
+                EXPECT_GE(bands[i], WidgetAudit::textContrast)
+                    << (running ? "running" : "stopped") << ", line " << i << " of " << bands.size() - 1
+                    << ", background alpha " << style.bgColor.a;
+        }
 }
 
 // Right-to-left lines take their direction from their language, also when

@@ -26,6 +26,7 @@
 #include "support/SpeechTestSupport.h"
 #include "support/StreamFlood.h"
 #include "support/TestSupport.h"
+#include "support/WidgetAudit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -323,6 +324,10 @@ TEST(Xvfb, PanelScreenshots)
                 << look.toStdString();
             EXPECT_EQ(commonestGray(shot) < 128, appearance == QStringLiteral("dark")) << look.toStdString();
             EXPECT_TRUE(shot.save(QDir(artefacts()).filePath(QStringLiteral("panel-%1.png").arg(look))));
+            // Every text readable on what it is painted on, in the fonts of a real X server.
+            const QStringList found = WidgetAudit::settledFindings(rig.window());
+            EXPECT_TRUE(found.isEmpty()) << look.toStdString() << ":\n  "
+                                         << found.join(QStringLiteral("\n  ")).toStdString();
             // Scrolled to the end: the QR code and the shortcuts.
             for (QScrollArea* area : rig.window()->findChildren<QScrollArea*>())
                 area->ensureWidgetVisible(view.shortcuts());
@@ -348,6 +353,9 @@ TEST(Xvfb, PanelPortTakenScreenshots)
             area->ensureWidgetVisible(view.qr());
         settle();
         EXPECT_TRUE(view.qr()->serverStatus()->isVisible());
+        const QStringList found = WidgetAudit::settledFindings(rig.window());
+        EXPECT_TRUE(found.isEmpty()) << appearance.toStdString() << ":\n  "
+                                     << found.join(QStringLiteral("\n  ")).toStdString();
         EXPECT_TRUE(rig.window()->grab().save(
             QDir(artefacts()).filePath(QStringLiteral("panel-port-taken-%1.png").arg(appearance))));
     }

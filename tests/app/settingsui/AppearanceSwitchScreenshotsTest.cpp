@@ -1,7 +1,7 @@
 // Every tab of the settings window after the appearance is switched while the
 // window is open, in English and Chinese, under Xvfb (skipped elsewhere). The
 // images go to TAVRINO_ARTEFACTS (appearance-switch-…); every visible text of
-// the pages stays readable against the window after each switch.
+// the pages stays readable against what it is painted on after each switch.
 
 #include "settingsui/SettingsWindow.h"
 
@@ -9,7 +9,7 @@
 #include "base/Localized.h"
 #include "system/AppIcon.h"
 #include "system/Appearance.h"
-#include "system/StatusPalette.h"
+#include "support/WidgetAudit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,15 +59,11 @@ TEST(XvfbAppearanceSwitch, EveryTabStaysReadableAfterSwitchingWhileOpen)
                                          .arg(artefacts, QLatin1String(language), QLatin1String(appearance))
                                          .arg(i);
                 EXPECT_TRUE(window.grab().save(name));
-                const QColor background = window.palette().color(QPalette::Window);
-                for (QLabel* label : window.page(SettingsTab(i))->findChildren<QLabel*>()) {
-                    if (!label->isVisible() || label->text().isEmpty() || label->autoFillBackground())
-                        continue;
-                    const QColor text = label->palette().color(label->foregroundRole());
-                    EXPECT_GE(StatusPalette::contrast(text, background), StatusPalette::controlContrast)
-                        << language << " " << appearance << " tab " << i << ": \"" << label->text().toStdString()
-                        << "\" " << text.name().toStdString() << " on " << background.name().toStdString();
-                }
+                // Measured on the pixels as painted, each text against the
+                // surface under it (a group box's face, not only the window).
+                const QStringList found = WidgetAudit::settledFindings(&window);
+                EXPECT_TRUE(found.isEmpty()) << language << " " << appearance << " tab " << i << ":\n  "
+                                             << found.join(QStringLiteral("\n  ")).toStdString();
             }
         }
         window.close();

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "support/TestSupport.h"
+#include "support/WidgetAudit.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,13 @@ TEST(XvfbSettings, EveryTabInBothAppearancesAndAtTheSmallestSize)
                                          .arg(size.width())
                                          .arg(size.height());
                 EXPECT_TRUE(shot.save(name)) << name.toStdString();
+                // At the usual size every text reads on what it is painted
+                // on, in the fonts of a real X server.
+                if (size.width() == SettingsWindow::startWidth) {
+                    const QStringList found = WidgetAudit::settledFindings(&window);
+                    EXPECT_TRUE(found.isEmpty()) << "tab " << i << " " << appearance.toStdString() << ":\n  "
+                                                 << found.join(QStringLiteral("\n  ")).toStdString();
+                }
             }
         }
         s.setOnlineMode(true);
