@@ -3,6 +3,7 @@
 #include "base/Localized.h"
 #include "base/SerialQueue.h"
 #include "brand/Brand.h"
+#include "system/StatusPalette.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -1044,11 +1045,21 @@ QString startHint(bool statusArea)
     return Localized::text("在系统托盘的 %1 图标或现场控制台点「开始」", Brand::current().appName);
 }
 
+// The hint's faint text: the style's text colour at `opacity`, or as much
+// more opaque as it takes to read on the window's background (laid over
+// black, which a transparent window shows where nothing lies behind it).
+QColor hintText(const SubtitleStyle& style, double opacity)
+{
+    return StatusPalette::readableOver(color(style.textColor, opacity),
+                                       StatusPalette::over(color(style.bgColor), Qt::black));
+}
+
 QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, const SubtitleStyle& style,
                          bool statusArea)
 {
     const double f = style.fontSize;
-    const QColor tint = color(style.textColor, running ? 0.35 : 0.55);
+    const double opacity = running ? 0.35 : 0.55;
+    const QColor tint = hintText(style, opacity);
     const double width = rect.width() - 2 * f;
 
     SubtitleStyle hintStyle = style;
@@ -1065,7 +1076,8 @@ QRectF paintIdleHintText(QPainter& painter, const QRectF& rect, bool running, co
     if (!running) {
         hintStyle.bold = false;
         texts.push_back(
-            layLine(Line{QString(), startHint(statusArea), f * 0.32, withOpacity(tint, 0.8), false}, hintStyle, width));
+            layLine(Line{QString(), startHint(statusArea), f * 0.32, hintText(style, opacity * 0.8), false}, hintStyle,
+                    width));
     }
     const double icon = f * 0.9;
     const double spacing = f * 0.3;

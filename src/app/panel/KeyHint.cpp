@@ -53,12 +53,14 @@ KeyHint::Colours KeyHint::colours() const
     const QColor plate = QColor::fromRgbF(wash.redF() * washShare + beneath.redF() * (1 - washShare),
                                           wash.greenF() * washShare + beneath.greenF() * (1 - washShare),
                                           wash.blueF() * washShare + beneath.blueF() * (1 - washShare));
-    // The keys in the secondary colour, made readable on the plate; a
-    // disabled button's keys stay fainter.
+    // The keys in the secondary colour, made readable on the plate as small
+    // text is painted; a disabled button's keys stay fainter. Where even
+    // white or black keys would not do (the wash lightens a dark filled face
+    // under its white text), the plate gives way instead.
     const double ratio = isEnabled() ? StatusPalette::textContrast : StatusPalette::controlContrast;
     const QColor keys =
-        StatusPalette::readable(StatusPalette::color(StatusPalette::secondary, palette()), plate, ratio);
-    return {plate, keys};
+        StatusPalette::readableText(StatusPalette::color(StatusPalette::secondary, palette()), {plate}, ratio);
+    return {StatusPalette::surfaceFor(plate, keys, ratio), keys};
 }
 
 void KeyHint::paintEvent(QPaintEvent*)

@@ -169,8 +169,10 @@ void StatusSection::updateCloud()
 {
     const PanelCloud cloud = c_.cloud ? c_.cloud() : PanelCloud{};
     const bool online = c_.settings.onlineMode();
+    // Offline, the mark is in the colour of the line it leads: its thin
+    // slashed ring in the fainter caption colour would not read at this size.
     StatusPalette::show(
-        cloudMark_, online ? (cloud.healthy ? StatusPalette::green : StatusPalette::orange) : StatusPalette::secondary);
+        cloudMark_, online ? (cloud.healthy ? StatusPalette::green : StatusPalette::orange) : StatusPalette::normal);
     cloudMark_->setText(online ? (cloud.healthy ? QStringLiteral("☁") : QStringLiteral("⚠")) : QStringLiteral("⊘"));
     cloudText_->setText(cloud.statusText);
     const bool count = online && cloud.corrections > 0;

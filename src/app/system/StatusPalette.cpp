@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -147,6 +148,71 @@ QColor readable(QColor color, const QColor& background, double ratio)
                    [&](const QColor& c) { return contrast(c, background) >= ratio; });
 }
 
+QColor over(const QColor& top, const QColor& below)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + below.redF() * (1 - a)),
+                            float(top.greenF() * a + below.greenF() * (1 - a)),
+                            float(top.blueF() * a + below.blueF() * (1 - a)));
+}
+
+bool readsOn(const QColor& text, const QColor& surface, double ratio)
+{
+    // The strongest pixel of a thin stroke.
+    QColor stroke = text;
+    stroke.setAlphaF(float(strokeShare * text.alphaF()));
+    return contrast(over(stroke, surface), surface) >= ratio;
+}
+
+QColor readableOver(QColor color, const QColor& surface, double ratio)
+{
+    while (color.alphaF() < 1 && !readsOn(color, surface, ratio))
+        color.setAlphaF(std::min(1.0f, color.alphaF() + 0.02f));
+    return color;
+}
+
+QList<QColor> surfaces(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    // A group box painted on the window; its face is sampled well inside
+    // its frame and below its title.
+    const QSize size(96, 64);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(window);
+    QStyleOptionGroupBox option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled;
+    option.palette = palette;
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    option.features = QStyleOptionFrame::None;
+    option.lineWidth = 1;
+    {
+        QPainter painter(&image);
+        QApplication::style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter);
+    }
+    QList<QColor> out{window};
+    const QColor face = image.pixelColor(size.width() / 2, size.height() * 2 / 3);
+    if (face != window)
+        out << face;
+    return out;
+}
+
+QColor readableText(QColor color, const QList<QColor>& surfaces, double ratio)
+{
+    if (surfaces.isEmpty())
+        return color;
+    return shifted(color, luminance(surfaces.first()) < 0.18, [&](const QColor& c) {
+        return std::all_of(surfaces.cbegin(), surfaces.cend(),
+                           [&](const QColor& surface) { return readsOn(c, surface, ratio); });
+    });
+}
+
+QColor surfaceFor(QColor surface, const QColor& text, double ratio)
+{
+    // Darker under light text, lighter under dark text.
+    return shifted(surface, luminance(text) < 0.18, [&](const QColor& c) { return readsOn(text, c, ratio); });
+}
+
 QList<QColor> faceShades(const QColor& button, bool enabled)
 {
     const QSize size(64, 28);
@@ -200,14 +266,9 @@ QColor color(Tone tone, const QPalette& palette)
     case normal: return palette.color(QPalette::WindowText);
     case secondary: {
         // The placeholder colour, as it shows over the background.
-        const QColor placeholder = palette.color(QPalette::PlaceholderText);
-        const double a = placeholder.alphaF();
-        const QColor over = QColor::fromRgbF(placeholder.redF() * a + background.redF() * (1 - a),
-                                             placeholder.greenF() * a + background.greenF() * (1 - a),
-                                             placeholder.blueF() * a + background.blueF() * (1 - a));
-        return readable(over, background, textContrast);
+        return readableText(over(palette.color(QPalette::PlaceholderText), background), surfaces(palette));
     }
-    default: return readable(hue(tone), background, textContrast);
+    default: return readableText(hue(tone), surfaces(palette));
     }
 }
 

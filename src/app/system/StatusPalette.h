@@ -11,8 +11,9 @@ class QWidget;
 // The few colours the views add to the palette's own: the secondary text of
 // captions and notes, and the status tones (orange for a hint that asks to
 // act, green for running or done, red for a failure). Each is derived from
-// the current palette so that it stays readable against the window's
-// background in the light and the dark appearance, and a widget shown in a
+// the current palette so that it stays readable against what it is painted
+// on (the window's background, a group box's face) in the light and the dark
+// appearance, and a widget shown in a
 // tone follows a change of appearance while it runs.
 namespace StatusPalette {
 
@@ -38,6 +39,33 @@ double contrast(const QColor& a, const QColor& b);
 // against `background` (or can go no further).
 QColor readable(QColor color, const QColor& background, double ratio);
 
+// `top` as it shows laid over the opaque `below`.
+QColor over(const QColor& top, const QColor& below);
+// `color` made more opaque, up to its own opacity's end, until painted over
+// `surface` it reads there as text (a faint text over a known background).
+QColor readableOver(QColor color, const QColor& surface, double ratio = textContrast);
+
+// Smoothing paints the thin strokes of small text in a mix of its colour
+// and the surface under it: the strongest pixel of a caption's stroke holds
+// about this share of the colour.
+inline constexpr double strokeShare = 0.9;
+// The surfaces text is painted on in a window of `palette`: the window's
+// background, and the face of a group box as the style paints it (a shade
+// darker or lighter than the window).
+QList<QColor> surfaces(const QPalette& palette);
+// `color` made lighter or darker, keeping its hue, until text painted in it
+// reaches `ratio` against each of `surfaces`, its thinnest strokes as
+// smoothing paints them included (or it can go no further). Lighter when
+// the first surface is dark.
+QColor readableText(QColor color, const QList<QColor>& surfaces, double ratio = textContrast);
+// Whether text painted in `text` reaches `ratio` on `surface`, its thinnest
+// strokes included.
+bool readsOn(const QColor& text, const QColor& surface, double ratio = textContrast);
+// `surface` made darker or lighter, keeping its hue, until text painted in
+// `text` reads on it at `ratio` (a plate that must carry text in a given
+// colour).
+QColor surfaceFor(QColor surface, const QColor& text, double ratio = textContrast);
+
 // The shades the application's style paints a button's face in when the
 // button's colour is `button`: the style lightens and shades the colour it is
 // given, so text on a face is measured against these, not the colour set.
@@ -49,7 +77,8 @@ QColor readableOnFace(QColor text, const QColor& button, double ratio, bool enab
 // `ratio` against every shade of the face painted in it.
 QColor fillFor(const QColor& hue, const QColor& text, double ratio);
 
-// A tone's colour for text on the window background of `palette`.
+// A tone's colour for text on the surfaces of `palette` (the window's
+// background and a group box's face).
 QColor color(Tone tone, const QPalette& palette);
 // The same under the application's current palette.
 QColor color(Tone tone);
