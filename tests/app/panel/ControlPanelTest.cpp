@@ -12,17 +12,20 @@
 #include "panel/ShortcutList.h"
 #include "panel/StatusSection.h"
 #include "panel/TemplateSection.h"
+#include "support/EventCounter.h"
 #include "support/RestoreLook.h"
 #include "system/LevelBar.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -151,6 +154,66 @@ TEST(ControlPanel, LiveNumbersLevelHintAndCloudLine)
     rig.settings.setOnlineMode(false);
     EXPECT_TRUE(shows(QStringLiteral("云端纠错正常")));
     EXPECT_FALSE(shows(Localized::counted("已修正 %1 句", 4, 4)));
+}
+
+// Viewers come and go hundreds of times a second: the panel draws their
+// counts a few times a second, the last of them always, not every change.
+TEST(ControlPanel, AChurnOfAudienceCountsIsDrawnAFewTimesASecond)
+{
+    PanelRig rig;
+    rig.settings.setTargets(langs({"en", "ja"}));
+    const auto viewers = [](int n) { return QMap<TargetLang, int>{{TargetLang::ja, n}, {TargetLang::en, 1000 - n}}; };
+    rig.hub.setViewerLangs(viewers(0));
+    rig.hub.setWebClients(1000);
+    rig.open();
+    const auto shown = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : rig.window()->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == text)
+                return l;
+        return nullptr;
+    };
+    QLabel* clients = nullptr;
+    QLabel* languages = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clients = shown(Localized::text("网页 %1", 1000));
+        languages = shown(AudienceSection::viewerText(viewers(0)));
+        return clients && languages;
+    }));
+    ASSERT_TRUE(TestSupport::processPostedEvents());
+    EventCounter clientPaints(QEvent::Paint), languagePaints(QEvent::Paint);
+    clients->installEventFilter(&clientPaints);
+    languages->installEventFilter(&languagePaints);
+
+    // A change every millisecond or so, each in its own turn of the event
+    // loop, as the audience server's signals arrive.
+    constexpr int changes = 300;
+    int made = 0;
+    QTimer churn;
+    churn.setInterval(1);
+    QObject::connect(&churn, &QTimer::timeout, &churn, [&] {
+        ++made;
+        rig.hub.setWebClients(1000 + made);
+        rig.hub.setViewerLangs(viewers(made));
+        if (made == changes)
+            churn.stop();
+    });
+    QElapsedTimer took;
+    took.start();
+    churn.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made == changes; }, 60'000));
+    // The last counts show once the pace allows.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return clients->text() == Localized::text("网页 %1", 1000 + changes)
+            && languages->text() == AudienceSection::viewerText(viewers(changes));
+    }));
+    ASSERT_TRUE(TestSupport::processPostedEvents());
+    // Shown at once, then at most once a pace: a repaint for each showing,
+    // and one more for the last.
+    const int most = 2 * int(took.elapsed() / PacedUpdate::defaultMs + 2);
+    EXPECT_LE(clientPaints.count, most) << changes << " changes in " << took.elapsed() << " ms";
+    EXPECT_LE(languagePaints.count, most) << changes << " changes in " << took.elapsed() << " ms";
+    EXPECT_GE(clientPaints.count, 1);
+    EXPECT_GE(languagePaints.count, 1);
 }
 
 TEST(ControlPanel, AudienceLanguagesAndRequests)
