@@ -1,18 +1,20 @@
 'use strict';
 // Text on the brand's accent and the accent as text, measured in the pixels
-// the pages paint, for light, middle and dark accents in both colour schemes.
+// the pages paint, for light, middle and dark accents in both colour schemes,
+// in this browser and in one without relative colours; and the "Original"
+// button's on-state shows by more than its text colour.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { pageSuite, openPage, screenshot, until, fixture, clone } = require('./support');
+const { pageSuite, openPage, withoutRelativeColours, screenshot, until, fixture, clone } = require('./support');
 
 const base = fixture('pages-event.json');
 base.announcement = 'The session resumes at 14:30';
 const suite = pageSuite(base);
 
-const ACCENTS = [null, '#ffd84d', '#4da3ff', '#0b2a6b'];
+const ACCENTS = [null, '#ffd84d', '#4da3ff', '#0b2a6b', '#1a1a1a'];
 const SCHEMES = ['light', 'dark'];
 
 // The strongest contrast of a painted text against what is beneath it: the
@@ -71,6 +73,62 @@ async function textContrast(page, decoder, selector) {
   }, inked, bare);
 }
 
+// How far a control's on-state stands out from its off-state besides its
+// text colour: the control photographed in each state with its text made
+// transparent, the strongest contrast between the two pictures.
+async function stateContrast(page, decoder, selector, toggle) {
+  const shoot = async () => {
+    await page.$eval(selector, (e) => {
+      e.setAttribute('data-measured', '');
+      const hide = document.createElement('style');
+      hide.id = 'hide-text';
+      hide.textContent = '[data-measured], [data-measured] * { color: transparent !important;'
+        + ' -webkit-text-fill-color: transparent !important; transition: none !important; }';
+      document.head.append(hide);
+    });
+    const clip = await page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x - 2, y: r.y - 2, width: r.width + 4, height: r.height + 4 };
+    });
+    const picture = await page.screenshot({ clip, encoding: 'base64', captureBeyondViewport: false });
+    await page.$eval(selector, (e) => {
+      e.removeAttribute('data-measured');
+      document.getElementById('hide-text').remove();
+    });
+    return picture;
+  };
+  const on = await shoot();
+  await toggle();
+  const off = await shoot();
+  await toggle();
+  return decoder.evaluate(async (a, b) => {
+    const load = (data) => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => resolve(image);
+      image.onerror = reject;
+      image.src = 'data:image/png;base64,' + data;
+    });
+    const pixels = (image) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, canvas.width, canvas.height).data;
+    };
+    const [pa, pb] = (await Promise.all([load(a), load(b)])).map(pixels);
+    const channel = (v) => { const c = v / 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+    const luminance = (p, i) => 0.2126 * channel(p[i]) + 0.7152 * channel(p[i + 1]) + 0.0722 * channel(p[i + 2]);
+    let best = 1;
+    for (let i = 0; i < Math.min(pa.length, pb.length); i += 4) {
+      const la = luminance(pa, i);
+      const lb = luminance(pb, i);
+      best = Math.max(best, (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05));
+    }
+    return best;
+  }, on, off);
+}
+
 function judge({ ratio, changed }, selector, what, found) {
   assert.ok(changed > 0, `${what}: ${selector} painted no text`);
   if (ratio < 4.5) found.push(`${what}: ${selector} ${ratio.toFixed(2)}:1`);
@@ -100,10 +158,11 @@ async function expectReadableOnToolbar(page, decoder, selector, what, found) {
   assert.fail(`${what}: the toolbar faded each time ${selector} was measured`);
 }
 
-async function schemePage(browser, scheme, options) {
+async function schemePage(browser, scheme, options, prepare) {
   const context = await browser.createBrowserContext();
   const page = await openPage(browser, { ...options, context });
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+  if (prepare) await prepare(page);
   const close = page.close.bind(page);
   page.close = async () => {
     assert.deepEqual(page.problems, []);
@@ -113,7 +172,9 @@ async function schemePage(browser, scheme, options) {
   return page;
 }
 
-test('the phone page reads on every accent in both schemes', async () => {
+// The phone page with each accent in both schemes, in pages made ready by
+// `prepare`: every text measured, and the "Original" button's on-state.
+async function phonePageReads(prepare, shots) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrino-accent-'));
   const decoder = await suite.browser.newPage();
   const found = [];
@@ -126,7 +187,7 @@ test('the phone page reads on every accent in both schemes', async () => {
     await suite.server.command('brand ' + file);
     for (const scheme of SCHEMES) {
       const what = `${accent || 'default accent'} ${scheme}`;
-      const page = await schemePage(suite.browser, scheme, { width: 390, height: 844 });
+      const page = await schemePage(suite.browser, scheme, { width: 390, height: 844 }, prepare);
       await page.goto(suite.server.origin + '/watch?lang=en');
       await until(page, () => document.getElementById('brand').style.display === 'block'
         && getComputedStyle(document.getElementById('announcement')).display !== 'none'
@@ -135,17 +196,26 @@ test('the phone page reads on every accent in both schemes', async () => {
       if (accent) {
         assert.equal(await page.evaluate(() => document.documentElement.style.getPropertyValue('--accent')), accent);
       }
-      await screenshot(page, `accent-${(accent || 'default').replace('#', '')}-${scheme}-list`);
+      await screenshot(page, `${shots}-${(accent || 'default').replace('#', '')}-${scheme}-list`);
       for (const selector of ['#brand .name', '#brand .tagline', '#brand a', '#announcement', '#origButton',
         '#sizeButton', '#language']) {
         await expectReadable(page, decoder, selector, what, found);
       }
+      // Switched on, "Original" stands out from its off-state by more than
+      // its text colour, whatever the accent's fill is against the page.
+      const toggle = async () => {
+        const on = await page.$eval('#origButton', (b) => b.classList.contains('on'));
+        await page.click('#origButton');
+        await until(page, (was) => document.getElementById('origButton').classList.contains('on') !== was, on);
+      };
+      const state = await stateContrast(page, decoder, '#origButton', toggle);
+      if (state < 3) found.push(`${what}: #origButton on and off differ by ${state.toFixed(2)}:1 besides the text`);
       // The subtitle mode's toolbar, on the dark subtitles.
       await page.click('#subButton');
       await until(page, () => document.getElementById('sub').classList.contains('on'));
       await page.click('#tapper');
       await until(page, () => getComputedStyle(document.getElementById('toolbar')).opacity === '1');
-      await screenshot(page, `accent-${(accent || 'default').replace('#', '')}-${scheme}-subtitles`);
+      await screenshot(page, `${shots}-${(accent || 'default').replace('#', '')}-${scheme}-subtitles`);
       for (const selector of ['#content', '#larger', '#exitButton']) {
         await expectReadableOnToolbar(page, decoder, selector, what, found);
       }
@@ -156,14 +226,22 @@ test('the phone page reads on every accent in both schemes', async () => {
   await decoder.close();
   fs.rmSync(folder, { recursive: true, force: true });
   await suite.server.command('brand ' + path.join(__dirname, '..', '..', 'resources', 'branding', 'brand.json'));
-  assert.deepEqual(found, []);
+  return found;
+}
+
+test('the phone page reads on every accent in both schemes', async () => {
+  assert.deepEqual(await phonePageReads(null, 'accent'), []);
 });
 
-test('the directory\'s buttons read at rest and under the pointer in both schemes', async () => {
+test('the phone page reads on every accent in a browser without relative colours', async () => {
+  assert.deepEqual(await phonePageReads(withoutRelativeColours, 'accent-plain'), []);
+});
+
+async function directoryReads(prepare) {
   const decoder = await suite.browser.newPage();
   const found = [];
   for (const scheme of SCHEMES) {
-    const page = await schemePage(suite.browser, scheme, { width: 900, height: 700 });
+    const page = await schemePage(suite.browser, scheme, { width: 900, height: 700 }, prepare);
     await page.goto(suite.server.origin + '/');
     await until(page, () => document.querySelectorAll('#languages .row button').length > 0);
     const selector = '#languages .row button';
@@ -175,5 +253,13 @@ test('the directory\'s buttons read at rest and under the pointer in both scheme
     await page.close();
   }
   await decoder.close();
-  assert.deepEqual(found, []);
+  return found;
+}
+
+test('the directory\'s buttons read at rest and under the pointer in both schemes', async () => {
+  assert.deepEqual(await directoryReads(null), []);
+});
+
+test('the directory\'s buttons read in a browser without relative colours', async () => {
+  assert.deepEqual(await directoryReads(withoutRelativeColours), []);
 });

@@ -154,6 +154,37 @@ async function sumPageAndWorkers(page, name) {
   return total;
 }
 
+// Makes `page` a browser without relative colours (lch(from …) and the
+// like, which Chrome before 119, Firefox 128 and older Safari lack): its
+// documents are served with every such colour function renamed, so that the
+// style sheet's parser rejects them as such a browser's does (an @supports
+// test of one is false, a property set to one is invalid), and the script's
+// CSS.supports answers no for them.
+async function withoutRelativeColours(page) {
+  const relative = /\b((?:rgba?|hsla?|hwb|lab|lch|oklab|oklch|color)\(\s*)from\s/gi;
+  await page.evaluateOnNewDocument((source) => {
+    const pattern = new RegExp(source, 'i');
+    const supports = CSS.supports.bind(CSS);
+    CSS.supports = function (...args) {
+      return pattern.test(args.join(' ')) ? false : supports(...args);
+    };
+  }, relative.source);
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (request.isInterceptResolutionHandled()) return;
+    if (request.resourceType() !== 'document') return request.continue();
+    try {
+      const response = await fetch(request.url(), { headers: request.headers() });
+      const body = (await response.text()).replace(relative, 'unsupported-$1from ');
+      const headers = {};
+      response.headers.forEach((value, name) => { if (name !== 'content-length' && name !== 'content-encoding') headers[name] = value; });
+      await request.respond({ status: response.status, headers, body });
+    } catch (error) {
+      await request.abort();
+    }
+  });
+}
+
 async function screenshot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, name + '.png') });
@@ -207,4 +238,4 @@ function pageSuite(snapshot, { reset = false } = {}) {
   return suite;
 }
 
-module.exports = { pageSuite, startServer, launchBrowser, openPage, hookPageAndWorkers, sumPageAndWorkers, screenshot, until, settle, fixture, clone, entry, ARTEFACTS };
+module.exports = { pageSuite, startServer, launchBrowser, openPage, withoutRelativeColours, hookPageAndWorkers, sumPageAndWorkers, screenshot, until, settle, fixture, clone, entry, ARTEFACTS };
