@@ -17,31 +17,27 @@ const suite = pageSuite(base);
 const ACCENTS = [null, '#ffd84d', '#4da3ff', '#0b2a6b', '#1a1a1a'];
 const SCHEMES = ['light', 'dark'];
 
-// The strongest contrast of a painted text against what is beneath it: the
-// element is photographed with its text and with its text made transparent,
-// and each pixel the text changed is measured against the pixel beneath.
-// Returns the ratio and the number of pixels the text changed.
-async function textContrast(page, decoder, selector) {
-  const clip = await page.$eval(selector, (e) => {
-    const r = e.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
-  assert.ok(clip.width > 0 && clip.height > 0, `${selector} is not shown`);
-  const shoot = () => page.screenshot({ clip, encoding: 'base64', captureBeyondViewport: false });
-  const inked = await shoot();
-  await page.$eval(selector, (e) => {
+// Makes the text of `selector` transparent (`hidden`) or shows it again.
+async function hideText(page, selector, hidden) {
+  await page.$eval(selector, (e, hide) => {
+    if (!hide) {
+      e.removeAttribute('data-measured');
+      document.getElementById('hide-text').remove();
+      return;
+    }
     e.setAttribute('data-measured', '');
-    const hide = document.createElement('style');
-    hide.id = 'hide-text';
-    hide.textContent = '[data-measured], [data-measured] * { color: transparent !important;'
+    const style = document.createElement('style');
+    style.id = 'hide-text';
+    style.textContent = '[data-measured], [data-measured] * { color: transparent !important;'
       + ' -webkit-text-fill-color: transparent !important; transition: none !important; }';
-    document.head.append(hide);
-  });
-  const bare = await shoot();
-  await page.$eval(selector, (e) => {
-    e.removeAttribute('data-measured');
-    document.getElementById('hide-text').remove();
-  });
+    document.head.append(style);
+  }, hidden);
+}
+
+// Two pictures of the same place (PNG, base64), compared pixel by pixel in
+// the decoder page: the strongest contrast between a pixel of one and the
+// same pixel of the other, and the number of pixels that differ.
+function strongestDifference(decoder, a, b) {
   return decoder.evaluate(async (a, b) => {
     const load = (data) => new Promise((resolve, reject) => {
       const image = new Image();
@@ -62,7 +58,7 @@ async function textContrast(page, decoder, selector) {
     const luminance = (p, i) => 0.2126 * channel(p[i]) + 0.7152 * channel(p[i + 1]) + 0.0722 * channel(p[i + 2]);
     let best = 1;
     let changed = 0;
-    for (let i = 0; i < pa.length; i += 4) {
+    for (let i = 0; i < Math.min(pa.length, pb.length); i += 4) {
       if (pa[i] === pb[i] && pa[i + 1] === pb[i + 1] && pa[i + 2] === pb[i + 2]) continue;
       changed++;
       const la = luminance(pa, i);
@@ -70,63 +66,46 @@ async function textContrast(page, decoder, selector) {
       best = Math.max(best, (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05));
     }
     return { ratio: best, changed };
-  }, inked, bare);
+  }, a, b);
+}
+
+// The strongest contrast of a painted text against what is beneath it: the
+// element is photographed with its text and with its text made transparent,
+// and each pixel the text changed is measured against the pixel beneath.
+// Returns the ratio and the number of pixels the text changed.
+async function textContrast(page, decoder, selector) {
+  const clip = await page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  assert.ok(clip.width > 0 && clip.height > 0, `${selector} is not shown`);
+  const shoot = () => page.screenshot({ clip, encoding: 'base64', captureBeyondViewport: false });
+  const inked = await shoot();
+  await hideText(page, selector, true);
+  const bare = await shoot();
+  await hideText(page, selector, false);
+  return strongestDifference(decoder, inked, bare);
 }
 
 // How far a control's on-state stands out from its off-state besides its
-// text colour: the control photographed in each state with its text made
-// transparent, the strongest contrast between the two pictures.
+// text colour: the control (and its edge) photographed in each state with
+// its text made transparent, the strongest contrast between the two.
 async function stateContrast(page, decoder, selector, toggle) {
   const shoot = async () => {
-    await page.$eval(selector, (e) => {
-      e.setAttribute('data-measured', '');
-      const hide = document.createElement('style');
-      hide.id = 'hide-text';
-      hide.textContent = '[data-measured], [data-measured] * { color: transparent !important;'
-        + ' -webkit-text-fill-color: transparent !important; transition: none !important; }';
-      document.head.append(hide);
-    });
+    await hideText(page, selector, true);
     const clip = await page.$eval(selector, (e) => {
       const r = e.getBoundingClientRect();
       return { x: r.x - 2, y: r.y - 2, width: r.width + 4, height: r.height + 4 };
     });
     const picture = await page.screenshot({ clip, encoding: 'base64', captureBeyondViewport: false });
-    await page.$eval(selector, (e) => {
-      e.removeAttribute('data-measured');
-      document.getElementById('hide-text').remove();
-    });
+    await hideText(page, selector, false);
     return picture;
   };
   const on = await shoot();
   await toggle();
   const off = await shoot();
   await toggle();
-  return decoder.evaluate(async (a, b) => {
-    const load = (data) => new Promise((resolve, reject) => {
-      const image = new Image();
-      image.onload = () => resolve(image);
-      image.onerror = reject;
-      image.src = 'data:image/png;base64,' + data;
-    });
-    const pixels = (image) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return context.getImageData(0, 0, canvas.width, canvas.height).data;
-    };
-    const [pa, pb] = (await Promise.all([load(a), load(b)])).map(pixels);
-    const channel = (v) => { const c = v / 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
-    const luminance = (p, i) => 0.2126 * channel(p[i]) + 0.7152 * channel(p[i + 1]) + 0.0722 * channel(p[i + 2]);
-    let best = 1;
-    for (let i = 0; i < Math.min(pa.length, pb.length); i += 4) {
-      const la = luminance(pa, i);
-      const lb = luminance(pb, i);
-      best = Math.max(best, (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05));
-    }
-    return best;
-  }, on, off);
+  return (await strongestDifference(decoder, on, off)).ratio;
 }
 
 function judge({ ratio, changed }, selector, what, found) {
