@@ -80,6 +80,82 @@ QByteArray document(const QMap<QString, Encoded>& encoded)
     return out;
 }
 
+// The text of each member of the JSON object `doc` (already known to parse),
+// by its key, as it stands in the file: a value nobody changes is written
+// back as it was read, never encoded again. A key met twice is left out
+// (its value is encoded from what the parser kept).
+QMap<QString, QByteArray> memberTexts(const QByteArray& doc)
+{
+    const char* p = doc.constData();
+    const char* const end = p + doc.size();
+    const auto space = [&] {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+            ++p;
+    };
+    // Past the string that begins at p (on its opening quote).
+    const auto skipString = [&] {
+        for (++p; p < end && *p != '"'; ++p)
+            if (*p == '\\')
+                ++p;
+        ++p;
+    };
+    QMap<QString, QByteArray> texts;
+    QStringList twice;
+    space();
+    if (p >= end || *p != '{')
+        return {};
+    ++p;
+    for (;;) {
+        space();
+        if (p >= end || *p != '"')
+            break;   // the end of an empty object
+        const char* keyStart = p;
+        skipString();
+        const QJsonDocument key = QJsonDocument::fromJson(QByteArray("[") + QByteArray(keyStart, p - keyStart) + ']');
+        space();
+        if (p >= end || *p != ':')
+            return {};
+        ++p;
+        space();
+        const char* valueStart = p;
+        int depth = 0;
+        while (p < end) {
+            const char c = *p;
+            if (c == '"') {
+                skipString();
+                if (depth == 0)
+                    break;
+                continue;
+            }
+            if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    break;   // a scalar's end at the object's end
+                if (--depth == 0) {
+                    ++p;
+                    break;
+                }
+            } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+                break;
+            }
+            ++p;
+        }
+        if (p > end || !key.isArray() || key.array().size() != 1)
+            return {};
+        const QString name = key.array().at(0).toString();
+        if (texts.contains(name))
+            twice.append(name);
+        texts.insert(name, QByteArray(valueStart, p - valueStart));
+        space();
+        if (p < end && *p == ',')
+            ++p;
+    }
+    for (const QString& name : std::as_const(twice))
+        texts.remove(name);
+    return texts;
+}
+
 // Replaces the file atomically with `bytes`, readable by the owner only;
 // the reason when that failed.
 QString writeFile(const QString& path, const QByteArray& bytes)
@@ -208,7 +284,12 @@ void DefaultsStore::load()
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
         if (error.error == QJsonParseError::NoError && doc.isObject()) {
-            values_ = doc.object();   // encoded at the first write
+            values_ = doc.object();
+            // Written back as they were read until they are assigned.
+            const QMap<QString, QByteArray> texts = memberTexts(bytes);
+            for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+                if (values_.contains(it.key()))
+                    encoded_.insert(it.key(), Encoded{it.value(), {}, true});
             return;
         }
         loadError_ = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
@@ -253,7 +334,8 @@ void DefaultsStore::handOver()
     if (!dirty_)
         return;
     dirty_ = false;
-    // Encoded by the writer, off this thread.
+    // Encoded by the writer, off this thread (only those without the text
+    // they were read with).
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
         if (!encoded_.contains(it.key()))
             encoded_.insert(it.key(),

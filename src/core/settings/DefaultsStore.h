@@ -24,7 +24,8 @@ class Value;
 // Booleans, numbers, texts, lists and objects are stored as their JSON forms,
 // so their types survive a round trip; bytes are stored as an object
 // {"$bytes": "<base64>"}. Reads and assignments work on the values in
-// memory; the file is written on a thread of its own, `kWriteDelayMs` after
+// memory; a value read from the file keeps the text it was read with and is
+// written back with it until it is assigned. The file is written on a thread of its own, `kWriteDelayMs` after
 // the first assignment that is not yet written, with every assignment made
 // until then (the latest document wins). So a burst of assignments costs one
 // write, and a crash loses at most the last delay's changes. `flush()` (and
@@ -118,8 +119,8 @@ private:
     struct Deferred;
     // A value's compact JSON text, or the deferred value that makes it.
     // `inValues`: a value kept in values_ (read from the file or assigned);
-    // its text is made where it is first needed, on the writing thread, as a
-    // large glossary's takes a while.
+    // the text it was read with, or, for an assigned one, made where it is
+    // first needed, on the writing thread, as a large glossary's takes a while.
     struct Encoded {
         QByteArray text;
         std::shared_ptr<Deferred> deferred;

@@ -505,6 +505,71 @@ TEST(DefaultsStore, DeferredValuesAreMadeOncePerWriteOffTheCallersThread)
     EXPECT_EQ(DefaultsStore(path).keys(), QStringList{"a"});
 }
 
+// Values read from the file and never assigned are written back with the
+// text they were read with, however another writer laid them out: a large
+// value (the glossary) is not encoded again at each start's first save. An
+// assigned value and one whose key the file holds twice are written as
+// values, and every value reads back as it was.
+TEST(DefaultsStore, LoadedValuesNobodyAssignsAreWrittenBackAsTheyWereRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    // Each member's text as it stands in the file.
+    const QList<QPair<QByteArray, QByteArray>> members = {
+        {"glossary", "{ \"terms\": [ {\"zh\": \"\\u672f\\u8bed\", \"en\": \"a \\\"term\\\", {not} [an] end\"},\n"
+                     "    {\"zh\": \"x\"} ],\n  \"corrections\": [] }"},
+        {"weight", "1.50"},
+        {"big", "1e2"},
+        {"flag", "true"},
+        {"nothing", "null"},
+        {"text", "\"back\\\\slash \\/ and \\\" quote\""},
+        {"list", "[ 1, [2, [3]], {\"b\": 1, \"a\": 2} ]"},
+        {"empty", "{ }"},
+        {"we\\\"ird", "[]"},
+        {"changed", "{\"b\": 1, \"a\": 2}"},
+    };
+    QByteArray file = "{\n";
+    for (const auto& [key, text] : members)
+        file += "    \"" + key + "\" :\t" + text + " ,\n";
+    file += "    \"twice\": {\"b\": 1},\n    \"twice\": {\"b\": 2, \"a\": 1}\n}\n";
+    writeAll(path, file);
+
+    const DefaultsStore original(path);
+    ASSERT_TRUE(original.loadError().isEmpty()) << original.loadError().toStdString();
+    {
+        ManualClock clock;
+        DefaultsStore store(path, nullptr, clock);
+        store.setValue("changed", QJsonObject{{"b", 3}, {"a", 4}});
+        store.setInteger("added", 5);
+    }
+
+    // One line (or more, for a text that spans lines) per key.
+    const QByteArray written = readAll(path);
+    const auto holds = [&written](const QByteArray& key, const QByteArray& text) {
+        const QByteArray member = "\n  \"" + key + "\": " + text;
+        return written.contains(member + ",\n") || written.endsWith(member + "\n}\n");
+    };
+    for (const auto& [key, text] : members) {
+        if (key != "changed") {
+            EXPECT_TRUE(holds(key, text)) << key.constData() << "\n" << written.constData();
+        }
+    }
+    EXPECT_TRUE(holds("changed", "{\"a\":4,\"b\":3}")) << written.constData();
+
+    const DefaultsStore reader(path);
+    ASSERT_TRUE(reader.loadError().isEmpty()) << reader.loadError().toStdString();
+    QStringList keys = original.keys() << "added";
+    keys.sort();
+    EXPECT_EQ(reader.keys(), keys);
+    for (const QString& key : original.keys()) {
+        if (key != "changed") {
+            EXPECT_EQ(reader.value(key), original.value(key)) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(reader.value("changed"), QJsonValue(QJsonObject{{"a", 4}, {"b", 3}}));
+    EXPECT_EQ(reader.integerValue("added"), 5);
+}
+
 TEST(DefaultsStore, FlushAndDestructionWriteAtOnce)
 {
     QTemporaryDir dir;
