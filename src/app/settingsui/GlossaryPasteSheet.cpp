@@ -1,5 +1,6 @@
 #include "settingsui/GlossaryPasteSheet.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
 #include "settingsui/SettingsForm.h"
 #include "system/StatusPalette.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -268,7 +268,7 @@ void GlossaryPasteSheet::startReading()
     // it when it goes, so the reading runs at the usual priority (a starved
     // one would hold up closing the sheet).
     const TextLanguage* language = &language_;
-    inFlight_ = QtConcurrent::run([text, language] { return GlossaryImport::read(text, *language); });
+    inFlight_ = BackgroundWork::runAwaited([text, language] { return GlossaryImport::read(text, *language); });
     watcher->setFuture(inFlight_);
 }
 

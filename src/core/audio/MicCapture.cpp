@@ -1,15 +1,15 @@
 #include "audio/MicCapture.h"
 
 #include "audio/AudioDevices.h"
+#include "audio/AudioInputEngine.h"
 #include "audio/AudioLevel.h"
 #include "audio/ChannelSplitter.h"
 #include "audio/Resampler.h"
-#include "audio/AudioInputEngine.h"
+#include "base/BackgroundWork.h"
 #include "brand/Brand.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
@@ -257,7 +257,7 @@ void MicCapture::start(std::optional<QString> deviceUID, int channel, bool voice
                        std::function<void(CaptureStart)> done)
 {
     QPointer<MicCapture> self(this);
-    QThreadPool::globalInstance()->start([core = core_, deviceUID, channel, voiceProcessing, done, self] {
+    BackgroundWork::startAwaited([core = core_, deviceUID, channel, voiceProcessing, done, self] {
         CaptureStart result = core->start(deviceUID, channel, voiceProcessing);
         QCoreApplication* app = QCoreApplication::instance();
         if (!done || !app)

@@ -2,13 +2,13 @@
 
 #include "audio/EngineError.h"
 #include "audio/SherpaExtraRecognizer.h"
+#include "base/BackgroundWork.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackStore.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -102,7 +102,7 @@ void SpeechLanguages::recognizer(const TargetLang& lang, RecognizerCompletion co
 
     loading_[id].push_back(std::move(completion));
     const QPointer<SpeechLanguages> self(this);
-    QThreadPool::globalInstance()->start([self, id, info = *info, folder, builder = builder_] {
+    BackgroundWork::startAwaited([self, id, info = *info, folder, builder = builder_] {
         std::shared_ptr<ExtraRecognizer> recognizer;
         QString error;
         try {

@@ -31,14 +31,28 @@ auto run(Function function)
     });
 }
 
-// QtConcurrent::run at the normal priority, off the pool, for long work that
-// someone waits for (the saved glossary at launch, which finished sentences
-// wait for): on a busy machine the lowered priority would starve it while
-// they wait, and a quit would wait for it too.
+// A second pool of our own, at the normal priority, for long work someone
+// waits for (the saved glossary at launch, which finished sentences wait
+// for; a recogniser built, a microphone opened, a file checked): on a busy
+// machine the lowered priority would starve it while they wait. Never Qt's
+// global pool: Qt draws windows with its threads and waits for them, so long
+// work there would hold up every paint (on one processor that pool has one
+// thread). The application's end waits for what runs there, as it does for
+// Qt's pool, before the application object goes.
+QThreadPool* awaitedPool();
+
+// QtConcurrent::run on the awaited pool.
 template <typename Function>
 auto runAwaited(Function function)
 {
-    return QtConcurrent::run(QThreadPool::globalInstance(), std::move(function));
+    return QtConcurrent::run(awaitedPool(), std::move(function));
+}
+
+// Runs `function` on the awaited pool, with no result.
+template <typename Function>
+void startAwaited(Function function)
+{
+    awaitedPool()->start(std::move(function));
 }
 
 // Runs `function` on the pool at the lowered priority, with no result.

@@ -1,9 +1,10 @@
 #include "control/CloudControl.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Localized.h"
-#include "control/SentenceRules.h"
 #include "cloud/AccountServicePort.h"
 #include "cloud/CloudCorrectorPort.h"
+#include "control/SentenceRules.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
 #include "settings/AppSettings.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -29,7 +29,7 @@ CloudControl::Encoder CloudControl::backgroundEncoder()
 {
     return [](std::vector<float> samples, std::function<void(std::optional<AudioEncoder::Encoded>)> done) {
         QPointer<QCoreApplication> app(QCoreApplication::instance());
-        QThreadPool::globalInstance()->start([app, samples = std::move(samples), done = std::move(done)] {
+        BackgroundWork::startAwaited([app, samples = std::move(samples), done = std::move(done)] {
             std::optional<AudioEncoder::Encoded> encoded = AudioEncoder::encode(samples, 16000);
             if (app)
                 QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #include "packs/SpeechPackStore.h"
 
+#include "base/BackgroundWork.h"
 #include "base/FileDigest.h"
 #include "base/Localized.h"
 #include "net/HttpClient.h"
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
@@ -504,7 +504,7 @@ void SpeechPackStore::verifyFile(const std::shared_ptr<Job>& job)
         ++job->fileIndex;
         nextFile(job);
     });
-    watcher->setFuture(QtConcurrent::run([path] {
+    watcher->setFuture(BackgroundWork::runAwaited([path] {
         Digest d;
         d.hex = sha256(path, &d.error);
         return d;
@@ -531,7 +531,7 @@ void SpeechPackStore::checkFiles(const std::shared_ptr<Job>& job)
         else
             install(job);
     });
-    watcher->setFuture(QtConcurrent::run([check = checkBeforeInstall, id = job->info.id, folder = job->staging] {
+    watcher->setFuture(BackgroundWork::runAwaited([check = checkBeforeInstall, id = job->info.id, folder = job->staging] {
         return check(id, folder);
     }));
 }

@@ -1,5 +1,6 @@
 #include "text/Words.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Text.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QThread>
-#include <QThreadPool>
 
 #include <hunspell.h>
 #include <zlib.h>
@@ -168,8 +168,7 @@ void Words::preload()
 {
     if (sharedDone.load())
         return;
-    // The global pool stands in for a utility-priority background queue.
-    QThreadPool::globalInstance()->start([] { loadShared(); });
+    BackgroundWork::startAwaited([] { loadShared(); });
 }
 
 bool Words::sharedLoaded()

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -21,29 +23,35 @@
 
 namespace {
 
-// One processor of those this test may use, kept busy by two endless loops
-// of ordinary priority for as long as the object lives.
-struct BusyProcessor {
-    int cpu = -1;
+// The last `count` processors of those this test may use, each kept busy by
+// two endless loops of ordinary priority for as long as the object lives.
+struct BusyProcessors {
+    std::vector<int> cpus;
     std::vector<std::unique_ptr<QProcess>> loops;
 
-    BusyProcessor()
+    explicit BusyProcessors(int count = 1)
     {
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
         if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
             return;
-        for (int i = 0; i < CPU_SETSIZE; ++i)
+        for (int i = CPU_SETSIZE - 1; i >= 0 && int(cpus.size()) < count; --i)
             if (CPU_ISSET(i, &allowed))
-                cpu = i;
-        for (int i = 0; i < 2 && cpu >= 0; ++i) {
-            auto loop = std::make_unique<QProcess>();
-            loop->start(QStringLiteral("taskset"), {QStringLiteral("-c"), QString::number(cpu), QStringLiteral("sh"),
-                                                    QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            loops.push_back(std::move(loop));
+                cpus.insert(cpus.begin(), i);
+        if (int(cpus.size()) < count) {
+            cpus.clear();
+            return;
         }
+        for (const int cpu : cpus)
+            for (int i = 0; i < 2; ++i) {
+                auto loop = std::make_unique<QProcess>();
+                loop->start(QStringLiteral("taskset"),
+                            {QStringLiteral("-c"), QString::number(cpu), QStringLiteral("sh"), QStringLiteral("-c"),
+                             QStringLiteral("while :; do :; done")});
+                loops.push_back(std::move(loop));
+            }
     }
-    ~BusyProcessor()
+    ~BusyProcessors()
     {
         for (const auto& loop : loops) {
             loop->kill();
@@ -52,18 +60,39 @@ struct BusyProcessor {
     }
     bool busy() const
     {
-        return cpu >= 0 && std::all_of(loops.begin(), loops.end(), [](const auto& loop) {
+        return !cpus.empty() && std::all_of(loops.begin(), loops.end(), [](const auto& loop) {
                    return loop->waitForStarted(5000) && loop->state() == QProcess::Running;
                });
     }
-    // Moves every thread of the process `pid` onto that processor.
+    QString list() const
+    {
+        QStringList numbers;
+        for (const int cpu : cpus)
+            numbers.append(QString::number(cpu));
+        return numbers.join(u',');
+    }
+    // Moves every thread of the process `pid` onto those processors.
     bool take(qint64 pid) const
     {
         return QProcess::execute(QStringLiteral("taskset"), {QStringLiteral("-a"), QStringLiteral("-p"),
-                                                             QStringLiteral("-c"), QString::number(cpu),
-                                                             QString::number(pid)})
+                                                             QStringLiteral("-c"), list(), QString::number(pid)})
             == 0;
     }
+    // While the object lives, what this thread starts runs on those
+    // processors only (a child takes the affinity of the thread that starts it).
+    struct Starting {
+        cpu_set_t before;
+        explicit Starting(const BusyProcessors& busy)
+        {
+            sched_getaffinity(0, sizeof before, &before);
+            cpu_set_t only;
+            CPU_ZERO(&only);
+            for (const int cpu : busy.cpus)
+                CPU_SET(cpu, &only);
+            sched_setaffinity(0, sizeof only, &only);
+        }
+        ~Starting() { sched_setaffinity(0, sizeof before, &before); }
+    };
 };
 
 } // namespace
@@ -73,7 +102,7 @@ TEST(GlossaryLoadProgram, AQuitWhileALargeGlossaryIsIndexedEndsTheProcessAndASta
     DesktopRig rig;
     ASSERT_TRUE(rig.dir.isValid());
     ASSERT_TRUE(rig.prepare([](AppSettings& settings) { settings.setGlossary(bigGlossary(50'000)); }));
-    BusyProcessor busy;
+    BusyProcessors busy;
     ASSERT_TRUE(busy.busy());
 
     const QString settingsFile = rig.config + QStringLiteral("/Tavrino/defaults.json");
@@ -98,9 +127,75 @@ TEST(GlossaryLoadProgram, AQuitWhileALargeGlossaryIsIndexedEndsTheProcessAndASta
         ASSERT_TRUE(busy.take(pid));
         ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
         // The process ends without indexing the rest.
-        ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000))
-            << rig.output.toStdString();
+        const bool ended = rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000);
+        EXPECT_TRUE(ended) << rig.output.toStdString();
+        if (!ended)
+            continue;   // the next case still runs
         EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+    }
+}
+
+// The program started on one or two processors that other work keeps busy,
+// with a large saved glossary: its settings window comes up while the
+// glossary is still being indexed, and a quit (as soon as the window is
+// there, or once the first save after the start is written) ends the
+// process while the index is still being built, with the glossary kept in
+// the settings file as it was.
+TEST(GlossaryLoadProgram, OnBusyProcessorsTheWindowComesUpAndAQuitEndsTheProcessWhileTheIndexIsBuilt)
+{
+    struct Case {
+        int processors;
+        bool afterFirstSave;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{2, false}, Case{2, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 busy processor(s), quit %2")
+                         .arg(c.processors)
+                         .arg(c.afterFirstSave ? QStringLiteral("after the first save") : QStringLiteral("at once"))
+                         .toStdString());
+        DesktopRig rig;
+        ASSERT_TRUE(rig.dir.isValid());
+        ASSERT_TRUE(rig.prepare([](AppSettings& settings) { settings.setGlossary(bigGlossary(50'000)); }));
+        const QString settingsFile = rig.config + QStringLiteral("/Tavrino/defaults.json");
+        const QJsonValue glossary = DefaultsStore(settingsFile).value(QStringLiteral("glossary")).value_or(QJsonValue());
+        ASSERT_EQ(glossary.toObject().value(u"terms").toArray().size(), 50'000);
+        const QDateTime written = QFileInfo(settingsFile).lastModified();
+
+        BusyProcessors busy(c.processors);
+        ASSERT_TRUE(busy.busy());
+        {
+            const BusyProcessors::Starting pinned(busy);
+            rig.launch();
+        }
+        ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+        // The settings window a first start opens is shown; indexing 50,000
+        // terms on a busy processor goes on far longer than that.
+        ASSERT_TRUE(rig.run(
+            [&] {
+                const qint64 pid = rig.programPid();
+                return pid > 0
+                    && !AppRunSupport::xdotool(pid, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--name"), QStringLiteral(" 设置$")})
+                            .isEmpty();
+            },
+            60'000))
+            << rig.output.toStdString();
+        if (c.afterFirstSave) {
+            ASSERT_TRUE(rig.run([&] { return QFileInfo(settingsFile).lastModified() != written; }, 60'000))
+                << rig.output.toStdString();
+        }
+        const qint64 pid = rig.programPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+        // A hang check, far above what a quit takes: the process must not
+        // wait for the index (or the glossary's encoding) to be done.
+        const bool ended = rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000);
+        EXPECT_TRUE(ended) << rig.output.toStdString();
+        if (!ended)
+            continue;   // the next case still runs
+        EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+        // Nothing lost: the saved glossary is there as it was.
+        EXPECT_TRUE(DefaultsStore(settingsFile).value(QStringLiteral("glossary")) == glossary);
     }
 }
