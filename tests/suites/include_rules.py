@@ -12,6 +12,8 @@
      each other, directly or through other folders.
   6. A third-party library's headers are included under src/ only in the
      folders LIBRARIES names for it.
+  7. Work off the main thread goes to the pools of BackgroundWork: nothing
+     else under src/ uses Qt's global thread pool or QtConcurrent.
 
 Usage: include_rules.py [--root DIR] [--qt-headers DIR ...]
 Exits 1 and lists every breach when a rule is broken.
@@ -26,6 +28,10 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 # A class defined (not only declared) at the top of a header.
 CLASS_DEFINITION = re.compile(r'^class\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)\b(?![^;{]*;)', re.MULTILINE)
+# Qt's global thread pool and QtConcurrent, which uses it unless told otherwise.
+QT_POOL = re.compile(r'\bQThreadPool\s*::\s*globalInstance\b|\bQtConcurrent\s*::\s*\w+')
+# The one place that hands work to thread pools.
+POOLS_OWNER = ("src/core/base/BackgroundWork.h", "src/core/base/BackgroundWork.cpp")
 # Generated files included by their plain name.
 GENERATED = re.compile(r'(^moc_.*|^ui_.*|.*\.moc)$')
 
@@ -208,6 +214,14 @@ def check(root, qt_dirs=()):
                 if quoted and not may_name_bindings and target in binding_headers:
                     breaches.append(("binding", path, line, binding_headers[target],
                                      f'"{target}" is a concrete binding: hand it in from the program\'s start'))
+
+            if path.startswith("src/") and path not in POOLS_OWNER:
+                code = without_comments_and_strings(text)
+                for match in QT_POOL.finditer(code):
+                    name = re.sub(r"\s+", "", match.group(0))
+                    breaches.append(("pool", path, line_of(code, match.start()), name,
+                                     f"{name}: long work runs on a pool of BackgroundWork (Qt draws windows "
+                                     "with its global pool and waits for it)"))
 
             if name_pattern and not may_name_bindings:
                 code = without_comments_and_strings(text)

@@ -27,6 +27,10 @@ CLEAN_TREE = {
     "tests/core/platform/PulseTest.cpp": "#include <pulse/context.h>\n",
     "tests/core/audio/CaptureTest.cpp": '#include "platform/QtAudioInputEngine.h"\nQtAudioInputEngine engine;\n',
     "bench/CaptureBench.cpp": '#include "platform/QtAudioInputEngine.h"\n',
+    "src/core/base/BackgroundWork.h": (
+        '#pragma once\n#include <QThreadPool>\nauto run = [] { return QtConcurrent::run(pool(), [] {}); };\n'),
+    "src/core/text/Words.cpp": '// Not on QThreadPool::globalInstance(): see BackgroundWork.\nconst char* s = "QtConcurrent::run";\n',
+    "tests/core/base/PoolTest.cpp": "auto f = QtConcurrent::run([] {});\n",
 }
 
 
@@ -87,6 +91,12 @@ class IncludeRules(unittest.TestCase):
              ("library", "src/core/audio/Level.cpp", 2, "openssl/evp.h")),
             ("library in a file of its folder that is not its own", "src/core/audio/Encoder.cpp",
              "#include <libavcodec/avcodec.h>\n", ("library", "src/core/audio/Encoder.cpp", 1, "libavcodec/avcodec.h")),
+            ("Qt's global pool", "src/core/audio/Level.cpp",
+             "void start()\n{\n    QThreadPool::globalInstance()->start([] {});\n}\n",
+             ("pool", "src/core/audio/Level.cpp", 3, "QThreadPool::globalInstance")),
+            ("QtConcurrent in the application", "src/app/settingsui/Sheet.cpp",
+             "auto f =\n    QtConcurrent :: run([] { return 1; });\n",
+             ("pool", "src/app/settingsui/Sheet.cpp", 2, "QtConcurrent::run")),
         ]
         for what, path, text, expected in cases:
             with self.subTest(what):
