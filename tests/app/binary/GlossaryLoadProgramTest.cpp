@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sched.h>
 #include <vector>
@@ -162,6 +163,10 @@ TEST(GlossaryLoadProgram, OnBusyProcessorsTheWindowComesUpAndAQuitEndsTheProcess
         const QDateTime written = QFileInfo(settingsFile).lastModified();
 
         BusyProcessors busy(c.processors);
+        if (busy.cpus.empty() && c.processors > 1) {
+            std::printf("fewer than %d processors to run on: that case is left out\n", c.processors);
+            continue;
+        }
         ASSERT_TRUE(busy.busy());
         {
             const BusyProcessors::Starting pinned(busy);
