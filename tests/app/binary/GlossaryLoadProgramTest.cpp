@@ -96,6 +96,20 @@ struct BusyProcessors {
     };
 };
 
+// SIGTERM, as the session or `kill` ends the program: the process ends with
+// status 0 within 10 s (a hang check, far above what a quit takes).
+::testing::AssertionResult quitEnds(DesktopRig& rig, qint64 pid)
+{
+    if (::kill(pid_t(pid), SIGTERM) != 0)
+        return ::testing::AssertionFailure() << "SIGTERM could not be sent";
+    if (!rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000))
+        return ::testing::AssertionFailure() << "still running 10 s after SIGTERM\n" << rig.output.toStdString();
+    if (rig.program.exitStatus() != QProcess::NormalExit || rig.program.exitCode() != 0)
+        return ::testing::AssertionFailure() << "ended with status " << rig.program.exitCode() << "\n"
+                                             << rig.output.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(GlossaryLoadProgram, AQuitWhileALargeGlossaryIsIndexedEndsTheProcessAndAStartRightAfterComesUp)
@@ -126,14 +140,8 @@ TEST(GlossaryLoadProgram, AQuitWhileALargeGlossaryIsIndexedEndsTheProcessAndASta
         // From now on the program shares one processor with other work:
         // indexing 50,000 terms there takes far longer than what follows.
         ASSERT_TRUE(busy.take(pid));
-        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
         // The process ends without indexing the rest.
-        const bool ended = rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000);
-        EXPECT_TRUE(ended) << rig.output.toStdString();
-        if (!ended)
-            continue;   // the next case still runs
-        EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+        ASSERT_TRUE(quitEnds(rig, pid));
     }
 }
 
@@ -191,15 +199,12 @@ TEST(GlossaryLoadProgram, OnBusyProcessorsTheWindowComesUpAndAQuitEndsTheProcess
         }
         const qint64 pid = rig.programPid();
         ASSERT_GT(pid, 0);
-        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
-        // A hang check, far above what a quit takes: the process must not
-        // wait for the index (or the glossary's encoding) to be done.
-        const bool ended = rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 10'000);
-        EXPECT_TRUE(ended) << rig.output.toStdString();
-        if (!ended)
+        // The process must not wait for the index (or the glossary's
+        // encoding) to be done.
+        const ::testing::AssertionResult quit = quitEnds(rig, pid);
+        EXPECT_TRUE(quit);
+        if (!quit)
             continue;   // the next case still runs
-        EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
         // Nothing lost: the saved glossary is there as it was.
         EXPECT_TRUE(DefaultsStore(settingsFile).value(QStringLiteral("glossary")) == glossary);
     }
