@@ -164,23 +164,32 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return FileWrite::replace(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Moves the file (or folder) at `from` to a name of its own beside it:
-// `<name>.bad`, else `<name>.bad.2`, `<name>.bad.3` and so on. A rename needs
-// no space, so it works on a full disk too, and a name already taken is never
-// replaced. The new name, or empty with the reason in `why`.
-QString moveAside(const QString& from, QString& why)
+enum class Aside { move, link };
+
+// Keeps the file (or folder) at `from` under a name of its own beside it:
+// `<name>.bad`, else `<name>.bad.2`, `<name>.bad.3` and so on. `move` renames
+// it; `link` gives it the second name and leaves it in place (the writer
+// replaces the file by a new one, so the copy keeps these bytes). Neither
+// needs space, so both work on a full disk too, and a name already taken is
+// never replaced. The new name, or empty with the reason in `why`.
+QString keepAside(const QString& from, Aside how, QString& why)
 {
     const QByteArray source = QFile::encodeName(from);
     for (int n = 1; n <= 10'000; ++n) {
         const QString to = from + (n == 1 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(n));
         const QByteArray target = QFile::encodeName(to);
-        int rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system that cannot be asked not to replace: look first.
-            if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-                errno = EEXIST;
-            } else {
-                rc = ::rename(source.constData(), target.constData());
+        int rc = 0;
+        if (how == Aside::link) {
+            rc = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0);
+        } else {
+            rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                // A file system that cannot be asked not to replace: look first.
+                if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+                    errno = EEXIST;
+                } else {
+                    rc = ::rename(source.constData(), target.constData());
+                }
             }
         }
         if (rc == 0)
@@ -305,7 +314,7 @@ void DefaultsStore::keepDamaged()
     if (!std::exchange(damaged_, false))
         return;
     QString why;
-    keptAside_ = moveAside(path_, why);
+    keptAside_ = keepAside(path_, Aside::move, why);
     if (!keptAside_.isEmpty()) {
         qWarning().noquote() << "defaults: the damaged" << path_ << "is kept as" << keptAside_;
         return;
@@ -315,11 +324,40 @@ void DefaultsStore::keepDamaged()
                          << "); it is left as it is and nothing is saved in this run";
 }
 
+void DefaultsStore::keepUnread(const QString& key)
+{
+    if (unread_.contains(key))
+        return;
+    unread_.append(key);
+    qWarning().noquote() << "defaults: the value of" << key << "in" << path_
+                         << "cannot be read; the default is used, and the file is kept aside before it is replaced";
+    Q_EMIT unreadChanged();
+}
+
+void DefaultsStore::keepUnreadBefore(const QString& key)
+{
+    if (!unreadKeptAside_.isEmpty() || unreadInPlace_ || !unread_.contains(key))
+        return;
+    // Every write so far carried the unread values as they were loaded, so
+    // the file as it is now holds them all.
+    QString why;
+    unreadKeptAside_ = keepAside(path_, Aside::link, why);
+    if (!unreadKeptAside_.isEmpty()) {
+        qWarning().noquote() << "defaults: before" << key << "is replaced," << path_ << "is kept as"
+                             << unreadKeptAside_;
+    } else {
+        unreadInPlace_ = true;
+        qWarning().noquote() << "defaults:" << path_ << "cannot be kept aside before" << key << "is replaced (" << why
+                             << "); it is left as it is and nothing is saved in this run";
+    }
+    Q_EMIT unreadChanged();
+}
+
 void DefaultsStore::changed()
 {
     // The damaged file's bytes are kept before anything can replace them.
     keepDamaged();
-    if (damagedInPlace_)
+    if (damagedInPlace_ || unreadInPlace_)
         return;
     dirty_ = true;
     if (timer_ == 0)
@@ -331,7 +369,7 @@ void DefaultsStore::changed()
 
 void DefaultsStore::handOver()
 {
-    if (!dirty_)
+    if (!dirty_ || unreadInPlace_)
         return;
     dirty_ = false;
     // Encoded by the writer, off this thread (only those without the text
@@ -505,6 +543,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         remove(key);
         return true;
     }
+    keepUnreadBefore(key);
     values_.insert(key, v);
     // Encoded by the writer, once per burst of changes.
     encoded_.remove(key);
@@ -514,6 +553,7 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
 
 void DefaultsStore::setDeferred(const QString& key, std::function<Json::Value()> make)
 {
+    keepUnreadBefore(key);
     values_.remove(key);
     std::shared_ptr<Deferred> replaced;
     if (const auto it = encoded_.constFind(key); it != encoded_.constEnd())
@@ -532,6 +572,7 @@ void DefaultsStore::setDeferred(const QString& key, std::function<Json::Value()>
 
 void DefaultsStore::remove(const QString& key)
 {
+    keepUnreadBefore(key);
     values_.remove(key);
     encoded_.remove(key);
     changed();

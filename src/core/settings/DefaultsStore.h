@@ -40,6 +40,14 @@ class Value;
 // file is never replaced. A file that cannot be written keeps its previous
 // content; the failure is reported once through `writeFailed`, on the
 // store's thread (again only after a write has succeeded in between).
+//
+// A value its reader could not make sense of (marked by keepUnread()) stays
+// in the file as it was while other keys change. Before the first assignment
+// or removal replaces it, the file as it is then is kept under a name of its
+// own beside it, as a damaged file is, but by a second link, so the file
+// stays where it is and no space is needed. That copy holds every unread
+// value of the run, so one is made per run at most. Where it cannot be made,
+// nothing is written for the rest of the store's life.
 class DefaultsStore : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +75,18 @@ public:
     // once one succeeds. Known once the write's result has come back (at the
     // latest after flush()).
     QString writeError() const { return writeError_; }
+
+    // The value stored under `key` could not be read: it is not written over
+    // without a copy of the file (see above).
+    void keepUnread(const QString& key);
+    // The keys marked by keepUnread(), in the order they were marked.
+    QStringList unreadKeys() const { return unread_; }
+    // Where the file holding the unread values was kept; empty until one of
+    // them was first replaced.
+    QString unreadKeptAside() const { return unreadKeptAside_; }
+    // The file holding unread values could not be kept aside: it stays as it
+    // was, and no assignment is written.
+    bool unreadInPlace() const { return unreadInPlace_; }
 
     // Writes the values now, when anything is not yet written, and waits for
     // the write (the application calls it when it quits).
@@ -113,6 +133,9 @@ Q_SIGNALS:
     void writeFailed(const QString& message);
     // A write succeeded after writes had failed.
     void writeRecovered();
+    // A key was marked by keepUnread(), or the file holding the unread
+    // values was kept aside (or could not be).
+    void unreadChanged();
 
 private:
     struct Writer;
@@ -130,6 +153,7 @@ private:
 
     void load();
     void keepDamaged();
+    void keepUnreadBefore(const QString& key);
     void changed();
     void handOver();
     void takeResults();
@@ -146,6 +170,9 @@ private:
     QString keptAside_;
     bool damaged_ = false;          // loaded damaged, not moved aside yet
     bool damagedInPlace_ = false;   // could not be moved aside
+    QStringList unread_;
+    QString unreadKeptAside_;
+    bool unreadInPlace_ = false;
     QString writeError_;
     bool dirty_ = false;
     Clock::TimerId timer_ = 0;

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sys/mount.h>
@@ -330,6 +331,94 @@ TEST(DefaultsStore, EveryDamageKeepsItsOwnCopyAndAReadingStartTouchesNothing)
     EXPECT_EQ(readAll(path + ".bad.2"), damages[1]);
     EXPECT_EQ(readAll(path + ".bad.3"), damages[2]);
     EXPECT_EQ(DefaultsStore(path).value("accessKey")->toString(), QString("k2"));
+}
+
+// A value its reader could not make sense of stays in the file through
+// changes elsewhere; the first assignment, deferred assignment or removal of
+// it keeps the file as it then is beside it, before anything is written (a
+// second link, so on a full disk too, and the file stays in place). One copy
+// holds every such value of the run; a store that merely reads it keeps none.
+TEST(DefaultsStore, AValueThatDoesNotReadIsKeptAsideOnceBeforeItIsReplaced)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QJsonObject settings{{"glossary", QJsonObject{{"terms", QJsonArray{QJsonObject{{"source", "术语"}}}}}},
+                               {"displays", QJsonArray{QJsonObject{{"langs", QJsonArray{"xx"}}}}},
+                               {"mainLanguage", "en"}};
+    const QByteArray original = QJsonDocument(settings).toJson();
+    const struct {
+        const char* how;
+        std::function<void(DefaultsStore&)> replace;
+    } ways[] = {
+        {"assigned", [](DefaultsStore& s) { s.setValue("glossary", QJsonObject{{"terms", QJsonArray{}}}); }},
+        {"deferred", [](DefaultsStore& s) { s.setDeferred("glossary", [] { return Json::Value::object(); }); }},
+        {"removed", [](DefaultsStore& s) { s.remove("glossary"); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const QString path = settingsFileIn(folder, original);
+        {
+            DefaultsStore reading(path);
+            reading.keepUnread("glossary");
+        }
+        EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
+        EXPECT_EQ(readAll(path), original);
+
+        DefaultsStore store(path);
+        QSignalSpy said(&store, &DefaultsStore::unreadChanged);
+        store.keepUnread("glossary");
+        store.keepUnread("displays");
+        EXPECT_EQ(store.unreadKeys(), (QStringList{"glossary", "displays"}));
+        store.setString("mainLanguage", "ja");
+        store.flush();
+        EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
+        const QByteArray before = readAll(path);
+        EXPECT_EQ(QJsonDocument::fromJson(before).object().value("glossary"), settings.value("glossary"));
+
+        ASSERT_TRUE(folderDisk->fill());
+        way.replace(store);
+        EXPECT_EQ(store.unreadKeptAside(), path + ".bad");
+        EXPECT_EQ(readAll(path + ".bad"), before);
+        EXPECT_EQ(said.count(), 3);
+        store.setValue("displays", QJsonArray{});   // the copy holds this one too
+        store.flush();
+        EXPECT_EQ(namesIn(folder + "/Tavrino"), (QStringList{"defaults.json", "defaults.json.bad"}));
+        EXPECT_EQ(readAll(path), before) << "the file stays in place while the disk is full";
+        ASSERT_TRUE(folderDisk->makeRoom());
+        store.setString("mainLanguage", "ko");
+        store.flush();
+        EXPECT_TRUE(store.writeError().isEmpty());
+        const QJsonObject written = QJsonDocument::fromJson(readAll(path)).object();
+        EXPECT_NE(written.value("glossary"), settings.value("glossary"));
+        EXPECT_EQ(written.value("displays"), QJsonArray{});
+        EXPECT_EQ(readAll(path + ".bad"), before);
+        ASSERT_TRUE(QFile::remove(path + ".bad"));
+    }
+}
+
+// Where the copy cannot be made (a file mounted in its own place, which no
+// second link reaches), the value is not replaced in the file: nothing is
+// written for the rest of the run, and no write is attempted that could fail.
+TEST(DefaultsStore, AValueThatDoesNotReadIsNeverReplacedWithoutACopy)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QByteArray original = R"({"displays": [{"langs": ["xx"]}], "mainLanguage": "en"})";
+    const QString path = settingsFileIn(folder, original);
+    const QByteArray file = QFile::encodeName(path);
+    ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    {
+        DefaultsStore store(path);
+        store.keepUnread("displays");
+        store.setString("mainLanguage", "ja");   // not written either: the run's writes go together
+        store.setValue("displays", QJsonArray{});
+        EXPECT_TRUE(store.unreadInPlace());
+        EXPECT_TRUE(store.unreadKeptAside().isEmpty());
+        store.setString("mainLanguage", "ko");
+        store.flush();
+        EXPECT_TRUE(store.writeError().isEmpty());
+    }
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
+    ::umount2(file.constData(), MNT_DETACH);
 }
 
 // Writes fail through a file-size limit, which binds the super-user too.
