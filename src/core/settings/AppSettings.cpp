@@ -166,16 +166,22 @@ struct PublicModeCodec {
     static void write(DefaultsStore& d, const QString& key, PublicMode v) { d.setString(key, PublicModes::rawValue(v)); }
 };
 
-// A structured value as JSON: absent or any decoding error gives the default.
+// A structured value as JSON: absent or any decoding error gives the
+// default. A stored value that does not decode is marked in the store, which
+// keeps the file aside before that value is first replaced.
 template <typename T, std::optional<T> (*decode)(const QJsonValue&), Json::Value (*encode)(const T&)>
 struct JsonCodec {
-    static T read(const DefaultsStore& d, const QString& key, T fallback)
+    static T read(DefaultsStore& d, const QString& key, T fallback)
     {
         const auto v = d.value(key);
         if (!v)
             return fallback;
         std::optional<T> decoded = decode(*v);
-        return decoded ? std::move(*decoded) : std::move(fallback);
+        if (!decoded) {
+            d.keepUnread(key);
+            return fallback;
+        }
+        return std::move(*decoded);
     }
     static void write(DefaultsStore& d, const QString& key, const T& v)
     {
@@ -190,7 +196,7 @@ struct JsonCodec {
 // store's writing thread, from a copy of the value.
 template <typename T, std::optional<T> (*decode)(const QJsonValue&), Json::Value (*encode)(const T&)>
 struct DeferredJsonCodec {
-    static T read(const DefaultsStore& d, const QString& key, T fallback)
+    static T read(DefaultsStore& d, const QString& key, T fallback)
     {
         return JsonCodec<T, decode, encode>::read(d, key, std::move(fallback));
     }
@@ -452,6 +458,8 @@ Glossary AppSettings::glossary() const
         // reads as the default, as any other stored value does.
         std::optional<Glossary> decoded = glossaryDecoding_->takeResult();
         glossaryDecoding_.reset();
+        if (!decoded)
+            d_->keepUnread(Key::glossary);
         if (std::exchange(glossaryPending_, false))
             glossary_ = decoded ? std::move(*decoded) : Glossary();
     }

@@ -317,7 +317,12 @@ private:
     void assigning(const T&)
     {
     }
-    void assigning(const Glossary&) { glossaryPending_ = false; }
+    // The stored glossary is known readable or not before it is replaced.
+    void assigning(const Glossary&)
+    {
+        glossary();
+        glossaryPending_ = false;
+    }
     // Starts decoding the stored glossary `raw` on a worker.
     void decodeGlossaryElsewhere(const QJsonValue& raw);
     static QList<DisplayConfig> defaultDisplays();

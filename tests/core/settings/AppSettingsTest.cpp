@@ -401,6 +401,43 @@ TEST_F(SettingsTest, ALargeStoredGlossaryIsDecodedMeanwhileAndReadWhole)
     EXPECT_EQ(settings().glossary(), limit);
 }
 
+// A large stored glossary assigned while it is still being decoded: one
+// that turns out not to read is kept in a copy of the file before the
+// assignment replaces it; one that reads keeps nothing.
+TEST_F(SettingsTest, ALargeGlossaryAssignedWhileDecodingIsKeptAsideOnlyWhenItDoesNotRead)
+{
+    Glossary large;
+    for (int i = 0; i <= AppSettings::kDecodedOnTheSpot; ++i)
+        large.terms.append(GlossaryTerm(QStringLiteral("术语%1").arg(i), {{"en", QStringLiteral("Term %1").arg(i)}}));
+    Glossary small;
+    small.terms.append(large.terms.first());
+    const QJsonObject sound = large.toJson().toQt().toObject();
+    QJsonArray terms = sound.value("terms").toArray();
+    QJsonObject term = terms.at(100).toObject();
+    term.insert("translations", QJsonObject{{"en", 42}});
+    terms.replace(100, term);
+    QJsonObject broken = sound;
+    broken.insert("terms", terms);
+
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "reads" : "does not read");
+        stored("glossary", reads ? sound : broken);
+        store().flush();
+        const QByteArray before = TestSupport::readFile(path());
+        AppSettings& again = relaunch();
+        ASSERT_TRUE(again.glossaryDecoding());
+        again.setGlossary(small);
+        EXPECT_EQ(store().unreadKeys(), reads ? QStringList() : QStringList{"glossary"});
+        EXPECT_EQ(QFile::exists(path() + ".bad"), !reads);
+        if (!reads) {
+            EXPECT_EQ(store().unreadKeptAside(), path() + ".bad");
+            EXPECT_EQ(TestSupport::readFile(path() + ".bad"), before);
+        }
+        EXPECT_EQ(again.glossary(), small);
+        EXPECT_EQ(fileContent().value("glossary").toObject().value("terms").toArray().size(), 1);
+    }
+}
+
 TEST_F(SettingsTest, ClearAfterMigrationRunsOnce)
 {
     struct Case {
