@@ -2373,6 +2373,18 @@ Szeto Ching-yuen</translation>
         <translation>The settings file was damaged, so the defaults are in use; it could not be kept aside and stays as it was at %1, so changes made in this run will not be saved</translation>
     </message>
     <message>
+        <source>设置项 %1 无法读取，已改用默认值；原值仍保存在 %2 中，更改前会先另存一份</source>
+        <translation>The stored setting %1 could not be read, so its default is in use; the stored value is still in %2, and the file will be kept aside before it is changed</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；更改前的设置文件另存为 %2</source>
+        <translation>The stored setting %1 could not be read, so its default is in use; the settings file as it was before the change was kept as %2</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存</source>
+        <translation>The stored setting %1 could not be read, so its default is in use; the settings file could not be kept aside and stays as it was at %2, so changes made in this run will not be saved</translation>
+    </message>
+    <message>
         <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>The keyring is not available right now; unlock it, then sign in</translation>
     </message>

@@ -2352,6 +2352,18 @@
         <translation>설정 파일이 손상되어 기본 설정을 사용합니다. 원래 파일을 따로 보관할 수 없어 %1에 그대로 두었으며, 이번 실행 중의 변경 사항은 저장되지 않습니다</translation>
     </message>
     <message>
+        <source>设置项 %1 无法读取，已改用默认值；原值仍保存在 %2 中，更改前会先另存一份</source>
+        <translation>설정 항목 %1을(를) 읽을 수 없어 기본값을 사용합니다. 원래 값은 아직 %2에 남아 있으며, 변경하기 전에 파일을 따로 보관합니다</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；更改前的设置文件另存为 %2</source>
+        <translation>설정 항목 %1을(를) 읽을 수 없어 기본값을 사용합니다. 변경 전의 설정 파일은 %2(으)로 보관했습니다</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存</source>
+        <translation>설정 항목 %1을(를) 읽을 수 없어 기본값을 사용합니다. 설정 파일을 따로 보관할 수 없어 %2에 그대로 두었으며, 이번 실행 중의 변경 사항은 저장되지 않습니다</translation>
+    </message>
+    <message>
         <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>지금 키링을 사용할 수 없습니다. 잠금을 해제한 후 로그인하세요</translation>
     </message>

@@ -2352,6 +2352,18 @@
         <translation>設定檔已損壞，已改用預設設定；原檔案無法另存，仍原樣保留在 %1，本次執行中的變更不會儲存</translation>
     </message>
     <message>
+        <source>设置项 %1 无法读取，已改用默认值；原值仍保存在 %2 中，更改前会先另存一份</source>
+        <translation>設定項 %1 無法讀取，已改用預設值；原值仍儲存在 %2 中，變更前會先另存一份</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；更改前的设置文件另存为 %2</source>
+        <translation>設定項 %1 無法讀取，已改用預設值；變更前的設定檔另存為 %2</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存</source>
+        <translation>設定項 %1 無法讀取，已改用預設值；設定檔無法另存，仍原樣保留在 %2，本次執行中的變更不會儲存</translation>
+    </message>
+    <message>
         <source>密钥环暂时无法使用，解锁后再登录</source>
         <translation>金鑰圈暫時無法使用，解鎖後再登入</translation>
     </message>

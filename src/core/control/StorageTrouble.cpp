@@ -14,8 +14,10 @@ StorageTrouble::StorageTrouble(AppSettings& settings, QObject* parent) : QObject
     connect(&settings_, &AppSettings::storageFailed, this, &StorageTrouble::update);
     if (SecretStore* secrets = settings_.secrets())
         connect(secrets, &SecretStore::availabilityChanged, this, &StorageTrouble::update);
-    if (DefaultsStore* store = settings_.store())
+    if (DefaultsStore* store = settings_.store()) {
         connect(store, &DefaultsStore::writeRecovered, this, &StorageTrouble::update);
+        connect(store, &DefaultsStore::unreadChanged, this, &StorageTrouble::update);
+    }
     update();
 }
 
@@ -50,6 +52,20 @@ void StorageTrouble::update()
     else if (store && store->damagedInPlace())
         parts << Localized::text("设置文件已损坏，已改用默认设置；原文件无法另存，仍原样保留在 %1，本次运行中的更改不会保存",
                                  QDir::toNativeSeparators(store->filePath()));
+    // Stored values that fell back to their defaults: where they are kept.
+    if (const DefaultsStore* store = settings_.store(); store && !store->unreadKeys().isEmpty()) {
+        const QString keys = store->unreadKeys().join(QStringLiteral("、"));
+        if (!store->unreadKeptAside().isEmpty())
+            parts << Localized::text("设置项 %1 无法读取，已改用默认值；更改前的设置文件另存为 %2", keys,
+                                     QDir::toNativeSeparators(store->unreadKeptAside()));
+        else if (store->unreadInPlace())
+            parts << Localized::text(
+                "设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存", keys,
+                QDir::toNativeSeparators(store->filePath()));
+        else
+            parts << Localized::text("设置项 %1 无法读取，已改用默认值；原值仍保存在 %2 中，更改前会先另存一份", keys,
+                                     QDir::toNativeSeparators(store->filePath()));
+    }
     const QString text = parts.join(u' ');
     if (text == text_)
         return;

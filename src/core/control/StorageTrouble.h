@@ -10,7 +10,10 @@ class AppSettings;
 // keychain cannot be read or written now (the sign-in and the secrets are
 // kept as they were), the settings file cannot be written, or it was damaged
 // at launch and kept aside, or could not be moved aside and so is not written
-// at all (said for the whole run). It reads the
+// at all (said for the whole run); and the stored settings that could not be
+// read and fell back to their defaults, with where their values are kept (the
+// settings file until one of them is replaced, then the copy made before).
+// It reads the
 // stores' own state, so it goes away as soon as the trouble ends. Main
 // thread only.
 class StorageTrouble : public QObject {

@@ -1,7 +1,8 @@
 // What the whole application tells the operator from its launch on, in the
 // settings window and in the control panel: a settings file that was damaged
-// and kept aside, and a recognition model that is missing when Start is
-// clicked.
+// and kept aside, a stored setting that could not be read and the copy kept
+// before it is replaced, and a recognition model that is missing when Start
+// is clicked.
 
 #include "AppController.h"
 #include "Application.h"
@@ -12,13 +13,17 @@
 #include "panel/StatusSection.h"
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
+#include "settings/DisplayConfig.h"
+#include "settings/ProTemplate.h"
 #include "settings/SecretStore.h"
 #include "settingsui/RecognitionStatusSection.h"
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
+#include "support/BigGlossary.h"
 #include "support/FakeTranslationBackend.h"
 #include "system/Appearance.h"
 #include "support/InProcessApp.h"
+#include "text/Glossary.h"
 #include "support/SmallDisk.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
@@ -26,15 +31,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/mount.h>
 
@@ -136,6 +146,202 @@ TEST(LaunchNotices, ADamagedSettingsFileThatCannotBeMovedIsSaidToStayAsItIs)
     ::umount2(path.constData(), MNT_DETACH);
 }
 
+// The copies beside the settings file, by name.
+QStringList copiesBeside(const QString& file)
+{
+    const QFileInfo info(file);
+    return QDir(info.path()).entryList({info.fileName() + QStringLiteral(".bad*")}, QDir::Files, QDir::Name);
+}
+
+QJsonObject settingsIn(const QString& file)
+{
+    return QJsonDocument::fromJson(TestSupport::readFile(file)).object();
+}
+
+// A settings file as the operator has it, with `key` holding `value`.
+bool writeSettings(const QString& file, const QString& key, const QJsonValue& value)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    const QJsonObject settings{{QStringLiteral("accessKey"), QStringLiteral("abcdefghjk")},
+                               {QStringLiteral("appearance"), QStringLiteral("light")},
+                               {QStringLiteral("migrated.clearAfter.v31"), true},
+                               {key, value}};
+    return TestSupport::writeFile(file, QJsonDocument(settings).toJson());
+}
+
+QJsonArray replaced(QJsonArray list, qsizetype at, const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject item = list.at(at).toObject();
+    change(item);
+    list.replace(at, item);
+    return list;
+}
+
+QJsonObject glossaryWithTerms(const QJsonArray& terms)
+{
+    QJsonObject glossary = bigGlossary(300).toJson().toQt().toObject();
+    glossary.insert(QStringLiteral("terms"), terms);
+    return glossary;
+}
+
+// Both windows' lines, once they say `wanted` (all of its parts).
+bool bothLinesSay(Launch& launch, const QStringList& wanted)
+{
+    return TestSupport::waitUntil(
+        [&] {
+            const QString text = launch.window().storageLine()->text();
+            for (const QString& part : wanted)
+                if (!text.contains(part))
+                    return false;
+            return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->text() == text;
+        },
+        TestSupport::scaled(30'000));
+}
+
+// One stored list with one item that does not read, in a settings file that
+// is otherwise sound: the list falls back to its default, both windows say
+// which setting and where its value is, a change elsewhere keeps the value in
+// the file, a second launch keeps no copy of its own, and the first
+// assignment of the setting keeps the file as it was beside it first. A
+// sound file says nothing and keeps nothing; a later, different damage keeps
+// a copy of its own beside the first.
+TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced)
+{
+    const QJsonArray terms = bigGlossary(300).toJson().toQt().toObject().value(QStringLiteral("terms")).toArray();
+    const QJsonArray displays{
+        QJsonObject{{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"name", "大厅"}, {"langs", QJsonArray{"en"}}},
+        QJsonObject{{"id", "7F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"name", "舞台"}, {"langs", QJsonArray{"zh-Hans"}}},
+        QJsonObject{{"id", "8F9619FF-8B86-D011-B42D-00C04FC964FF"}, {"name", "后台"}, {"originalPosition", "bottom"}}};
+    ProTemplate kept;
+    kept.name = QStringLiteral("周会");
+    kept.savedAt = QDateTime::fromSecsSinceEpoch(1'780'000'000, QTimeZone::utc());
+    kept.targets = {TargetLang::en};
+    kept.enabledPacks = {QStringLiteral("medical")};
+    ProTemplate other = kept;
+    other.id = QUuid::createUuid();
+    other.name = QStringLiteral("发布会");
+    const QJsonArray templates{kept.toJson().toQt(), other.toJson().toQt()};
+
+    const struct {
+        const char* key;
+        QJsonValue sound;
+        QJsonValue bad;        // one item does not read
+        QJsonValue worse;      // another damage, found later
+        std::function<void(AppSettings&)> assign;
+    } cases[] = {
+        {"glossary", glossaryWithTerms(terms),
+         glossaryWithTerms(replaced(terms, 150, [](QJsonObject& t) {
+             t.insert("translations", QJsonObject{{"en", 42}, {"ja", "用語150番"}});
+         })),
+         glossaryWithTerms(replaced(terms, 7, [](QJsonObject& t) { t.remove("id"); })),
+         [](AppSettings& s) {
+             Glossary one;
+             one.terms.append(GlossaryTerm(QStringLiteral("新词"), {{QStringLiteral("en"), QStringLiteral("New word")}}));
+             s.setGlossary(one);
+         }},
+        {"displays", displays,
+         replaced(displays, 1, [](QJsonObject& d) { d.insert("langs", QJsonArray{"xx"}); }),
+         replaced(displays, 2, [](QJsonObject& d) { d.insert("newestOnTop", "yes"); }),
+         [](AppSettings& s) {
+             DisplayConfig one;
+             one.name = QStringLiteral("新屏幕");
+             s.setDisplays({one});
+         }},
+        {"templates", templates,
+         replaced(templates, 1, [](QJsonObject& t) { t.remove("enabledPacks"); }),
+         replaced(templates, 0, [](QJsonObject& t) { t.insert("targets", QJsonArray{"xx"}); }),
+         [](AppSettings& s) { s.setTemplates({}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+        const QString models = dir.filePath(QStringLiteral("models"));
+        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+        const QString setting = QStringLiteral("设置项 %1 无法读取").arg(key);
+
+        // Sound: nothing to say, and its replacement keeps no copy.
+        ASSERT_TRUE(writeSettings(file, key, c.sound));
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            launch.settings.glossary();   // read whole
+            QApplication::processEvents();
+            EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
+            EXPECT_TRUE(launch.panel().storageLine()->text().isEmpty());
+            c.assign(launch.settings);
+            launch.store.flush();
+        }
+        EXPECT_EQ(copiesBeside(file), QStringList());
+
+        // Read at launch: said in both windows, the value stays in the file
+        // through a change elsewhere, and no copy is made yet.
+        ASSERT_TRUE(writeSettings(file, key, c.bad));
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file)}))
+                << launch.window().storageLine()->text().toStdString();
+            launch.settings.setAppearance(QStringLiteral("dark"));
+            launch.store.flush();
+            EXPECT_EQ(settingsIn(file).value(key), c.bad);
+            EXPECT_EQ(copiesBeside(file), QStringList());
+        }
+        EXPECT_EQ(settingsIn(file).value(key), c.bad);
+        EXPECT_EQ(copiesBeside(file), QStringList());
+
+        // The next launch finds it again: still no copy until it is replaced,
+        // and then the file as it was is kept before anything is written.
+        const QByteArray before = TestSupport::readFile(file);
+        const QString aside = file + QStringLiteral(".bad");
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file)}));
+            EXPECT_EQ(copiesBeside(file), QStringList());
+            c.assign(launch.settings);
+            EXPECT_EQ(TestSupport::readFile(aside), before);
+            EXPECT_EQ(settingsIn(aside).value(key), c.bad);
+            EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(aside)}))
+                << launch.window().storageLine()->text().toStdString();
+            c.assign(launch.settings);   // replaced again: no second copy
+        }
+        EXPECT_EQ(copiesBeside(file), QStringList{QStringLiteral("defaults.json.bad")});
+        EXPECT_EQ(TestSupport::readFile(aside), before);
+        EXPECT_NE(settingsIn(file).value(key), c.bad);
+        EXPECT_EQ(settingsIn(file).value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+
+        // What was written since reads: nothing to say, nothing kept.
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            launch.settings.glossary();
+            QApplication::processEvents();
+            EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
+            c.assign(launch.settings);
+            launch.store.flush();
+        }
+        EXPECT_EQ(copiesBeside(file), QStringList{QStringLiteral("defaults.json.bad")});
+
+        // Another damage later: kept beside the first, which stays as it was.
+        QJsonObject damagedAgain = settingsIn(file);
+        damagedAgain.insert(key, c.worse);
+        ASSERT_TRUE(TestSupport::writeFile(file, QJsonDocument(damagedAgain).toJson()));
+        const QByteArray second = TestSupport::readFile(file);
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            EXPECT_TRUE(bothLinesSay(launch, {setting}));
+            c.assign(launch.settings);
+            EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file + QStringLiteral(".bad.2"))}));
+        }
+        EXPECT_EQ(copiesBeside(file), (QStringList{QStringLiteral("defaults.json.bad"), QStringLiteral("defaults.json.bad.2")}));
+        EXPECT_EQ(TestSupport::readFile(aside), before);
+        EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bad.2")), second);
+    }
+}
+
 // The line in both windows, both appearances (run under Xvfb).
 TEST(Xvfb, DamagedSettingsLineScreenshots)
 {
@@ -161,6 +367,35 @@ TEST(Xvfb, DamagedSettingsLineScreenshots)
             [&] { return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible(); }));
         EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/damaged-settings-%2.png").arg(folder, appearance)));
         EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/damaged-settings-panel-%2.png").arg(folder, appearance)));
+    }
+    Appearance::apply(QStringLiteral("light"));
+}
+
+// The line of a stored setting that does not read, in both windows, both
+// appearances (run under Xvfb).
+TEST(Xvfb, UnreadSettingLineScreenshots)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+        const QString models = dir.filePath(QStringLiteral("models"));
+        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+        ASSERT_TRUE(writeSettings(file, QStringLiteral("displays"), QJsonArray{QJsonObject{{"langs", QJsonArray{"xx"}}}}));
+        Launch launch(file, models);
+        launch.settings.setAppearance(appearance);
+        Appearance::apply(appearance);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        launch.panel();
+        QWidget* panel = launch.app.controlPanel().window();
+        ASSERT_TRUE(shownNow(panel));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible(); }));
+        EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/unread-setting-%2.png").arg(folder, appearance)));
+        EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/unread-setting-panel-%2.png").arg(folder, appearance)));
     }
     Appearance::apply(QStringLiteral("light"));
 }
