@@ -17,6 +17,7 @@
 #include "settings/ProTemplate.h"
 #include "settings/SecretStore.h"
 #include "settingsui/RecognitionStatusSection.h"
+#include "settingsui/GlossaryTab.h"
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/BigGlossary.h"
@@ -227,30 +228,36 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
         QJsonValue sound;
         QJsonValue bad;        // one item does not read
         QJsonValue worse;      // another damage, found later
-        std::function<void(AppSettings&)> assign;
+        std::function<void(Launch&)> assign;
     } cases[] = {
         {"glossary", glossaryWithTerms(terms),
          glossaryWithTerms(replaced(terms, 150, [](QJsonObject& t) {
              t.insert("translations", QJsonObject{{"en", 42}, {"ja", "用語150番"}});
          })),
          glossaryWithTerms(replaced(terms, 7, [](QJsonObject& t) { t.remove("id"); })),
-         [](AppSettings& s) {
-             Glossary one;
-             one.terms.append(GlossaryTerm(QStringLiteral("新词"), {{QStringLiteral("en"), QStringLiteral("New word")}}));
-             s.setGlossary(one);
+         [](Launch& l) {
+             // The operator adds a term in the glossary tab.
+             l.window().setTab(SettingsTab::glossary);
+             auto* tab = qobject_cast<GlossaryTab*>(l.window().page(SettingsTab::glossary));
+             ASSERT_NE(tab, nullptr);
+             QPushButton* add = tab->button(QStringLiteral("添加术语"));
+             ASSERT_TRUE(TestSupport::waitUntil([&] { return add->isVisible() && add->isEnabled(); }));
+             const qsizetype before = l.settings.glossary().terms.size();
+             QTest::mouseClick(add, Qt::LeftButton);
+             EXPECT_EQ(l.settings.glossary().terms.size(), before + 1);
          }},
         {"displays", displays,
          replaced(displays, 1, [](QJsonObject& d) { d.insert("langs", QJsonArray{"xx"}); }),
          replaced(displays, 2, [](QJsonObject& d) { d.insert("newestOnTop", "yes"); }),
-         [](AppSettings& s) {
+         [](Launch& l) {
              DisplayConfig one;
              one.name = QStringLiteral("新屏幕");
-             s.setDisplays({one});
+             l.settings.setDisplays({one});
          }},
         {"templates", templates,
          replaced(templates, 1, [](QJsonObject& t) { t.remove("enabledPacks"); }),
          replaced(templates, 0, [](QJsonObject& t) { t.insert("targets", QJsonArray{"xx"}); }),
-         [](AppSettings& s) { s.setTemplates({}); }},
+         [](Launch& l) { l.settings.setTemplates({}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -270,7 +277,7 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             QApplication::processEvents();
             EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
             EXPECT_TRUE(launch.panel().storageLine()->text().isEmpty());
-            c.assign(launch.settings);
+            c.assign(launch);
             launch.store.flush();
         }
         EXPECT_EQ(copiesBeside(file), QStringList());
@@ -300,12 +307,12 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             ASSERT_TRUE(shownNow(&launch.window()));
             EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file)}));
             EXPECT_EQ(copiesBeside(file), QStringList());
-            c.assign(launch.settings);
+            c.assign(launch);
             EXPECT_EQ(TestSupport::readFile(aside), before);
             EXPECT_EQ(settingsIn(aside).value(key), c.bad);
             EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(aside)}))
                 << launch.window().storageLine()->text().toStdString();
-            c.assign(launch.settings);   // replaced again: no second copy
+            c.assign(launch);   // replaced again: no second copy
         }
         EXPECT_EQ(copiesBeside(file), QStringList{QStringLiteral("defaults.json.bad")});
         EXPECT_EQ(TestSupport::readFile(aside), before);
@@ -319,7 +326,7 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             launch.settings.glossary();
             QApplication::processEvents();
             EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
-            c.assign(launch.settings);
+            c.assign(launch);
             launch.store.flush();
         }
         EXPECT_EQ(copiesBeside(file), QStringList{QStringLiteral("defaults.json.bad")});
@@ -333,7 +340,7 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             Launch launch(file, models);
             ASSERT_TRUE(shownNow(&launch.window()));
             EXPECT_TRUE(bothLinesSay(launch, {setting}));
-            c.assign(launch.settings);
+            c.assign(launch);
             EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file + QStringLiteral(".bad.2"))}));
         }
         EXPECT_EQ(copiesBeside(file), (QStringList{QStringLiteral("defaults.json.bad"), QStringLiteral("defaults.json.bad.2")}));
