@@ -275,7 +275,8 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             ASSERT_TRUE(shownNow(&launch.window()));
             launch.settings.glossary();   // read whole
             QApplication::processEvents();
-            EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
+            EXPECT_FALSE(launch.window().storageLine()->isVisible())
+                << launch.window().storageLine()->text().toStdString();
             EXPECT_TRUE(launch.panel().storageLine()->text().isEmpty());
             c.assign(launch);
             launch.store.flush();
@@ -325,7 +326,8 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             ASSERT_TRUE(shownNow(&launch.window()));
             launch.settings.glossary();
             QApplication::processEvents();
-            EXPECT_FALSE(launch.window().storageLine()->isVisible()) << launch.window().storageLine()->text().toStdString();
+            EXPECT_FALSE(launch.window().storageLine()->isVisible())
+                << launch.window().storageLine()->text().toStdString();
             c.assign(launch);
             launch.store.flush();
         }
@@ -343,7 +345,8 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             c.assign(launch);
             EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file + QStringLiteral(".bad.2"))}));
         }
-        EXPECT_EQ(copiesBeside(file), (QStringList{QStringLiteral("defaults.json.bad"), QStringLiteral("defaults.json.bad.2")}));
+        EXPECT_EQ(copiesBeside(file),
+                  (QStringList{QStringLiteral("defaults.json.bad"), QStringLiteral("defaults.json.bad.2")}));
         EXPECT_EQ(TestSupport::readFile(aside), before);
         EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bad.2")), second);
     }
@@ -356,53 +359,39 @@ TEST(Xvfb, DamagedSettingsLineScreenshots)
         GTEST_SKIP() << "needs a real X server";
     const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
     QDir().mkpath(folder);
-    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
-        const QString models = dir.filePath(QStringLiteral("models"));
-        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
-        ASSERT_TRUE(writeDamaged(file));
-        Launch launch(file, models);
-        launch.settings.setAppearance(appearance);
-        Appearance::apply(appearance);
-        ASSERT_TRUE(shownNow(&launch.window()));
-        launch.panel();
-        QWidget* panel = launch.app.controlPanel().window();
-        ASSERT_TRUE(shownNow(panel));
-        // Pictured once the line stands in both windows.
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible(); }));
-        EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/damaged-settings-%2.png").arg(folder, appearance)));
-        EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/damaged-settings-panel-%2.png").arg(folder, appearance)));
-    }
-    Appearance::apply(QStringLiteral("light"));
-}
-
-// The line of a stored setting that does not read, in both windows, both
-// appearances (run under Xvfb).
-TEST(Xvfb, UnreadSettingLineScreenshots)
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "needs a real X server";
-    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
-    QDir().mkpath(folder);
-    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
-        const QString models = dir.filePath(QStringLiteral("models"));
-        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
-        ASSERT_TRUE(writeSettings(file, QStringLiteral("displays"), QJsonArray{QJsonObject{{"langs", QJsonArray{"xx"}}}}));
-        Launch launch(file, models);
-        launch.settings.setAppearance(appearance);
-        Appearance::apply(appearance);
-        ASSERT_TRUE(shownNow(&launch.window()));
-        launch.panel();
-        QWidget* panel = launch.app.controlPanel().window();
-        ASSERT_TRUE(shownNow(panel));
-        ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible(); }));
-        EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/unread-setting-%2.png").arg(folder, appearance)));
-        EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/unread-setting-panel-%2.png").arg(folder, appearance)));
+    // A damaged file, and a sound one with a stored setting that does not read.
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> write;
+    } files[] = {
+        {"damaged-settings", writeDamaged},
+        {"unread-setting",
+         [](const QString& file) {
+             return writeSettings(file, QStringLiteral("displays"),
+                                  QJsonArray{QJsonObject{{"langs", QJsonArray{"xx"}}}});
+         }},
+    };
+    for (const auto& [name, write] : files) {
+        for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+            const QString models = dir.filePath(QStringLiteral("models"));
+            ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+            ASSERT_TRUE(write(file));
+            Launch launch(file, models);
+            launch.settings.setAppearance(appearance);
+            Appearance::apply(appearance);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            launch.panel();
+            QWidget* panel = launch.app.controlPanel().window();
+            ASSERT_TRUE(shownNow(panel));
+            // Pictured once the line stands in both windows.
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return launch.window().storageLine()->isVisible() && launch.panel().storageLine()->isVisible();
+            }));
+            EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, appearance)));
+            EXPECT_TRUE(panel->grab().save(QStringLiteral("%1/%2-panel-%3.png").arg(folder, name, appearance)));
+        }
     }
     Appearance::apply(QStringLiteral("light"));
 }
