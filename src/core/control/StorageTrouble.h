@@ -13,9 +13,8 @@ class AppSettings;
 // at all (said for the whole run); and the stored settings that could not be
 // read and fell back to their defaults, with where their values are kept (the
 // settings file until one of them is replaced, then the copy made before).
-// It reads the
-// stores' own state, so it goes away as soon as the trouble ends. Main
-// thread only.
+// It reads the stores' own state, so it goes away as soon as the trouble
+// ends. Main thread only.
 class StorageTrouble : public QObject {
     Q_OBJECT
 public:

@@ -317,7 +317,8 @@ private:
     void assigning(const T&)
     {
     }
-    // The stored glossary is known readable or not before it is replaced.
+    // A stored glossary still being decoded is waited for, so that one that
+    // does not read is marked (and kept aside) before it is replaced.
     void assigning(const Glossary&)
     {
         glossary();
