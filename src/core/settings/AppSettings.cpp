@@ -33,6 +33,24 @@ std::optional<QString> readText(const DefaultsStore& d, const QString& key)
     return v->toString();
 }
 
+// A stored value (null counts as none) that its codec cannot use: the
+// default is read, and the key is marked in the store, which keeps the file
+// aside before that value is first replaced.
+void markUnusable(DefaultsStore& d, const QString& key)
+{
+    if (const auto v = d.value(key); v && !v->isNull())
+        d.keepUnread(key);
+}
+
+// The stored text of `key`; a value that is no text is marked.
+std::optional<QString> storedText(DefaultsStore& d, const QString& key)
+{
+    auto text = readText(d, key);
+    if (!text)
+        markUnusable(d, key);
+    return text;
+}
+
 // Stores a structured value; one without a JSON form (a number that is not
 // finite) is not stored, and the key keeps its previous value.
 bool allFinite(const Json::Value& v)
@@ -53,16 +71,20 @@ bool allFinite(const Json::Value& v)
 
 // The codecs: how each kind of property is kept in the defaults store.
 // `read` gives the stored value, or `fallback` when it is absent or cannot
-// be read (nothing is written back); `write` stores a value.
+// be read (nothing is written back; a value that cannot be read is marked in
+// the store); `write` stores a value.
 
 // A flag. With the default false the coercing Boolean read counts (absent
 // gives false); with the default true only a stored Boolean does.
 struct FlagCodec {
-    static bool read(const DefaultsStore& d, const QString& key, bool fallback)
+    static bool read(DefaultsStore& d, const QString& key, bool fallback)
     {
+        const auto v = d.value(key);
+        // A list or an object is no flag under either rule.
+        if (v && (v->isArray() || v->isObject() || (fallback && !v->isBool())))
+            markUnusable(d, key);
         if (!fallback)
             return d.boolValue(key);
-        const auto v = d.value(key);
         return v && v->isBool() ? v->toBool() : fallback;
     }
     static void write(DefaultsStore& d, const QString& key, bool v) { d.setBool(key, v); }
@@ -70,20 +92,26 @@ struct FlagCodec {
 
 // A real number: only a stored number counts; one that is not finite is not stored.
 struct RealCodec {
-    static double read(const DefaultsStore& d, const QString& key, double fallback)
+    static double read(DefaultsStore& d, const QString& key, double fallback)
     {
         const auto v = d.value(key);
-        return v && v->isDouble() ? v->toDouble() : fallback;
+        if (v && v->isDouble())
+            return v->toDouble();
+        markUnusable(d, key);
+        return fallback;
     }
     static void write(DefaultsStore& d, const QString& key, double v) { d.setDouble(key, v); }
 };
 
 // An integer read as the store's coercing integer read.
 struct CountCodec {
-    static int read(const DefaultsStore& d, const QString& key, int fallback)
+    static int read(DefaultsStore& d, const QString& key, int fallback)
     {
         if (!d.contains(key))
             return fallback;
+        // A list or an object is no number even to the coercing read.
+        if (const auto v = d.value(key); v && (v->isArray() || v->isObject()))
+            markUnusable(d, key);
         return int(std::clamp<qint64>(d.integerValue(key), INT_MIN, INT_MAX));
     }
     static void write(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
@@ -91,32 +119,33 @@ struct CountCodec {
 
 // An integer where only a stored whole number that fits counts.
 struct WholeNumberCodec {
-    static int read(const DefaultsStore& d, const QString& key, int fallback)
+    static int read(DefaultsStore& d, const QString& key, int fallback)
     {
         const auto v = d.value(key);
-        if (!v || !v->isDouble())
-            return fallback;
-        const double n = v->toDouble();
-        if (!Json::isIntegral(n) || n < INT_MIN || n > INT_MAX)
-            return fallback;
-        return int(n);
+        if (v && v->isDouble()) {
+            const double n = v->toDouble();
+            if (Json::isIntegral(n) && n >= INT_MIN && n <= INT_MAX)
+                return int(n);
+        }
+        markUnusable(d, key);
+        return fallback;
     }
     static void write(DefaultsStore& d, const QString& key, int v) { d.setInteger(key, v); }
 };
 
 struct TextCodec {
-    static QString read(const DefaultsStore& d, const QString& key, const QString& fallback)
+    static QString read(DefaultsStore& d, const QString& key, const QString& fallback)
     {
-        return readText(d, key).value_or(fallback);
+        return storedText(d, key).value_or(fallback);
     }
     static void write(DefaultsStore& d, const QString& key, const QString& v) { d.setString(key, v); }
 };
 
 // An optional text: no value removes the key.
 struct OptionalTextCodec {
-    static std::optional<QString> read(const DefaultsStore& d, const QString& key, const std::optional<QString>& fallback)
+    static std::optional<QString> read(DefaultsStore& d, const QString& key, const std::optional<QString>& fallback)
     {
-        const auto text = readText(d, key);
+        const auto text = storedText(d, key);
         return text ? text : fallback;
     }
     static void write(DefaultsStore& d, const QString& key, const std::optional<QString>& v)
@@ -130,11 +159,15 @@ struct OptionalTextCodec {
 
 // An optional identifier as its upper-case text: no value removes the key.
 struct OptionalUuidCodec {
-    static std::optional<QUuid> read(const DefaultsStore& d, const QString& key, const std::optional<QUuid>& fallback)
+    static std::optional<QUuid> read(DefaultsStore& d, const QString& key, const std::optional<QUuid>& fallback)
     {
         const auto text = readText(d, key);
         const QUuid id = text ? Json::parseUuid(*text) : QUuid();
-        return id.isNull() ? fallback : std::optional<QUuid>(id);
+        if (id.isNull()) {
+            markUnusable(d, key);
+            return fallback;
+        }
+        return id;
     }
     static void write(DefaultsStore& d, const QString& key, const std::optional<QUuid>& v)
     {
@@ -147,18 +180,24 @@ struct OptionalUuidCodec {
 
 // A raw text that names no case gives the default.
 struct SourceModeCodec {
-    static SourceMode read(const DefaultsStore& d, const QString& key, SourceMode fallback)
+    static SourceMode read(DefaultsStore& d, const QString& key, SourceMode fallback)
     {
-        return SourceMode::fromRawValue(readText(d, key).value_or(QString())).value_or(fallback);
+        const auto mode = SourceMode::fromRawValue(readText(d, key).value_or(QString()));
+        if (!mode)
+            markUnusable(d, key);
+        return mode.value_or(fallback);
     }
     static void write(DefaultsStore& d, const QString& key, SourceMode v) { d.setString(key, v.rawValue()); }
 };
 
-// "quick", an unknown text and an absent key all read as the default.
+// "quick", an unknown text and an absent key all read as the default; only
+// the unknown text is a value that cannot be read.
 struct PublicModeCodec {
-    static PublicMode read(const DefaultsStore& d, const QString& key, PublicMode fallback)
+    static PublicMode read(DefaultsStore& d, const QString& key, PublicMode fallback)
     {
         const auto mode = PublicModes::fromRaw(readText(d, key).value_or(QString()));
+        if (!mode)
+            markUnusable(d, key);
         if (!mode || *mode == PublicMode::quick)
             return fallback;
         return *mode;

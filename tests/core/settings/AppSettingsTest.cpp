@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -327,6 +328,13 @@ TEST_F(SettingsTest, UnreadableValuesFallBackWithoutLosingTheOthers)
     EXPECT_EQ(s.mainTrackName(), QString());
     EXPECT_TRUE(s.lowPower());
     EXPECT_EQ(s.cloudRegionID(), QString("eu"));
+    // Every value that fell back is marked, lists and objects as well as
+    // single values; "quick", a coerced number and the good values are not.
+    QStringList unread = store().unreadKeys();
+    unread.sort();
+    EXPECT_EQ(unread.join(u' ').toStdString(),
+              "activeRoomID cleanSpoken cloudRoomTemplates displays extraTracks glossary keepAwake mainTrackName "
+              "obsPort softSegment sourceMode style.v2 targets viewerBrand");
 
     // Nothing is written back on a fallback: the damaged values stay stored.
     EXPECT_EQ(fileContent().value("publicMode").toString(), QString("quick"));
@@ -345,6 +353,69 @@ TEST_F(SettingsTest, UnreadableValuesFallBackWithoutLosingTheOthers)
     EXPECT_EQ(relaunch().publicMode(), PublicMode::official);
     stored("obsPort", 8765.5);
     EXPECT_EQ(relaunch().obsPort(), 8765);
+}
+
+// A single stored value that cannot be read is kept in a copy of the file
+// before its setting is first replaced, as a list is; one that reads (or is
+// coerced as its rule says) is replaced without a copy.
+TEST_F(SettingsTest, ASingleValueThatDoesNotReadIsKeptAsideBeforeItIsReplaced)
+{
+    struct Case {
+        const char* key;
+        QJsonValue stored;
+        bool reads;
+        std::function<void(AppSettings&)> assign;
+    };
+    const std::vector<Case> cases{
+        {"publicHostname", 42, false, [](AppSettings& s) { s.setPublicHostname("live.example.org"); }},
+        {"obsPort", 8000.5, false, [](AppSettings& s) { s.setObsPort(9000); }},
+        {"softSegment", "5", false, [](AppSettings& s) { s.setSoftSegment(3.0); }},
+        {"keepAwake", "yes", false, [](AppSettings& s) { s.setKeepAwake(false); }},
+        {"lowPower", QJsonArray{true}, false, [](AppSettings& s) { s.setLowPower(true); }},
+        {"sourceMode", "klingon", false, [](AppSettings& s) { s.setSourceMode(SourceMode::auto_); }},
+        {"publicMode", 3, false, [](AppSettings& s) { s.setPublicMode(PublicMode::off); }},
+        {"publicHostname", "old.example.org", true, [](AppSettings& s) { s.setPublicHostname("live.example.org"); }},
+        {"lowPower", "YES", true, [](AppSettings& s) { s.setLowPower(false); }},
+        {"inputChannel", 2.7, true, [](AppSettings& s) { s.setInputChannel(1); }},
+        {"publicMode", "quick", true, [](AppSettings& s) { s.setPublicMode(PublicMode::off); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + QJsonDocument(QJsonArray{c.stored}).toJson().toStdString());
+        settings_.reset();
+        store_.reset();
+        QFile::remove(path());
+        QFile::remove(path() + ".bad");
+        stored("accessKey", "k");   // nothing else is written at launch
+        stored(c.key, c.stored);
+        store().flush();
+        const QByteArray before = TestSupport::readFile(path());
+
+        AppSettings& s = relaunch();
+        EXPECT_EQ(store().unreadKeys().join(u' ').toStdString(), c.reads ? "" : c.key);
+        EXPECT_FALSE(QFile::exists(path() + ".bad"));
+        c.assign(s);
+        store().flush();
+        EXPECT_EQ(QFile::exists(path() + ".bad"), !c.reads);
+        if (!c.reads) {
+            EXPECT_EQ(store().unreadKeptAside(), path() + ".bad");
+            EXPECT_EQ(TestSupport::readFile(path() + ".bad"), before);
+        }
+        EXPECT_NE(TestSupport::readFile(path()), before);
+    }
+
+    // An access key that is no text is replaced by a new one at launch: the
+    // file as it was is kept first.
+    settings_.reset();
+    store_.reset();
+    QFile::remove(path());
+    QFile::remove(path() + ".bad");
+    stored("accessKey", 1234);
+    store().flush();
+    const QByteArray before = TestSupport::readFile(path());
+    relaunch();
+    store().flush();
+    EXPECT_EQ(TestSupport::readFile(path() + ".bad"), before);
+    EXPECT_TRUE(fileContent().value("accessKey").isString());
 }
 
 TEST_F(SettingsTest, ALargeStoredGlossaryIsDecodedMeanwhileAndReadWhole)
