@@ -16,6 +16,7 @@ async function phone(address, options = {}) {
   const context = await suite.browser.createBrowserContext();
   const page = await openPage(suite.browser, { width: 390, height: 844, ...options, context });
   if (options.onNewDocument) await page.evaluateOnNewDocument(options.onNewDocument);
+  if (options.scheme) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: options.scheme }]);
   if (options.hookWorkers) {
     // Each stream worker records the newest sentence of the last feed it parsed.
     await hookPageAndWorkers(page, () => {
@@ -229,6 +230,42 @@ test('the scroll-back keeps at most 200 sentences in first-seen order', async ()
   await screenshot(page, 'watch-list');
   await page.close();
   await suite.server.publish(base);
+});
+
+// Around its lines the subtitle view is clear or the event's see-through
+// background: in subtitle mode the black beneath shows through it in either
+// colour scheme, never a white canvas behind the white lines.
+test('subtitle mode is black around the lines in both colour schemes', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const page = await phone('/watch?lang=en', { scheme });
+    try {
+      await page.click('#subButton');
+      await until(page, () => document.getElementById('sub').classList.contains('on'));
+      const frame = await page.waitForFrame((f) => f.url().includes('/view?'), { timeout: 10000 });
+      await until(frame, () => document.readyState === 'complete'
+        && document.getElementById('column').textContent.includes('Please set your phones to silent.'));
+      await screenshot(page, `watch-subtitles-${scheme}`);
+      // A strip across the screen, below the toolbar and above the lines.
+      const strip = await page.screenshot({ clip: { x: 0, y: 330, width: 390, height: 40 }, encoding: 'base64' });
+      const brightest = await page.evaluate(async (data) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        let most = 0;
+        for (let i = 0; i < pixels.length; i += 4) most = Math.max(most, pixels[i], pixels[i + 1], pixels[i + 2]);
+        return most;
+      }, strip);
+      assert.equal(brightest, 0, `${scheme}: the screen around the lines is not black`);
+    } finally {
+      await page.close();
+    }
+  }
 });
 
 test('what arrives in subtitle mode is in the list on the way back', async () => {
