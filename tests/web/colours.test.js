@@ -168,10 +168,21 @@ async function phonePageReads(prepare, shots) {
       const what = `${accent || 'default accent'} ${scheme}`;
       const page = await schemePage(suite.browser, scheme, { width: 390, height: 844 }, prepare);
       await page.goto(suite.server.origin + '/watch?lang=en');
+      // Ten pages a mode, each loaded through the rewriting proxy in the plain
+      // mode: on a loaded machine one may take longer than the usual wait.
       await until(page, () => document.getElementById('brand').style.display === 'block'
         && getComputedStyle(document.getElementById('announcement')).display !== 'none'
         && document.getElementById('origButton').classList.contains('on')
-        && document.querySelectorAll('#language option').length > 1);
+        && document.querySelectorAll('#language option').length > 1, undefined, 30000).catch(async (error) => {
+        const state = await page.evaluate(() => ({
+          brand: document.getElementById('brand').style.display,
+          announcement: getComputedStyle(document.getElementById('announcement')).display,
+          original: document.getElementById('origButton').className,
+          languages: document.querySelectorAll('#language option').length,
+          connected: document.getElementById('dot').className,
+        })).catch(String);
+        throw new Error(`${what}: the page was not ready: ${JSON.stringify(state)} (${error.message})`);
+      });
       if (accent) {
         assert.equal(await page.evaluate(() => document.documentElement.style.getPropertyValue('--accent')), accent);
       }
