@@ -171,7 +171,9 @@ QColor readableOver(QColor color, const QColor& surface, double ratio)
     return color;
 }
 
-QList<QColor> surfaces(const QPalette& palette)
+namespace {
+
+QList<QColor> paintedSurfaces(const QPalette& palette)
 {
     const QColor window = palette.color(QPalette::Window);
     // A group box painted on the window; its face is sampled well inside
@@ -195,6 +197,24 @@ QList<QColor> surfaces(const QPalette& palette)
     if (face != window)
         out << face;
     return out;
+}
+
+} // namespace
+
+QList<QColor> surfaces(const QPalette& palette)
+{
+    // Asked for at every paint of a caption or a key hint: the group box is
+    // painted once per palette and style (the main thread's only).
+    struct Painted {
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        QList<QColor> surfaces;
+    };
+    static Painted last;
+    const QStyle* style = QApplication::style();
+    if (last.surfaces.isEmpty() || last.palette != palette.cacheKey() || last.style != style)
+        last = {palette.cacheKey(), style, paintedSurfaces(palette)};
+    return last.surfaces;
 }
 
 QColor readableText(QColor color, const QList<QColor>& surfaces, double ratio)
