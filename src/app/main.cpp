@@ -47,7 +47,6 @@ namespace {
 
 // How long a relaunched instance waits for the one it replaces, per round.
 constexpr qint64 kPreviousInstanceWaitMs = 60'000;
-const QString kAfterPid = QStringLiteral("--after-pid");
 // How long the keychain writes given last may take at quit.
 constexpr int kKeychainWritesWaitMs = 3000;
 
@@ -85,7 +84,7 @@ void quitOnSignals(QObject* context)
 
 qint64 previousInstance(const QStringList& arguments)
 {
-    const qsizetype i = arguments.indexOf(kAfterPid);
+    const qsizetype i = arguments.indexOf(CommandLine::afterPid);
     return i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1).toLongLong() : 0;
 }
 
@@ -94,7 +93,7 @@ qint64 previousInstance(const QStringList& arguments)
 bool startNextInstance()
 {
     return QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                   {kAfterPid, QString::number(QCoreApplication::applicationPid())});
+                                   {CommandLine::afterPid, QString::number(QCoreApplication::applicationPid())});
 }
 
 } // namespace

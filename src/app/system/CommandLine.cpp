@@ -29,10 +29,6 @@ const QStringList kQtOptionsWithEquals{
     QStringLiteral("-style="), QStringLiteral("-stylesheet="), QStringLiteral("-qmljsdebugger="),
 };
 
-// Tells a relaunched instance which process it replaces; the program gives it
-// to itself, so the usage does not list it.
-const QString kAfterPid = QStringLiteral("--after-pid");
-
 // What each action of the desktop entry does, for the usage.
 QString actionSummary(const QString& action)
 {
@@ -82,7 +78,7 @@ Reading read(const QStringList& arguments)
                 return *fault;
             continue;
         }
-        if (argument == kAfterPid) {
+        if (argument == afterPid) {
             bool number = false;
             if (i + 1 >= arguments.size() || arguments.at(i + 1).toLongLong(&number) <= 0 || !number)
                 return refuse(QStringLiteral("%1 needs a process id").arg(argument));

@@ -12,6 +12,10 @@
 // Qt's own options (-platform, -display, -session, ...) pass on to Qt.
 namespace CommandLine {
 
+// Tells a relaunched instance which process it replaces (followed by that
+// process's id); the program gives it to itself, so the usage does not list it.
+inline const QString afterPid = QStringLiteral("--after-pid");
+
 // What a command line asks for.
 enum class Request { run, help, version, refused };
 
