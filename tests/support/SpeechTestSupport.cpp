@@ -134,4 +134,30 @@ bool makeModelsFolder(const QString& modelsDir)
     return made && copied;
 }
 
+QStringList PinnedModel::addresses(const QString& hub) const
+{
+    QStringList urls;
+    for (const File& file : files)
+        urls << QStringLiteral("%1/%2/resolve/%3/%4").arg(hub, repository, revision, file.name);
+    return urls;
+}
+
+PinnedModel pinnedModel()
+{
+    PinnedModel model;
+    const QString table = TestSupport::sourcePath(QStringLiteral("resources/model-pins.tsv"));
+    for (const QString& line : QString::fromUtf8(TestSupport::readFile(table)).split(u'\n')) {
+        const QStringList cells = line.split(u'\t');
+        if (cells.size() != 7 || cells[0] != u"model")
+            continue;
+        EXPECT_TRUE(model.repository.isEmpty() || model.repository == cells[1]) << line.toStdString();
+        EXPECT_TRUE(model.revision.isEmpty() || model.revision == cells[2]) << line.toStdString();
+        model.repository = cells[1];
+        model.revision = cells[2];
+        model.files.append({cells[3], cells[4].toLongLong(), cells[5]});
+    }
+    EXPECT_EQ(model.files.size(), 2) << "model rows in " << table.toStdString();
+    return model;
+}
+
 } // namespace SpeechTest

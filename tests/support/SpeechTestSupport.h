@@ -8,7 +8,9 @@
 #include "audio/VoiceDetector.h"
 #include "base/Clock.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -95,5 +97,21 @@ bool makeModelsFolder(const QString& modelsDir);
 // Makes a tiny speech-pack model of `kind` ("ctc" or "transducer") into
 // `folder`; both decode any speech to "hello world".
 bool makePackFolder(const QString& kind, const QString& folder);
+
+// The built-in recognition model as resources/model-pins.tsv pins it (rows of
+// kind "model"), read from the source tree.
+struct PinnedModel {
+    struct File {
+        QString name;
+        qint64 size = 0;
+        QString sha256;
+    };
+    QString repository, revision;
+    QList<File> files;
+
+    // "<hub>/<repository>/resolve/<revision>/<file>" for each file.
+    QStringList addresses(const QString& hub = QStringLiteral("https://huggingface.co")) const;
+};
+PinnedModel pinnedModel();
 
 } // namespace SpeechTest

@@ -7,9 +7,11 @@
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -127,7 +129,8 @@ TEST(Launch, QuittingWhileALargeGlossaryIsStillIndexedEndsCleanly)
     EXPECT_FALSE(out.contains("destroying locked mutex")) << out.toStdString();
 }
 
-// scripts/fetch-model against a loopback server.
+// scripts/fetch-model against a loopback server, which serves the files of a
+// model hub below its address.
 struct ModelServer {
     QTemporaryDir root;
     QProcess http;
@@ -157,17 +160,62 @@ struct ModelServer {
         http.waitForFinished();
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/m").arg(port); }
+
+    // Serves only `files` (name, contents), as <url>/<repository>/resolve/<revision>/<name>.
+    bool serve(const QString& repository, const QString& revision, const QList<std::pair<QString, QByteArray>>& files)
+    {
+        QDir(root.filePath(QStringLiteral("m"))).removeRecursively();
+        const QString folder = root.filePath(QStringLiteral("m/%1/resolve/%2").arg(repository, revision));
+        bool written = QDir().mkpath(folder);
+        for (const auto& [name, bytes] : files)
+            written = written && writeFile(QDir(folder).filePath(name), bytes);
+        return written;
+    }
+
+    static bool writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
 };
 
-int fetch(const QString& models, const QString& url, QString* output = nullptr)
+const QString kFetchModel = TestSupport::sourcePath(QStringLiteral("scripts/fetch-model"));
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The fetch script in a tree of its own whose pin table pins the given files
+// of a model, as in a checkout pinned to another model.
+struct RepinnedScript {
+    QTemporaryDir tree;
+
+    QString path() const { return tree.filePath(QStringLiteral("scripts/fetch-model")); }
+
+    bool pin(const QString& repository, const QString& revision, const QList<std::pair<QString, QByteArray>>& files)
+    {
+        QByteArray table = "# pinned for a test\n";
+        for (const auto& [name, bytes] : files)
+            table += QStringLiteral("model\t%1\t%2\t%3\t%4\t%5\thigh\n")
+                         .arg(repository, revision, name)
+                         .arg(bytes.size())
+                         .arg(sha256(bytes))
+                         .toUtf8();
+        return QDir().mkpath(tree.filePath(QStringLiteral("scripts"))) && QFile::copy(kFetchModel, path())
+               && QDir().mkpath(tree.filePath(QStringLiteral("resources")))
+               && ModelServer::writeFile(tree.filePath(QStringLiteral("resources/model-pins.tsv")), table);
+    }
+};
+
+int fetch(const QString& models, const QString& url, QString* output = nullptr, const QString& script = kFetchModel)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAVRINO_MODEL_URL"), url);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(TestSupport::sourcePath(QStringLiteral("scripts/fetch-model")),
-            {models, QStringLiteral(TAVRINO_BUILD_DIR "/src/tools/model-check/tavrino-model-check")});
+    p.start(script, {models, QStringLiteral(TAVRINO_BUILD_DIR "/src/tools/model-check/tavrino-model-check")});
     p.waitForFinished(TestSupport::scaled(120'000));
     if (output)
         *output = QString::fromUtf8(p.readAll());
@@ -180,51 +228,157 @@ bool noLeftovers(const QString& models)
         .filter(QStringLiteral(".fetch")).isEmpty();
 }
 
-TEST(FetchModel, KeepsOnlyAModelThatLoads)
+// What the script says of its own: the lines that begin with its name.
+QStringList saidLines(const QString& output)
 {
+    return output.split(u'\n').filter(QRegularExpression(QStringLiteral("^fetch-model: ")));
+}
+
+// The script's line for a fetched file that is not the pinned one.
+QString mismatch(const QString& file, const QString& url, qint64 pinnedSize, const QString& pinnedSha256,
+                 const QByteArray& got)
+{
+    return QStringLiteral("fetch-model: the recognition model's %1 from %2 does not match its pin (expected %3 bytes, "
+                          "SHA-256 %4; got %5 bytes, SHA-256 %6); nothing was kept")
+        .arg(file, url)
+        .arg(pinnedSize)
+        .arg(pinnedSha256)
+        .arg(got.size())
+        .arg(sha256(got));
+}
+
+// `file` as a pin of `bytes` names it.
+QString mismatch(const QString& file, const QString& url, const QByteArray& pinned, const QByteArray& got)
+{
+    return mismatch(file, url, pinned.size(), sha256(pinned), got);
+}
+
+// Each file is fetched from the pinned revision and kept only when it has the
+// pinned size and digest and the checker loads the model; one line names a
+// file that differs, with what was pinned and what came.
+TEST(FetchModel, KeepsOnlyAPinnedModelThatLoads)
+{
+    QTemporaryDir made;
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(made.path()));
+    const QByteArray model = TestSupport::readFile(made.filePath(QStringLiteral("sense-voice/model.int8.onnx")));
+    const QByteArray tokens = TestSupport::readFile(made.filePath(QStringLiteral("sense-voice/tokens.txt")));
+    ASSERT_FALSE(model.isEmpty());
+    ASSERT_FALSE(tokens.isEmpty());
+    QByteArray otherBytes = model;
+    otherBytes[otherBytes.size() / 2] = char(otherBytes[otherBytes.size() / 2] ^ 0x5a);
+    const QByteArray notAModel = "not a model";
+    const QString repository = QStringLiteral("tester/tiny-sense-voice");
+    const QString revision = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
+
     ModelServer server;
     ASSERT_TRUE(server.start());
-    QDir(server.root.path()).mkpath(QStringLiteral("m"));
+    const QString at = QStringLiteral("%1/%2/resolve/%3/").arg(server.url(), repository, revision);
 
-    // A damaged model is fetched but not kept.
-    QFile bad(server.root.filePath(QStringLiteral("m/model.int8.onnx")));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a model");
-    bad.close();
-    QFile tokens(server.root.filePath(QStringLiteral("m/tokens.txt")));
-    ASSERT_TRUE(tokens.open(QIODevice::WriteOnly));
-    tokens.write("<unk> 0\n");
-    tokens.close();
+    const struct {
+        const char* name;
+        QByteArray pinnedModel;
+        QString servedRevision;
+        QByteArray servedModel, servedTokens;
+        QString said;   // the script's one line (a prefix for a failed download); empty when kept
+    } cases[] = {
+        {"a model one byte longer than its pin", model, revision, model + '\0', tokens,
+         mismatch(QStringLiteral("model.int8.onnx"), at + QStringLiteral("model.int8.onnx"), model, model + '\0')},
+        {"a model of the pinned size with other bytes", model, revision, otherBytes, tokens,
+         mismatch(QStringLiteral("model.int8.onnx"), at + QStringLiteral("model.int8.onnx"), model, otherBytes)},
+        {"tokens that differ from their pin", model, revision, model, tokens + "x 99\n",
+         mismatch(QStringLiteral("tokens.txt"), at + QStringLiteral("tokens.txt"), tokens, tokens + "x 99\n")},
+        {"the files only on the moving branch", model, QStringLiteral("main"), model, tokens,
+         QStringLiteral("fetch-model: could not fetch the recognition model's model.int8.onnx from %1: ")
+             .arg(at + QStringLiteral("model.int8.onnx"))},
+        {"pinned files the checker refuses", notAModel, revision, notAModel, tokens,
+         QStringLiteral("fetch-model: the fetched model does not load; it was not kept")},
+        {"the pinned model", model, revision, model, tokens, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepinnedScript script;
+        ASSERT_TRUE(script.pin(repository, revision,
+                               {{QStringLiteral("model.int8.onnx"), c.pinnedModel}, {QStringLiteral("tokens.txt"), tokens}}));
+        ASSERT_TRUE(server.serve(repository, c.servedRevision,
+                                 {{QStringLiteral("model.int8.onnx"), c.servedModel},
+                                  {QStringLiteral("tokens.txt"), c.servedTokens}}));
+        QTemporaryDir home;
+        const QString models = home.filePath(QStringLiteral("models"));
+        const QString dest = models + QStringLiteral("/sense-voice");
+        QString out;
+        const int status = fetch(models, server.url(), &out, script.path());
+        const QStringList said = saidLines(out);
+        EXPECT_TRUE(noLeftovers(models)) << out.toStdString();
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(status, 0) << out.toStdString();
+            EXPECT_TRUE(said.isEmpty()) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("Fetching the recognition model")));
+            EXPECT_TRUE(out.contains(QStringLiteral("The recognition model %1 at revision %2 is in %3")
+                                         .arg(repository, revision, dest)))
+                << out.toStdString();
+            EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/model.int8.onnx")), model);
+            EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/tokens.txt")), tokens);
+            // Kept for later runs: nothing is fetched again.
+            server.http.kill();
+            server.http.waitForFinished();
+            EXPECT_EQ(fetch(models, server.url(), &out, script.path()), 0) << out.toStdString();
+            EXPECT_FALSE(out.contains(QStringLiteral("Fetching"))) << out.toStdString();
+        } else {
+            EXPECT_EQ(status, 1) << out.toStdString();
+            ASSERT_EQ(said.size(), 1) << out.toStdString();
+            EXPECT_TRUE(said.first().startsWith(c.said)) << out.toStdString();
+            EXPECT_FALSE(QFile::exists(dest)) << out.toStdString();
+        }
+    }
+}
+
+// The script in the tree fetches the model its pin table names, at the pinned
+// revision, and holds each file to that table's size and digest.
+TEST(FetchModel, TheTreesPinTableDecidesWhatIsFetched)
+{
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    ASSERT_EQ(pinned.files.size(), 2);
+    ModelServer server;
+    ASSERT_TRUE(server.start());
+    const QByteArray served = "a file served under the pinned model's name";
+    ASSERT_TRUE(server.serve(pinned.repository, pinned.revision, {{pinned.files[0].name, served}}));
     QTemporaryDir home;
     const QString models = home.filePath(QStringLiteral("models"));
     QString out;
-    EXPECT_NE(fetch(models, server.url(), &out), 0) << out.toStdString();
-    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice/model.int8.onnx")));
+    EXPECT_EQ(fetch(models, server.url(), &out), 1) << out.toStdString();
+    EXPECT_EQ(saidLines(out), QStringList{mismatch(pinned.files[0].name, pinned.addresses(server.url()).first(),
+                                                   pinned.files[0].size, pinned.files[0].sha256, served)})
+        << out.toStdString();
+    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
     EXPECT_TRUE(noLeftovers(models));
+}
 
-    // The tiny model loads: it is kept, with a progress line on the way.
-    QTemporaryDir made;
-    ASSERT_TRUE(SpeechTest::makeModelsFolder(made.path()));
-    for (const QString& f : {QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")}) {
-        QFile::remove(server.root.filePath(QStringLiteral("m/") + f));
-        QString source = made.filePath(QStringLiteral("sense-voice/") + f);
-        if (!QFile::exists(source))
-            source = made.filePath(QStringLiteral("sense-voice/model.onnx"));
-        ASSERT_TRUE(QFile::copy(source, server.root.filePath(QStringLiteral("m/") + f))) << f.toStdString();
-    }
-    EXPECT_EQ(fetch(models, server.url(), &out), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Fetching the recognition model")));
-    EXPECT_TRUE(QFile::exists(models + QStringLiteral("/sense-voice/model.int8.onnx")));
-    EXPECT_TRUE(QFile::exists(models + QStringLiteral("/sense-voice/tokens.txt")));
-    EXPECT_TRUE(noLeftovers(models));
-
-    // Kept for later runs: nothing is fetched again.
-    server.http.kill();
-    EXPECT_EQ(fetch(models, server.url(), &out), 0);
+// A model already in the folder (from an earlier run, or put there by hand)
+// was accepted then: it is kept as it is, whatever the pins say, and nothing
+// is fetched.
+TEST(FetchModel, AModelAlreadyInPlaceIsKeptAsItIs)
+{
+    QTemporaryDir home;
+    const QString models = home.filePath(QStringLiteral("models"));
+    const QString dest = models + QStringLiteral("/sense-voice");
+    ASSERT_TRUE(QDir().mkpath(dest));
+    ASSERT_TRUE(ModelServer::writeFile(dest + QStringLiteral("/model.int8.onnx"), "a model put here by hand"));
+    ASSERT_TRUE(ModelServer::writeFile(dest + QStringLiteral("/tokens.txt"), "<unk> 0\n"));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();   // nothing answers there now
+    QString out;
+    EXPECT_EQ(fetch(models, QStringLiteral("http://127.0.0.1:%1/m").arg(port), &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/model.int8.onnx")), QByteArray("a model put here by hand"));
+    EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/tokens.txt")), QByteArray("<unk> 0\n"));
 }
 
 TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
 {
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    ASSERT_EQ(pinned.files.size(), 2);
     QTemporaryDir home;
     const QString models = home.filePath(QStringLiteral("models"));
     QTcpServer closed;
@@ -232,14 +386,14 @@ TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
     const quint16 port = closed.serverPort();
     closed.close();   // nothing answers there now
     QString out;
-    EXPECT_NE(fetch(models, QStringLiteral("http://127.0.0.1:%1/m").arg(port), &out), 0);
+    const QString hub = QStringLiteral("http://127.0.0.1:%1/m").arg(port);
+    EXPECT_NE(fetch(models, hub, &out), 0);
     // One line of its own says which file of which model could not be
     // fetched from where, and why.
-    const QString said = out.split(u'\n').filter(QStringLiteral("fetch-model: ")).value(0);
-    EXPECT_TRUE(said.startsWith(QStringLiteral("fetch-model: could not fetch model.int8.onnx of the recognition model "
-                                               "sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17 from "
-                                               "http://127.0.0.1:%1/m: ")
-                                    .arg(port)))
+    const QString said = saidLines(out).value(0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("fetch-model: could not fetch the recognition model's model.int8.onnx "
+                                               "from %1: ")
+                                    .arg(pinned.addresses(hub).first())))
         << out.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("port %1").arg(port))) << out.toStdString();
     EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
@@ -249,13 +403,33 @@ TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
     EXPECT_TRUE(out.contains(QStringLiteral("not https")));
 
     // A host that does not resolve (as without a network): one line that says
-    // so and where the files go, and no download is tried.
-    EXPECT_EQ(fetch(models, QStringLiteral("https://model-host.invalid/m"), &out), 2) << out.toStdString();
-    EXPECT_EQ(out.count(QStringLiteral("cannot resolve model-host.invalid")), 1) << out.toStdString();
-    EXPECT_TRUE(out.contains(models + QStringLiteral("/sense-voice"))) << out.toStdString();
+    // so, names the model, its revision and the files' addresses (to fetch
+    // them on another machine) and where they go, and no download is tried.
+    const QString offline = QStringLiteral("https://model-host.invalid");
+    EXPECT_EQ(fetch(models, offline, &out), 2) << out.toStdString();
+    const QStringList lines = saidLines(out);
+    ASSERT_EQ(lines.size(), 1) << out.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("fetch-model: cannot resolve model-host.invalid")))
+        << out.toStdString();
+    const QStringList addresses = pinned.addresses(offline);
+    for (const QString& named :
+         {pinned.repository + QStringLiteral(" at revision ") + pinned.revision, addresses[0], addresses[1],
+          models + QStringLiteral("/sense-voice")})
+        EXPECT_TRUE(lines.first().contains(named)) << named.toStdString() << "\n" << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("Fetching"))) << out.toStdString();
     EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
     EXPECT_TRUE(noLeftovers(models));
+}
+
+// The Commands section tells a user without a network which model to fetch
+// from where: the pinned one.
+TEST(FetchModel, TheReadmeNamesThePinnedModel)
+{
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    ASSERT_EQ(pinned.files.size(), 2);
+    const QString readme = QString::fromUtf8(TestSupport::readFile(TestSupport::sourcePath(QStringLiteral("README.md"))));
+    for (const QString& named : {pinned.repository, pinned.revision, pinned.addresses().first()})
+        EXPECT_TRUE(readme.contains(named)) << named.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built-in speech and translation packs against the table of the
 // published files (tests/fixtures/pack-pins.tsv, kept equal to the shared
-// copy beside the source tree): every file is fetched from the revision its
+// copy beside the source tree, as resources/model-pins.tsv is for the
+// built-in recognition model): every file is fetched from the revision its
 // row names, with the row's exact size and digest, and every pack whose
 // files the table lists in full is pinned.
 
@@ -13,6 +14,8 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -69,15 +72,26 @@ QString table()
     return TestSupport::fixturePath(QStringLiteral("pack-pins.tsv"));
 }
 
-TEST(PackPins, TheTableInTheTreeIsTheSharedOne)
+TEST(PackPins, TheTablesInTheTreeAreTheSharedOnes)
 {
-    // Checked out on its own the tree has only its copy; beside the shared
-    // folder the two must not drift apart.
-    const QString shared = TestSupport::sourcePath(QStringLiteral("../shared/pack-pins.tsv"));
-    if (!QFile::exists(shared))
-        GTEST_SKIP() << "no shared table beside the source tree";
-    EXPECT_EQ(TestSupport::readFile(table()), TestSupport::readFile(shared))
-        << "tests/fixtures/pack-pins.tsv differs from ../shared/pack-pins.tsv";
+    // Checked out on its own the tree has only its copies; beside the shared
+    // folder the two of each must not drift apart. The built-in recognition
+    // model's table is the one scripts/fetch-model and the application read.
+    const struct {
+        QString inTree, shared;
+    } tables[] = {
+        {table(), QStringLiteral("../shared/pack-pins.tsv")},
+        {TestSupport::sourcePath(QStringLiteral("resources/model-pins.tsv")), QStringLiteral("../shared/model-pins.tsv")},
+    };
+    for (const auto& t : tables) {
+        const QString shared = TestSupport::sourcePath(t.shared);
+        if (!QFile::exists(shared)) {
+            std::cout << "no shared table " << t.shared.toStdString() << " beside the source tree\n";
+            continue;
+        }
+        EXPECT_EQ(TestSupport::readFile(t.inTree), TestSupport::readFile(shared))
+            << t.inTree.toStdString() << " differs from " << t.shared.toStdString();
+    }
 }
 
 TEST(PackPins, BuiltInSpeechPacksAreTheTablesFilesAtTheirRevisions)
