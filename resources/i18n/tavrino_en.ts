@@ -2413,8 +2413,8 @@ Szeto Ching-yuen</translation>
         <translation>%1 pauses recognition before sleep</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
-        <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also put model.int8.onnx and tokens.txt into %2 yourself</translation>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
+        <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also download %5 and %6 of %3 (revision %4) and put them into %2</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -2392,8 +2392,8 @@
         <translation>%1 がスリープ前に認識を一時停止</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
-        <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。model.int8.onnx と tokens.txt を手動で %2 に置くこともできます</translation>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
+        <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。%3（リビジョン %4）の %5 と %6 をダウンロードして %2 に置くこともできます</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -2392,8 +2392,8 @@
         <translation>%1에서 절전 전에 인식을 일시 정지</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
-        <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. model.int8.onnx와 tokens.txt를 직접 %2에 넣을 수도 있습니다</translation>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
+        <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. %3(리비전 %4)의 %5, %6 파일을 내려받아 %2에 넣을 수도 있습니다</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

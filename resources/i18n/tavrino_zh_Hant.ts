@@ -2392,8 +2392,8 @@
         <translation>%1 在睡眠前暫停辨識</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2</source>
-        <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以手動把 model.int8.onnx 和 tokens.txt 放進 %2</translation>
+        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
+        <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以下載 %3（版本 %4）的 %5 和 %6，放進 %2</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

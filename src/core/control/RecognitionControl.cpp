@@ -8,6 +8,7 @@
 #include "audio/SpeechLanguagesPort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
+#include "settings/BuiltInModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,9 +60,13 @@ std::optional<QString> RecognitionControl::missingModelHint(const QString& model
         // The run command fetches the 8-bit model; the full one is only taken when present.
         names << (path == paths.senseVoiceModel ? QStringLiteral("model.int8.onnx") : QFileInfo(path).fileName());
     const QString folder = QDir::toNativeSeparators(QFileInfo(paths.tokens).absolutePath());
-    return Localized::text(
-        "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
-        names.join(QStringLiteral(", ")), folder);
+    // Many models ship files of these names: the hint names the one the run
+    // command fetches, with the addresses to fetch it from elsewhere.
+    const BuiltInModel& model = BuiltInModel::pinned();
+    const QStringList addresses = model.addresses();
+    return Localized::text("识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2",
+                           names.join(QStringLiteral(", ")), folder, model.repository, model.revision,
+                           addresses.value(0), addresses.value(1));
 }
 
 bool RecognitionControl::showMissingModel()

@@ -153,7 +153,9 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
 }
 
 // Without the built-in model the operator learns at launch, before pressing
-// 开始, which files are missing, where they go and what fetches them.
+// 开始, which files are missing, where they go and what fetches them, and
+// which model (repository and revision) they belong to, with the addresses to
+// fetch them from on another machine: the ones the run command fetches.
 TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
 {
     Rig rig;
@@ -165,6 +167,10 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
     EXPECT_TRUE(hint.contains(QDir::toNativeSeparators(rig.models + QStringLiteral("/sense-voice"))))
         << hint.toStdString();
     EXPECT_TRUE(hint.contains(QStringLiteral("scripts/run"))) << hint.toStdString();
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    ASSERT_EQ(pinned.files.size(), 2);
+    for (const QString& named : QStringList{pinned.repository, pinned.revision} + pinned.addresses())
+        EXPECT_TRUE(hint.contains(named)) << named.toStdString() << "\n" << hint.toStdString();
     EXPECT_FALSE(rig.hub().running());
 }
 

@@ -10,6 +10,7 @@
 #include "audio/SpeechEngine.h"
 #include "base/Localized.h"
 #include "control/AudienceDemand.h"
+#include "control/RecognitionControl.h"
 #include "panel/AudienceSection.h"
 #include "panel/CorrectionEditor.h"
 #include "panel/GrowingTextEdit.h"
@@ -372,10 +373,9 @@ TEST(Xvfb, TrayMenuScreenshots)
         rig.settings.setAppearance(appearance);
         Appearance::apply(appearance);
         // The missing-model hint as it reads, with the whole data path.
-        rig.hub().setHint(Localized::text(
-            "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
-            QStringLiteral("model.int8.onnx, tokens.txt"),
-            QStringLiteral("/home/operator/.local/share/Tavrino/models/sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17")));
+        rig.hub().setHint(
+            RecognitionControl::missingModelHint(QStringLiteral("/home/operator/.local/share/Tavrino/models"))
+                .value_or(QString()));
         QMenu* menu = rig.app->tray().menu();
         menu->popup(QPoint(60, 30));
         settle();

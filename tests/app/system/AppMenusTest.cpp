@@ -1,5 +1,6 @@
 #include "base/Localized.h"
 #include "brand/Brand.h"
+#include "control/RecognitionControl.h"
 #include "display/DisplayWindowManager.h"
 #include "flow/SubtitleHub.h"
 #include "language/SourceMode.h"
@@ -159,9 +160,9 @@ TEST(AppMenus, StatusMenuRowsFollowTheStateWhenItOpens)
     EXPECT_TRUE(rig.menu.actions().isEmpty());
 }
 
-// The missing-model hint names a whole data path: the menu shows it on lines
-// of a readable width, greyed, in every interface language, instead of one
-// item as wide as the screen.
+// The missing-model hint names a whole data path and the model's addresses:
+// the menu shows it on lines of a readable width, greyed, in every interface
+// language, instead of one item as wide as the screen.
 TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
 {
     const QString language = Localized::language();
@@ -169,11 +170,11 @@ TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
         SCOPED_TRACE(code.toStdString());
         ASSERT_TRUE(Localized::setLanguage(code));
         MenuRig rig;
-        const QString hint = Localized::text(
-            "识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 tokens.txt 放进 %2",
-            QStringLiteral("model.int8.onnx, tokens.txt"),
-            QStringLiteral("/home/operator-with-a-long-name/.local/share/Tavrino/models/"
-                           "sherpa-onnx-sense-voice-zh-en-ja-ko-yue-2024-07-17"));
+        const QString hint =
+            RecognitionControl::missingModelHint(QStringLiteral("/home/operator-with-a-long-name/.local/share/"
+                                                                "Tavrino/models"))
+                .value_or(QString());
+        ASSERT_FALSE(hint.isEmpty());
         rig.hub.setHint(hint);
         rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
         const QStringList titles = rig.titles();

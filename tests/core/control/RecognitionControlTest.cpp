@@ -7,6 +7,7 @@
 #include "support/FakeSpeechLanguages.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/FlowTestSupport.h"
+#include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -79,8 +80,8 @@ QString recognising(const QString& device)
 
 } // namespace
 
-// The hint names the files the run command fetches, the folder they go in and
-// the command; no website.
+// The hint names the files the run command fetches, the folder they go in,
+// the command, and the pinned model with its files' addresses; no website.
 TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
 {
     const struct {
@@ -92,6 +93,9 @@ TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
         {"the model", {"sense-voice/model.int8.onnx"}, "model.int8.onnx"},
         {"both", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, "model.int8.onnx, tokens.txt"},
     };
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    const QStringList addresses = pinned.addresses();
+    ASSERT_EQ(addresses.size(), 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -102,10 +106,8 @@ TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
         rig.settleAll();
         const QString folder = QDir(rig.models.path()).filePath(QStringLiteral("sense-voice"));
         EXPECT_EQ(rig.hub.hint(),
-                  QStringLiteral("识别模型缺失（") + c.named
-                      + QStringLiteral("）。运行 scripts/run 会自动下载；也可以手动把 model.int8.onnx 和 "
-                                       "tokens.txt 放进 ")
-                      + folder);
+                  QStringLiteral("识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %2（版本 %3）的 %4 和 %5，放进 %6")
+                      .arg(c.named, pinned.repository, pinned.revision, addresses[0], addresses[1], folder));
         EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
         EXPECT_EQ(rig.hub.status(), QStringLiteral("未能开始：识别模型缺失"));
         EXPECT_FALSE(rig.hub.running());
