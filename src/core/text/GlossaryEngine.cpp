@@ -26,16 +26,16 @@ namespace {
 
 // ---- matching patterns ----
 
+bool isAsciiLetterOrDigit(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// Whether a match of the text may not touch an ASCII letter or digit.
 bool needsAsciiBoundaries(const QString& text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-            || u == u' ' || u == u'-';
-        if (!ok)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return isAsciiLetterOrDigit(c.unicode()) || c == u' ' || c == u'-'; });
 }
 
 // The pattern is compiled on first use (thread-safe inside QRegularExpression).
@@ -166,6 +166,7 @@ struct CompiledCorrection {
     QString right;
     GramKey key;
     QRegularExpression pattern;
+    bool asciiBounded; // the pattern may not touch an ASCII letter or digit
 };
 
 using CompiledCorrections = std::vector<CompiledCorrection>;
@@ -188,7 +189,9 @@ CompiledCorrections compileCorrections(const QList<Correction>& corrections)
     for (const Sized& s : order)
     {
         const QString folded = s.correction->wrong.toCaseFolded();
-        compiled.push_back({folded, s.correction->right, needleKey(folded), matchingPattern(s.correction->wrong)});
+        const QString& wrong = s.correction->wrong;
+        compiled.push_back(
+            {folded, s.correction->right, needleKey(folded), matchingPattern(wrong), needsAsciiBoundaries(wrong)});
     }
     return compiled;
 }
@@ -414,6 +417,15 @@ struct Reading {
     {
         return k == 0 || k == folded.size() || spans[k].first != spans[k - 1].first;
     }
+
+    // The part of `text` (the text read) from its first to its last seen
+    // character; empty when nothing is seen.
+    QStringView seenPart(QStringView text) const
+    {
+        if (spans.isEmpty())
+            return {};
+        return text.sliced(spans.front().first, spans.back().second - spans.front().first);
+    }
 };
 
 std::u32string_view view(const Folded& folded)
@@ -504,15 +516,18 @@ QString correct(const QString& text, const QList<Correction>& corrections)
         if (!folded.contains(c.key, c.folded))
             continue;
         const QString before = current;
-        // A place where `right` already stands as whole words, as a reader
-        // sees it (any letter case, the rule the match itself follows, any
-        // width, white space and invisible format characters left out) gets
-        // only the matched part of `right`, so a correction whose `right`
-        // holds its own `wrong` (你好 → 你好吗, gpt → ChatGPT read as
-        // «Chat GPT») applies once, not again at every pass, while a plain
-        // case fix (ai → AI) still spells the match as `right` does. Letters
-        // that read so but belong to longer words (pad → iPad in «mini pad»)
-        // do not count: there the correction applies.
+        // A place where `right` already stands, as a reader sees it (any
+        // letter case, any width, white space and invisible format
+        // characters left out), gets only the matched part of `right`, so a
+        // correction whose `right` holds its own `wrong` (你好 → 你好吗,
+        // gpt → ChatGPT read as «Chat GPT») applies once, not again at every
+        // pass, while a plain case fix (ai → AI) still spells the match as
+        // `right` does. Such a reading counts where it stands as whole words;
+        // letters that read so but belong to longer words (pad → iPad in
+        // «mini pad») do not, and there the correction applies. Where the
+        // text holds `right` exactly as the correction writes it, it counts
+        // wherever the match itself could have stood, since that is where
+        // the correction puts it (助手 → AI助手 in «用SiriAI助手»).
         std::optional<Reading> rightReading;
         const auto rightAround = [&](const QRegularExpressionMatch& m) -> QStringView {
             const Reading found(m.capturedView());
@@ -526,14 +541,25 @@ QString correct(const QString& text, const QList<Correction>& corrections)
             for (size_t at = all.find(wanted); at != all.npos; at = all.find(wanted, at + 1)) {
                 const qsizetype k = qsizetype(at);
                 const qsizetype n = found.folded.size();
-                if (!right.beginsCharacter(k) || !right.beginsCharacter(k + n))
-                    continue;
                 const qsizetype start = readBack(before, m.capturedStart(), all.substr(0, at));
-                if (start < 0 || !isWordEdge(before, start))
+                if (start < 0)
                     continue;
                 const qsizetype end = readOn(before, m.capturedEnd(), all.substr(at + wanted.size()));
-                if (end < 0 || !isWordEdge(before, end))
+                if (end < 0)
                     continue;
+                const bool asWritten = QStringView(before).sliced(start, end - start) == right.seenPart(c.right);
+                // `outside` is the code unit next to the edge at `pos`.
+                const auto edge = [&](qsizetype pos, qsizetype outside) {
+                    if (isWordEdge(before, pos))
+                        return true;
+                    return asWritten && (!c.asciiBounded || !isAsciiLetterOrDigit(before[outside].unicode()));
+                };
+                if (!edge(start, start - 1) || !edge(end, end))
+                    continue;
+                // A match that ends inside a character of `right` (e and
+                // the accent of a decomposed é) is left as it stands.
+                if (!right.beginsCharacter(k) || !right.beginsCharacter(k + n))
+                    return m.capturedView();
                 const qsizetype from = right.spans[k].first;
                 return QStringView(c.right).sliced(from, right.spans[k + n - 1].second - from);
             }

@@ -44,7 +44,10 @@ namespace GlossaryEngine {
 // none needed next to scripts written without spaces; letter case, full- and
 // half-width forms, white space and invisible format characters aside) only
 // takes the spelling `right` gives the matched part, so a correction whose
-// `right` holds its `wrong` (gpt → ChatGPT) applies once.
+// `right` holds its `wrong` (gpt → ChatGPT) applies once. `right` spelt
+// exactly as written stands also where it runs on into other letters, as far
+// as the match itself may (助手 → AI助手 in «用SiriAI助手»), so that what a
+// correction wrote is left alone by the next pass.
 QString correct(const QString& text, const QList<Correction>& corrections);
 
 // Replaces every occurrence of a term form by its target text's placeholder;

@@ -122,7 +122,10 @@ TEST(GlossaryEngine, CorrectLeavesAlonePlacesThatAlreadyReadTheRightText)
 // characters, whose scripts are written without spaces), with letter case,
 // full- and half-width forms, white space and invisible format characters
 // aside. Such a place is left alone (only the case of the matched part
-// follows `right`); anywhere else the correction applies.
+// follows `right`); anywhere else the correction applies. `right` spelt
+// exactly as the correction writes it stands also wherever the match of
+// `wrong` could have stood, so that what a correction wrote is left alone
+// on the next pass.
 TEST(GlossaryEngine, CorrectLeavesAloneOnlyWholeWordsThatReadRight)
 {
     struct Case {
@@ -154,6 +157,17 @@ TEST(GlossaryEngine, CorrectLeavesAloneOnlyWholeWordsThatReadRight)
         {"폰", "아이폰", "아이폰을 샀어요", "아이폰을 샀어요"},
         {"gpt", "チャットGPT", "チャットgptを使う", "チャットGPTを使う"},
         {"โฟน", "ไอโฟน", "ไอโฟนของฉัน", "ไอโฟนของฉัน"},
+        {"cafe", "café", "a cafe\u0301 here", "a cafe\u0301 here"}, // decomposed: the accent is there
+        {"cafe", "café", "A CAFE\u0301!", "A CAFE\u0301!"},
+        // Changed where the match may stand, and then left alone: what the
+        // correction writes stands wherever its match could have stood.
+        {"助手", "AI助手", "用Siri助手", "用SiriAI助手"},
+        {"手机", "iPhone手机", "我的Apple手机", "我的AppleiPhone手机"},
+        {"苹果", "苹果Pro", "苹果x", "苹果Prox"},
+        {"🍎", "🍎Apple", "🍎pie", "🍎Applepie"},
+        {"gpt", "ЧатGPT", "яgpt", "яЧатGPT"},
+        {"éclair", "Éclair au chocolat", "éclaire", "Éclair au chocolate"},
+        {"cafe", "café", "a cafe here", "a café here"},
         // Changed: the letters that read `right` belong to longer words.
         {"pad", "iPad", "my mini pad", "my mini iPad"},
         {"phone", "iPhone", "say hi phone", "say hi iPhone"},
@@ -165,6 +179,11 @@ TEST(GlossaryEngine, CorrectLeavesAloneOnlyWholeWordsThatReadRight)
         {"pad", "iPad", "mini\u200Bpad", "mini\u200BiPad"},
         {"pad", "iPad", "ｍｉｎｉ pad", "ｍｉｎｉ iPad"},
         {"gpt", "ChatGPT", "reach at\ngpt", "reach at\nChatGPT"},
+        {"gpt", "ChatGPT", "Talk to Bach at GPT", "Talk to Bach at ChatGPT"},
+        {"pad", "iPad", "用迷你pad", "用迷你iPad"},
+        // Written as the correction writes it, but running on into an ASCII
+        // letter, where its match could not have stood.
+        {"ai", "AI Lab", "AI Labs", "AI Lab Labs"},
     };
     for (const Case& c : cases) {
         const QList<Correction> list = corrections({{c.wrong, c.right}});
