@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QList<Correction> corrections(std::initializer_list<std::pair<const char*, const char*>> pairs)
@@ -191,6 +193,201 @@ TEST(GlossaryEngine, CorrectLeavesAloneOnlyWholeWordsThatReadRight)
         EXPECT_EQ(once.toStdString(), c.expected) << "text: " << c.text << " (" << c.wrong << " -> " << c.right << ")";
         EXPECT_EQ(GlossaryEngine::correct(once, list), once) << "again: " << c.text;
     }
+}
+
+namespace {
+
+// Deterministic draws for the property test below; a failing case names its
+// seed.
+struct Draw {
+    std::mt19937 random;
+    explicit Draw(unsigned seed) : random(seed) {}
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class List>
+    const auto& pick(const List& list)
+    {
+        return list[below(int(std::size(list)))];
+    }
+};
+
+// The characters of a text, one string each (a surrogate pair stays whole).
+QStringList characters(const char* utf8)
+{
+    QStringList list;
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4())
+        list.append(QString::fromUcs4(&c, 1));
+    return list;
+}
+
+// A text with what a reader cannot see (marks, format characters, spaces
+// other than U+0020, controls) written as \u escapes.
+std::string escaped(const QString& text)
+{
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Other_Format || category == QChar::Other_Control
+            || (category == QChar::Separator_Space && c != U' '))
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out.toStdString();
+}
+
+} // namespace
+
+// Random glossaries in a mix of scripts, and sentences made of their wrong
+// and right texts (in any letter case) with other text glued or spaced
+// between them: correcting a corrected sentence changes nothing. Each place is
+// kept apart from the next by a character that no correction reads or
+// writes, so that what one replacement writes never changes the surroundings
+// of another place: `wrong` texts, the text a `right` adds around them and
+// the text between the places take their characters from separate sets.
+// Glossaries in which a correction's `right` holds another correction's
+// `wrong` (one correction rewriting another's result) are left out.
+TEST(GlossaryEngine, CorrectingTwiceChangesNothingMore)
+{
+    // Per script: characters of `wrong` texts, of what a `right` adds, and of
+    // the text between the places.
+    struct Script {
+        QStringList wrong, added, between;
+    };
+    const QList<Script> scripts = {
+        {characters("苹果手机助手"), characters("人工智能你好"), characters("用我的是在")},
+        {characters("abcdefghiABCDEFGHI"), characters("jklmnopqrJKLMNOPQR"), characters("stuvwxyzSTUVWXYZ")},
+        {characters("éüçàÉÜÇÀ") << QStringLiteral("e\u0308"), characters("ñõÑÕ"), {}},
+        {characters("абвгдежзиАБВГДЕЖЗИ"), characters("йклмнопрсЙКЛМНОПРС"), characters("туфхцчшщэюяТУЯ")},
+        {characters("あいう"), characters("カタナ"), characters("をんヲン")},
+        {characters("🍎"), characters("🚀"), characters("🙂🎉")},
+        {characters("0123"), characters("456"), characters("789")},
+        {{}, {}, characters("，,.!？（)")},
+    };
+    // Invisible text and marks: inside the text between places, never all of it.
+    const QStringList unseen = characters(" \u3000\u200B\n\t");
+    const QStringList marks = characters("\u0301\u0327");
+
+    const auto nonEmpty = [&scripts](QStringList Script::*set) {
+        QList<QStringList> sets;
+        for (const Script& script : scripts)
+            if (!(script.*set).isEmpty())
+                sets.append(script.*set);
+        return sets;
+    };
+    const QList<QStringList> wrongSets = nonEmpty(&Script::wrong);
+    const QList<QStringList> addedSets = nonEmpty(&Script::added);
+    const QList<QStringList> betweenSets = nonEmpty(&Script::between);
+
+    const unsigned firstSeed = 20261218;
+    const int count = 5000;
+    int drawn = 0;
+    int changed = 0;
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned seed = firstSeed + unsigned(i);
+        Draw draw(seed);
+        // One to `most` characters of one or two sets, with the odd space or
+        // hyphen inside.
+        const auto word = [&](const QList<QStringList>& sets, int most) {
+            const QStringList& first = draw.pick(sets);
+            const QStringList& second = draw.chance(30) ? draw.pick(sets) : first;
+            QString text;
+            const int length = 1 + draw.below(most);
+            for (int k = 0; k < length; ++k) {
+                if (k > 0 && draw.chance(10))
+                    text += draw.chance(50) ? u' ' : u'-';
+                text += draw.pick(draw.chance(50) ? first : second);
+            }
+            return text;
+        };
+        const auto anyCase = [&](const QString& text) {
+            const int which = draw.below(4);
+            return which == 0 ? text.toUpper() : which == 1 ? text.toLower() : text;
+        };
+        const auto between = [&] {
+            QString text = draw.chance(20) ? draw.pick(marks) : QString();
+            if (draw.chance(20))
+                text += draw.pick(unseen);
+            text += word(betweenSets, 3);
+            if (draw.chance(20))
+                text += draw.pick(unseen);
+            return text;
+        };
+
+        QList<Correction> list;
+        const int size = 1 + draw.below(3);
+        for (int k = 0; k < size; ++k) {
+            const QString wrong = word(wrongSets, 3);
+            const auto space = [&] { return draw.chance(30) ? QStringLiteral(" ") : QString(); };
+            QString right;
+            switch (draw.below(4)) {
+            case 0: { // `right` holds `wrong`, with more around it
+                const bool before = draw.chance(60);
+                const bool after = !before || draw.chance(40);
+                right = anyCase(wrong);
+                if (before)
+                    right = word(addedSets, 3) + space() + right;
+                if (after)
+                    right += space() + word(addedSets, 3);
+                break;
+            }
+            case 1: // another letter case
+                right = draw.chance(50) ? wrong.toUpper() : wrong.toLower();
+                break;
+            case 2: // an accent on the last letter, composed or not
+                right = wrong + draw.pick(marks);
+                if (draw.chance(50))
+                    right = right.normalized(QString::NormalizationForm_C);
+                break;
+            default:
+                right = word(addedSets, 4);
+            }
+            list.append(Correction(wrong, right));
+        }
+        // As written or as a reader sees it (ǘ holds ü).
+        const auto holds = [](const QString& text, const QString& part) {
+            const auto read = [](const QString& t) {
+                return t.normalized(QString::NormalizationForm_D).toCaseFolded();
+            };
+            return text.toCaseFolded().contains(part.toCaseFolded()) || read(text).contains(read(part));
+        };
+        const auto holdsAnotherWrong = [&] {
+            for (qsizetype a = 0; a < list.size(); ++a)
+                for (qsizetype b = 0; b < list.size(); ++b)
+                    if (a != b && holds(list[a].right, list[b].wrong))
+                        return true;
+            return false;
+        };
+        if (holdsAnotherWrong())
+            continue;
+        ++drawn;
+
+        QString sentence = draw.chance(50) ? between() : QString();
+        const int pieces = 1 + draw.below(5);
+        for (int k = 0; k < pieces; ++k) {
+            if (k > 0)
+                sentence += between();
+            const Correction& c = draw.pick(list);
+            sentence += anyCase(draw.chance(50) ? c.wrong : c.right);
+        }
+        if (draw.chance(50))
+            sentence += between();
+
+        const QString once = GlossaryEngine::correct(sentence, list);
+        const QString twice = GlossaryEngine::correct(once, list);
+        changed += once != sentence;
+        if (twice != once && ++failures <= 5) {
+            std::string glossary;
+            for (const Correction& c : list)
+                glossary += " «" + escaped(c.wrong) + "» → «" + escaped(c.right) + "»";
+            ADD_FAILURE() << "seed " << seed << ", corrections" << glossary << "\n  text:  «" << escaped(sentence)
+                          << "»\n  once:  «" << escaped(once) << "»\n  twice: «" << escaped(twice) << "»";
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << drawn << " sentences";
+    // The sentences hold places to correct, not only places that read right.
+    EXPECT_GT(changed, drawn / 4);
 }
 
 TEST(GlossaryEngine, CorrectSeesAChangedListAndLeavesInputsAlone)
