@@ -172,6 +172,10 @@
         <translation>Transcript files were deleted; writing starts again in the folder: %1</translation>
     </message>
     <message>
+        <source>无法写入记录文件夹，记录暂停写入，可以写入后自动继续：%1</source>
+        <translation>The transcript folder cannot be written to; the transcript is paused and continues once it can be: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(Sentences that could not be written to the transcript here: %1)</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>記録ファイルが削除されたため、フォルダ内で新たに書き込みを始めました：%1</translation>
     </message>
     <message>
+        <source>无法写入记录文件夹，记录暂停写入，可以写入后自动继续：%1</source>
+        <translation>記録フォルダに書き込めないため、記録を一時停止しました。書き込めるようになると自動で再開します：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
     </message>

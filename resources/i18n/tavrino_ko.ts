@@ -172,6 +172,10 @@
         <translation>기록 파일이 삭제되어 폴더에서 새로 기록을 시작했습니다: %1</translation>
     </message>
     <message>
+        <source>无法写入记录文件夹，记录暂停写入，可以写入后自动继续：%1</source>
+        <translation>기록 폴더에 쓸 수 없어 기록을 일시 중지했습니다. 쓸 수 있게 되면 자동으로 계속합니다: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(여기서 %1개 문장을 기록에 쓰지 못했습니다)</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>記錄檔案已被刪除，已在資料夾中重新開始寫入：%1</translation>
     </message>
     <message>
+        <source>无法写入记录文件夹，记录暂停写入，可以写入后自动继续：%1</source>
+        <translation>無法寫入記錄資料夾，記錄暫停寫入，可以寫入後自動繼續：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（此處有 %1 句未能寫入記錄）</translation>
     </message>

@@ -28,7 +28,8 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         if (!self)
             return;
         const QString folder = QFileInfo(path).absolutePath();
-        self->hub_.setHint(diskFull ? TranscriptWriter::diskFullHint(folder) : TranscriptWriter::failureHint(folder));
+        // Either way the lines wait and are tried again until they go in.
+        self->hub_.setHint(diskFull ? TranscriptWriter::diskFullHint(folder) : TranscriptWriter::stoppedHint(folder));
         self->hub_.setHintTab(std::nullopt);
         self->setWritingStopped(true);
     };

@@ -88,6 +88,11 @@ QString TranscriptWriter::diskFullHint(const QString& folder)
     return Localized::text("磁盘已满，记录暂停写入，腾出空间后自动继续：%1", folder);
 }
 
+QString TranscriptWriter::stoppedHint(const QString& folder)
+{
+    return Localized::text("无法写入记录文件夹，记录暂停写入，可以写入后自动继续：%1", folder);
+}
+
 QString TranscriptWriter::resumedHint(const QString& folder, const QStringList& lost)
 {
     if (lost.isEmpty())
@@ -417,7 +422,7 @@ void TranscriptWriter::beginAgain(File& file)
         file.heldBytes += file.header.size();
         file.headerHeld = true;
     }
-    tell(&TranscriptWriter::onGone, file.path);
+    file.begunAgain = true;
 }
 
 bool TranscriptWriter::create(File& file)
@@ -436,7 +441,20 @@ bool TranscriptWriter::create(File& file)
         setStopped(file, true, errno);
         return false;
     }
+    if (std::exchange(file.begunAgain, false))
+        madeAgain(file);
     return true;
+}
+
+void TranscriptWriter::madeAgain(const File& file)
+{
+    // "Begun again" is only said of a file that exists again, and not while
+    // writing is stopped: the stop stays what the operator hears until every
+    // file takes records again.
+    if (state_.stoppedFiles == 0)
+        tell(&TranscriptWriter::onGone, file.path);
+    else
+        state_.gone << file.path;
 }
 
 void TranscriptWriter::flush(File& file)
@@ -510,13 +528,28 @@ void TranscriptWriter::setStopped(File& file, bool stopped, int error)
     const QString path = file.path;
     const bool diskFull = noSpace(error);
     const QStringList lost = stopped ? QStringList() : std::exchange(state_.lost, {});
+    const QStringList gone = stopped ? QStringList() : std::exchange(state_.gone, {});
     QMetaObject::invokeMethod(
         this,
-        [this, path, stopped, diskFull, lost] {
-            if (stopped && onFailure)
-                onFailure(path, diskFull);
-            else if (!stopped && onResumed)
+        [this, path, stopped, diskFull, lost, gone] {
+            if (stopped) {
+                if (onFailure)
+                    onFailure(path, diskFull);
+                return;
+            }
+            // What is told last stays in the status line: a loss, else the
+            // files begun anew.
+            const auto tellGone = [this, &gone] {
+                for (const QString& file : gone)
+                    if (onGone)
+                        onGone(file);
+            };
+            if (!lost.isEmpty())
+                tellGone();
+            if (onResumed)
                 onResumed(path, lost);
+            if (lost.isEmpty())
+                tellGone();
         },
         Qt::QueuedConnection);
 }

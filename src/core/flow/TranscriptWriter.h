@@ -75,7 +75,10 @@ public:
     // A file that lost its name (removed, or its folder removed) while open
     // is begun again at each record and retry(): the folder is made again and
     // the file created anew (a Markdown file with its header), for the
-    // records that follow; told through onGone.
+    // records that follow; told through onGone once the new file exists.
+    // While it cannot be made (a file took the folder's name), writing is
+    // stopped like on a full disk: its records are held and it is tried
+    // again at each record and retry().
     //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
@@ -88,15 +91,19 @@ public:
     // Called on the writer's thread when cues held for an SRT file had to be
     // given up: once per file and stop, again when a later stop loses more.
     std::function<void(const QString& path)> onLost;
-    // Called on the writer's thread when a file was found removed and begun
-    // again.
+    // Called on the writer's thread when a file found removed was made again.
+    // One made while writing was stopped is told with the resumption: after
+    // it, or before it when files lost records meanwhile (so that what stays
+    // last names the loss).
     std::function<void(const QString& path)> onGone;
 
-    // The operator's messages for a transcript that cannot be written, that
-    // stopped for lack of space, and that is written again (naming the files
-    // that lost records meanwhile, if any did).
+    // The operator's messages for a transcript that cannot be begun, whose
+    // writing stopped for lack of space or for another reason (its lines
+    // wait either way), and that is written again (naming the files that
+    // lost records meanwhile, if any did).
     static QString failureHint(const QString& folder);
     static QString diskFullHint(const QString& folder);
+    static QString stoppedHint(const QString& folder);
     static QString resumedHint(const QString& folder, const QStringList& lost = {});
     // The operator's message for an SRT file whose held cues were given up.
     static QString lostHint(const QString& path);
@@ -139,6 +146,7 @@ private:
         int dropped = 0; // records given up since the last one written
         bool stopped = false;
         bool headerHeld = false; // the first held record is the Markdown header
+        bool begunAgain = false; // found removed; to be told once made again
     };
 
     // The files of the open transcript; only touched on the queue.
@@ -150,6 +158,8 @@ private:
         int stoppedFiles = 0; // of open and ended transcripts
         // Files that gave records up since writing last resumed, in order.
         QStringList lost;
+        // Files made again while writing was stopped, told with the resumption.
+        QStringList gone;
         // Files of ended transcripts that still owe records, oldest first.
         std::deque<File> ended;
     };
@@ -161,6 +171,7 @@ private:
     void tell(std::function<void(const QString&)> TranscriptWriter::*callback, const QString& path);
     void beginAgain(File& file);
     bool create(File& file);
+    void madeAgain(const File& file);
     void closeFile(File& file);
     void closeAll();
     void flushEnded();

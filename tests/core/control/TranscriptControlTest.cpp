@@ -313,6 +313,23 @@ QStringList cueTexts(const QString& path)
     return texts;
 }
 
+// The first line of the header, which a transcript begun again starts with too.
+QString headerLine()
+{
+    return QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n");
+}
+
+// Begins a transcript with SRT files in the rig's folder and writes
+// sentences 1 … `sentences` to it; gives its Markdown file.
+QString beginAndSay(Rig& rig, int sentences)
+{
+    const QString md = rig.beginWithSrt(rig.folder());
+    for (int i = 1; i <= sentences; ++i)
+        sayLong(rig, i);
+    rig.writer.drain();
+    return md;
+}
+
 } // namespace
 
 // A transcript begun while the disk is full begins like any other: the
@@ -341,8 +358,7 @@ TEST(TranscriptControl, ATranscriptBegunOnAFullDiskIsWrittenOnceSpaceReturns)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return rig.hub.hint() == TranscriptWriter::resumedHint(folder); }))
         << rig.hub.hint().value_or(QString()).toStdString();
     const QString markdown = rig.markdown();
-    EXPECT_TRUE(markdown.startsWith(QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n")))
-        << markdown.left(200).toStdString();
+    EXPECT_TRUE(markdown.startsWith(headerLine())) << markdown.left(200).toStdString();
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(markdown.contains(QStringLiteral("Sentence %1.").arg(i))) << i;
     EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")),
@@ -473,12 +489,9 @@ TEST(TranscriptControl, ALongFullSpellSaysWhatWasLost)
 TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
 {
     Rig rig;
-    const QString md = rig.beginWithSrt(rig.folder());
+    const QString md = beginAndSay(rig, 2);
     ASSERT_FALSE(md.isEmpty());
-    const QString header = QStringLiteral("# ") + Brand::current().appName + QStringLiteral(" 字幕记录\n");
-    sayLong(rig, 1);
-    sayLong(rig, 2);
-    rig.writer.drain();
+    const QString header = headerLine();
 
     ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
     sayLong(rig, 3);
@@ -501,6 +514,47 @@ TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
     EXPECT_TRUE(ended.startsWith(header)) << ended.left(200).toStdString();
     EXPECT_TRUE(ended.endsWith(QStringLiteral("］还在翻译\n\n"))) << ended.right(200).toStdString();
     EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::goneHint(rig.folder())));
+}
+
+// The transcript folder replaced by a file while sentences come: the status
+// line says that writing stopped and waits, not that anything was begun
+// again, and goes on saying so at every try while the file is there. Once
+// it goes, the next try makes the transcript again, header first, with the
+// sentences held meanwhile, and the status line says it was begun again.
+TEST(TranscriptControl, AFolderTakenByAFileIsSaidStoppedUntilItCanBeUsedAgain)
+{
+    Rig rig;
+    const QString md = beginAndSay(rig, 1);
+    ASSERT_FALSE(md.isEmpty());
+
+    ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
+    QFile squatter(rig.folder());
+    ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+    squatter.close();
+    sayLong(rig, 2);
+    const QString stopped = TranscriptWriter::stoppedHint(rig.folder());
+    EXPECT_TRUE(rig.hintBecomes(stopped));
+    for (int i = 3; i <= 4; ++i) {
+        rig.clock.advance(TranscriptControl::retryMs);
+        sayLong(rig, i);
+        rig.writer.drain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.hub.hint(), stopped) << i;
+    }
+
+    ASSERT_TRUE(QFile::remove(rig.folder()));
+    rig.clock.advance(TranscriptControl::retryMs);
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::goneHint(rig.folder())));
+    sayLong(rig, 5);
+    const QString again = rig.markdown();
+    EXPECT_TRUE(again.startsWith(headerLine())) << again.left(200).toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("Sentence 1.")));
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_TRUE(again.contains(QStringLiteral("Sentence %1.").arg(i))) << i;
+    EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")),
+              (QStringList{"Sentence 2.", "Sentence 3.", "Sentence 4.", "Sentence 5."}));
+    rig.control.endTranscript();
+    rig.writer.drain();
 }
 
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)

@@ -587,8 +587,13 @@ TEST(TranscriptWriter, LossesOfTheOpenTranscriptAreToldEverySpell)
 // finds its files gone at the next line, makes the folder again and begins
 // them anew (the Markdown file with its header, the SRT files from cue 1),
 // so that no later line goes into a file without a name; it says so once per
-// file. Before the first line, mid-way, with the lines written as it ends,
-// and with those written as the application quits.
+// file, once the file exists again. When a file took the folder's name,
+// nothing can be made there: writing stops (told once, not as a full disk),
+// the lines are held and nothing is said to be begun again until that file
+// goes and the next try makes the files. Before the first line, mid-way, with
+// the lines written as it ends, and as the application quits (the lines then
+// written, or, while the folder's name is taken, given up, and the file in
+// its place left as it was).
 TEST(TranscriptWriter, AFolderRemovedWhileWritingIsMadeAgain)
 {
     struct Moment {
@@ -606,41 +611,80 @@ TEST(TranscriptWriter, AFolderRemovedWhileWritingIsMadeAgain)
          }},
         {"as the application quits", 3, [](auto& writer) { writer.reset(); }},
     };
-    for (const Moment& moment : moments) {
-        SCOPED_TRACE(moment.name);
-        WriterRig rig;
-        auto writer = std::make_unique<TranscriptWriter>([&rig] { return rig.time; });
-        rig.listen(*writer);
-        const QString folder = rig.path(QStringLiteral("记录"));
-        const QString head = QStringLiteral("# t\n");
-        const auto md = writer->begin(folder, head);
-        ASSERT_TRUE(md);
-        for (int i = 1; i <= moment.before; ++i)
-            writer->append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
-        writer->drain();
-        ASSERT_TRUE(QDir(folder).removeRecursively());
+    const QByteArray squatter = "不是文件夹\n";
+    for (const bool taken : {false, true})
+        for (const Moment& moment : moments) {
+            SCOPED_TRACE(moment.name);
+            SCOPED_TRACE(taken ? "a file takes the folder's name" : "removed");
+            WriterRig rig;
+            auto writer = std::make_unique<TranscriptWriter>([&rig] { return rig.time; });
+            rig.listen(*writer);
+            const QString folder = rig.path(QStringLiteral("记录"));
+            const QString head = QStringLiteral("# t\n");
+            const auto md = writer->begin(folder, head);
+            ASSERT_TRUE(md);
+            const QString base = md->chopped(3);
+            const auto write = [&writer, &rig](int i) {
+                writer->append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
+            };
+            for (int i = 1; i <= moment.before; ++i)
+                write(i);
+            writer->drain();
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            if (taken) {
+                QFile file(folder);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(squatter);
+                file.close();
+            }
 
-        for (int i = moment.before + 1; i <= moment.before + 2; ++i)
-            writer->append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
-        moment.after(writer);
-        QCoreApplication::processEvents();
+            for (int i = moment.before + 1; i <= moment.before + 2; ++i)
+                write(i);
+            if (taken) {
+                writer->retry(); // still taken
+                writer->drain();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(rig.failures, QStringList{*md}) << "told once for all files";
+                EXPECT_EQ(rig.diskFull, QList<bool>{false});
+                EXPECT_TRUE(rig.gone.isEmpty()) << "nothing is begun again while nothing can be made";
+                EXPECT_TRUE(rig.resumed.isEmpty());
+            }
+            moment.after(writer);
+            QCoreApplication::processEvents();
+            if (taken) {
+                if (!writer) {
+                    EXPECT_EQ(contents(folder), squatter);
+                    continue;
+                }
+                EXPECT_TRUE(rig.gone.isEmpty());
+                ASSERT_TRUE(QFile::remove(folder));
+                writer->retry();
+                writer->drain();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(rig.resumedLost, QList<QStringList>{QStringList()});
+            }
 
-        EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
-        const QString base = md->chopped(3);
-        for (const char* key : {".原文.srt", ".en.srt"})
-            EXPECT_EQ(cueTexts(contents(base + QString::fromUtf8(key))),
-                      cueTexts(moment.before + 1, moment.before + 2)) << key;
-        EXPECT_TRUE(rig.failures.isEmpty());
-        if (writer) {
-            // Told for every file that was there and went.
-            QStringList expected{*md};
-            if (moment.before > 0)
-                expected << base + QStringLiteral(".原文.srt") << base + QStringLiteral(".en.srt");
-            EXPECT_EQ(rig.gone, expected);
+            EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
+            for (const char* key : {".原文.srt", ".en.srt"})
+                EXPECT_EQ(cueTexts(contents(base + QString::fromUtf8(key))),
+                          cueTexts(moment.before + 1, moment.before + 2))
+                    << key;
+            EXPECT_EQ(rig.failures.size(), taken ? 1 : 0);
+            if (writer) {
+                // Told for every file that was there and went; when they are
+                // made at a later try, in the order they are tried then.
+                QStringList expected{*md};
+                if (moment.before > 0)
+                    expected << base + QStringLiteral(".原文.srt") << base + QStringLiteral(".en.srt");
+                if (taken) {
+                    expected.sort();
+                    rig.gone.sort();
+                }
+                EXPECT_EQ(rig.gone, expected);
+            }
+            writer.reset();
+            EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
         }
-        writer.reset();
-        EXPECT_EQ(contents(*md), (head + blocks(moment.before + 1, moment.before + 2)).toUtf8());
-    }
 }
 
 // Writing stopped for a full disk, and the operator removes the transcript
