@@ -176,6 +176,10 @@
         <translation>The transcript folder cannot be written to; the transcript is paused and continues once it can be: %1</translation>
     </message>
     <message>
+        <source>记录文件夹已被移动，本次记录现分两处写入：%1 和 %2</source>
+        <translation>The transcript folder was moved; this transcript now continues in two folders: %1 and %2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(Sentences that could not be written to the transcript here: %1)</translation>
     </message>

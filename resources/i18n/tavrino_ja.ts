@@ -176,6 +176,10 @@
         <translation>記録フォルダに書き込めないため、記録を一時停止しました。書き込めるようになると自動で再開します：%1</translation>
     </message>
     <message>
+        <source>记录文件夹已被移动，本次记录现分两处写入：%1 和 %2</source>
+        <translation>記録フォルダが移動されたため、この記録は 2 つのフォルダに分かれて書き込まれます：%1 と %2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
     </message>

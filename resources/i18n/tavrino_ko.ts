@@ -176,6 +176,10 @@
         <translation>기록 폴더에 쓸 수 없어 기록을 일시 중지했습니다. 쓸 수 있게 되면 자동으로 계속합니다: %1</translation>
     </message>
     <message>
+        <source>记录文件夹已被移动，本次记录现分两处写入：%1 和 %2</source>
+        <translation>기록 폴더가 이동되어 이번 기록은 두 폴더에 나뉘어 기록됩니다: %1, %2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(여기서 %1개 문장을 기록에 쓰지 못했습니다)</translation>
     </message>

@@ -176,6 +176,10 @@
         <translation>無法寫入記錄資料夾，記錄暫停寫入，可以寫入後自動繼續：%1</translation>
     </message>
     <message>
+        <source>记录文件夹已被移动，本次记录现分两处写入：%1 和 %2</source>
+        <translation>記錄資料夾已被移動，本次記錄現分兩處寫入：%1 和 %2</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（此處有 %1 句未能寫入記錄）</translation>
     </message>

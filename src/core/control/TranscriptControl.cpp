@@ -52,6 +52,12 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         self->hub_.setHint(TranscriptWriter::goneHint(QFileInfo(path).absolutePath()));
         self->hub_.setHintTab(std::nullopt);
     };
+    writer_.onSplit = [self](const QString& moved, const QString& folder) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::splitHint(moved, folder));
+        self->hub_.setHintTab(std::nullopt);
+    };
 }
 
 void TranscriptControl::setWritingStopped(bool stopped)

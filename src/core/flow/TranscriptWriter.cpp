@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -65,6 +66,20 @@ bool removed(int fd)
     return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
 }
 
+// Where an open file's name is now: it moves with its folder.
+QString pathOf(int fd)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    struct stat sa;
+    struct stat sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 TranscriptWriter::TranscriptWriter(std::function<QDateTime()> now, QObject* parent)
@@ -117,6 +132,12 @@ QString TranscriptWriter::lostHint(const QString& path)
 QString TranscriptWriter::goneHint(const QString& folder)
 {
     return Localized::text("记录文件已被删除，已在文件夹中重新开始写入：%1", folder);
+}
+
+QString TranscriptWriter::splitHint(const QString& moved, const QString& folder)
+{
+    return Localized::text("记录文件夹已被移动，本次记录现分两处写入：%1 和 %2", QDir::toNativeSeparators(moved),
+                           QDir::toNativeSeparators(folder));
 }
 
 QString TranscriptWriter::gapNote(int count)
@@ -296,6 +317,7 @@ void TranscriptWriter::closeAll()
     state_.md.reset();
     state_.srt.clear();
     state_.base.reset();
+    state_.splitFrom.clear();
     limitEnded();
     flushEnded();
 }
@@ -443,6 +465,7 @@ bool TranscriptWriter::create(File& file)
     }
     if (std::exchange(file.begunAgain, false))
         madeAgain(file);
+    checkSplit(file);
     return true;
 }
 
@@ -455,6 +478,27 @@ void TranscriptWriter::madeAgain(const File& file)
         tell(&TranscriptWriter::onGone, file.path);
     else
         state_.gone << file.path;
+}
+
+void TranscriptWriter::checkSplit(const File& file)
+{
+    // Only a file of the open transcript beside its Markdown file counts.
+    const auto open =
+        std::find_if(state_.srt.cbegin(), state_.srt.cend(), [&file](const File& srt) { return &srt == &file; });
+    if (open == state_.srt.cend() || !state_.md || state_.md->fd < 0 || removed(state_.md->fd))
+        return;
+    const QString moved = QFileInfo(pathOf(state_.md->fd)).absolutePath();
+    const QString folder = QFileInfo(file.path).absolutePath();
+    if (moved.isEmpty() || sameFolder(moved, folder) || moved == state_.splitFrom)
+        return;
+    state_.splitFrom = moved;
+    QMetaObject::invokeMethod(
+        this,
+        [this, moved, folder] {
+            if (onSplit)
+                onSplit(moved, folder);
+        },
+        Qt::QueuedConnection);
 }
 
 void TranscriptWriter::flush(File& file)

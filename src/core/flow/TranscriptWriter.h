@@ -80,6 +80,11 @@ public:
     // stopped like on a full disk: its records are held and it is tried
     // again at each record and retry().
     //
+    // A file of the open transcript made in the transcript's folder while its
+    // Markdown file is now in another one (the folder was moved or renamed
+    // while open, so its files went with it) leaves the transcript in two
+    // folders; told through onSplit.
+    //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
     // and, once every file (of open and ended transcripts) takes records
@@ -96,6 +101,11 @@ public:
     // it, or before it when files lost records meanwhile (so that what stays
     // last names the loss).
     std::function<void(const QString& path)> onGone;
+    // Called on the writer's thread when the open transcript goes on in two
+    // folders: `moved`, where its earlier files are now, and `folder`, where
+    // a file of it was just made. Once per transcript and place of the
+    // earlier files.
+    std::function<void(const QString& moved, const QString& folder)> onSplit;
 
     // The operator's messages for a transcript that cannot be begun, whose
     // writing stopped for lack of space or for another reason (its lines
@@ -110,6 +120,8 @@ public:
     // The operator's message for transcript files removed while written and
     // begun again in their folder.
     static QString goneHint(const QString& folder);
+    // The operator's message for a transcript now written in two folders.
+    static QString splitHint(const QString& moved, const QString& folder);
     // The Markdown note for `count` sentences that could not be written.
     static QString gapNote(int count);
 
@@ -160,6 +172,8 @@ private:
         QStringList lost;
         // Files made again while writing was stopped, told with the resumption.
         QStringList gone;
+        // Where the open transcript's earlier files were last told to be.
+        QString splitFrom;
         // Files of ended transcripts that still owe records, oldest first.
         std::deque<File> ended;
     };
@@ -172,6 +186,7 @@ private:
     void beginAgain(File& file);
     bool create(File& file);
     void madeAgain(const File& file);
+    void checkSplit(const File& file);
     void closeFile(File& file);
     void closeAll();
     void flushEnded();

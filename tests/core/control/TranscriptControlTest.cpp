@@ -557,6 +557,41 @@ TEST(TranscriptControl, AFolderTakenByAFileIsSaidStoppedUntilItCanBeUsedAgain)
     rig.writer.drain();
 }
 
+// The transcript folder renamed while a transcript is open: its sentences go
+// on in the renamed folder without a word. A language first heard afterwards
+// gets its file at the folder's old place, and the status line says that the
+// transcript now goes on in two folders, naming both.
+TEST(TranscriptControl, AMovedFolderIsSaidOnceTheTranscriptGoesOnInTwoFolders)
+{
+    Rig rig;
+    const QString md = beginAndSay(rig, 1);
+    ASSERT_FALSE(md.isEmpty());
+    const QString name = QFileInfo(md).completeBaseName();
+
+    const QString moved = rig.s.dir.filePath(QStringLiteral("记录 2"));
+    ASSERT_TRUE(QDir().rename(rig.folder(), moved));
+    sayLong(rig, 2);
+    rig.writer.drain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.hub.hint(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(rig.folder()));
+
+    rig.s.settings.setTargets(langs({"zh-Hans", "en", "ja"}));
+    const SubtitleEntry third = sayLong(rig, 3);
+    rig.hub.setTranslation(third.id, TargetLang::ja, QStringLiteral("第三文。"));
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::splitHint(QFileInfo(moved).canonicalFilePath(), rig.folder())));
+    rig.writer.drain();
+    const QString markdown = QString::fromUtf8(TestSupport::readFile(moved + u'/' + name + QStringLiteral(".md")));
+    EXPECT_TRUE(markdown.endsWith(QStringLiteral("Sentence 3.\n- ") + TargetLang::ja.title()
+                                  + QStringLiteral("：第三文。\n\n")))
+        << markdown.right(200).toStdString();
+    EXPECT_EQ(cueTexts(moved + u'/' + name + QStringLiteral(".en.srt")),
+              (QStringList{"Sentence 1.", "Sentence 2.", "Sentence 3."}));
+    EXPECT_EQ(cueTexts(rig.folder() + u'/' + name + QStringLiteral(".ja.srt")), QStringList{"第三文。"});
+    rig.control.endTranscript();
+    rig.writer.drain();
+}
+
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)
 {
     Rig rig;

@@ -100,6 +100,7 @@ struct WriterRig {
     QList<QStringList> resumedLost; // per resumption, sorted
     QStringList lost;
     QStringList gone;
+    QList<QStringList> splits; // (moved, folder) per report
 
     WriterRig() { listen(writer); }
     void listen(TranscriptWriter& w)
@@ -115,6 +116,7 @@ struct WriterRig {
         };
         w.onLost = [this](const QString& path) { lost << path; };
         w.onGone = [this](const QString& path) { gone << path; };
+        w.onSplit = [this](const QString& moved, const QString& folder) { splits << QStringList{moved, folder}; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -719,4 +721,84 @@ TEST(TranscriptWriter, AFolderRemovedWhileTheDiskIsFullIsMadeAgainAtTheNextTry)
     EXPECT_EQ(rig.resumedLost, QList<QStringList>{QStringList()});
     rig.writer.end();
     rig.settle();
+}
+
+// The transcript folder moved (renamed) while a transcript is open: its open
+// files went with it and go on there. A file made afterwards for a language
+// first heard is made at the folder's old place, so the transcript goes on
+// in two folders: that is told once, naming both. Nothing is told when no
+// file has to be made, nor when the folder was removed, so that every file
+// is begun again in the one folder.
+TEST(TranscriptWriter, AFolderMovedWhileOpenIsToldOnceATranscriptGoesOnInTwoFolders)
+{
+    struct Change {
+        const char* name;
+        bool move; // else removed
+        bool remake; // a new folder made at once at the old place
+        bool newLanguages;
+    };
+    const Change changes[] = {
+        {"moved, then languages first heard", true, false, true},
+        {"moved, a new folder made in its place, then languages first heard", true, true, true},
+        {"moved, the same languages", true, false, false},
+        {"removed, then languages first heard", false, false, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        WriterRig rig;
+        const QString folder = rig.path(QStringLiteral("记录"));
+        const QString moved = rig.path(QStringLiteral("记录（旧）"));
+        const QString head = QStringLiteral("# t\n");
+        const auto md = rig.writer.begin(folder, head);
+        ASSERT_TRUE(md);
+        const QString name = QFileInfo(md->chopped(3)).fileName();
+        for (int i = 1; i <= 2; ++i)
+            rig.writer.append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, rig.time, 1);
+        rig.writer.drain();
+
+        if (change.move) {
+            ASSERT_TRUE(QDir().rename(folder, moved));
+        } else {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+        if (change.remake) {
+            ASSERT_TRUE(QDir().mkdir(folder));
+        }
+        // Two more lines; with new languages, ja first heard in the first
+        // and ko in the second.
+        for (int i = 3; i <= 4; ++i) {
+            TranscriptWriter::SrtItems items{{"原文", cueText(i)}, {"en", cueText(i)}};
+            if (change.newLanguages)
+                items << qMakePair(QStringLiteral("ja"), cueText(i));
+            if (change.newLanguages && i == 4)
+                items << qMakePair(QStringLiteral("ko"), cueText(i));
+            rig.writer.append(block(i), items, rig.time, 1);
+        }
+        rig.settle();
+
+        // The files open before go on where they are.
+        const QString earlier = change.move ? moved : folder;
+        const int first = change.move ? 1 : 3;
+        const auto at = [&name](const QString& place, const char* suffix) {
+            return place + u'/' + name + QString::fromUtf8(suffix);
+        };
+        EXPECT_EQ(contents(at(earlier, ".md")), (head + blocks(first, 4)).toUtf8());
+        for (const char* key : {".原文.srt", ".en.srt"})
+            EXPECT_EQ(cueTexts(contents(at(earlier, key))), cueTexts(first, 4)) << key;
+        if (change.newLanguages) {
+            EXPECT_EQ(cueTexts(contents(at(folder, ".ja.srt"))), cueTexts(3, 4));
+            EXPECT_EQ(cueTexts(contents(at(folder, ".ko.srt"))), cueTexts(4, 4));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        }
+
+        QList<QStringList> splits;
+        if (change.move && change.newLanguages)
+            splits << QStringList{QFileInfo(moved).canonicalFilePath(), folder};
+        EXPECT_EQ(rig.splits, splits);
+        EXPECT_EQ(rig.gone.size(), change.move ? 0 : 3);
+        EXPECT_TRUE(rig.failures.isEmpty());
+        rig.writer.end();
+        rig.settle();
+    }
 }
