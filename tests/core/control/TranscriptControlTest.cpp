@@ -520,41 +520,67 @@ TEST(TranscriptControl, ARemovedFolderIsSaidAndTheTranscriptBegunAgain)
 // line says that writing stopped and waits, not that anything was begun
 // again, and goes on saying so at every try while the file is there. Once
 // it goes, the next try makes the transcript again, header first, with the
-// sentences held meanwhile, and the status line says it was begun again.
+// sentences held meanwhile, and the status line says it was begun again;
+// when more was held than a file may keep, it names the files that lost
+// lines instead, as after a full disk.
 TEST(TranscriptControl, AFolderTakenByAFileIsSaidStoppedUntilItCanBeUsedAgain)
 {
-    Rig rig;
-    const QString md = beginAndSay(rig, 1);
-    ASSERT_FALSE(md.isEmpty());
+    struct Spell {
+        const char* name;
+        int sentences; // said while the folder's name is taken
+        int width; // characters of each translation beyond its "Sentence n."
+        bool loses;
+    };
+    const Spell spells[] = {
+        {"a few sentences", 3, 0, false},
+        {"more than is held", 400, 4096, true},
+    };
+    for (const Spell& spell : spells) {
+        SCOPED_TRACE(spell.name);
+        Rig rig;
+        const QString md = beginAndSay(rig, 1);
+        ASSERT_FALSE(md.isEmpty());
+        const QString en = md.chopped(3) + QStringLiteral(".en.srt");
+        const QString folder = rig.folder();
 
-    ASSERT_TRUE(QDir(rig.folder()).removeRecursively());
-    QFile squatter(rig.folder());
-    ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
-    squatter.close();
-    sayLong(rig, 2);
-    const QString stopped = TranscriptWriter::stoppedHint(rig.folder());
-    EXPECT_TRUE(rig.hintBecomes(stopped));
-    for (int i = 3; i <= 4; ++i) {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        QFile squatter(folder);
+        ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+        squatter.close();
+        const QString wide(spell.width, u'x');
+        const int last = 1 + spell.sentences;
+        for (int i = 2; i <= last; ++i) {
+            const SubtitleEntry entry = rig.say(QStringLiteral("第%1句。").arg(i));
+            rig.hub.setTranslation(entry.id, TargetLang::en, QStringLiteral("Sentence %1.").arg(i) + wide);
+        }
+        const QString stopped = spell.loses ? TranscriptWriter::lostHint(en) : TranscriptWriter::stoppedHint(folder);
+        EXPECT_TRUE(rig.hintBecomes(stopped));
         rig.clock.advance(TranscriptControl::retryMs);
-        sayLong(rig, i);
         rig.writer.drain();
         QCoreApplication::processEvents();
-        EXPECT_EQ(rig.hub.hint(), stopped) << i;
-    }
+        EXPECT_EQ(rig.hub.hint(), stopped) << "the next try finds it still taken";
 
-    ASSERT_TRUE(QFile::remove(rig.folder()));
-    rig.clock.advance(TranscriptControl::retryMs);
-    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::goneHint(rig.folder())));
-    sayLong(rig, 5);
-    const QString again = rig.markdown();
-    EXPECT_TRUE(again.startsWith(headerLine())) << again.left(200).toStdString();
-    EXPECT_FALSE(again.contains(QStringLiteral("Sentence 1.")));
-    for (int i = 2; i <= 5; ++i)
-        EXPECT_TRUE(again.contains(QStringLiteral("Sentence %1.").arg(i))) << i;
-    EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".en.srt")),
-              (QStringList{"Sentence 2.", "Sentence 3.", "Sentence 4.", "Sentence 5."}));
-    rig.control.endTranscript();
-    rig.writer.drain();
+        ASSERT_TRUE(QFile::remove(folder));
+        rig.clock.advance(TranscriptControl::retryMs);
+        const QString resumed =
+            spell.loses ? TranscriptWriter::resumedHint(folder, {md, en}) : TranscriptWriter::goneHint(folder);
+        EXPECT_TRUE(rig.hintBecomes(resumed));
+        rig.writer.drain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.hub.hint(), resumed) << "told last";
+
+        const QString again = rig.markdown();
+        EXPECT_TRUE(again.startsWith(headerLine())) << again.left(200).toStdString();
+        EXPECT_FALSE(again.contains(QStringLiteral("Sentence 1.")));
+        EXPECT_EQ(again.contains(QStringLiteral("未能写入记录")), spell.loses);
+        EXPECT_TRUE(again.endsWith(QStringLiteral("Sentence %1.").arg(last) + wide + QStringLiteral("\n\n")));
+        const QStringList cues = cueTexts(en);
+        ASSERT_FALSE(cues.isEmpty());
+        EXPECT_EQ(cues.size() < spell.sentences, spell.loses);
+        EXPECT_EQ(cues.last(), QStringLiteral("Sentence %1.").arg(last) + wide);
+        rig.control.endTranscript();
+        rig.writer.drain();
+    }
 }
 
 // The transcript folder renamed while a transcript is open: its sentences go
