@@ -59,23 +59,18 @@ namespace CommandLine {
 
 Reading read(const QStringList& arguments)
 {
-    const QString actionEquals = DesktopEntry::actionSwitch + u'=';
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == u"-h" || argument == u"--help")
             return {Request::help, {}};
         if (argument == u"--version")
             return {Request::version, {}};
-        if (argument == DesktopEntry::actionSwitch) {
-            if (i + 1 >= arguments.size())
+        if (const std::optional<DesktopEntry::ActionSwitch> action = DesktopEntry::actionAt(arguments, i)) {
+            if (!action->name)
                 return refuse(QStringLiteral("%1 needs the name of an action").arg(argument));
-            if (auto fault = checkAction(arguments.at(++i)))
+            if (auto fault = checkAction(*action->name))
                 return *fault;
-            continue;
-        }
-        if (argument.startsWith(actionEquals)) {
-            if (auto fault = checkAction(argument.mid(actionEquals.size())))
-                return *fault;
+            i += action->span - 1;
             continue;
         }
         if (argument == afterPid) {
@@ -111,7 +106,8 @@ QString usage(const QString& program)
                                   "Starts %2, or brings its running instance forward.\n"
                                   "\n"
                                   "Options:\n"
-                                  "  --action ACTION  do ACTION in the running instance, or in this one once it runs\n"
+                                  "  --action ACTION, --action=ACTION\n"
+                                  "                   do ACTION in the running instance, or in this one once it runs\n"
                                   "  -h, --help       print this help and exit\n"
                                   "  --version        print the version and exit\n"
                                   "\n"

@@ -55,12 +55,30 @@ const QStringList& actions()
     return names;
 }
 
+std::optional<ActionSwitch> actionAt(const QStringList& arguments, qsizetype i)
+{
+    const QString& argument = arguments.at(i);
+    if (argument == actionSwitch) {
+        if (i + 1 >= arguments.size())
+            return ActionSwitch{};
+        return ActionSwitch{arguments.at(i + 1), 2};
+    }
+    if (argument.startsWith(actionSwitch) && argument.size() > actionSwitch.size()
+        && argument.at(actionSwitch.size()) == u'=')
+        return ActionSwitch{argument.mid(actionSwitch.size() + 1), 1};
+    return std::nullopt;
+}
+
 std::optional<QString> actionIn(const QStringList& arguments)
 {
-    const qsizetype i = arguments.indexOf(actionSwitch);
-    if (i < 0 || i + 1 >= arguments.size() || !actions().contains(arguments.at(i + 1)))
-        return std::nullopt;
-    return arguments.at(i + 1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (const std::optional<ActionSwitch> found = actionAt(arguments, i)) {
+            if (found->name && actions().contains(*found->name))
+                return found->name;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 QString id()

@@ -9,7 +9,7 @@
 // task bar knows a program by: written under the user's data folder
 // (applications/<id>.desktop) with the brand's logo in the hicolor icon
 // theme. Its actions are the dock menu's items; choosing one starts the
-// program with "--action <name>", which a running instance receives through
+// program with "--action <name>" (or "--action=<name>"), which a running instance receives through
 // the single-instance channel. Hidden from the launcher (NoDisplay) while the
 // application is not to be shown there.
 namespace DesktopEntry {
@@ -21,9 +21,18 @@ inline const QString controlPanel = QStringLiteral("control-panel");
 inline const QString settings = QStringLiteral("settings");
 const QStringList& actions();
 
-// The command-line switch that names an action.
+// The command-line switch that names an action, as "--action NAME" or
+// "--action=NAME".
 inline const QString actionSwitch = QStringLiteral("--action");
-// The action named on a command line; none without one or for an unknown name.
+// The switch standing at `arguments[i]`, in either form: the name it gives
+// (none when "--action" ends the line) and how many arguments it spans.
+struct ActionSwitch {
+    std::optional<QString> name;
+    qsizetype span = 1;
+};
+std::optional<ActionSwitch> actionAt(const QStringList& arguments, qsizetype i);
+// The action named on a command line (the first switch decides); none
+// without one or for an unknown name.
 std::optional<QString> actionIn(const QStringList& arguments);
 
 // The entry's file name without ".desktop" (reverse-domain, from the brand),

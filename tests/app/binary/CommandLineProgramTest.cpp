@@ -2,15 +2,20 @@
 // print and end, and an option or action it does not know is refused with
 // the usage on standard error and status 2. Both without a display (nothing
 // of the interface starts) and while an instance runs (nothing is handed to
-// it); a valid action still reaches the running instance.
+// it); a valid action still reaches the running instance. An action is
+// carried out in either form ("--action NAME", "--action=NAME"), by the
+// instance it starts or by the running one it is handed to.
 
 #include "DesktopRig.h"
+#include "brand/Brand.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 
 namespace {
@@ -120,5 +125,55 @@ TEST(CommandLineProgram, HelpVersionAndRefusalsWithoutADisplayOrWithARunningInst
     EXPECT_TRUE(rig.transcriptBegins()) << rig.output.toStdString();
     EXPECT_TRUE(rig.terminate()) << rig.output.toStdString();
 }
+
+struct ActionCase {
+    const char* name;
+    QStringList arguments;
+    bool opensPanel;   // else recognition starts
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ActionForms : public ::testing::TestWithParam<ActionCase> {};
+
+TEST_P(ActionForms, AreCarriedOutByANewInstanceAndByARunningOne)
+{
+    const ActionCase c = GetParam();
+    const QString panel = QStringLiteral("现场控制台");
+    const QString settings = Brand::current().appName + QStringLiteral(" 设置");
+    for (const bool handedOver : {false, true}) {
+        const char* where = handedOver ? "handed to the running instance" : "given to the first start";
+        DesktopRig rig;
+        ASSERT_TRUE(rig.dir.isValid());
+        ASSERT_TRUE(rig.prepare());
+        rig.launch(false, handedOver ? QStringList() : c.arguments);
+        ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+        ASSERT_FALSE(rig.awaitShown(settings).isEmpty()) << where << "\n" << rig.output.toStdString();
+        if (handedOver) {
+            // Nothing of it was done before the second start.
+            EXPECT_TRUE(rig.shown(panel).isEmpty()) << where;
+            EXPECT_TRUE(AppRunSupport::transcript(rig.transcripts, QStringLiteral(".md")).isEmpty()) << where;
+            EXPECT_EQ(rig.secondStart(c.arguments), 0) << where;
+        }
+        if (c.opensPanel) {
+            EXPECT_FALSE(rig.awaitShown(panel).isEmpty()) << where << "\n" << rig.output.toStdString();
+        } else {
+            EXPECT_TRUE(rig.transcriptBegins()) << where << "\n" << rig.output.toStdString();
+        }
+        EXPECT_TRUE(rig.terminate()) << where << "\n" << rig.output.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, ActionForms,
+    ::testing::Values(
+        ActionCase{"ControlPanelSpaced", {QStringLiteral("--action"), QStringLiteral("control-panel")}, true},
+        ActionCase{"ControlPanelJoined", {QStringLiteral("--action=control-panel")}, true},
+        ActionCase{"StartSpaced", {QStringLiteral("--action"), QStringLiteral("start")}, false},
+        ActionCase{"StartJoined", {QStringLiteral("--action=start")}, false}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
 
 } // namespace

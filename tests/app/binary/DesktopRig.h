@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -64,22 +65,23 @@ struct DesktopRig {
     // manages its windows there. The program starts once openbox holds the
     // screen (30 s at most): now and then openbox cannot open the display at
     // its start and ends at once, and is then started again (a few times).
-    void launch(bool windowManager = false)
+    // `arguments` go to the program.
+    void launch(bool windowManager = false, const QStringList& arguments = {})
     {
         output.clear();
         program.setProcessEnvironment(environment(QStringLiteral("xcb")));
         program.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList command{QStringLiteral(TAVRINO_APP_BINARY)};
+        QStringList command = QStringList{QStringLiteral(TAVRINO_APP_BINARY)} + arguments;
         if (windowManager)
             command = QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
                                   QStringLiteral("n=0; for try in 1 2 3 4 5; do"
                                                  " openbox >/dev/null 2>&1 & wm=$!;"
                                                  " while kill -0 $wm 2>/dev/null && [ $n -lt 600 ]; do"
                                                  " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null"
-                                                 " | grep -q 'window id' && exec \"$0\";"
+                                                 " | grep -q 'window id' && exec \"$0\" \"$@\";"
                                                  " n=$((n + 1)); sleep 0.05; done;"
                                                  " [ $n -lt 600 ] || break;"
-                                                 " done; exec \"$0\"")}
+                                                 " done; exec \"$0\" \"$@\"")}
                       + command;
         program.start(QStringLiteral("xvfb-run"), AppRunSupport::xvfbRunArguments(command));
     }
@@ -108,6 +110,29 @@ struct DesktopRig {
 
     // The program's own process: the child of xvfb-run named like it.
     qint64 programPid() const { return AppRunSupport::programPid(program); }
+
+    // xdotool on the program's display, as the operator's keyboard and window manager act.
+    QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
+
+    // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
+    QString shown(const QString& title)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+            .section(u'\n', 0, 0);
+    }
+    // The window titled `title` once it is shown (30 s at most); empty when it is not.
+    QString awaitShown(const QString& title)
+    {
+        QString id;
+        run(
+            [&] {
+                id = shown(title);
+                return !id.isEmpty();
+            },
+            30'000);
+        return id;
+    }
 
     // True once recognition has begun the Markdown transcript (30 s at most).
     bool transcriptBegins()

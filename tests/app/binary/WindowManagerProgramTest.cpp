@@ -45,27 +45,6 @@ struct WmRig : DesktopRig {
     // once shown (empty when it is not).
     QString start();
 
-    // xdotool on the program's display, as the operator's keyboard and window manager act.
-    QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
-
-    // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
-    QString shown(const QString& title)
-    {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-            .section(u'\n', 0, 0);
-    }
-    QString awaitShown(const QString& title)
-    {
-        QString id;
-        run(
-            [&] {
-                id = shown(title);
-                return !id.isEmpty();
-            },
-            30'000);
-        return id;
-    }
     // What the X tool `name` printed about the program's display.
     QString x11Tool(const QString& name, const QStringList& arguments)
     {

@@ -42,10 +42,20 @@ TEST(DesktopEntry, NamesTheDockMenusActionsAndFollowsTheLauncherChoice)
         EXPECT_EQ(DesktopEntry::actionIn({QStringLiteral("Tavrino"), QStringLiteral("--action"),
                                           QLatin1String(row.action)}),
                   QLatin1String(row.action));
+        EXPECT_EQ(DesktopEntry::actionIn(
+                      {QStringLiteral("Tavrino"), QStringLiteral("--action=") + QLatin1String(row.action)}),
+                  QLatin1String(row.action));
     }
-    EXPECT_EQ(DesktopEntry::actionIn({QStringLiteral("Tavrino"), QStringLiteral("--action"), QStringLiteral("quit")}),
-              std::nullopt);
-    EXPECT_EQ(DesktopEntry::actionIn({QStringLiteral("Tavrino"), QStringLiteral("--action")}), std::nullopt);
+    const QStringList nothing[] = {
+        {QStringLiteral("--action"), QStringLiteral("quit")},
+        {QStringLiteral("--action=quit")},
+        {QStringLiteral("--action=")},
+        {QStringLiteral("--actions=start")},
+        {QStringLiteral("--action")},
+    };
+    for (const QStringList& none : nothing)
+        EXPECT_EQ(DesktopEntry::actionIn(QStringList{QStringLiteral("Tavrino")} + none), std::nullopt)
+            << none.join(u' ').toStdString();
 }
 
 TEST(DesktopEntry, AProgramPathIsQuotedSoALauncherRunsThatVeryFile)
