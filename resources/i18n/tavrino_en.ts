@@ -2467,5 +2467,21 @@ Szeto Ching-yuen</translation>
         <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
         <translation>Speech recognition cannot keep up with the speaker; some earlier sentences were skipped</translation>
     </message>
+    <message>
+        <source>%1 仍在运行，并在继续识别语音。</source>
+        <translation>%1 is still running and still recognising speech.</translation>
+    </message>
+    <message>
+        <source>%1 仍在运行。</source>
+        <translation>%1 is still running.</translation>
+    </message>
+    <message>
+        <source>这个桌面没有状态栏，窗口都关闭后 %1 不会出现在任何地方。要回到 %1，请从应用程序列表再次打开它：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>This desktop has no status area, so with every window closed %1 appears nowhere. To come back to %1, open it again from the applications list: its right-click menu starts or pauses recognition and opens the live control panel and the settings.</translation>
+    </message>
+    <message>
+        <source>继续运行</source>
+        <translation>Keep Running</translation>
+    </message>
 </context>
 </TS>

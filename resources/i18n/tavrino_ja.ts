@@ -2443,5 +2443,21 @@
         <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
         <translation>音声認識が話す速さに追いつかないため、以前の文の一部をスキップしました</translation>
     </message>
+    <message>
+        <source>%1 仍在运行，并在继续识别语音。</source>
+        <translation>%1 は実行中で、音声の認識を続けています。</translation>
+    </message>
+    <message>
+        <source>%1 仍在运行。</source>
+        <translation>%1 は実行中です。</translation>
+    </message>
+    <message>
+        <source>这个桌面没有状态栏，窗口都关闭后 %1 不会出现在任何地方。要回到 %1，请从应用程序列表再次打开它：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>このデスクトップにはステータス領域がないため、すべてのウインドウを閉じると %1 はどこにも表示されません。%1 に戻るには、アプリケーション一覧からもう一度開いてください。右クリックメニューから認識の開始・一時停止、ライブコントロールパネルと設定を開けます。</translation>
+    </message>
+    <message>
+        <source>继续运行</source>
+        <translation>実行を続ける</translation>
+    </message>
 </context>
 </TS>

@@ -2443,5 +2443,21 @@
         <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
         <translation>음성 인식이 말하는 속도를 따라가지 못해 이전 문장 일부를 건너뛰었습니다</translation>
     </message>
+    <message>
+        <source>%1 仍在运行，并在继续识别语音。</source>
+        <translation>%1이(가) 아직 실행 중이며 음성 인식을 계속하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 仍在运行。</source>
+        <translation>%1이(가) 아직 실행 중입니다.</translation>
+    </message>
+    <message>
+        <source>这个桌面没有状态栏，窗口都关闭后 %1 不会出现在任何地方。要回到 %1，请从应用程序列表再次打开它：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>이 데스크톱에는 상태 표시 영역이 없어 모든 창을 닫으면 %1이(가) 어디에도 나타나지 않습니다. %1(으)로 돌아가려면 응용 프로그램 목록에서 다시 여세요. 오른쪽 클릭 메뉴에서 인식을 시작하거나 일시 정지하고, 라이브 제어판과 설정을 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>继续运行</source>
+        <translation>계속 실행</translation>
+    </message>
 </context>
 </TS>

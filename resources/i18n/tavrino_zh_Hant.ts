@@ -2443,5 +2443,21 @@
         <source>语音识别跟不上说话的速度，已跳过部分较早的句子</source>
         <translation>語音辨識跟不上說話的速度，已略過部分較早的句子</translation>
     </message>
+    <message>
+        <source>%1 仍在运行，并在继续识别语音。</source>
+        <translation>%1 仍在執行，並在繼續辨識語音。</translation>
+    </message>
+    <message>
+        <source>%1 仍在运行。</source>
+        <translation>%1 仍在執行。</translation>
+    </message>
+    <message>
+        <source>这个桌面没有状态栏，窗口都关闭后 %1 不会出现在任何地方。要回到 %1，请从应用程序列表再次打开它：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>
+        <translation>這個桌面沒有狀態列，視窗都關閉後 %1 不會出現在任何地方。要回到 %1，請從應用程式清單再次開啟它：它的右鍵選單可以開始或暫停辨識、開啟現場控制台和設定。</translation>
+    </message>
+    <message>
+        <source>继续运行</source>
+        <translation>繼續執行</translation>
+    </message>
 </context>
 </TS>

@@ -37,6 +37,7 @@
 #include "system/KeepAwakeLocks.h"
 #include "system/LogindInhibitor.h"
 #include "system/RelaunchQuestion.h"
+#include "system/RunningNotice.h"
 #include "system/ScreenSaverInhibitor.h"
 #include "system/SleepWatcher.h"
 #include "system/TrayIcon.h"
@@ -90,6 +91,7 @@ struct Application::Parts {
     std::unique_ptr<AppShortcuts> shortcuts;
     std::unique_ptr<ControlPanelController> panel;
     std::unique_ptr<SleepWatcher> sleep;
+    std::unique_ptr<LastWindowWatch> lastWindow;   // without a status area
     QPointer<SettingsWindow> settingsWindow;   // while open; deleted when closed
     QList<QPointer<QWidget>> minimizedAll;      // what the minimise-all key minimised
     LanguagePackInstaller* packInstaller = nullptr;
@@ -216,13 +218,17 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
         const QString text = Localized::text("这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1："
                                              "它的右键菜单可以开始或暂停识别、打开现场控制台和设置。",
                                              Brand::current().appName);
-        qInfo("%s", qPrintable(text));
-        auto* box = new QMessageBox(QMessageBox::Information, Brand::current().appName, text, QMessageBox::Ok);
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setObjectName(QStringLiteral("noStatusArea"));
+        QMessageBox* box = RunningNotice::make(QStringLiteral("noStatusArea"), text);
+        box->setStandardButtons(QMessageBox::Ok);
         QMetaObject::invokeMethod(box, &QWidget::show, Qt::QueuedConnection);
     }
+    // Nor is there an icon once the operator has closed every window while
+    // the application goes on: that is said once too, with a way to quit. A
+    // quit, or a session that ends, closes the windows itself.
+    if (!p.statusArea)
+        p.lastWindow = std::make_unique<LastWindowWatch>(
+            [this] { return !shutDown_ && !p_->displays.quitting(); },
+            [this] { RunningNotice::windowsClosed(p_->hub.running(), &Application::quit)->show(); });
 
     if (options.useSystemBus)
         p.sleep = std::make_unique<SleepWatcher>(

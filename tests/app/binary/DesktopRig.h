@@ -1,11 +1,14 @@
 #pragma once
 
 // The built program on a desktop without a status area (a private session
-// bus without a status-area watcher, as GNOME has by default), with
-// settings prepared in its own configuration folder, started under
-// xvfb-run, and started again as a launcher does.
+// bus without a status-area watcher, as GNOME has by default; or with one
+// when the test asks for it), with settings prepared in its own
+// configuration folder, started under xvfb-run, and started again as a
+// launcher does.
 
+#include "FakeSessionManager.h"
 #include "ProgramSettings.h"
+#include "StatusWatcher.h"
 #include "support/AppRunSupport.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
@@ -19,6 +22,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 struct DesktopRig {
     QTemporaryDir dir;
@@ -47,6 +51,20 @@ struct DesktopRig {
             && bus.ok();
     }
 
+    // Puts a status-area watcher with its host on the bus, as a desktop with
+    // a status area has; true once it is there.
+    bool addStatusArea()
+    {
+        QDBusConnection connection = bus.connect(QStringLiteral("status-area"));
+        return connection.isConnected()
+               && connection.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
+               && connection.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    }
+    StatusWatcher watcher;
+    // The desktop session's manager, when the test runs one.
+    std::unique_ptr<FakeSessionManager> session;
+
     QProcessEnvironment environment(const QString& platform) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -57,7 +75,10 @@ struct DesktopRig {
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        env.remove(QStringLiteral("SESSION_MANAGER"));
+        if (session)
+            env.insert(QStringLiteral("SESSION_MANAGER"), session->address());
+        else
+            env.remove(QStringLiteral("SESSION_MANAGER"));
         return env;
     }
 
@@ -65,6 +86,8 @@ struct DesktopRig {
     // manages its windows there. The program starts once openbox holds the
     // screen (30 s at most): now and then openbox cannot open the display at
     // its start and ends at once, and is then started again (a few times).
+    // openbox stays out of the test's session manager, where only the
+    // program is to be a client.
     // `arguments` go to the program.
     void launch(bool windowManager = false, const QStringList& arguments = {})
     {
@@ -75,7 +98,7 @@ struct DesktopRig {
         if (windowManager)
             command = QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
                                   QStringLiteral("n=0; for try in 1 2 3 4 5; do"
-                                                 " openbox >/dev/null 2>&1 & wm=$!;"
+                                                 " openbox --sm-disable >/dev/null 2>&1 & wm=$!;"
                                                  " while kill -0 $wm 2>/dev/null && [ $n -lt 600 ]; do"
                                                  " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null"
                                                  " | grep -q 'window id' && exec \"$0\" \"$@\";"

@@ -3,7 +3,9 @@
 // window minimised by the operator or by the minimise-all key comes back with
 // a second start or a launcher action, and the settings window and the
 // control panel come back where they were moved to after the program was
-// killed outright.
+// killed outright. Once the operator has closed every window, the program
+// says once that it keeps running and how to come back (not with a status
+// area, and not when it quits or the session ends).
 
 #include "DesktopRig.h"
 #include "brand/Brand.h"
@@ -44,6 +46,38 @@ struct WmRig : DesktopRig {
     // Launches the program under the window manager; its settings window
     // once shown (empty when it is not).
     QString start();
+
+    // Closes the window titled `title` as the operator does: in front, with
+    // the window manager's close key. True once it is gone from the screen.
+    bool closeWithKey(const QString& title)
+    {
+        const QString window = shown(title);
+        if (window.isEmpty())
+            return false;
+        const bool inFront = run(
+            [&] {
+                if (xdotool({QStringLiteral("getactivewindow")}) == window)
+                    return true;
+                xdotool({QStringLiteral("windowactivate"), window});
+                return false;
+            },
+            20'000);
+        if (!inFront)
+            return false;
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        return run([&] { return shown(title).isEmpty(); }, 20'000);
+    }
+    // Brings the window titled `title` in front and types `keys` into it.
+    bool typeInto(const QString& title, const QStringList& keys)
+    {
+        const QString window = awaitShown(title);
+        if (window.isEmpty())
+            return false;
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        for (const QString& key : keys)
+            xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        return true;
+    }
 
     // What the X tool `name` printed about the program's display.
     QString x11Tool(const QString& name, const QStringList& arguments)
@@ -203,6 +237,110 @@ INSTANTIATE_TEST_SUITE_P(
                                    {QStringLiteral("--action"), QStringLiteral("control-panel")},
                                    kPanelTitle}),
     [](const ::testing::TestParamInfo<MinimiseCase>& info) { return std::string(info.param.name); });
+
+// Said in the program's output with the notice that comes once every window is closed.
+const QByteArray kWindowsClosed = QStringLiteral("窗口都关闭后").toUtf8();
+
+struct LastWindowCase {
+    const char* name;
+    bool statusArea;       // the desktop has one
+    bool recognising;
+    bool closeAll;         // the operator closes every window; else the program is ended with them open
+    bool quitFromNotice;   // the notice's quit button ends the program
+    bool sessionEnding;    // the session's manager has asked the program to save for a logout
+};
+
+void PrintTo(const LastWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LastWindowClosed : public ::testing::TestWithParam<LastWindowCase> {};
+
+TEST_P(LastWindowClosed, SaysOnceThatTheProgramGoesOnWhereNothingElseShowsIt)
+{
+    if (!haveWindowManager() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs openbox, xvfb-run, xprop, xwininfo and xdotool";
+    const LastWindowCase c = GetParam();
+    const bool notice = !c.statusArea && c.closeAll && !c.sessionEnding;
+    const QString appName = Brand::current().appName;
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    if (c.statusArea) {
+        ASSERT_TRUE(rig.addStatusArea());
+    }
+    if (c.sessionEnding) {
+        rig.session = std::make_unique<FakeSessionManager>();
+        ASSERT_FALSE(rig.session->address().isEmpty()) << rig.session->error().toStdString();
+    }
+    ASSERT_FALSE(rig.start().isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
+    if (c.statusArea) { // the program has seen the status area: its item is there
+        ASSERT_TRUE(rig.run([&] { return !rig.watcher.owners.isEmpty(); }, 30'000)) << rig.output.toStdString();
+    }
+    if (c.recognising) {
+        ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("start")}), 0);
+        ASSERT_TRUE(rig.transcriptBegins()) << rig.output.toStdString();
+    }
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
+    ASSERT_FALSE(rig.awaitShown(kPanelTitle).isEmpty()) << rig.output.toStdString();
+
+    if (c.sessionEnding) {
+        // A logout: the program saves, and the desktop then closes its windows.
+        ASSERT_TRUE(rig.run([&] { return rig.session->clients() == 1; }, 10'000)) << rig.output.toStdString();
+        rig.session->logout(FakeSessionManager::Finish::cancel);
+        ASSERT_TRUE(rig.run([&] { return rig.session->saved() == 1; }, 10'000)) << rig.output.toStdString();
+    }
+    if (c.closeAll) {
+        for (const QString& title : {kPanelTitle, kScreenTitle, settingsTitle()}) {
+            ASSERT_TRUE(rig.closeWithKey(title)) << title.toStdString() << "\n" << rig.output.toStdString();
+        }
+    }
+    const auto panelAgain = [&] {
+        return rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}) == 0
+               && !rig.awaitShown(kPanelTitle).isEmpty();
+    };
+    if (notice) {
+        ASSERT_FALSE(rig.awaitShown(appName).isEmpty()) << rig.output.toStdString();
+        ASSERT_TRUE(rig.run([&] { return rig.output.contains(kWindowsClosed); }, 10'000)) << rig.output.toStdString();
+        const QString headline = c.recognising ? appName + QStringLiteral(" 仍在运行，并在继续识别语音。")
+                                               : appName + QStringLiteral(" 仍在运行。");
+        EXPECT_TRUE(rig.output.contains(headline.toUtf8())) << rig.output.toStdString();
+        if (c.quitFromNotice) {
+            // From the default button (it goes on) to the quit button.
+            ASSERT_TRUE(rig.typeInto(appName, {QStringLiteral("Tab"), QStringLiteral("space")}));
+            ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000))
+                << rig.output.toStdString();
+            EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+            EXPECT_EQ(rig.output.count(kWindowsClosed), 1) << rig.output.toStdString();
+            return;
+        }
+        // Its default answer leaves the program running; closing the last
+        // window again says nothing more.
+        ASSERT_TRUE(rig.typeInto(appName, {QStringLiteral("Escape")}));
+        ASSERT_TRUE(rig.run([&] { return rig.shown(appName).isEmpty(); }, 20'000));
+        ASSERT_TRUE(panelAgain()) << rig.output.toStdString();
+        ASSERT_TRUE(rig.closeWithKey(kPanelTitle)) << rig.output.toStdString();
+    }
+    // Once this start has been handled, whatever the closes led to has been said.
+    if (c.closeAll) {
+        ASSERT_TRUE(panelAgain()) << rig.output.toStdString();
+    }
+    // A quit closes the windows itself, which says nothing either.
+    EXPECT_TRUE(rig.terminate()) << rig.output.toStdString();
+    EXPECT_EQ(rig.output.count(kWindowsClosed), notice ? 1 : 0) << rig.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, LastWindowClosed,
+    ::testing::Values(LastWindowCase{"NoStatusAreaWhileRecognising", false, true, true, false, false},
+                      LastWindowCase{"NoStatusAreaPausedThenQuitFromTheNotice", false, false, true, true, false},
+                      LastWindowCase{"NoStatusAreaQuitWithWindowsOpen", false, true, false, false, false},
+                      LastWindowCase{"NoStatusAreaSessionEnding", false, true, true, false, true},
+                      LastWindowCase{"StatusAreaWhileRecognising", true, true, true, false, false}),
+    [](const ::testing::TestParamInfo<LastWindowCase>& info) { return std::string(info.param.name); });
 
 // Moved windows are stored shortly after the move, so kill -9 keeps them.
 TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill)
