@@ -152,7 +152,8 @@ TEST(PanelApplication, AnEditFixedWithItsChipIsSavedAndLearntForTheNextSentence)
     ASSERT_EQ(rig.hub().entries().size(), 2);
     EXPECT_EQ(rig.hub().entries()[1].original, QStringLiteral("my eBook is here"));
 
-    // Learning off: the plain message of the Part's first case.
+    // Learning off: the edit is applied and translated again, and nothing is
+    // learnt from it.
     rig.settings.setLearnFromEdits(false);
     recent->startEditing(rig.hub().entries()[1]);
     editor->field()->setPlainText(QStringLiteral("my eBook is there"));
