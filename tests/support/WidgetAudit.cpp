@@ -475,7 +475,7 @@ void checkContrast(const QWidget* w, QStringList& out)
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         fg = palette.color(group, QPalette::WindowText);
-        bg = commonest(surfaceUnder(w));
+        bg = surfaceBeneath(w);
     } else if (auto* combo = qobject_cast<const QComboBox*>(w); qobject_cast<const QLineEdit*>(w) || (combo && combo->isEditable())) {
         fg = palette.color(group, QPalette::Text);
         bg = palette.color(group, QPalette::Base);
@@ -506,7 +506,7 @@ void checkIndicator(QAbstractButton* box, QStringList& out)
         return;
     const QImage image = box->grab().toImage();
     const qreal scale = image.devicePixelRatio();
-    const QColor bg = commonest(surfaceUnder(box));
+    const QColor bg = surfaceBeneath(box);
     double best = 1;
     for (int y = indicator.top(); y <= indicator.bottom(); ++y)
         for (int x = indicator.left(); x <= indicator.right(); ++x) {
@@ -612,6 +612,11 @@ double contrast(const QColor& a, const QColor& b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor surfaceBeneath(const QWidget* w)
+{
+    return commonest(surfaceUnder(w));
 }
 
 QList<double> bandContrasts(const QImage& picture, const QColor& surface)

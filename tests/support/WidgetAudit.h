@@ -62,6 +62,10 @@ QStringList focusOrderFindings(QWidget* area, QWidget* first, QList<QWidget*>* v
 // guidelines define it.
 double contrast(const QColor& a, const QColor& b);
 
+// What the parents of `w` paint most of beneath it (the window's colour, a
+// tab pane's or a group box's face): the surface its text lies on.
+QColor surfaceBeneath(const QWidget* w);
+
 // For a picture painted over `surface` (a window drawn by hand: its lines of
 // text and its icons), the strongest contrast against `surface` in each band
 // of rows that holds marks, top to bottom; a translucent pixel is laid over

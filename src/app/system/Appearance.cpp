@@ -129,8 +129,8 @@ QPalette darkPalette()
 }
 
 // Secondary text (the placeholder colour, which notes and captions use too)
-// reads as text should on every surface it is painted on, the window and a
-// group box's face, as small text is painted; a disabled control's text stays
+// reads as text should on every surface it is painted on (the window, a tab
+// pane, a group box), as small text is painted; a disabled control's text stays
 // fainter than the rest but readable against what it is drawn on (the light
 // style's own greys are not).
 QPalette withReadableFaintText(QPalette p)

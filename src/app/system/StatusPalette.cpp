@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTabWidgetFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -173,14 +174,13 @@ QColor readableOver(QColor color, const QColor& surface, double ratio)
 
 namespace {
 
-QList<QColor> paintedSurfaces(const QPalette& palette)
+// The face of a group box as the style paints it on `ground`, sampled well
+// inside its frame and below its title.
+QColor groupBoxFace(const QPalette& palette, const QColor& ground)
 {
-    const QColor window = palette.color(QPalette::Window);
-    // A group box painted on the window; its face is sampled well inside
-    // its frame and below its title.
     const QSize size(96, 64);
     QImage image(size, QImage::Format_ARGB32);
-    image.fill(window);
+    image.fill(ground);
     QStyleOptionGroupBox option;
     option.rect = QRect(QPoint(0, 0), size);
     option.state = QStyle::State_Enabled;
@@ -192,10 +192,38 @@ QList<QColor> paintedSurfaces(const QPalette& palette)
         QPainter painter(&image);
         QApplication::style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter);
     }
-    QList<QColor> out{window};
-    const QColor face = image.pixelColor(size.width() / 2, size.height() * 2 / 3);
-    if (face != window)
-        out << face;
+    return image.pixelColor(size.width() / 2, size.height() * 2 / 3);
+}
+
+// The pane of a tab widget as the style paints it on the window, sampled
+// well inside its frame: the settings pages lie on it.
+QColor tabPaneFace(const QPalette& palette)
+{
+    const QSize size(96, 64);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(palette.color(QPalette::Window));
+    QStyleOptionTabWidgetFrame option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled;
+    option.palette = palette;
+    option.lineWidth = 1;
+    option.shape = QTabBar::RoundedNorth;
+    {
+        QPainter painter(&image);
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
+    }
+    return image.pixelColor(size.width() / 2, size.height() / 2);
+}
+
+QList<QColor> paintedSurfaces(const QPalette& palette)
+{
+    // The window, a tab widget's pane on it, and a group box on each.
+    const QColor window = palette.color(QPalette::Window);
+    const QColor pane = tabPaneFace(palette);
+    QList<QColor> out;
+    for (const QColor& surface : {window, groupBoxFace(palette, window), pane, groupBoxFace(palette, pane)})
+        if (!out.contains(surface))
+            out << surface;
     return out;
 }
 
@@ -203,7 +231,7 @@ QList<QColor> paintedSurfaces(const QPalette& palette)
 
 QList<QColor> surfaces(const QPalette& palette)
 {
-    // Asked for at every paint of a caption or a key hint: the group box is
+    // Asked for at every paint of a caption or a key hint: the surfaces are
     // painted once per palette and style (the main thread's only).
     struct Painted {
         qint64 palette = 0;

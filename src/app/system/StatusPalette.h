@@ -12,9 +12,9 @@ class QWidget;
 // captions and notes, and the status tones (orange for a hint that asks to
 // act, green for running or done, red for a failure). Each is derived from
 // the current palette so that it stays readable against what it is painted
-// on (the window's background, a group box's face) in the light and the dark
-// appearance, and a widget shown in a
-// tone follows a change of appearance while it runs.
+// on (the window's background, a tab pane's face, a group box's face) in the
+// light and the dark appearance, and a widget shown in a tone follows a
+// change of appearance while it runs.
 namespace StatusPalette {
 
 enum Tone {
@@ -49,9 +49,10 @@ QColor readableOver(QColor color, const QColor& surface, double ratio = textCont
 // and the surface under it: the strongest pixel of a caption's stroke holds
 // about this share of the colour.
 inline constexpr double strokeShare = 0.9;
-// The surfaces text is painted on in a window of `palette`: the window's
-// background, and the face of a group box as the style paints it (a shade
-// darker or lighter than the window).
+// The surfaces text is painted on in a window of `palette`, as the style
+// paints them: the window's background, the face of a tab widget's pane on
+// it (a shade lighter than the window), and the face of a group box on
+// either (a shade darker than what it lies on).
 QList<QColor> surfaces(const QPalette& palette);
 // `color` made lighter or darker, keeping its hue, until text painted in it
 // reaches `ratio` against each of `surfaces`, its thinnest strokes as
@@ -77,8 +78,7 @@ QColor readableOnFace(QColor text, const QColor& button, double ratio, bool enab
 // `ratio` against every shade of the face painted in it.
 QColor fillFor(const QColor& hue, const QColor& text, double ratio);
 
-// A tone's colour for text on the surfaces of `palette` (the window's
-// background and a group box's face).
+// A tone's colour for text on the surfaces of `palette` (see surfaces()).
 QColor color(Tone tone, const QPalette& palette);
 // The same under the application's current palette.
 QColor color(Tone tone);

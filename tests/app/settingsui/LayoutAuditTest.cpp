@@ -271,6 +271,63 @@ TEST(LayoutAudit, TheSheetsAtTheirDefaultSizes)
     }
 }
 
+// Every text on every tab, in both appearances and in each state of the
+// account, reads on the surface its parents paint beneath it (the window,
+// the tab pane, a group box on either) as small text is painted, its
+// thinnest strokes included, so that it does not rest on its strongest
+// pixels alone. Among them the Account tab's explanation for a build with no
+// account service, in the caption colour on a group box on the tab pane.
+TEST(LayoutAudit, EveryTextReadsOnTheSurfaceItLiesOnItsThinStrokesIncluded)
+{
+    RestoreLook restore;
+    InstalledDevices devices;
+    const QString explanation = Localized::text("这个版本还没有配置账号服务。请在下面填写网关地址（本机测试或企业私有部署的"
+                                                "账号服务），或向提供这个版本的人索取配置好账号服务的版本。");
+    const struct {
+        const char* name;
+        bool configured;
+        bool signedIn;
+    } accounts[] = {
+        {"no account service", false, false},
+        {"signed out", true, false},
+        {"signed in", true, true},
+    };
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        SCOPED_TRACE(appearance.toStdString());
+        Appearance::apply(appearance);
+        for (const auto& account : accounts) {
+            SCOPED_TRACE(account.name);
+            AccountWorld w(account.configured);
+            if (account.signedIn) {
+                ASSERT_TRUE(w.signIn());
+            }
+            SettingsWindow window(w.context());
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            bool explained = false;
+            for (int t = 0; t < window.tabs()->count(); ++t) {
+                window.setTab(SettingsTab(t));
+                QWidget* page = window.page(SettingsTab(t));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->height() > 100; }, 3000));
+                ASSERT_TRUE(TestSupport::processPostedEvents());
+                for (const QLabel* label : page->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || !label->isEnabled() || label->text().isEmpty()
+                        || !label->pixmap().isNull())
+                        continue;
+                    explained = explained || label->text() == explanation;
+                    const QColor text = label->palette().color(label->foregroundRole());
+                    const QColor surface = WidgetAudit::surfaceBeneath(label);
+                    EXPECT_TRUE(StatusPalette::readsOn(text, surface))
+                        << qPrintable(window.tabs()->tabText(t)) << " \"" << qPrintable(label->text()) << "\": "
+                        << qPrintable(text.name()) << " on " << qPrintable(surface.name()) << ", "
+                        << StatusPalette::contrast(text, surface) << ":1";
+                }
+            }
+            EXPECT_EQ(explained, !account.configured) << "the Account tab explains that no service is set up";
+        }
+    }
+}
+
 // The audit itself finds what it is meant to find.
 TEST(LayoutAudit, FindsCutOffShortenedAndFaintTexts)
 {
