@@ -87,7 +87,11 @@ void AppLifecycle::officialAccountCheck()
     if (account_.isRestoring && account_.isRestoring())
         return;
     if (!account_.isSignedIn || !account_.isSignedIn()) {
-        qInfo("official mode: nobody is signed in, the official token and the cloud rooms are cleared");
+        // Said only when there was something to clear: a fresh install, with
+        // nobody signed in and nothing stored, runs this check at every launch.
+        if (!settings_.officialToken().isEmpty() || !settings_.cloudRooms().isEmpty()
+            || settings_.activeCloudRoomID())
+            qInfo("official mode: nobody is signed in, the official token and the cloud rooms are cleared");
         settings_.setOfficialToken(QString());
         settings_.setCloudRooms({});
         settings_.setActiveCloudRoomID(std::nullopt);

@@ -167,6 +167,79 @@ TEST(AppLifecycle, SigningOutInOfficialModeClearsTheRoomsBeforeTheTunnelRestarts
     }
 }
 
+// What the program says on its output while one lives.
+struct SaidLines {
+    SaidLines()
+    {
+        all().clear();
+        previous = qInstallMessageHandler(&SaidLines::take);
+    }
+    ~SaidLines() { qInstallMessageHandler(previous); }
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { all() << text; }
+    static QStringList& all()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// Nobody signed in: the line that says the token and the rooms are cleared
+// comes only when one of them was there (not at every launch of a fresh
+// install); a signed-in operator's check says the rooms are kept.
+TEST(AppLifecycle, TheOfficialCheckSaysItClearedOnlyWhenSomethingWasStored)
+{
+    const QString cleared = QStringLiteral("official mode: nobody is signed in");
+    const QString kept = QStringLiteral("official mode: signed in, the cloud rooms are kept");
+    CloudRoom room;
+    room.id = QStringLiteral("room-1");
+    room.name = QStringLiteral("Hall");
+    const struct {
+        const char* name;
+        bool signedIn;
+        const char* token;
+        bool rooms;
+        bool activeRoom;
+        QString said;
+    } cases[] = {
+        {"nothing stored", false, "", false, false, QString()},
+        {"a token", false, "tok", false, false, cleared},
+        {"cloud rooms", false, "", true, false, cleared},
+        {"an active room alone", false, "", false, true, cleared},
+        {"everything", false, "tok", true, true, cleared},
+        {"signed in", true, "tok", true, true, kept},
+        {"signed in, nothing stored", true, "", false, false, kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.settings.setPublicMode(PublicMode::official);
+        rig.settings.setOfficialToken(QString::fromLatin1(c.token));
+        if (c.rooms)
+            rig.settings.setCloudRooms({room});
+        if (c.activeRoom)
+            rig.settings.setActiveCloudRoomID(room.id);
+        int restarts = 0;
+        rig.life.setAccountSteps({[&] { return c.signedIn; }, [] { return true; }, [&] { ++restarts; }});
+        QStringList said;
+        {
+            SaidLines lines;
+            rig.life.officialAccountCheck();
+            said = SaidLines::all().filter(QStringLiteral("official mode"));
+        }
+        EXPECT_EQ(said.size(), c.said.isEmpty() ? 0 : 1) << said.join(u'\n').toStdString();
+        if (!c.said.isEmpty() && !said.isEmpty()) {
+            EXPECT_TRUE(said.first().startsWith(c.said)) << said.first().toStdString();
+        }
+        EXPECT_EQ(restarts, 1);
+        if (!c.signedIn) {
+            EXPECT_TRUE(rig.settings.officialToken().isEmpty());
+            EXPECT_TRUE(rig.settings.cloudRooms().isEmpty());
+            EXPECT_FALSE(rig.settings.activeCloudRoomID().has_value());
+        }
+    }
+}
+
 TEST(AppLifecycle, InvalidOfficialTokenRetriesAtMostEveryTwoMinutes)
 {
     Rig rig;
