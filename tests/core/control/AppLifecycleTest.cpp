@@ -4,6 +4,7 @@
 #include "control/KeepAwakePort.h"
 #include "flow/SubtitleHub.h"
 #include "settings/AppSettings.h"
+#include "support/LoggedLines.h"
 
 #include <QTemporaryDir>
 
@@ -167,23 +168,6 @@ TEST(AppLifecycle, SigningOutInOfficialModeClearsTheRoomsBeforeTheTunnelRestarts
     }
 }
 
-// What the program says on its output while one lives.
-struct SaidLines {
-    SaidLines()
-    {
-        all().clear();
-        previous = qInstallMessageHandler(&SaidLines::take);
-    }
-    ~SaidLines() { qInstallMessageHandler(previous); }
-    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { all() << text; }
-    static QStringList& all()
-    {
-        static QStringList lines;
-        return lines;
-    }
-    QtMessageHandler previous = nullptr;
-};
-
 // Nobody signed in: the line that says the token and the rooms are cleared
 // comes only when one of them was there (not at every launch of a fresh
 // install); a signed-in operator's check says the rooms are kept.
@@ -223,9 +207,9 @@ TEST(AppLifecycle, TheOfficialCheckSaysItClearedOnlyWhenSomethingWasStored)
         rig.life.setAccountSteps({[&] { return c.signedIn; }, [] { return true; }, [&] { ++restarts; }});
         QStringList said;
         {
-            SaidLines lines;
+            LoggedLines lines;
             rig.life.officialAccountCheck();
-            said = SaidLines::all().filter(QStringLiteral("official mode"));
+            said = lines.all().filter(QStringLiteral("official mode"));
         }
         EXPECT_EQ(said.size(), c.said.isEmpty() ? 0 : 1) << said.join(u'\n').toStdString();
         if (!c.said.isEmpty() && !said.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "base/Json.h"
 #include "settings/DefaultsStore.h"
 
+#include "support/LoggedLines.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
@@ -185,20 +186,6 @@ TEST(DefaultsStore, UnopenableFileIsMovedAsideWhole)
 
 namespace {
 
-// The store's warnings (what the operator reads on stderr) while it lives.
-struct Warnings {
-    Warnings() { previous = qInstallMessageHandler(&Warnings::take); }
-    ~Warnings() { qInstallMessageHandler(previous); }
-    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { all() << text; }
-    static QStringList& all()
-    {
-        static QStringList texts;
-        return texts;
-    }
-    QString text() const { return all().join(u'\n'); }
-    QtMessageHandler previous = nullptr;
-};
-
 // The operator's settings with a glossary of 300 terms, cut off part-way as a
 // crash during a copy leaves them.
 QByteArray damagedSettings(int terms = 300)
@@ -237,7 +224,7 @@ TEST(DefaultsStore, ADamagedFileOnAFullDiskIsMovedAsideWholeBeforeAnyWrite)
     const QString path = settingsFileIn(folder, damaged);
     ASSERT_TRUE(folderDisk->fill());
 
-    Warnings warnings;
+    LoggedLines warnings;   // what the operator reads on stderr
     DefaultsStore store(path);
     EXPECT_TRUE(store.keys().isEmpty());
     store.setString("window.settings", "100,100,800,600");   // a window moved
@@ -270,7 +257,7 @@ TEST(DefaultsStore, ADamagedFileThatCannotBeMovedIsNeverWrittenOver)
     ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
     ASSERT_TRUE(folderDisk->fill());
 
-    Warnings warnings;
+    LoggedLines warnings;   // what the operator reads on stderr
     {
         DefaultsStore store(path);
         store.setString("window.settings", "100,100,800,600");
