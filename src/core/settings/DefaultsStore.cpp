@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -164,23 +165,91 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     return FileWrite::replace(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-enum class Aside { move, link };
+enum class Aside { move, copy };
+
+// Writes what the open file `in` holds into a new file `to`, created
+// exclusively (a name already taken is never replaced), readable by the owner
+// only, and synced; 0, or the error (EEXIST when the name is taken). A part
+// written before an error is removed again.
+int copyInto(int in, const QByteArray& to)
+{
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0)
+        return errno;
+    int error = 0;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; error == 0;) {
+        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n && error == 0;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w >= 0)
+                done += w;
+            else if (errno != EINTR)
+                error = errno;
+        }
+        at += n;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(to.constData());
+    return error;
+}
 
 // Keeps the file (or folder) at `from` under a name of its own beside it:
-// `<name>.bad`, else `<name>.bad.2`, `<name>.bad.3` and so on. `move` renames
-// it; `link` gives it the second name and leaves it in place (the writer
-// replaces the file by a new one, so the copy keeps these bytes). Neither
-// needs space, so both work on a full disk too, and a name already taken is
-// never replaced. The new name, or empty with the reason in `why`.
+// `<name>.bad`, else `<name>.bad.2`, `<name>.bad.3` and so on; a name already
+// taken is never replaced. `move` renames it (whatever it is: a symbolic link
+// moves as the link); that needs no space, so it works on a full disk too.
+// `copy` leaves it in place and keeps the bytes of the file it leads to
+// (through symbolic links): as a second link of that file where its file
+// system allows one there (no space needed; the writer replaces the file by a
+// new one, so the second link keeps these bytes), else as a copy of them.
+// The new name, or empty with the reason in `why`.
 QString keepAside(const QString& from, Aside how, QString& why)
 {
     const QByteArray source = QFile::encodeName(from);
+    QByteArray real;
+    int in = -1;
+    const auto done = [&in](const QString& name) {
+        if (in >= 0)
+            ::close(in);
+        return name;
+    };
+    if (how == Aside::copy) {
+        char* resolved = ::realpath(source.constData(), nullptr);
+        if (resolved)
+            real = resolved;
+        std::free(resolved);
+        if (real.isEmpty()) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+    }
+    bool linkable = true;
     for (int n = 1; n <= 10'000; ++n) {
         const QString to = from + (n == 1 ? QStringLiteral(".bad") : QStringLiteral(".bad.%1").arg(n));
         const QByteArray target = QFile::encodeName(to);
         int rc = 0;
-        if (how == Aside::link) {
-            rc = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0);
+        if (how == Aside::copy) {
+            rc = linkable ? ::linkat(AT_FDCWD, real.constData(), AT_FDCWD, target.constData(), 0) : -1;
+            if (rc != 0 && (!linkable || errno != EEXIST)) {
+                // No second link here (a file system without them, or the
+                // file is on another one): the bytes are copied.
+                linkable = false;
+                if (in < 0)
+                    in = ::open(real.constData(), O_RDONLY | O_CLOEXEC);
+                errno = in < 0 ? errno : copyInto(in, target);
+                rc = errno == 0 ? 0 : -1;
+            }
         } else {
             rc = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
             if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -193,14 +262,14 @@ QString keepAside(const QString& from, Aside how, QString& why)
             }
         }
         if (rc == 0)
-            return to;
+            return done(to);
         if (errno != EEXIST) {
             why = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
+            return done({});
         }
     }
     why = QStringLiteral("no free name");
-    return {};
+    return done({});
 }
 
 } // namespace
@@ -313,8 +382,10 @@ void DefaultsStore::keepDamaged()
 {
     if (!std::exchange(damaged_, false))
         return;
+    // The user's link to the file stays a link (the writer writes through
+    // it): only the damaged bytes are kept aside.
     QString why;
-    keptAside_ = keepAside(path_, Aside::move, why);
+    keptAside_ = keepAside(path_, QFileInfo(path_).isSymLink() ? Aside::copy : Aside::move, why);
     if (!keptAside_.isEmpty()) {
         qWarning().noquote() << "defaults: the damaged" << path_ << "is kept as" << keptAside_;
         return;
@@ -341,7 +412,7 @@ void DefaultsStore::keepUnreadBefore(const QString& key)
     // Every write so far carried the unread values as they were loaded, so
     // the file as it is now holds them all.
     QString why;
-    unreadKeptAside_ = keepAside(path_, Aside::link, why);
+    unreadKeptAside_ = keepAside(path_, Aside::copy, why);
     if (!unreadKeptAside_.isEmpty()) {
         qWarning().noquote() << "defaults: before" << key << "is replaced," << path_ << "is kept as"
                              << unreadKeptAside_;

@@ -30,24 +30,28 @@ class Value;
 // until then (the latest document wins). So a burst of assignments costs one
 // write, and a crash loses at most the last delay's changes. `flush()` (and
 // the destructor) writes at once. Each write replaces the whole file
-// atomically (QSaveFile), readable by the owner only.
+// atomically (QSaveFile; a path that is a symbolic link stays one, the file
+// it leads to is replaced), readable by the owner only.
 //
 // A file that cannot be read or parsed loads as an empty store and is left
 // as it is until the first assignment, which moves it aside by a rename
 // (`<name>.bad`, or `<name>.bad.2`, `.bad.3` … when older copies are there;
-// none is ever replaced) before anything is written. Where even the rename
-// fails, nothing is written for the rest of the store's life, so the damaged
-// file is never replaced. A file that cannot be written keeps its previous
-// content; the failure is reported once through `writeFailed`, on the
-// store's thread (again only after a write has succeeded in between).
+// none is ever replaced) before anything is written; one reached through a
+// symbolic link is kept as the copy below instead, so the link stays. Where
+// even that fails, nothing is written for the rest of the store's life, so
+// the damaged file is never replaced. A file that cannot be written keeps
+// its previous content; the failure is reported once through `writeFailed`,
+// on the store's thread (again only after a write has succeeded in between).
 //
 // A value its reader could not make sense of (marked by keepUnread()) stays
 // in the file as it was while other keys change. Before the first assignment
-// or removal replaces it, the file as it is then is kept under a name of its
-// own beside it, as a damaged file is, but by a second link, so the file
-// stays where it is and no space is needed. That copy holds every unread
-// value of the run, so one is made per run at most. Where it cannot be made,
-// nothing is written for the rest of the store's life.
+// or removal replaces it, the bytes of the file as it is then (the file a
+// symbolic link leads to) are kept under a name of their own beside the path,
+// numbered as a damaged file's copy: a second link of the file where its
+// file system allows one there (the file stays where it is and no space is
+// needed), else a copy written whole. That copy holds every unread value of
+// the run, so one is made per run at most. Where it cannot be made, nothing
+// is written for the rest of the store's life.
 class DefaultsStore : public QObject {
     Q_OBJECT
 public:

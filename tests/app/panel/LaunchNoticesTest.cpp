@@ -199,6 +199,19 @@ bool bothLinesSay(Launch& launch, const QStringList& wanted)
         TestSupport::scaled(30'000));
 }
 
+// The operator adds a term in the glossary tab.
+void addATermInTheGlossaryTab(Launch& l)
+{
+    l.window().setTab(SettingsTab::glossary);
+    auto* tab = qobject_cast<GlossaryTab*>(l.window().page(SettingsTab::glossary));
+    ASSERT_NE(tab, nullptr);
+    QPushButton* add = tab->button(QStringLiteral("添加术语"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return add->isVisible() && add->isEnabled(); }));
+    const qsizetype before = l.settings.glossary().terms.size();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(l.settings.glossary().terms.size(), before + 1);
+}
+
 // One stored list with one item that does not read, in a settings file that
 // is otherwise sound: the list falls back to its default, both windows say
 // which setting and where its value is, a change elsewhere keeps the value in
@@ -235,17 +248,7 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
              t.insert("translations", QJsonObject{{"en", 42}, {"ja", "用語150番"}});
          })),
          glossaryWithTerms(replaced(terms, 7, [](QJsonObject& t) { t.remove("id"); })),
-         [](Launch& l) {
-             // The operator adds a term in the glossary tab.
-             l.window().setTab(SettingsTab::glossary);
-             auto* tab = qobject_cast<GlossaryTab*>(l.window().page(SettingsTab::glossary));
-             ASSERT_NE(tab, nullptr);
-             QPushButton* add = tab->button(QStringLiteral("添加术语"));
-             ASSERT_TRUE(TestSupport::waitUntil([&] { return add->isVisible() && add->isEnabled(); }));
-             const qsizetype before = l.settings.glossary().terms.size();
-             QTest::mouseClick(add, Qt::LeftButton);
-             EXPECT_EQ(l.settings.glossary().terms.size(), before + 1);
-         }},
+         addATermInTheGlossaryTab},
         {"displays", displays,
          replaced(displays, 1, [](QJsonObject& d) { d.insert("langs", QJsonArray{"xx"}); }),
          replaced(displays, 2, [](QJsonObject& d) { d.insert("newestOnTop", "yes"); }),
@@ -350,6 +353,38 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
         EXPECT_EQ(TestSupport::readFile(aside), before);
         EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bad.2")), second);
     }
+}
+
+// A settings file kept by a dotfile manager: defaults.json is a symbolic
+// link into another folder. A glossary term that does not read, then a term
+// added in the glossary tab: the copy both windows name holds the file the
+// user left, byte for byte, and the link still leads to the saved glossary.
+TEST(LaunchNotices, ALinkedSettingsFileIsKeptAsideAsTheUserLeftIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+    const QString real = dir.filePath(QStringLiteral("dotfiles/tavrino.json"));
+    const QString models = dir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+    const QJsonArray terms = bigGlossary(300).toJson().toQt().toObject().value(QStringLiteral("terms")).toArray();
+    ASSERT_TRUE(writeSettings(real, QStringLiteral("glossary"), glossaryWithTerms(replaced(terms, 150, [](QJsonObject& t) {
+        t.insert("translations", QJsonObject{{"en", 42}});
+    }))));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/tavrino.json"), file));
+    const QByteArray original = TestSupport::readFile(real);
+    const QString aside = file + QStringLiteral(".bad");
+    {
+        Launch launch(file, models);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        addATermInTheGlossaryTab(launch);
+        EXPECT_TRUE(bothLinesSay(launch, {QStringLiteral("设置项 glossary 无法读取"), QDir::toNativeSeparators(aside)}))
+            << launch.window().storageLine()->text().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(aside).isSymLink());
+    EXPECT_EQ(TestSupport::readFile(aside), original);
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+    EXPECT_EQ(settingsIn(real).value(QStringLiteral("glossary")).toObject().value(QStringLiteral("terms")).toArray().size(), 1);
 }
 
 // The line in both windows, both appearances (run under Xvfb).

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,6 +26,8 @@
 #include <limits>
 #include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace {
@@ -382,9 +385,166 @@ TEST(DefaultsStore, AValueThatDoesNotReadIsKeptAsideOnceBeforeItIsReplaced)
     }
 }
 
+namespace {
+
+// A file system without hard links (as vfat), mounted below `under` in the
+// private namespace of a small-disk test, passing through to a folder beside
+// it. Null, with the reason, where it cannot be had.
+class NoHardLinks {
+public:
+    static std::unique_ptr<NoHardLinks> mount(const QString& under, QString& why)
+    {
+#ifdef TAVRINO_NO_HARD_LINKS_FS
+        std::unique_ptr<NoHardLinks> fs(new NoHardLinks);
+        fs->folder_ = under + "/no-hard-links";
+        const QString backing = under + "/.no-hard-links-backing";
+        QDir().mkpath(fs->folder_);
+        QDir().mkpath(backing);
+        fs->server_.setProcessChannelMode(QProcess::ForwardedChannels);
+        fs->server_.start(TAVRINO_NO_HARD_LINKS_FS, {backing, fs->folder_});
+        const auto device = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_dev : dev_t(0);
+        };
+        if (fs->server_.waitForStarted(TestSupport::scaled(10'000))
+            && TestSupport::waitUntil([&] { return device(fs->folder_) != device(under); }, TestSupport::scaled(10'000)))
+            return fs;
+        why = "the FUSE file system did not mount";
+        return nullptr;
+#else
+        Q_UNUSED(under);
+        why = "built without libfuse3";
+        return nullptr;
+#endif
+    }
+    ~NoHardLinks()
+    {
+        ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+        if (!server_.waitForFinished(TestSupport::scaled(10'000)))
+            server_.kill();
+        server_.waitForFinished();
+    }
+    QString folder() const { return folder_; }
+
+private:
+    NoHardLinks() = default;
+    QString folder_;
+    QProcess server_;
+};
+
+// A second file system (a tmpfs) below `under`, in the same private namespace.
+QString otherFileSystem(const QString& under)
+{
+    const QString folder = under + "/other-disk";
+    QDir().mkpath(folder);
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=1m") == 0 ? folder : QString();
+}
+
+} // namespace
+
+// The copy kept aside holds the user's bytes wherever the settings file
+// really is: behind a symbolic link (the link stays a link, and the save goes
+// through it), in another folder or on another file system, and on a file
+// system without hard links. Both
+// a value that does not read and a damaged file are kept so; the copy is a
+// file of its own beside the user's path, where the store says it is.
+TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 4 << 20);
+    QString why;
+    const std::unique_ptr<NoHardLinks> noHardLinks = NoHardLinks::mount(folder, why);
+    if (noHardLinks) {
+        const QByteArray probe = QFile::encodeName(noHardLinks->folder() + "/probe");
+        writeAll(QFile::decodeName(probe), "x");
+        EXPECT_NE(::link(probe.constData(), (probe + "-2").constData()), 0);
+        EXPECT_EQ(errno, EPERM) << "refused as vfat refuses it";
+        QFile::remove(QFile::decodeName(probe));
+    }
+    const QString otherDisk = otherFileSystem(folder);
+    ASSERT_FALSE(otherDisk.isEmpty()) << std::strerror(errno);
+
+    // Laid out by hand, four spaces deep, with a number no double holds.
+    const QByteArray sound = "{\n    \"glossary\": {\"terms\": [{\"source\": \"术语\", \"translations\": {\"en\": 150}}]},\n"
+                             "    \"mainLanguage\": \"en\",\n    \"roomKey\": 123456789012345678901\n}\n";
+    const QByteArray damaged = sound.left(sound.size() - 20);
+    const struct {
+        const char* where;
+        QString linkTarget;    // what defaults.json links to; empty for the file itself
+        QString realFile;      // where the bytes are
+        QByteArray prefix;     // before the JSON text
+        bool needsNoHardLinks;
+    } places[] = {
+        {"a plain file", {}, "/config/Tavrino/defaults.json", {}, false},
+        {"an absolute link", folder + "/config/Tavrino/mine.json", "/config/Tavrino/mine.json", {}, false},
+        {"a relative link", "mine.json", "/config/Tavrino/mine.json", {}, false},
+        {"a link into another folder", "../../dotfiles/tavrino.json", "/dotfiles/tavrino.json", {}, false},
+        {"a link into another file system", otherDisk + "/tavrino.json", "/other-disk/tavrino.json", {}, false},
+        {"a file system without hard links", {}, "/no-hard-links/Tavrino/defaults.json", {}, true},
+    };
+    const QStringList values{"unread value", "damaged file"};
+    bool skipped = false;
+    for (const auto& place : places) {
+        if (place.needsNoHardLinks && !noHardLinks) {
+            skipped = true;
+            continue;
+        }
+        for (const QString& what : values) {
+            SCOPED_TRACE(std::string(place.where) + ", " + what.toStdString());
+            const bool unread = what == "unread value";
+            const QString dir = place.needsNoHardLinks ? noHardLinks->folder() + "/Tavrino" : folder + "/config/Tavrino";
+            const QString path = dir + "/defaults.json";
+            const QString real = folder + place.realFile;
+            const QByteArray original = place.prefix + (unread ? sound : damaged);
+            ASSERT_TRUE(QDir().mkpath(dir));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(real).path()));
+            writeAll(real, original);
+            if (!place.linkTarget.isEmpty()) {
+                ASSERT_TRUE(QFile::link(place.linkTarget, path));
+            }
+            {
+                DefaultsStore store(path);
+                EXPECT_EQ(store.loadError().isEmpty(), unread);
+                if (unread) {
+                    store.keepUnread("glossary");
+                    store.setValue("glossary", QJsonObject{{"terms", QJsonArray{}}});
+                    EXPECT_EQ(store.unreadKeptAside(), path + ".bad");
+                    EXPECT_FALSE(store.unreadInPlace());
+                } else {
+                    store.setString("mainLanguage", "ja");
+                    EXPECT_EQ(store.keptAside(), path + ".bad");
+                    EXPECT_FALSE(store.damagedInPlace());
+                }
+                store.flush();
+                EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
+            }
+            EXPECT_FALSE(QFileInfo(path + ".bad").isSymLink());
+            EXPECT_EQ(readAll(path + ".bad"), original) << "the copy is the user's file";
+            EXPECT_EQ(QFileInfo(path).symLinkTarget().isEmpty(), place.linkTarget.isEmpty());
+            if (!place.linkTarget.isEmpty()) {
+                EXPECT_EQ(QFile::symLinkTarget(path), QFileInfo(real).absoluteFilePath()) << "the link stays a link";
+            }
+            const QByteArray saved = readAll(real);
+            EXPECT_NE(saved, original);
+            const DefaultsStore reader(path);
+            EXPECT_TRUE(reader.loadError().isEmpty()) << reader.loadError().toStdString();
+            if (unread) {
+                EXPECT_EQ(reader.value("glossary"), QJsonValue(QJsonObject{{"terms", QJsonArray{}}}));
+                EXPECT_TRUE(saved.contains("\"roomKey\": 123456789012345678901\n")) << saved.constData();
+            } else {
+                EXPECT_EQ(reader.value("mainLanguage")->toString(), QString("ja"));
+            }
+            for (const QString& name : {path, path + ".bad", real})
+                QFile::remove(name);
+        }
+    }
+    if (skipped)
+        GTEST_SKIP() << "no file system without hard links here (" << why.toStdString() << "); the other places passed";
+}
+
 // Where the copy cannot be made (a file mounted in its own place, which no
-// second link reaches), the value is not replaced in the file: nothing is
-// written for the rest of the run, and no write is attempted that could fail.
+// second link reaches, on a full disk, where no copy of its bytes fits), the
+// value is not replaced in the file: nothing is written for the rest of the
+// run, and no write is attempted that could fail.
 TEST(DefaultsStore, AValueThatDoesNotReadIsNeverReplacedWithoutACopy)
 {
     TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
@@ -392,6 +552,7 @@ TEST(DefaultsStore, AValueThatDoesNotReadIsNeverReplacedWithoutACopy)
     const QString path = settingsFileIn(folder, original);
     const QByteArray file = QFile::encodeName(path);
     ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    ASSERT_TRUE(folderDisk->fill());
     {
         DefaultsStore store(path);
         store.keepUnread("displays");
@@ -404,6 +565,7 @@ TEST(DefaultsStore, AValueThatDoesNotReadIsNeverReplacedWithoutACopy)
         EXPECT_TRUE(store.writeError().isEmpty());
     }
     EXPECT_EQ(readAll(path), original);
+    ASSERT_TRUE(folderDisk->makeRoom());
     EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
     ::umount2(file.constData(), MNT_DETACH);
 }
