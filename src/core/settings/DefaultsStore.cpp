@@ -61,21 +61,20 @@ bool textIsTrue(const QString& s)
 
 // One line per key, in key order; each value's text is kept from its
 // assignment, so a change of one key does not encode the others again.
-template <typename Encoded>
-QByteArray document(const QMap<QString, Encoded>& encoded)
+QByteArray document(const QMap<QString, QByteArray>& texts)
 {
     QByteArray out("{");
     qsizetype size = 2;
-    for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it)
-        size += it.key().size() + it.value().bytes().size() + 8;
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
+        size += it.key().size() + it.value().size() + 8;
     out.reserve(size);
     bool first = true;
-    for (auto it = encoded.constBegin(); it != encoded.constEnd(); ++it) {
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
         out += first ? "\n  " : ",\n  ";
         first = false;
         out += Json::quoted(it.key());
         out += ": ";
-        out += it.value().bytes();
+        out += it.value();
     }
     out += "\n}\n";
     return out;
@@ -84,11 +83,14 @@ QByteArray document(const QMap<QString, Encoded>& encoded)
 // The text of each member of the JSON object `doc` (already known to parse),
 // by its key, as it stands in the file: a value nobody changes is written
 // back as it was read, never encoded again. A key met twice is left out
-// (its value is encoded from what the parser kept).
+// (its value is encoded from what the parser kept). A byte order mark before
+// the object, which the parser takes too, is passed over.
 QMap<QString, QByteArray> memberTexts(const QByteArray& doc)
 {
     const char* p = doc.constData();
     const char* const end = p + doc.size();
+    if (doc.startsWith("\xEF\xBB\xBF"))
+        p += 3;
     const auto space = [&] {
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
             ++p;
@@ -319,13 +321,28 @@ struct DefaultsStore::Writer {
         }
         if (!doc)
             return false;
-        QString error = writeFile(path, document(doc->encoded));
+        QMap<QString, QByteArray> texts;
+        for (auto it = doc->encoded.constBegin(); it != doc->encoded.constEnd(); ++it)
+            texts.insert(it.key(), it.value().bytes());
+        QString error;
+        // A document of the very values the file holds leaves it as it is
+        // (in the layout it has, which may be another writer's).
+        if (!onDisk || *onDisk != texts) {
+            error = writeFile(path, document(texts));
+            onDisk.reset();
+            if (error.isEmpty())
+                onDisk = std::move(texts);
+        }
         std::lock_guard lock(mutex);
         results.push_back({doc->number, std::move(error)});
         return true;
     }
 
     const QString path;
+    // The text of each value the file holds, as last read or written; unknown
+    // when it was not read whole or a write failed. Used on the queue only
+    // (once it runs).
+    std::optional<QMap<QString, QByteArray>> onDisk;
     std::mutex mutex;
     std::optional<Document> next;
     bool scheduled = false;   // a task that will take `next` is queued
@@ -368,6 +385,9 @@ void DefaultsStore::load()
             for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
                 if (values_.contains(it.key()))
                     encoded_.insert(it.key(), Encoded{it.value(), {}, true});
+            textsLost_ = encoded_.size() != values_.size();
+            if (!textsLost_)
+                writer_->onDisk = texts;
             return;
         }
         loadError_ = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not a JSON object");
@@ -407,21 +427,29 @@ void DefaultsStore::keepUnread(const QString& key)
 
 void DefaultsStore::keepUnreadBefore(const QString& key)
 {
-    if (!unreadKeptAside_.isEmpty() || unreadInPlace_ || !unread_.contains(key))
-        return;
-    // Every write so far carried the unread values as they were loaded, so
-    // the file as it is now holds them all.
+    if (unread_.contains(key))
+        keepCopyBefore(key + QStringLiteral(" is replaced"));
+}
+
+bool DefaultsStore::keepCopyBefore(const QString& what)
+{
+    if (!unreadKeptAside_.isEmpty())
+        return true;
+    if (unreadInPlace_)
+        return false;
+    // Every write so far carried the values as they were loaded, so the file
+    // as it is now holds them all.
     QString why;
     unreadKeptAside_ = keepAside(path_, Aside::copy, why);
     if (!unreadKeptAside_.isEmpty()) {
-        qWarning().noquote() << "defaults: before" << key << "is replaced," << path_ << "is kept as"
-                             << unreadKeptAside_;
+        qWarning().noquote() << "defaults: before" << what + u',' << path_ << "is kept as" << unreadKeptAside_;
     } else {
         unreadInPlace_ = true;
-        qWarning().noquote() << "defaults:" << path_ << "cannot be kept aside before" << key << "is replaced (" << why
+        qWarning().noquote() << "defaults:" << path_ << "cannot be kept aside before" << what << "(" << why
                              << "); it is left as it is and nothing is saved in this run";
     }
     Q_EMIT unreadChanged();
+    return !unreadInPlace_;
 }
 
 void DefaultsStore::changed()
@@ -441,6 +469,10 @@ void DefaultsStore::changed()
 void DefaultsStore::handOver()
 {
     if (!dirty_ || unreadInPlace_)
+        return;
+    // A loaded value whose text was not kept is about to be encoded anew:
+    // the file as it was read is kept first.
+    if (std::exchange(textsLost_, false) && !keepCopyBefore(QStringLiteral("values are written in a form of their own")))
         return;
     dirty_ = false;
     // Encoded by the writer, off this thread (only those without the text
@@ -614,10 +646,14 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& v)
         remove(key);
         return true;
     }
-    keepUnreadBefore(key);
-    values_.insert(key, v);
-    // Encoded by the writer, once per burst of changes.
-    encoded_.remove(key);
+    // The value it already holds keeps the text it has (as it was read).
+    const auto it = encoded_.constFind(key);
+    if (it == encoded_.constEnd() || !it->inValues || values_.value(key) != v) {
+        keepUnreadBefore(key);
+        values_.insert(key, v);
+        // Encoded by the writer, once per burst of changes.
+        encoded_.remove(key);
+    }
     changed();
     return true;
 }

@@ -25,13 +25,15 @@ class Value;
 // so their types survive a round trip; bytes are stored as an object
 // {"$bytes": "<base64>"}. Reads and assignments work on the values in
 // memory; a value read from the file keeps the text it was read with and is
-// written back with it until it is assigned. The file is written on a thread of its own, `kWriteDelayMs` after
-// the first assignment that is not yet written, with every assignment made
-// until then (the latest document wins). So a burst of assignments costs one
-// write, and a crash loses at most the last delay's changes. `flush()` (and
-// the destructor) writes at once. Each write replaces the whole file
-// atomically (QSaveFile; a path that is a symbolic link stays one, the file
-// it leads to is replaced), readable by the owner only.
+// written back with it until it is assigned a different value. The file is
+// written on a thread of its own, `kWriteDelayMs` after the first assignment
+// that is not yet written, with every assignment made until then (the latest
+// document wins). So a burst of assignments costs one write, and a crash
+// loses at most the last delay's changes. `flush()` (and the destructor)
+// writes at once. Each write replaces the whole file atomically (QSaveFile;
+// a path that is a symbolic link stays one, the file it leads to is
+// replaced), readable by the owner only. A write whose every value has the
+// text the file holds (as last read or written) leaves the file as it is.
 //
 // A file that cannot be read or parsed loads as an empty store and is left
 // as it is until the first assignment, which moves it aside by a rename
@@ -50,8 +52,10 @@ class Value;
 // numbered as a damaged file's copy: a second link of the file where its
 // file system allows one there (the file stays where it is and no space is
 // needed), else a copy written whole. That copy holds every unread value of
-// the run, so one is made per run at most. Where it cannot be made, nothing
-// is written for the rest of the store's life.
+// the run, so one is made per run at most. It is made too before the first
+// write when a loaded value kept no text of its own (a key that stands twice
+// in the file), which that write encodes anew. Where it cannot be made,
+// nothing is written for the rest of the store's life.
 class DefaultsStore : public QObject {
     Q_OBJECT
 public:
@@ -158,6 +162,9 @@ private:
     void load();
     void keepDamaged();
     void keepUnreadBefore(const QString& key);
+    // Keeps the file aside, once per run, before `what`; false when that
+    // copy could not be made (then nothing more is written).
+    bool keepCopyBefore(const QString& what);
     void changed();
     void handOver();
     void takeResults();
@@ -177,6 +184,7 @@ private:
     QStringList unread_;
     QString unreadKeptAside_;
     bool unreadInPlace_ = false;
+    bool textsLost_ = false;   // a loaded value's text was not kept (a key met twice)
     QString writeError_;
     bool dirty_ = false;
     Clock::TimerId timer_ = 0;

@@ -345,6 +345,11 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
             Launch launch(file, models);
             ASSERT_TRUE(shownNow(&launch.window()));
             EXPECT_TRUE(bothLinesSay(launch, {setting}));
+            // Whatever the launch saves before the setting is changed (a slow
+            // machine gets there first) changes no value: the file stays as
+            // the user left it, in the user's layout.
+            launch.store.flush();
+            EXPECT_EQ(TestSupport::readFile(file), second);
             c.assign(launch);
             EXPECT_TRUE(bothLinesSay(launch, {setting, QDir::toNativeSeparators(file + QStringLiteral(".bad.2"))}));
         }

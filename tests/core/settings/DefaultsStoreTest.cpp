@@ -444,8 +444,8 @@ QString otherFileSystem(const QString& under)
 
 // The copy kept aside holds the user's bytes wherever the settings file
 // really is: behind a symbolic link (the link stays a link, and the save goes
-// through it), in another folder or on another file system, and on a file
-// system without hard links. Both
+// through it), in another folder or on another file system, on a file system
+// without hard links, and in a file that begins with a byte order mark. Both
 // a value that does not read and a damaged file are kept so; the copy is a
 // file of its own beside the user's path, where the store says it is.
 TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
@@ -480,6 +480,7 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
         {"a link into another folder", "../../dotfiles/tavrino.json", "/dotfiles/tavrino.json", {}, false},
         {"a link into another file system", otherDisk + "/tavrino.json", "/other-disk/tavrino.json", {}, false},
         {"a file system without hard links", {}, "/no-hard-links/Tavrino/defaults.json", {}, true},
+        {"a byte order mark", {}, "/config/Tavrino/defaults.json", "\xEF\xBB\xBF", false},
     };
     const QStringList values{"unread value", "damaged file"};
     bool skipped = false;
@@ -539,6 +540,102 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
     }
     if (skipped)
         GTEST_SKIP() << "no file system without hard links here (" << why.toStdString() << "); the other places passed";
+}
+
+// A loaded value whose text cannot be kept (its key stands twice in the
+// file) is encoded anew at the first write: the file as it was is kept
+// aside first, once, and where that copy cannot be made (a file mounted in
+// its own place on a full disk) nothing is written.
+TEST(DefaultsStore, AValueWhoseTextIsNotKeptIsNeverEncodedAgainWithoutACopy)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QByteArray original = "{\n    \"twice\": 1,\n    \"twice\": 2,\n    \"mainLanguage\": \"en\"\n}\n";
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "room");
+        const QString path = settingsFileIn(folder, original);
+        const QByteArray file = QFile::encodeName(path);
+        if (fullDisk) {
+            ASSERT_EQ(::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+            ASSERT_TRUE(folderDisk->fill());
+        }
+        {
+            DefaultsStore store(path);
+            EXPECT_TRUE(store.unreadKeptAside().isEmpty()) << "a store that only reads keeps nothing";
+            store.setString("mainLanguage", "ja");
+            store.flush();
+            EXPECT_EQ(store.unreadInPlace(), fullDisk);
+            EXPECT_TRUE(store.writeError().isEmpty()) << "no write is tried without the copy";
+            store.setString("mainLanguage", "ko");
+            store.flush();
+        }
+        if (fullDisk) {
+            EXPECT_EQ(namesIn(folder + "/Tavrino"), QStringList{"defaults.json"});
+            EXPECT_EQ(readAll(path), original);
+            ASSERT_TRUE(folderDisk->makeRoom());
+            ::umount2(file.constData(), MNT_DETACH);
+        } else {
+            EXPECT_EQ(namesIn(folder + "/Tavrino"), (QStringList{"defaults.json", "defaults.json.bad"}));
+            EXPECT_EQ(readAll(path + ".bad"), original);
+            EXPECT_EQ(DefaultsStore(path).value("mainLanguage")->toString(), QString("ko"));
+            ASSERT_TRUE(QFile::remove(path + ".bad"));
+        }
+    }
+}
+
+// A save whose every value is what the file holds leaves the file as it is,
+// in the layout another writer gave it: an assignment of the value a key
+// already has, a deferred value that makes the same text, or a flush with
+// nothing changed. A value that does change is written (and the others keep
+// their texts as read).
+TEST(DefaultsStore, ASaveThatChangesNoValueLeavesTheFileAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("defaults.json");
+    const QByteArray original = "\xEF\xBB\xBF{\n    \"appearance\": \"light\",\n    \"obsPort\": 8765,\n"
+                                "    \"targets\": [\"zh-Hans\", \"en\"],\n    \"weight\": 1.50,\n"
+                                "    \"style\": {\"a\":2,\"b\":1}\n}\n";
+    const struct {
+        const char* assignment;
+        std::function<void(DefaultsStore&)> assign;
+        bool changes;
+    } cases[] = {
+        {"nothing", [](DefaultsStore&) {}, false},
+        {"the same text", [](DefaultsStore& s) { s.setString("appearance", "light"); }, false},
+        {"the same number", [](DefaultsStore& s) { s.setInteger("obsPort", 8765); }, false},
+        {"the same number in another form", [](DefaultsStore& s) { s.setDouble("weight", 1.5); }, false},
+        {"the same list", [](DefaultsStore& s) { s.setStringList("targets", {"zh-Hans", "en"}); }, false},
+        {"an object made later with the same text",
+         [](DefaultsStore& s) {
+             s.setDeferred("style", [] {
+                 Json::Value v = Json::Value::object();
+                 v.insert("a", 2);
+                 v.insert("b", 1);
+                 return v;
+             });
+         },
+         false},
+        {"another text", [](DefaultsStore& s) { s.setString("appearance", "dark"); }, true},
+        {"a removal", [](DefaultsStore& s) { s.remove("weight"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        writeAll(path, original);
+        {
+            DefaultsStore store(path);
+            c.assign(store);
+            store.setInteger("obsPort", 8765);   // the same as read, again
+            store.flush();
+            EXPECT_TRUE(store.writeError().isEmpty());
+        }
+        const QByteArray after = readAll(path);
+        if (!c.changes) {
+            EXPECT_EQ(after, original);
+            continue;
+        }
+        EXPECT_NE(after, original);
+        EXPECT_TRUE(after.contains("\n  \"weight\": 1.50") || !after.contains("weight")) << after.constData();
+        EXPECT_TRUE(after.contains("\n  \"obsPort\": 8765,")) << after.constData();
+    }
 }
 
 // Where the copy cannot be made (a file mounted in its own place, which no
