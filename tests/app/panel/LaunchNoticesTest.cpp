@@ -364,6 +364,9 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
 // link into another folder. A glossary term that does not read, then a term
 // added in the glossary tab: the copy both windows name holds the file the
 // user left, byte for byte, and the link still leads to the saved glossary.
+// The file is one an earlier run has completed (its subtitle screen stored),
+// so that whenever this launch saves, on a fast machine or a slow one, it
+// changes nothing before the term is added.
 TEST(LaunchNotices, ALinkedSettingsFileIsKeptAsideAsTheUserLeftIt)
 {
     QTemporaryDir dir;
@@ -377,11 +380,20 @@ TEST(LaunchNotices, ALinkedSettingsFileIsKeptAsideAsTheUserLeftIt)
     }))));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     ASSERT_TRUE(QFile::link(QStringLiteral("../../dotfiles/tavrino.json"), file));
-    const QByteArray original = TestSupport::readFile(real);
     const QString aside = file + QStringLiteral(".bad");
     {
         Launch launch(file, models);
         ASSERT_TRUE(shownNow(&launch.window()));
+        launch.store.flush();
+    }
+    ASSERT_EQ(copiesBeside(file), QStringList());
+    ASSERT_TRUE(QFileInfo(file).isSymLink());
+    const QByteArray original = TestSupport::readFile(real);
+    {
+        Launch launch(file, models);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        launch.store.flush();
+        EXPECT_EQ(TestSupport::readFile(real), original);
         addATermInTheGlossaryTab(launch);
         EXPECT_TRUE(bothLinesSay(launch, {QStringLiteral("设置项 glossary 无法读取"), QDir::toNativeSeparators(aside)}))
             << launch.window().storageLine()->text().toStdString();
