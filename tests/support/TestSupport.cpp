@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "base/BackgroundWork.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <clocale>
@@ -111,6 +114,27 @@ int scaled(int ms)
     bool ok = false;
     const int factor = qEnvironmentVariableIntValue("TAVRINO_TEST_TIMEOUT_SCALE", &ok);
     return ok && factor > 1 ? ms * factor : ms;
+}
+
+bool waitForBackgroundWork(int timeoutMs)
+{
+    QList<QThreadPool*> pools = BackgroundWork::pools();
+    pools.prepend(QThreadPool::globalInstance());
+    const QDeadlineTimer deadline(timeoutMs);
+    // Work on one pool may hand more to a pool already found idle: done only
+    // once a whole round finds every pool idle as it comes to it.
+    for (;;) {
+        bool allIdle = true;
+        for (QThreadPool* pool : pools) {
+            if (pool->waitForDone(0))
+                continue;
+            allIdle = false;
+            if (!pool->waitForDone(int(deadline.remainingTime())))
+                return false;
+        }
+        if (allIdle)
+            return true;
+    }
 }
 
 bool haveProgram(const QString& program)

@@ -32,6 +32,12 @@ bool processPostedEvents(int timeoutMs = 5000);
 // (scripts/test-sanitized) the program runs several times slower.
 int scaled(int ms);
 
+// Waits until no work is queued or running on Qt's global thread pool or on
+// any pool of BackgroundWork, also work that one of them hands to another;
+// false when `timeoutMs` passes first. Events are not delivered meanwhile: an
+// answer the work posts to this thread comes with processPostedEvents after.
+bool waitForBackgroundWork(int timeoutMs = scaled(30000));
+
 // True when `program` is on PATH.
 bool haveProgram(const QString& program);
 

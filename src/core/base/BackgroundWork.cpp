@@ -27,6 +27,11 @@ QThreadPool* awaitedPool()
     return awaitedWork();
 }
 
+QList<QThreadPool*> pools()
+{
+    return {pool(), awaitedPool()};
+}
+
 void lowerThisThread()
 {
     thread_local bool lowered = false;

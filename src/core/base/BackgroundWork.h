@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -64,5 +65,8 @@ void start(Function function)
         function();
     });
 }
+
+// Every pool of ours, for one who must know that all their work is done.
+QList<QThreadPool*> pools();
 
 } // namespace BackgroundWork

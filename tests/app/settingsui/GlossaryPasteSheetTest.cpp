@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -72,9 +71,8 @@ TEST(PasteSheet, ClosingWhileItReadsLeavesNoReadingBehind)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return language.calls > 0; }, 5000));
     sheet.reset();
     const int atClose = language.calls;
-    // Readings run on the shared pool: once it is idle, one left behind has
-    // run to its end.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(TestSupport::scaled(10000)));
+    // Once the pools are idle, a reading left behind has run to its end.
+    ASSERT_TRUE(TestSupport::waitForBackgroundWork());
     EXPECT_EQ(language.calls, atClose);
 }
 

@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -435,7 +434,7 @@ TEST_F(CaptureServer, DroppedCapturesLeaveNoStreamOpen)
         }
         capture.reset();
     }
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(TestSupport::waitForBackgroundWork());
     // Recording streams of clients (the remapped source's own stream on the
     // sink's monitor belongs to the server); a closed one may linger briefly.
     QStringList clientStreams;

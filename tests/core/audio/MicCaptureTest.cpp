@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -449,7 +448,7 @@ TEST(MicCapture, AsynchronousStartAnswersOnTheMainThreadUnlessDropped)
     std::atomic<bool> answered = false;
     dropped->start(std::nullopt, 0, false, [&](CaptureStart) { answered = true; });
     dropped.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(TestSupport::waitForBackgroundWork());
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
     EXPECT_FALSE(s2->started) << "a dropped capture must not be left running";
@@ -493,7 +492,7 @@ TEST(MicCapture, StopOrDropDuringASlowStartReturnsAtOnceAndLeavesNothingRunning)
         gate->release();
         watchdog.join();
         if (drop) {
-            QThreadPool::globalInstance()->waitForDone();
+            ASSERT_TRUE(TestSupport::waitForBackgroundWork());
             QCoreApplication::processEvents();
             EXPECT_FALSE(result) << "a dropped capture answers nothing";
             EXPECT_TRUE(s->engineDestroyed);

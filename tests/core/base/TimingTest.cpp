@@ -1,3 +1,4 @@
+#include "base/BackgroundWork.h"
 #include "base/Clock.h"
 #include "base/Debouncer.h"
 #include "base/SerialQueue.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cstdlib>
@@ -447,4 +449,52 @@ TEST(ProcessPostedEvents, WaitsForAChainOfQueuedCallsAndReportsOneThatNeverEnds)
     EXPECT_GT(steps, 201);
     limit = 0; // the chain ends at its next step
     EXPECT_TRUE(TestSupport::processPostedEvents());
+}
+
+// The tests' wait for work off the main thread: it returns only once the work
+// on every pool, Qt's and ours, has run to its end, also work that one pool
+// hands on to another, and reports work that outlasts it instead of
+// returning as if it were done.
+TEST(WaitForBackgroundWork, CoversEveryPoolAndWorkHandedOnAndReportsWorkThatOutlastsIt)
+{
+    using Work = std::function<void()>;
+    // A slow task that then hands `work` on to `next`.
+    const auto handingOn = [](std::function<void(Work)> next, Work work) -> Work {
+        return [next, work] {
+            QThread::msleep(20);
+            next(work);
+        };
+    };
+    const auto global = [](Work work) { QThreadPool::globalInstance()->start(work); };
+    const auto lowered = [](Work work) { BackgroundWork::start(work); };
+    const auto awaited = [](Work work) { BackgroundWork::startAwaited(work); };
+    const struct {
+        const char* name;
+        std::function<void(Work)> start;
+    } cases[] = {
+        {"Qt's global pool", global},
+        {"the lowered pool", lowered},
+        {"the awaited pool", awaited},
+        {"the awaited pool hands on to the lowered one", [&](Work w) { awaited(handingOn(lowered, w)); }},
+        {"the lowered pool hands on to Qt's", [&](Work w) { lowered(handingOn(global, w)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        c.start([done] {
+            QThread::msleep(50);
+            *done = true;
+        });
+        ASSERT_TRUE(TestSupport::waitForBackgroundWork());
+        EXPECT_TRUE(*done);
+    }
+
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    BackgroundWork::startAwaited([release] {
+        while (!*release)
+            QThread::msleep(1);
+    });
+    EXPECT_FALSE(TestSupport::waitForBackgroundWork(300));
+    *release = true;
+    EXPECT_TRUE(TestSupport::waitForBackgroundWork());
 }

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +45,11 @@ struct Rig {
     }
     Rig() : Rig(manual) {}
 
-    // Lets the engine's queue and the capture starts finish.
+    // Lets the engine's queue, the capture starts and what they answer finish.
     void settleAll()
     {
         engine.waitForQueue();
-        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(TestSupport::waitForBackgroundWork());
         settle();
         engine.waitForQueue();
         settle();
