@@ -53,6 +53,32 @@ std::vector<SpeechOptions> EngineScript::loaded()
     return loads;
 }
 
+std::optional<AudioDevice> InputScript::selected() const
+{
+    std::lock_guard lock(mutex_);
+    return selected_;
+}
+
+bool InputScript::started() const
+{
+    std::lock_guard lock(mutex_);
+    return started_;
+}
+
+bool InputScript::interrupt()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = interrupt_;
+    }
+    // Outside the lock: the handler may ask the input again.
+    if (!handler)
+        return false;
+    handler();
+    return true;
+}
+
 std::unique_ptr<MicCapture> CaptureScripts::make()
 {
     std::shared_ptr<InputScript> script = next.size() > 1 ? next.takeFirst() : next.first();

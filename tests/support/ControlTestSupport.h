@@ -95,15 +95,28 @@ struct EngineScript {
     std::vector<SpeechOptions> loaded();
 };
 
-// What one scripted audio input does when a capture starts on it.
-struct InputScript {
+// What one scripted audio input does when a capture starts on it: the test
+// sets the first three before a capture starts. What the capture does to the
+// input happens on the thread it starts on, and the test looks at it from its
+// own: that part is kept under a lock.
+class InputScript {
+public:
     std::vector<AudioDevice> devices;
     std::optional<AudioDevice> defaultDevice;
     std::optional<AudioEngineError> startError;
-    // Filled in by the capture.
-    std::optional<AudioDevice> selected;
-    std::function<void()> interrupt;   // the capture's configuration-change handler
-    bool started = false;
+
+    std::optional<AudioDevice> selected() const;
+    bool started() const;
+    // Calls the capture's configuration-change handler, as the input does on
+    // a change; false when no capture installed one.
+    bool interrupt();
+
+private:
+    friend class ScriptedInput;
+    mutable std::mutex mutex_;
+    std::optional<AudioDevice> selected_;
+    std::function<void()> interrupt_;
+    bool started_ = false;
 };
 
 class ScriptedInput final : public AudioInputEngine {
@@ -115,25 +128,36 @@ public:
     bool hasInputUnit() override { return true; }
     int selectDevice(const AudioDevice& device) override
     {
-        s_->selected = device;
+        std::lock_guard lock(s_->mutex_);
+        s_->selected_ = device;
         return 0;
     }
     AudioFormat inputFormat() override { return AudioFormat{16000, 1, true}; }
     void installTap(int, Tap) override {}
     void removeTap() override {}
-    void observeConfigurationChanges(std::function<void()> handler) override { s_->interrupt = std::move(handler); }
+    void observeConfigurationChanges(std::function<void()> handler) override
+    {
+        std::lock_guard lock(s_->mutex_);
+        s_->interrupt_ = std::move(handler);
+    }
     void removeObservation() override {}
     std::optional<AudioEngineError> start() override
     {
         if (s_->startError)
             return s_->startError;
-        s_->started = true;
+        std::lock_guard lock(s_->mutex_);
+        s_->started_ = true;
         return std::nullopt;
     }
-    void stop() override { s_->started = false; }
+    void stop() override
+    {
+        std::lock_guard lock(s_->mutex_);
+        s_->started_ = false;
+    }
     std::optional<AudioDevice> currentDevice() override
     {
-        return s_->selected ? s_->selected : s_->defaultDevice;
+        std::lock_guard lock(s_->mutex_);
+        return s_->selected_ ? s_->selected_ : s_->defaultDevice;
     }
 
 private:

@@ -73,9 +73,9 @@ TEST_F(TrackRunnerTest, EachRunnerStartsItsOwnEngineAndCapture)
     EXPECT_EQ(a->deviceName(), std::optional<QString>("mic-a name"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return engines.loaded().size() == 2; }));
     ASSERT_EQ(scriptsA.used.size(), 1);
-    EXPECT_TRUE(scriptsA.used[0]->started);
-    EXPECT_EQ(scriptsA.used[0]->selected->uid, "mic-a");
-    EXPECT_EQ(scriptsB.used[0]->selected->uid, "mic-b");
+    EXPECT_TRUE(scriptsA.used[0]->started());
+    EXPECT_EQ(scriptsA.used[0]->selected()->uid, "mic-a");
+    EXPECT_EQ(scriptsB.used[0]->selected()->uid, "mic-b");
     EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(TrackRunnerTest, AnInterruptionRestartsOnlyThatRunnerOnceAfterTheDelay)
     startBoth();
     // Several notifications in a row.
     for (int i = 0; i < 3; ++i)
-        scriptsA.used.last()->interrupt();
+        ASSERT_TRUE(scriptsA.used.last()->interrupt());
     clock.advance(TrackRunner::restartDelayMs - 1);
     EXPECT_EQ(a->captureStarts(), 1);
     clock.advance(1);
@@ -104,15 +104,15 @@ TEST_F(TrackRunnerTest, AStoppingRunnerStartsNoCaptureFromALateRestartAndDrains)
         EXPECT_EQ(&r, a.get());
         ++drained;
     };
-    scriptsA.used.last()->interrupt();
+    ASSERT_TRUE(scriptsA.used.last()->interrupt());
     a->stop();
-    EXPECT_FALSE(scriptsA.used.last()->started);
+    EXPECT_FALSE(scriptsA.used.last()->started());
 
     clock.advance(TrackRunner::restartDelayMs);
     EXPECT_EQ(a->captureStarts(), 1);
     EXPECT_FALSE(a->isStopped());   // still draining
     // An interruption reported while draining changes nothing either.
-    scriptsA.used.last()->interrupt();
+    ASSERT_TRUE(scriptsA.used.last()->interrupt());
     clock.advance(TrackRunner::drainMs - TrackRunner::restartDelayMs - 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(drained, 0);
@@ -120,7 +120,7 @@ TEST_F(TrackRunnerTest, AStoppingRunnerStartsNoCaptureFromALateRestartAndDrains)
     EXPECT_TRUE(a->isStopped());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return drained == 1; }));
     EXPECT_EQ(scriptsA.used.size(), 1);
-    EXPECT_TRUE(scriptsB.used.last()->started);
+    EXPECT_TRUE(scriptsB.used.last()->started());
 }
 
 TEST_F(TrackRunnerTest, ARunnerLetGoWhileDrainingIsFreedAtOnce)
@@ -131,7 +131,7 @@ TEST_F(TrackRunnerTest, ARunnerLetGoWhileDrainingIsFreedAtOnce)
     a.reset();
     EXPECT_TRUE(weak.expired());
     clock.advance(TrackRunner::drainMs);
-    EXPECT_TRUE(scriptsB.used.last()->started);
+    EXPECT_TRUE(scriptsB.used.last()->started());
 }
 
 TEST_F(TrackRunnerTest, FailuresReachTheOwner)

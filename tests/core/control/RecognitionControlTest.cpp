@@ -137,7 +137,7 @@ TEST(RecognitionControl, StartLoadsCapturesAndStartsTracksAndTranscript)
     EXPECT_EQ(rig.hub.hint(), std::nullopt);
     EXPECT_EQ(rig.hub.status(), recognising(QStringLiteral("Desk Mic")));
     ASSERT_EQ(rig.captures.used.size(), 1);
-    EXPECT_TRUE(rig.captures.used[0]->started);
+    EXPECT_TRUE(rig.captures.used[0]->started());
 }
 
 TEST(RecognitionControl, TranscriptBeginsOnlyWhenEnabledAndNoneIsOpen)
@@ -219,7 +219,7 @@ TEST(RecognitionControl, PauseKeepsTheEngineForFiveMinutes)
     EXPECT_FALSE(rig.hub.running());
     EXPECT_EQ(rig.hub.status(), QStringLiteral("已暂停"));
     EXPECT_EQ(rig.calls, QStringList{"stopExtraTracks"});
-    EXPECT_FALSE(rig.captures.used[0]->started);
+    EXPECT_FALSE(rig.captures.used[0]->started());
     rig.manual.advance(1500);
     EXPECT_EQ(rig.hub.partial(), std::nullopt);
 
@@ -255,8 +255,7 @@ TEST(RecognitionControl, InterruptionRestartsTheCaptureOnlyWhileRunning)
     Rig rig;
     rig.control.start();
     rig.settleAll();
-    ASSERT_TRUE(rig.captures.used[0]->interrupt);
-    rig.captures.used[0]->interrupt();
+    ASSERT_TRUE(rig.captures.used[0]->interrupt());
     rig.manual.advance(RecognitionControl::restartDelayMs - 1);
     EXPECT_EQ(rig.captures.used.size(), 1);
     rig.manual.advance(1);
