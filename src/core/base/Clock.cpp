@@ -319,6 +319,7 @@ void SystemClock::cancel(TimerId id)
 
 Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::function<void()> fn)
 {
+    const std::lock_guard locked(lock_);
     const TimerId id = nextId_++;
     timers_.emplace(std::make_pair(nowMs() + std::max<qint64>(delayMs, 0), id),
                     Timer{QPointer<QObject>(context), context != nullptr, std::move(fn)});
@@ -327,19 +328,35 @@ Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::func
 
 void ManualClock::cancel(TimerId id)
 {
+    std::function<void()> cancelled;   // freed outside the lock
+    const std::lock_guard locked(lock_);
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
         if (it->first.second == id) {
+            cancelled = std::move(it->second.fn);
             timers_.erase(it);
             return;
         }
     }
 }
 
+int ManualClock::pendingTimers() const
+{
+    const std::lock_guard locked(lock_);
+    return int(timers_.size());
+}
+
 void ManualClock::advance(qint64 ms)
 {
     const qint64 target = nowMs() + ms;
-    while (!timers_.empty() && timers_.begin()->first.first <= target) {
-        auto node = timers_.extract(timers_.begin());
+    for (;;) {
+        decltype(timers_)::node_type node;
+        {
+            // A timer runs outside the lock: it may schedule or cancel others.
+            const std::lock_guard locked(lock_);
+            if (timers_.empty() || timers_.begin()->first.first > target)
+                break;
+            node = timers_.extract(timers_.begin());
+        }
         now_ = std::max(nowMs(), node.key().first);
         Timer& t = node.mapped();
         if (t.hasContext && t.context.isNull())

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 // Time and one-shot timers on the continuous clock (it keeps counting while
 // the machine sleeps). Services take a Clock so that tests can drive time with
@@ -46,8 +47,10 @@ public:
 };
 
 // A clock that moves only when told: advance() runs every timer that falls due,
-// in due order (timers with the same due time in the order they were made).
-// Use on one thread; only nowMs() and wallMs() may also be read from others.
+// in due order (timers with the same due time in the order they were made),
+// on the thread that calls advance(). Timers may be scheduled and cancelled
+// from any thread (a service's worker schedules on the clock it was given);
+// advance() and stepWall() belong to one thread.
 class ManualClock final : public Clock {
 public:
     // The wall clock starts at the real time of construction and moves only
@@ -62,7 +65,7 @@ public:
     void advance(qint64 ms);
     // A change of the system time: the wall clock jumps, the continuous one doesn't.
     void stepWall(qint64 ms) { wallStart_ += ms; }
-    int pendingTimers() const { return int(timers_.size()); }
+    int pendingTimers() const;
 
 private:
     struct Timer {
@@ -73,6 +76,7 @@ private:
     qint64 start_;
     std::atomic<qint64> now_;
     qint64 wallStart_;
+    mutable std::mutex lock_;   // guards nextId_ and timers_
     TimerId nextId_ = 1;
     std::map<std::pair<qint64, TimerId>, Timer> timers_;
 };
