@@ -64,11 +64,16 @@ inline QString xvfbSearchStart()
 // The arguments of xvfb-run for `command` on a display of its own (searched
 // from xvfbSearchStart()) with one 1280 × 800 screen. The X server's own
 // messages go with the program's output (xvfb-run drops them otherwise), so
-// that a failure to reach the display says what the server did.
+// that a failure to reach the display says what the server did. The server
+// never resets: by default it does each time its last client leaves, and a
+// test that looks for a window (xdotool, xprop) before the program has
+// connected is such a client, so the program's own connection would now and
+// then come in the middle of the reset and be refused.
 inline QStringList xvfbRunArguments(const QStringList& command)
 {
     return QStringList{QStringLiteral("-a"), QStringLiteral("-n"), xvfbSearchStart(), QStringLiteral("-e"),
-                       QStringLiteral("/dev/stderr"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24")}
+                       QStringLiteral("/dev/stderr"), QStringLiteral("-s"),
+                       QStringLiteral("-screen 0 1280x800x24 -noreset")}
         + command;
 }
 
