@@ -2389,8 +2389,32 @@ Szeto Ching-yuen</translation>
         <translation>The stored setting %1 could not be read, so its default is in use; the settings file as it was before the change was kept as %2</translation>
     </message>
     <message>
-        <source>设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存</source>
-        <translation>The stored setting %1 could not be read, so its default is in use; the settings file could not be kept aside and stays as it was at %2, so changes made in this run will not be saved</translation>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但磁盘已满；腾出空间后，下次更改时自动继续</source>
+        <translation>Settings are not being saved: %1 must be kept aside first, but the disk is full; saving resumes at the next change once there is room</translation>
+    </message>
+    <message>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但所在文件夹无法写入；可以写入后，下次更改时自动继续</source>
+        <translation>Settings are not being saved: %1 must be kept aside first, but its folder cannot be written; saving resumes at the next change once it can be</translation>
+    </message>
+    <message>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但另存失败（%2）；下次更改时会再试</source>
+        <translation>Settings are not being saved: %1 must be kept aside first, but that failed (%2); it is tried again at the next change</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 是一个循环的链接；设置已改存为该位置的普通文件，原链接另存为 %2</source>
+        <translation>The settings file %1 was a link that loops; settings are now saved in a plain file there, and the link was kept as %2</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 是一个指向不存在位置的链接；设置已改存为该位置的普通文件，原链接另存为 %2</source>
+        <translation>The settings file %1 was a link that leads nowhere; settings are now saved in a plain file there, and the link was kept as %2</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；更改时 %2 已不存在，没有可另存的内容</source>
+        <translation>The stored setting %1 could not be read, so its default is in use; %2 was gone when it was changed, so there was nothing to keep aside</translation>
+    </message>
+    <message>
+        <source>设置项 %1 在设置文件中重复出现；更改前的设置文件另存为 %2</source>
+        <translation>The stored setting %1 appears more than once in the settings file; the settings file as it was before the change was kept as %2</translation>
     </message>
     <message>
         <source>密钥环暂时无法使用，解锁后再登录</source>

@@ -2368,8 +2368,32 @@
         <translation>設定項 %1 無法讀取，已改用預設值；變更前的設定檔另存為 %2</translation>
     </message>
     <message>
-        <source>设置项 %1 无法读取，已改用默认值；设置文件无法另存，仍原样保留在 %2，本次运行中的更改不会保存</source>
-        <translation>設定項 %1 無法讀取，已改用預設值；設定檔無法另存，仍原樣保留在 %2，本次執行中的變更不會儲存</translation>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但磁盘已满；腾出空间后，下次更改时自动继续</source>
+        <translation>設定暫停儲存：儲存前要先把 %1 另存一份，但磁碟已滿；騰出空間後，下次變更時自動繼續</translation>
+    </message>
+    <message>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但所在文件夹无法写入；可以写入后，下次更改时自动继续</source>
+        <translation>設定暫停儲存：儲存前要先把 %1 另存一份，但所在資料夾無法寫入；可以寫入後，下次變更時自動繼續</translation>
+    </message>
+    <message>
+        <source>设置暂停保存：保存前要先把 %1 另存一份，但另存失败（%2）；下次更改时会再试</source>
+        <translation>設定暫停儲存：儲存前要先把 %1 另存一份，但另存失敗（%2）；下次變更時會再試</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 是一个循环的链接；设置已改存为该位置的普通文件，原链接另存为 %2</source>
+        <translation>設定檔 %1 是一個循環的連結；設定已改存為該位置的一般檔案，原連結另存為 %2</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 是一个指向不存在位置的链接；设置已改存为该位置的普通文件，原链接另存为 %2</source>
+        <translation>設定檔 %1 是一個指向不存在位置的連結；設定已改存為該位置的一般檔案，原連結另存為 %2</translation>
+    </message>
+    <message>
+        <source>设置项 %1 无法读取，已改用默认值；更改时 %2 已不存在，没有可另存的内容</source>
+        <translation>設定項 %1 無法讀取，已改用預設值；變更時 %2 已不存在，沒有可另存的內容</translation>
+    </message>
+    <message>
+        <source>设置项 %1 在设置文件中重复出现；更改前的设置文件另存为 %2</source>
+        <translation>設定項 %1 在設定檔中重複出現；變更前的設定檔另存為 %2</translation>
     </message>
     <message>
         <source>密钥环暂时无法使用，解锁后再登录</source>

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace TestSupport {
 namespace {
@@ -103,9 +105,48 @@ bool SmallDisk::fill()
     return filler.error() != QFileDevice::NoError;
 }
 
+bool SmallDisk::fillInodes()
+{
+    // The tmpfs allows as many inodes as it has in use, and a few more.
+    struct statvfs st {};
+    const QByteArray folder = QFile::encodeName(folder_);
+    if (::statvfs(folder.constData(), &st) != 0)
+        return false;
+    const QByteArray options = "nr_inodes=" + QByteArray::number(qulonglong(st.f_files - st.f_ffree + 16));
+    if (::mount("tmpfs", folder.constData(), "tmpfs", MS_REMOUNT, options.constData()) != 0)
+        return false;
+    QDir().mkpath(inodeFillers());
+    for (int n = 0; n < 1000; ++n) {
+        QFile filler(inodeFillers() + QStringLiteral("/%1").arg(n));
+        if (!filler.open(QIODevice::WriteOnly))
+            return true;
+    }
+    return false;
+}
+
+QString SmallDisk::inodeFillers() const
+{
+    return folder_ + QStringLiteral("/.inode-fillers");
+}
+
 bool SmallDisk::makeRoom()
 {
-    return QFile::remove(fillerPath());
+    const bool inodes = !QFileInfo::exists(inodeFillers()) || QDir(inodeFillers()).removeRecursively();
+    return (!QFileInfo::exists(fillerPath()) || QFile::remove(fillerPath())) && inodes;
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : path_(QFile::encodeName(folder))
+{
+    mounted_ = ::mount(path_.constData(), path_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    readOnly_ =
+        mounted_ && ::mount(nullptr, path_.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+void ReadOnlyFolder::writable()
+{
+    if (std::exchange(mounted_, false))
+        ::umount2(path_.constData(), MNT_DETACH);
+    readOnly_ = false;
 }
 
 SmallDisk::~SmallDisk()

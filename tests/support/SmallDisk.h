@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -28,7 +29,10 @@ public:
     // Takes every free byte of the disk with one file of its own (hidden in
     // the folder); true once nothing more fits.
     bool fill();
-    // Gives back the space fill() took.
+    // Takes every free inode of the disk with empty files of its own (hidden
+    // in the folder), so that no new name can be made there; true once none can.
+    bool fillInodes();
+    // Gives back the space fill() and the inodes fillInodes() took.
     bool makeRoom();
 
     // True in the child run, inside the private namespace.
@@ -40,7 +44,27 @@ public:
 private:
     SmallDisk() = default;
     QString fillerPath() const;
+    QString inodeFillers() const;
     QString folder_;
+};
+
+// A folder made read-only in place (a read-only bind mount of itself, which
+// binds the super-user too), in the private namespace of a small-disk test,
+// until writable() or the end.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder() { writable(); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    // True once it is read-only.
+    bool readOnly() const { return readOnly_; }
+    void writable();
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+    bool readOnly_ = false;
 };
 
 } // namespace TestSupport

@@ -14,11 +14,13 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -83,9 +85,10 @@ QByteArray document(const QMap<QString, QByteArray>& texts)
 // The text of each member of the JSON object `doc` (already known to parse),
 // by its key, as it stands in the file: a value nobody changes is written
 // back as it was read, never encoded again. A key met twice is left out
-// (its value is encoded from what the parser kept). A byte order mark before
-// the object, which the parser takes too, is passed over.
-QMap<QString, QByteArray> memberTexts(const QByteArray& doc)
+// (its value is encoded from what the parser kept) and named in `twice`. A
+// byte order mark before the object, which the parser takes too, is passed
+// over.
+QMap<QString, QByteArray> memberTexts(const QByteArray& doc, QStringList& twice)
 {
     const char* p = doc.constData();
     const char* const end = p + doc.size();
@@ -103,7 +106,6 @@ QMap<QString, QByteArray> memberTexts(const QByteArray& doc)
         ++p;
     };
     QMap<QString, QByteArray> texts;
-    QStringList twice;
     space();
     if (p >= end || *p != '{')
         return {};
@@ -147,7 +149,7 @@ QMap<QString, QByteArray> memberTexts(const QByteArray& doc)
         if (p > end || !key.isArray() || key.array().size() != 1)
             return {};
         const QString name = key.array().at(0).toString();
-        if (texts.contains(name))
+        if (texts.contains(name) && !twice.contains(name))
             twice.append(name);
         texts.insert(name, QByteArray(valueStart, p - valueStart));
         space();
@@ -215,16 +217,25 @@ int copyInto(int in, const QByteArray& to)
 // (through symbolic links): as a second link of that file where its file
 // system allows one there (no space needed; the writer replaces the file by a
 // new one, so the second link keeps these bytes), else as a copy of them.
-// The new name, or empty with the reason in `why`.
-QString keepAside(const QString& from, Aside how, QString& why)
+struct Kept {
+    QString name;          // the new name; empty when nothing was kept
+    QString why;           // why not
+    int error = 0;         // and its errno
+    bool nothing = false;  // `copy`: no file is there (a link leads to none)
+};
+
+Kept keepAside(const QString& from, Aside how)
 {
     const QByteArray source = QFile::encodeName(from);
     QByteArray real;
     int in = -1;
-    const auto done = [&in](const QString& name) {
+    Kept kept;
+    const auto done = [&in, &kept] {
         if (in >= 0)
             ::close(in);
-        return name;
+        if (kept.name.isEmpty() && kept.error != 0 && kept.why.isEmpty())
+            kept.why = QString::fromLocal8Bit(std::strerror(kept.error));
+        return kept;
     };
     if (how == Aside::copy) {
         char* resolved = ::realpath(source.constData(), nullptr);
@@ -232,8 +243,9 @@ QString keepAside(const QString& from, Aside how, QString& why)
             real = resolved;
         std::free(resolved);
         if (real.isEmpty()) {
-            why = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
+            kept.error = errno;
+            kept.nothing = errno == ENOENT || errno == ELOOP || errno == ENOTDIR;
+            return done();
         }
     }
     bool linkable = true;
@@ -263,15 +275,54 @@ QString keepAside(const QString& from, Aside how, QString& why)
                 }
             }
         }
-        if (rc == 0)
-            return done(to);
+        if (rc == 0) {
+            kept.name = to;
+            return done();
+        }
         if (errno != EEXIST) {
-            why = QString::fromLocal8Bit(std::strerror(errno));
-            return done({});
+            kept.error = errno;
+            return done();
         }
     }
-    why = QStringLiteral("no free name");
-    return done({});
+    kept.why = QStringLiteral("no free name");
+    return done();
+}
+
+// Where the symbolic link at `path` leads, when that is no file: `sound` for
+// a path that is no link, or a link to something that is there.
+DefaultsStore::Link linkEnd(const QString& path)
+{
+    QByteArray at = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0) {
+            if (hops == 0)
+                return DefaultsStore::Link::sound;
+            if (errno == ELOOP)
+                return DefaultsStore::Link::loop;
+            if (errno != ENOENT)
+                return DefaultsStore::Link::nowhere;
+            // The file is not there: is the folder it would be made in?
+            const qsizetype slash = at.lastIndexOf('/');
+            const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : at.left(slash);
+            struct stat dir {};
+            return ::stat(folder.constData(), &dir) == 0 && S_ISDIR(dir.st_mode) ? DefaultsStore::Link::toMissingFile
+                                                                                : DefaultsStore::Link::nowhere;
+        }
+        if (!S_ISLNK(st.st_mode))
+            return DefaultsStore::Link::sound;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n <= 0)
+            return DefaultsStore::Link::nowhere;
+        target.truncate(n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = at.lastIndexOf('/');
+            target = (slash < 0 ? QByteArray() : at.left(slash + 1)) + target;
+        }
+        at = target;
+    }
+    return DefaultsStore::Link::loop;
 }
 
 } // namespace
@@ -318,6 +369,8 @@ struct DefaultsStore::Writer {
             std::lock_guard lock(mutex);
             doc.swap(next);
             scheduled = false;
+            if (std::exchange(forget, false))
+                onDisk.reset();
         }
         if (!doc)
             return false;
@@ -344,6 +397,9 @@ struct DefaultsStore::Writer {
     // (once it runs).
     std::optional<QMap<QString, QByteArray>> onDisk;
     std::mutex mutex;
+    // The file the path led to is gone or was moved aside: what onDisk says
+    // is no longer there.
+    bool forget = false;
     std::optional<Document> next;
     bool scheduled = false;   // a task that will take `next` is queued
     std::vector<Result> results;
@@ -372,6 +428,11 @@ void DefaultsStore::load()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
+        // A symbolic link to no file (a dotfiles folder set up before the
+        // first start, or one that leads nowhere): nothing was damaged and
+        // there is nothing to read. The first write deals with the link.
+        if (linkEnd(path_) != Link::sound)
+            return;
         loadError_ = file.errorString().isEmpty() ? QStringLiteral("cannot be opened") : file.errorString();
     } else {
         const QByteArray bytes = file.readAll();
@@ -381,11 +442,15 @@ void DefaultsStore::load()
         if (error.error == QJsonParseError::NoError && doc.isObject()) {
             values_ = doc.object();
             // Written back as they were read until they are assigned.
-            const QMap<QString, QByteArray> texts = memberTexts(bytes);
+            const QMap<QString, QByteArray> texts = memberTexts(bytes, twice_);
             for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
                 if (values_.contains(it.key()))
                     encoded_.insert(it.key(), Encoded{it.value(), {}, true});
             textsLost_ = encoded_.size() != values_.size();
+            if (textsLost_ && twice_.isEmpty())
+                for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+                    if (!encoded_.contains(it.key()))
+                        twice_.append(it.key());
             if (!textsLost_)
                 writer_->onDisk = texts;
             return;
@@ -404,14 +469,19 @@ void DefaultsStore::keepDamaged()
         return;
     // The user's link to the file stays a link (the writer writes through
     // it): only the damaged bytes are kept aside.
-    QString why;
-    keptAside_ = keepAside(path_, QFileInfo(path_).isSymLink() ? Aside::copy : Aside::move, why);
+    const Kept kept = keepAside(path_, QFileInfo(path_).isSymLink() ? Aside::copy : Aside::move);
+    keptAside_ = kept.name;
     if (!keptAside_.isEmpty()) {
         qWarning().noquote() << "defaults: the damaged" << path_ << "is kept as" << keptAside_;
         return;
     }
+    if (kept.nothing) {
+        // Its link leads to no file any more: there is nothing left to keep.
+        qWarning().noquote() << "defaults: the damaged" << path_ << "is gone; there is nothing to keep";
+        return;
+    }
     damagedInPlace_ = true;
-    qWarning().noquote() << "defaults: the damaged" << path_ << "cannot be moved aside (" << why
+    qWarning().noquote() << "defaults: the damaged" << path_ << "cannot be moved aside (" << kept.why
                          << "); it is left as it is and nothing is saved in this run";
 }
 
@@ -422,41 +492,98 @@ void DefaultsStore::keepUnread(const QString& key)
     unread_.append(key);
     qWarning().noquote() << "defaults: the value of" << key << "in" << path_
                          << "cannot be read; the default is used, and the file is kept aside before it is replaced";
-    Q_EMIT unreadChanged();
+    Q_EMIT keptChanged();
 }
 
 void DefaultsStore::keepUnreadBefore(const QString& key)
 {
-    if (unread_.contains(key))
-        keepCopyBefore(key + QStringLiteral(" is replaced"));
+    if (!unread_.contains(key) || unreadReplaced_)
+        return;
+    unreadReplaced_ = true;
+    keepCopyBefore(key + QStringLiteral(" is replaced"));
 }
 
 bool DefaultsStore::keepCopyBefore(const QString& what)
 {
-    if (!unreadKeptAside_.isEmpty())
+    if (!unreadKeptAside_.isEmpty() || nothingToKeep_)
         return true;
-    if (unreadInPlace_)
-        return false;
     // Every write so far carried the values as they were loaded, so the file
     // as it is now holds them all.
-    QString why;
-    unreadKeptAside_ = keepAside(path_, Aside::copy, why);
+    const Kept kept = keepAside(path_, Aside::copy);
+    unreadKeptAside_ = kept.name;
     if (!unreadKeptAside_.isEmpty()) {
         qWarning().noquote() << "defaults: before" << what + u',' << path_ << "is kept as" << unreadKeptAside_;
+    } else if (kept.nothing) {
+        // The file was removed (or its link leads to none) since it was
+        // read: no value of it is left to keep, so nothing stands in the way.
+        nothingToKeep_ = true;
+        {
+            std::lock_guard lock(writer_->mutex);
+            writer_->forget = true;
+        }
+        qWarning().noquote() << "defaults: before" << what + u',' << path_
+                             << "was to be kept aside, but it is gone; there is nothing to keep";
     } else {
-        unreadInPlace_ = true;
-        qWarning().noquote() << "defaults:" << path_ << "cannot be kept aside before" << what << "(" << why
-                             << "); it is left as it is and nothing is saved in this run";
+        keepFailed(kept.error, kept.why, what);
+        return false;
     }
-    Q_EMIT unreadChanged();
-    return !unreadInPlace_;
+    keepFailed(0, {}, {});
+    Q_EMIT keptChanged();
+    return true;
+}
+
+void DefaultsStore::keepFailed(int error, const QString& why, const QString& what)
+{
+    if (error == 0 && why.isEmpty()) {
+        if (keepError_.isEmpty())
+            return;
+        keepError_.clear();
+        keepErrno_ = 0;
+        qWarning().noquote() << "defaults:" << path_ << "could be kept aside; saving goes on";
+        Q_EMIT keptChanged();
+        return;
+    }
+    const bool first = keepError_.isEmpty();
+    keepError_ = why;
+    keepErrno_ = error;
+    if (first)
+        qWarning().noquote() << "defaults:" << path_ << "cannot be kept aside before" << what << "(" << why
+                             << "); nothing is saved until it can be, which is tried again at the next change";
+    Q_EMIT keptChanged();
+}
+
+bool DefaultsStore::keepBrokenLink()
+{
+    const Link end = linkEnd(path_);
+    if (end != Link::nowhere && end != Link::loop)
+        return true;
+    // A link that leads nowhere, or round in a loop: no file can be written
+    // through it. It is kept as it is, and the settings go into a plain file.
+    const QString what = end == Link::loop ? QStringLiteral("a link that loops is replaced")
+                                           : QStringLiteral("a link that leads nowhere is replaced");
+    const Kept kept = keepAside(path_, Aside::move);
+    if (kept.name.isEmpty()) {
+        keepFailed(kept.error, kept.why, what);
+        return false;
+    }
+    brokenLink_ = end;
+    linkKeptAside_ = kept.name;
+    {
+        std::lock_guard lock(writer_->mutex);
+        writer_->forget = true;
+    }
+    qWarning().noquote() << "defaults: before" << what + u',' << path_ << "is kept as" << linkKeptAside_
+                         << "and the settings are saved in a plain file";
+    keepFailed(0, {}, {});
+    Q_EMIT keptChanged();
+    return true;
 }
 
 void DefaultsStore::changed()
 {
     // The damaged file's bytes are kept before anything can replace them.
     keepDamaged();
-    if (damagedInPlace_ || unreadInPlace_)
+    if (damagedInPlace_)
         return;
     dirty_ = true;
     if (timer_ == 0)
@@ -468,11 +595,18 @@ void DefaultsStore::changed()
 
 void DefaultsStore::handOver()
 {
-    if (!dirty_ || unreadInPlace_)
+    if (!dirty_ || damagedInPlace_)
         return;
-    // A loaded value whose text was not kept is about to be encoded anew:
-    // the file as it was read is kept first.
-    if (std::exchange(textsLost_, false) && !keepCopyBefore(QStringLiteral("values are written in a form of their own")))
+    // What is to be kept aside first: the file before an unread value is
+    // replaced, or before a loaded value whose text was not kept is encoded
+    // anew. Where that cannot be done now, nothing is written; it is tried
+    // again at the next change.
+    if (unreadReplaced_ && !keepCopyBefore(QStringLiteral("an unread value is replaced")))
+        return;
+    if (textsLost_ && !keepCopyBefore(QStringLiteral("values are written in a form of their own")))
+        return;
+    textsLost_ = false;
+    if (!keepBrokenLink())
         return;
     dirty_ = false;
     // Encoded by the writer, off this thread (only those without the text

@@ -45,6 +45,13 @@ class Value;
 // its previous content; the failure is reported once through `writeFailed`,
 // on the store's thread (again only after a write has succeeded in between).
 //
+// A symbolic link to a file that is not there yet (in a folder that is) is a
+// first start: the store is empty and the first write makes the file through
+// the link. A link that leads nowhere (into a folder that is not there) or
+// round in a loop is no damage either; before the first write (at launch or
+// later, when its file went while the store ran) the link is moved aside as
+// a damaged file is, and the settings are written in a plain file.
+//
 // A value its reader could not make sense of (marked by keepUnread()) stays
 // in the file as it was while other keys change. Before the first assignment
 // or removal replaces it, the bytes of the file as it is then (the file a
@@ -54,8 +61,12 @@ class Value;
 // needed), else a copy written whole. That copy holds every unread value of
 // the run, so one is made per run at most. It is made too before the first
 // write when a loaded value kept no text of its own (a key that stands twice
-// in the file), which that write encodes anew. Where it cannot be made,
-// nothing is written for the rest of the store's life.
+// in the file), which that write encodes anew. Where the file is gone by
+// then (removed, or its link leads to no file) there is nothing to keep and
+// the write goes ahead. Where it cannot be made (a full disk, a folder that
+// cannot be written), or a broken link cannot be moved aside, nothing is
+// written (`keepError()` says why) until it can be: it is tried again at
+// each write that follows a change.
 class DefaultsStore : public QObject {
     Q_OBJECT
 public:
@@ -92,9 +103,23 @@ public:
     // Where the file holding the unread values was kept; empty until one of
     // them was first replaced.
     QString unreadKeptAside() const { return unreadKeptAside_; }
-    // The file holding unread values could not be kept aside: it stays as it
-    // was, and no assignment is written.
-    bool unreadInPlace() const { return unreadInPlace_; }
+    // The file holding unread values (or values met twice) was gone when it
+    // was to be kept: nothing was kept, and writes went ahead.
+    bool nothingToKeep() const { return nothingToKeep_; }
+    // The keys that stand more than once in the file as loaded.
+    QStringList keysMetTwice() const { return twice_; }
+
+    // What must be kept aside before the next write (the copy above, or a
+    // broken link) could not be: why, and the errno of it; empty (0) when
+    // nothing stands in the way. Nothing is written while it is set.
+    QString keepError() const { return keepError_; }
+    int keepErrno() const { return keepErrno_; }
+
+    // A symbolic link at the path that led nowhere or looped, and where it
+    // was moved before the settings were written in a plain file.
+    enum class Link { sound, toMissingFile, nowhere, loop };
+    Link brokenLink() const { return brokenLink_; }
+    QString linkKeptAside() const { return linkKeptAside_; }
 
     // Writes the values now, when anything is not yet written, and waits for
     // the write (the application calls it when it quits).
@@ -141,9 +166,9 @@ Q_SIGNALS:
     void writeFailed(const QString& message);
     // A write succeeded after writes had failed.
     void writeRecovered();
-    // A key was marked by keepUnread(), or the file holding the unread
-    // values was kept aside (or could not be).
-    void unreadChanged();
+    // A key was marked by keepUnread(), the file was kept aside before a
+    // write (or could not be, or had gone), or a broken link was moved aside.
+    void keptChanged();
 
 private:
     struct Writer;
@@ -163,8 +188,13 @@ private:
     void keepDamaged();
     void keepUnreadBefore(const QString& key);
     // Keeps the file aside, once per run, before `what`; false when that
-    // copy could not be made (then nothing more is written).
+    // copy could not be made now.
     bool keepCopyBefore(const QString& what);
+    // Moves a link that leads nowhere or loops aside; false when it could not be.
+    bool keepBrokenLink();
+    // Notes why something could not be kept before `what`; nothing (0, empty)
+    // once it could.
+    void keepFailed(int error, const QString& why, const QString& what);
     void changed();
     void handOver();
     void takeResults();
@@ -183,8 +213,14 @@ private:
     bool damagedInPlace_ = false;   // could not be moved aside
     QStringList unread_;
     QString unreadKeptAside_;
-    bool unreadInPlace_ = false;
+    bool unreadReplaced_ = false;   // an unread value was replaced or removed
+    bool nothingToKeep_ = false;
+    QString keepError_;
+    int keepErrno_ = 0;
+    Link brokenLink_ = Link::sound;
+    QString linkKeptAside_;
     bool textsLost_ = false;   // a loaded value's text was not kept (a key met twice)
+    QStringList twice_;
     QString writeError_;
     bool dirty_ = false;
     Clock::TimerId timer_ = 0;

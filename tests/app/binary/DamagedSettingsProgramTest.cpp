@@ -94,3 +94,55 @@ TEST(DamagedSettingsProgram, EveryDamageKeepsItsOwnCopyAndASecondStartTouchesNot
     EXPECT_TRUE(rig.output.contains("kept as " + QFile::encodeName(file) + ".bad.2")) << rig.output.toStdString();
     EXPECT_TRUE(quit(rig)) << rig.output.toStdString();
 }
+
+// The built program where defaults.json is a symbolic link to no file. To a
+// file not there yet, in a folder that is (dotfiles set up before the first
+// start): a first start, whose save makes the file through the link. Round in
+// a loop: the link is kept aside and the settings go into a plain file. Both
+// times nothing is said to be damaged, and the settings are saved.
+TEST(DamagedSettingsProgram, ASettingsLinkThatLeadsNowhereYetIsAFirstStart)
+{
+    const struct {
+        const char* how;
+        const char* link;
+        bool keptAside;   // the link is moved aside for a plain file
+    } cases[] = {
+        {"a link to a file not there yet", "../../dotfiles/tavrino.json", false},
+        {"a loop of links", "loop.json", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        DesktopRig rig;
+        ASSERT_TRUE(rig.dir.isValid());
+        ASSERT_TRUE(rig.prepare());
+        const QString folder = rig.config + QStringLiteral("/Tavrino");
+        const QString file = folder + QStringLiteral("/defaults.json");
+        const QString dotfile = rig.dir.filePath(QStringLiteral("dotfiles/tavrino.json"));
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dotfile).path()));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.link), file));
+        ASSERT_TRUE(QFile::link(QStringLiteral("defaults.json"), folder + QStringLiteral("/loop.json")));
+
+        rig.launch();
+        ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
+        ASSERT_TRUE(rig.run(
+            [&] {
+                if (!rig.output.contains("running"))
+                    return false;
+                if (c.keptAside)
+                    return readsAsSettings(file) && QFileInfo(file + QStringLiteral(".bad")).isSymLink();
+                return readsAsSettings(dotfile) && QFileInfo(file).isSymLink();
+            },
+            30'000))
+            << rig.output.toStdString();
+        EXPECT_FALSE(rig.output.contains("cannot be moved aside")) << rig.output.toStdString();
+        EXPECT_FALSE(rig.output.contains("nothing is saved")) << rig.output.toStdString();
+        if (c.keptAside) {
+            EXPECT_FALSE(QFileInfo(file).isSymLink());
+            EXPECT_TRUE(rig.output.contains("kept as " + QFile::encodeName(file) + ".bad")) << rig.output.toStdString();
+        } else {
+            EXPECT_EQ(copiesIn(folder), QStringList());
+        }
+        EXPECT_TRUE(quit(rig)) << rig.output.toStdString();
+    }
+}

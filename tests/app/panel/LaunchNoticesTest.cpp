@@ -404,6 +404,208 @@ TEST(LaunchNotices, ALinkedSettingsFileIsKeptAsideAsTheUserLeftIt)
     EXPECT_EQ(settingsIn(real).value(QStringLiteral("glossary")).toObject().value(QStringLiteral("terms")).toArray().size(), 1);
 }
 
+namespace {
+
+// The operator's settings file with a setting written twice, which the first
+// save writes anew (after keeping the file as it was).
+QByteArray settingsWrittenTwice()
+{
+    QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("accessKey"), QStringLiteral("abcdefghjk")},
+                                                {QStringLiteral("appearance"), QStringLiteral("light")},
+                                                {QStringLiteral("migrated.clearAfter.v31"), true}})
+                          .toJson();
+    return json.insert(json.indexOf('\n') + 1, "    \"obsPort\": 8765,\n    \"obsPort\": 8766,\n");
+}
+
+// What the windows' lines say about stopped saving.
+const QString savingStopped = QStringLiteral("设置暂停保存");
+
+bool lineSays(Launch& launch, const QString& part)
+{
+    return launch.window().storageLine()->text().contains(part) || launch.panel().storageLine()->text().contains(part);
+}
+
+} // namespace
+
+// A setting written twice in the settings file, and the copy of the file that
+// its first save keeps cannot be made: both windows say that settings are not
+// being saved and why, the file stays as it was, and once the copy can be
+// made the next change makes it, names it and saves the run's changes. Where
+// the file went after the launch nothing is left to keep: the save goes ahead
+// and nothing is said.
+TEST(LaunchNotices, ACopyThatCannotBeMadeIsSaidAndSavingGoesOnOnceItCan)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    QTemporaryDir modelsDir;   // the models do not fit on the small disk
+    const QString models = modelsDir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+    const QString config = folder + QStringLiteral("/config/Tavrino");
+    const QString file = config + QStringLiteral("/defaults.json");
+    const QString dotfile = folder + QStringLiteral("/dotfiles/tavrino.json");
+    const QByteArray original = settingsWrittenTwice();
+    std::unique_ptr<TestSupport::ReadOnlyFolder> readOnly;
+    const struct {
+        const char* how;
+        bool linked;                      // defaults.json links to the dot file
+        std::function<bool()> block;      // once the launch has read the file
+        std::function<bool()> unblock;
+        const char* why;                  // the line while it lasts; null: nothing stops
+    } cases[] = {
+        {"a read-only folder holding a link to a writable file", true,
+         [&] {
+             readOnly = std::make_unique<TestSupport::ReadOnlyFolder>(config);
+             return readOnly->readOnly();
+         },
+         [&] {
+             readOnly.reset();
+             return true;
+         },
+         "设置暂停保存：保存前要先把 %1 另存一份，但所在文件夹无法写入；可以写入后，下次更改时自动继续"},
+        {"a disk without a free inode", false, [&] { return folderDisk->fillInodes(); },
+         [&] { return folderDisk->makeRoom(); },
+         "设置暂停保存：保存前要先把 %1 另存一份，但磁盘已满；腾出空间后，下次更改时自动继续"},
+        {"the file removed after the launch", false, [&] { return QFile::remove(file); }, [] { return true; }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString real = c.linked ? dotfile : file;
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dotfile).path()));
+        ASSERT_TRUE(TestSupport::writeFile(real, original));
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(dotfile, file));
+        }
+        {
+            Launch launch(file, models);
+            // Before the launch handles any event (and may save).
+            ASSERT_TRUE(c.block());
+            ASSERT_TRUE(shownNow(&launch.window()));
+            launch.settings.setAppearance(QStringLiteral("dark"));
+            launch.store.flush();
+            if (c.why) {
+                const QString stopped = QString::fromUtf8(c.why).arg(QDir::toNativeSeparators(file));
+                EXPECT_TRUE(bothLinesSay(launch, {stopped})) << launch.window().storageLine()->text().toStdString();
+                EXPECT_EQ(TestSupport::readFile(real), original);
+                // Still so at the next change.
+                launch.settings.setMainTrackName(QStringLiteral("主持人"));
+                launch.store.flush();
+                EXPECT_TRUE(bothLinesSay(launch, {stopped}));
+                EXPECT_EQ(TestSupport::readFile(real), original);
+
+                ASSERT_TRUE(c.unblock());
+                launch.settings.setMainTrackName(QStringLiteral("主讲人"));
+                launch.store.flush();
+                EXPECT_TRUE(bothLinesSay(launch, {QStringLiteral("设置项 obsPort 在设置文件中重复出现"),
+                                                  QDir::toNativeSeparators(file + QStringLiteral(".bad"))}))
+                    << launch.window().storageLine()->text().toStdString();
+                EXPECT_FALSE(lineSays(launch, savingStopped)) << launch.window().storageLine()->text().toStdString();
+                EXPECT_EQ(TestSupport::readFile(file + QStringLiteral(".bad")), original);
+            } else {
+                launch.settings.setMainTrackName(QStringLiteral("主讲人"));
+                launch.store.flush();
+                QApplication::processEvents();
+                EXPECT_FALSE(lineSays(launch, savingStopped)) << launch.window().storageLine()->text().toStdString();
+                EXPECT_FALSE(launch.window().storageLine()->isVisible())
+                    << launch.window().storageLine()->text().toStdString();
+                EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bad")));
+            }
+        }
+        EXPECT_EQ(QFileInfo(file).isSymLink(), c.linked);
+        EXPECT_EQ(settingsIn(real).value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+        EXPECT_EQ(settingsIn(real).value(QStringLiteral("mainTrackName")).toString(), QStringLiteral("主讲人"));
+        for (const QString& name : {file, file + QStringLiteral(".bad"), dotfile})
+            QFile::remove(name);
+    }
+}
+
+// defaults.json a symbolic link that leads to no file. To a file not there
+// yet, in a folder that is (dotfiles set up before the first start): the
+// defaults, nothing said, and the first save makes the file through the link.
+// Into a folder that is not there, or round in a loop: both windows say so
+// and where the link was kept, and the settings are saved in a plain file.
+// The same when the file a link leads to goes while the application runs,
+// with a stored setting that did not read: the line does not say the file
+// stays as it was.
+TEST(LaunchNotices, ASettingsLinkThatLeadsNowhereYetIsAFirstStart)
+{
+    const struct {
+        const char* how;
+        const char* link;
+        bool whileRunning;   // a file with a setting that does not read is there at the launch
+        const char* line;    // null: nothing to say
+    } cases[] = {
+        {"a link to a file not there yet", "../../dotfiles/tavrino.json", false, nullptr},
+        {"a link into a folder not there", "../../nowhere/tavrino.json", false,
+         "设置文件 %1 是一个指向不存在位置的链接；设置已改存为该位置的普通文件，原链接另存为 %2"},
+        {"a loop of links", "loop.json", false,
+         "设置文件 %1 是一个循环的链接；设置已改存为该位置的普通文件，原链接另存为 %2"},
+        {"a link made a loop while the application runs", "../../dotfiles/tavrino.json", true,
+         "设置文件 %1 是一个循环的链接；设置已改存为该位置的普通文件，原链接另存为 %2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+        const QString dotfile = dir.filePath(QStringLiteral("dotfiles/tavrino.json"));
+        const QString models = dir.filePath(QStringLiteral("models"));
+        ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dotfile).path()));
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(c.link), file));
+        ASSERT_TRUE(QFile::link(QStringLiteral("defaults.json"), QFileInfo(file).path() + QStringLiteral("/loop.json")));
+        if (c.whileRunning) {
+            ASSERT_TRUE(writeSettings(dotfile, QStringLiteral("displays"), QJsonArray{QJsonObject{{"langs", QJsonArray{"xx"}}}}));
+        }
+        const QString aside = file + QStringLiteral(".bad");
+        {
+            Launch launch(file, models);
+            ASSERT_TRUE(shownNow(&launch.window()));
+            if (c.whileRunning) {
+                ASSERT_TRUE(bothLinesSay(launch, {QStringLiteral("设置项 displays 无法读取")}));
+                ASSERT_TRUE(QFile::remove(dotfile));
+                ASSERT_TRUE(QFile::link(file, dotfile));
+                DisplayConfig one;
+                one.name = QStringLiteral("新屏幕");
+                launch.settings.setDisplays({one});
+            }
+            launch.settings.setAppearance(QStringLiteral("dark"));
+            launch.store.flush();
+            QApplication::processEvents();
+            const QString text = launch.window().storageLine()->text();
+            EXPECT_FALSE(text.contains(QStringLiteral("损坏"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("仍原样保留"))) << text.toStdString();
+            if (c.line) {
+                EXPECT_TRUE(bothLinesSay(launch, {QString::fromUtf8(c.line).arg(QDir::toNativeSeparators(file),
+                                                                              QDir::toNativeSeparators(aside))}))
+                    << text.toStdString();
+            } else {
+                EXPECT_FALSE(launch.window().storageLine()->isVisible()) << text.toStdString();
+                EXPECT_TRUE(launch.panel().storageLine()->text().isEmpty());
+            }
+            if (c.whileRunning) {
+                EXPECT_TRUE(bothLinesSay(launch, {QStringLiteral("设置项 displays 无法读取，已改用默认值；更改时 %1 已不存在，没有可另存的内容")
+                                                      .arg(QDir::toNativeSeparators(file))}))
+                    << text.toStdString();
+            }
+        }
+        if (c.line) {
+            EXPECT_FALSE(QFileInfo(file).isSymLink());
+            EXPECT_TRUE(QFileInfo(aside).isSymLink());
+            EXPECT_EQ(settingsIn(file).value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+        } else {
+            EXPECT_TRUE(QFileInfo(file).isSymLink()) << "the link stays a link";
+            EXPECT_FALSE(QFileInfo::exists(aside));
+            EXPECT_EQ(settingsIn(dotfile).value(QStringLiteral("appearance")).toString(), QStringLiteral("dark"));
+        }
+        // The next start reads what was saved, and has nothing to say.
+        Launch again(file, models);
+        ASSERT_TRUE(shownNow(&again.window()));
+        QApplication::processEvents();
+        EXPECT_FALSE(again.window().storageLine()->isVisible()) << again.window().storageLine()->text().toStdString();
+        EXPECT_EQ(again.settings.appearance(), QStringLiteral("dark"));
+    }
+}
+
 // The line in both windows, both appearances (run under Xvfb).
 TEST(Xvfb, DamagedSettingsLineScreenshots)
 {

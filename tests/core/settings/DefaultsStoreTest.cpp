@@ -354,7 +354,7 @@ TEST(DefaultsStore, AValueThatDoesNotReadIsKeptAsideOnceBeforeItIsReplaced)
         EXPECT_EQ(readAll(path), original);
 
         DefaultsStore store(path);
-        QSignalSpy said(&store, &DefaultsStore::unreadChanged);
+        QSignalSpy said(&store, &DefaultsStore::keptChanged);
         store.keepUnread("glossary");
         store.keepUnread("displays");
         EXPECT_EQ(store.unreadKeys(), (QStringList{"glossary", "displays"}));
@@ -496,6 +496,7 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
             const QString path = dir + "/defaults.json";
             const QString real = folder + place.realFile;
             const QByteArray original = place.prefix + (unread ? sound : damaged);
+            const QString copy = path + ".bad";
             ASSERT_TRUE(QDir().mkpath(dir));
             ASSERT_TRUE(QDir().mkpath(QFileInfo(real).path()));
             writeAll(real, original);
@@ -508,18 +509,18 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
                 if (unread) {
                     store.keepUnread("glossary");
                     store.setValue("glossary", QJsonObject{{"terms", QJsonArray{}}});
-                    EXPECT_EQ(store.unreadKeptAside(), path + ".bad");
-                    EXPECT_FALSE(store.unreadInPlace());
+                    EXPECT_EQ(store.unreadKeptAside(), copy);
+                    EXPECT_TRUE(store.keepError().isEmpty()) << store.keepError().toStdString();
                 } else {
                     store.setString("mainLanguage", "ja");
-                    EXPECT_EQ(store.keptAside(), path + ".bad");
+                    EXPECT_EQ(store.keptAside(), copy);
                     EXPECT_FALSE(store.damagedInPlace());
                 }
                 store.flush();
                 EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
             }
-            EXPECT_FALSE(QFileInfo(path + ".bad").isSymLink());
-            EXPECT_EQ(readAll(path + ".bad"), original) << "the copy is the user's file";
+            EXPECT_FALSE(QFileInfo(copy).isSymLink());
+            EXPECT_EQ(readAll(copy), original) << "the copy is the user's file";
             EXPECT_EQ(QFileInfo(path).symLinkTarget().isEmpty(), place.linkTarget.isEmpty());
             if (!place.linkTarget.isEmpty()) {
                 EXPECT_EQ(QFile::symLinkTarget(path), QFileInfo(real).absoluteFilePath()) << "the link stays a link";
@@ -534,7 +535,7 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
             } else {
                 EXPECT_EQ(reader.value("mainLanguage")->toString(), QString("ja"));
             }
-            for (const QString& name : {path, path + ".bad", real})
+            for (const QString& name : {path, copy, real})
                 QFile::remove(name);
         }
     }
@@ -563,7 +564,7 @@ TEST(DefaultsStore, AValueWhoseTextIsNotKeptIsNeverEncodedAgainWithoutACopy)
             EXPECT_TRUE(store.unreadKeptAside().isEmpty()) << "a store that only reads keeps nothing";
             store.setString("mainLanguage", "ja");
             store.flush();
-            EXPECT_EQ(store.unreadInPlace(), fullDisk);
+            EXPECT_EQ(store.keepError().isEmpty(), !fullDisk);
             EXPECT_TRUE(store.writeError().isEmpty()) << "no write is tried without the copy";
             store.setString("mainLanguage", "ko");
             store.flush();
@@ -578,6 +579,202 @@ TEST(DefaultsStore, AValueWhoseTextIsNotKeptIsNeverEncodedAgainWithoutACopy)
             EXPECT_EQ(readAll(path + ".bad"), original);
             EXPECT_EQ(DefaultsStore(path).value("mainLanguage")->toString(), QString("ko"));
             ASSERT_TRUE(QFile::remove(path + ".bad"));
+        }
+    }
+}
+
+namespace {
+
+const QByteArray twiceWritten = "{\n    \"twice\": 1,\n    \"twice\": 2,\n    \"mainLanguage\": \"en\"\n}\n";
+
+} // namespace
+
+// A value written twice in the file is encoded anew by the first save, so the
+// file as it was is kept aside first. Where that copy cannot be made (no
+// inode left; no space beside a link into another file system; a read-only
+// folder holding a link to a writable file), nothing is written and the store
+// says why, at every change while it lasts; once the copy can be made (at the
+// next change), it is, and the run's values are saved. Where the file is gone
+// by then, nothing is left to keep and the save goes ahead.
+TEST(DefaultsStore, ACopyThatCannotBeMadeStopsSavingOnlyUntilItCanBe)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 1 << 20);
+    const QString otherDisk = otherFileSystem(folder);
+    ASSERT_FALSE(otherDisk.isEmpty()) << std::strerror(errno);
+    const QString dir = folder + "/Tavrino";
+    const QString path = dir + "/defaults.json";
+    std::unique_ptr<TestSupport::ReadOnlyFolder> readOnly;
+    const struct {
+        const char* how;
+        QString real;   // where the file is; defaults.json links there when it is not the path
+        std::function<bool()> block;   // after the launch; false when it cannot be done
+        std::function<bool()> unblock;
+        int error;   // what the copy meets; 0: it is not needed
+    } cases[] = {
+        {"no inode left", path, [&] { return folderDisk->fillInodes(); }, [&] { return folderDisk->makeRoom(); }, ENOSPC},
+        {"no space beside a link into another file system", otherDisk + "/tavrino.json",
+         [&] { return folderDisk->fill(); }, [&] { return folderDisk->makeRoom(); }, ENOSPC},
+        {"a read-only folder with a link to a writable file", otherDisk + "/tavrino.json",
+         [&] {
+             readOnly = std::make_unique<TestSupport::ReadOnlyFolder>(dir);
+             return readOnly->readOnly();
+         },
+         [&] {
+             readOnly.reset();
+             return true;
+         },
+         EROFS},
+        {"the file removed after the launch", path, [&] { return QFile::remove(path); }, [] { return true; }, 0},
+        {"the file a link leads to removed after the launch", otherDisk + "/tavrino.json",
+         [&] { return QFile::remove(otherDisk + "/tavrino.json"); }, [] { return true; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        writeAll(c.real, twiceWritten);
+        if (c.real != path) {
+            ASSERT_TRUE(QFile::link(c.real, path));
+        }
+        {
+            DefaultsStore store(path);
+            EXPECT_EQ(store.keysMetTwice(), QStringList{"twice"});
+            ASSERT_TRUE(c.block());
+            QSignalSpy said(&store, &DefaultsStore::keptChanged);
+            store.setString("mainLanguage", "ja");
+            store.flush();
+            if (c.error != 0) {
+                // Stopped, and said why; no write is tried.
+                EXPECT_FALSE(store.keepError().isEmpty());
+                EXPECT_TRUE(store.keepErrno() == c.error || (c.error == EROFS && store.keepErrno() == EACCES))
+                    << store.keepErrno() << " " << store.keepError().toStdString();
+                EXPECT_GE(said.count(), 1);
+                EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
+                EXPECT_EQ(readAll(c.real), twiceWritten);
+                EXPECT_TRUE(store.unreadKeptAside().isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
+                // Tried again at the next change, still in vain.
+                store.setString("mainLanguage", "ko");
+                store.flush();
+                EXPECT_FALSE(store.keepError().isEmpty());
+                EXPECT_EQ(readAll(c.real), twiceWritten);
+
+                // Once the copy can be made, the next change makes it and saves.
+                ASSERT_TRUE(c.unblock());
+                store.setString("appearance", "dark");
+                store.flush();
+                EXPECT_TRUE(store.keepError().isEmpty()) << store.keepError().toStdString();
+                EXPECT_EQ(store.unreadKeptAside(), path + ".bad");
+                EXPECT_EQ(readAll(path + ".bad"), twiceWritten);
+            } else {
+                EXPECT_TRUE(store.keepError().isEmpty()) << store.keepError().toStdString();
+                EXPECT_TRUE(store.nothingToKeep());
+                EXPECT_TRUE(store.unreadKeptAside().isEmpty());
+                EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
+                store.setString("appearance", "dark");
+                store.flush();
+            }
+            EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.real != path) << "a link stays a link";
+        const DefaultsStore saved(path);
+        EXPECT_EQ(saved.value("mainLanguage"), QJsonValue(c.error != 0 ? "ko" : "ja"));
+        EXPECT_EQ(saved.value("appearance"), QJsonValue("dark"));
+        EXPECT_EQ(saved.value("twice"), QJsonDocument::fromJson(twiceWritten).object().value("twice"));
+        for (const QString& name : {path, path + ".bad", c.real})
+            QFile::remove(name);
+    }
+}
+
+// A settings path that is a symbolic link to no file. To a file that is not
+// there yet, in a folder that is (a dotfiles folder set up before the first
+// start): nothing was damaged, the store starts empty, and the first save
+// makes the file through the link. Into a folder that is not there, or round
+// in a loop: the link is moved aside before the first save, which writes a
+// plain file. The same when the file a link leads to goes while the store
+// runs, with a value that did not read: nothing is left to keep, so the save
+// goes ahead.
+TEST(DefaultsStore, ASettingsLinkThatLeadsNowhereYetIsAFirstStart)
+{
+    const struct {
+        const char* how;
+        const char* link;      // what defaults.json links to (beside it: loop.json links back)
+        const char* file;      // where the first save goes, through the link; empty: a plain file at the path
+        DefaultsStore::Link broken;
+        bool atLaunch;         // the link is so at launch; else it becomes so while the store runs
+    } cases[] = {
+        {"a link to a file not there yet", "../dotfiles/tavrino.json", "dotfiles/tavrino.json",
+         DefaultsStore::Link::sound, true},
+        {"a chain of links to a file not there yet", "chain.json", "dotfiles/tavrino.json", DefaultsStore::Link::sound,
+         true},
+        {"a link into a folder not there", "../nowhere/tavrino.json", "", DefaultsStore::Link::nowhere, true},
+        {"a loop of links", "loop.json", "", DefaultsStore::Link::loop, true},
+        {"the file a link leads to removed while it runs", "../dotfiles/tavrino.json", "dotfiles/tavrino.json",
+         DefaultsStore::Link::sound, false},
+        {"the folder a link leads into removed while it runs", "../dotfiles/tavrino.json", "",
+         DefaultsStore::Link::nowhere, false},
+        {"a link made a loop while it runs", "../dotfiles/tavrino.json", "", DefaultsStore::Link::loop, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config/defaults.json");
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("config")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("dotfiles")));
+        ASSERT_TRUE(QFile::link(c.link, path));
+        ASSERT_TRUE(QFile::link("defaults.json", dir.filePath("config/loop.json")));
+        ASSERT_TRUE(QFile::link("../dotfiles/tavrino.json", dir.filePath("config/chain.json")));
+        if (!c.atLaunch)
+            writeAll(dir.filePath("dotfiles/tavrino.json"), R"({"displays": [{"langs": ["xx"]}], "mainLanguage": "en"})");
+        {
+            LoggedLines warnings;
+            DefaultsStore store(path);
+            EXPECT_TRUE(store.loadError().isEmpty()) << store.loadError().toStdString();
+            EXPECT_EQ(store.keys().isEmpty(), c.atLaunch);
+            if (!c.atLaunch) {
+                store.keepUnread("displays");
+                if (c.broken == DefaultsStore::Link::sound) {
+                    ASSERT_TRUE(QFile::remove(dir.filePath("dotfiles/tavrino.json")));
+                } else if (c.broken == DefaultsStore::Link::nowhere) {
+                    ASSERT_TRUE(QDir(dir.filePath("dotfiles")).removeRecursively());
+                } else {
+                    ASSERT_TRUE(QFile::remove(dir.filePath("dotfiles/tavrino.json")));
+                    ASSERT_TRUE(QFile::link(path, dir.filePath("dotfiles/tavrino.json")));
+                }
+                store.setValue("displays", QJsonArray{});
+                EXPECT_TRUE(store.nothingToKeep());
+                EXPECT_TRUE(store.unreadKeptAside().isEmpty());
+            }
+            store.setString("appearance", "dark");
+            store.flush();
+            EXPECT_TRUE(store.writeError().isEmpty()) << store.writeError().toStdString();
+            EXPECT_TRUE(store.keepError().isEmpty()) << store.keepError().toStdString();
+            EXPECT_FALSE(store.damagedInPlace());
+            EXPECT_EQ(store.brokenLink(), c.broken);
+            EXPECT_FALSE(warnings.text().contains("nothing is saved")) << warnings.text().toStdString();
+            if (c.broken == DefaultsStore::Link::sound) {
+                EXPECT_TRUE(store.linkKeptAside().isEmpty());
+            } else {
+                EXPECT_EQ(store.linkKeptAside(), path + ".bad");
+            }
+        }
+        if (c.broken == DefaultsStore::Link::sound) {
+            EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the link stays a link";
+            EXPECT_EQ(QFileInfo(path).canonicalFilePath(), QFileInfo(dir.filePath(c.file)).canonicalFilePath());
+            EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
+            EXPECT_EQ(DefaultsStore(dir.filePath(c.file)).value("appearance"), QJsonValue("dark"));
+        } else {
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            ASSERT_TRUE(QFileInfo(path + ".bad").isSymLink()) << "the link is kept as it was";
+            char target[4096] = {};
+            ASSERT_GT(::readlink(QFile::encodeName(path + ".bad").constData(), target, sizeof target - 1), 0);
+            EXPECT_EQ(QByteArray(target), QByteArray(c.link));
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere"))) << "no folder is made where the link led";
+        }
+        const DefaultsStore again(path);
+        EXPECT_TRUE(again.loadError().isEmpty());
+        EXPECT_EQ(again.value("appearance"), QJsonValue("dark"));
+        if (!c.atLaunch) {
+            EXPECT_EQ(again.value("displays"), QJsonValue(QJsonArray{}));
         }
     }
 }
@@ -655,7 +852,7 @@ TEST(DefaultsStore, AValueThatDoesNotReadIsNeverReplacedWithoutACopy)
         store.keepUnread("displays");
         store.setString("mainLanguage", "ja");   // not written either: the run's writes go together
         store.setValue("displays", QJsonArray{});
-        EXPECT_TRUE(store.unreadInPlace());
+        EXPECT_FALSE(store.keepError().isEmpty());
         EXPECT_TRUE(store.unreadKeptAside().isEmpty());
         store.setString("mainLanguage", "ko");
         store.flush();
