@@ -473,6 +473,7 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
         QString realFile;      // where the bytes are
         QByteArray prefix;     // before the JSON text
         bool needsNoHardLinks;
+        QByteArray earlier = {};   // a copy an earlier run kept, already there
     } places[] = {
         {"a plain file", {}, "/config/Tavrino/defaults.json", {}, false},
         {"an absolute link", folder + "/config/Tavrino/mine.json", "/config/Tavrino/mine.json", {}, false},
@@ -480,6 +481,8 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
         {"a link into another folder", "../../dotfiles/tavrino.json", "/dotfiles/tavrino.json", {}, false},
         {"a link into another file system", otherDisk + "/tavrino.json", "/other-disk/tavrino.json", {}, false},
         {"a file system without hard links", {}, "/no-hard-links/Tavrino/defaults.json", {}, true},
+        {"a file system without hard links, an earlier copy there", {}, "/no-hard-links/Tavrino/defaults.json", {},
+         true, "{\"kept\": \"by an earlier run\"}\n"},
         {"a byte order mark", {}, "/config/Tavrino/defaults.json", "\xEF\xBB\xBF", false},
     };
     const QStringList values{"unread value", "damaged file"};
@@ -496,8 +499,10 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
             const QString path = dir + "/defaults.json";
             const QString real = folder + place.realFile;
             const QByteArray original = place.prefix + (unread ? sound : damaged);
-            const QString copy = path + ".bad";
+            const QString copy = path + (place.earlier.isEmpty() ? ".bad" : ".bad.2");
             ASSERT_TRUE(QDir().mkpath(dir));
+            if (!place.earlier.isEmpty())
+                writeAll(path + ".bad", place.earlier);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(real).path()));
             writeAll(real, original);
             if (!place.linkTarget.isEmpty()) {
@@ -521,6 +526,9 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
             }
             EXPECT_FALSE(QFileInfo(copy).isSymLink());
             EXPECT_EQ(readAll(copy), original) << "the copy is the user's file";
+            if (!place.earlier.isEmpty()) {
+                EXPECT_EQ(readAll(path + ".bad"), place.earlier) << "an earlier copy is never replaced";
+            }
             EXPECT_EQ(QFileInfo(path).symLinkTarget().isEmpty(), place.linkTarget.isEmpty());
             if (!place.linkTarget.isEmpty()) {
                 EXPECT_EQ(QFile::symLinkTarget(path), QFileInfo(real).absoluteFilePath()) << "the link stays a link";
@@ -535,7 +543,7 @@ TEST(DefaultsStore, TheCopyKeptAsideHoldsTheUsersBytesWhereverTheFileIs)
             } else {
                 EXPECT_EQ(reader.value("mainLanguage")->toString(), QString("ja"));
             }
-            for (const QString& name : {path, copy, real})
+            for (const QString& name : {path, path + ".bad", copy, real})
                 QFile::remove(name);
         }
     }
