@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MarkedText.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -17,5 +19,10 @@ using Append = std::function<void(QString& out, const QRegularExpressionMatch& m
 // as it is. Returns false, leaving the text alone, when nothing matched or
 // the expression cannot be used.
 bool replaceEach(QString& text, const QRegularExpression& re, const Append& append);
+
+// The same for a marked text: the text between the matches keeps its marks,
+// and `append` says how what it adds for a match is marked.
+using AppendMarked = std::function<void(MarkedText& out, const QRegularExpressionMatch& match)>;
+bool replaceEach(MarkedText& text, const QRegularExpression& re, const AppendMarked& append);
 
 } // namespace TextMatches
