@@ -72,16 +72,17 @@ const Fixture& fixture()
 
 const TargetLang kTarget(QStringLiteral("fr"));
 
-// A sentence corrected, cleaned, and shielded and restored around the
-// translation into each of `targets`.
+// A sentence corrected, cleaned (with what the corrections wrote marked, as
+// the sentence flow does), and shielded and restored around the translation
+// into each of `targets`.
 void sentencePipeline(benchmark::State& state, const QList<TargetLang>& targets)
 {
     const Fixture& f = fixture();
     qsizetype i = 0;
     for (auto _ : state) {
         const QString& sentence = f.sentences[i++ % f.sentences.size()];
-        QString text = GlossaryEngine::correct(sentence, f.corrections);
-        text = SpokenTextCleaner::clean(text, QStringLiteral("zh"));
+        const QString text =
+            SpokenTextCleaner::clean(GlossaryEngine::correctMarked(sentence, f.corrections), QStringLiteral("zh"));
         for (const TargetLang& target : targets) {
             const ProtectedText p = GlossaryEngine::protect(text, f.terms, target);
             benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
@@ -196,8 +197,8 @@ void LongSentence100KB(benchmark::State& state)
     while (text.size() < 100 * 1024)
         text += f.sentences.join(u' ');
     for (auto _ : state) {
-        QString t = GlossaryEngine::correct(text, f.corrections);
-        t = SpokenTextCleaner::clean(t, QStringLiteral("zh"));
+        const QString t =
+            SpokenTextCleaner::clean(GlossaryEngine::correctMarked(text, f.corrections), QStringLiteral("zh"));
         const ProtectedText p = GlossaryEngine::protect(t, f.terms, kTarget);
         benchmark::DoNotOptimize(GlossaryEngine::restore(p.text, p, false));
     }

@@ -93,15 +93,17 @@ SentenceFlow::Polished SentenceFlow::polish(const QString& lang, const QString& 
         code = ScriptLanguage::refine(lang, text, QSet<QString>(primary.begin(), primary.end()));
     }
     const std::shared_ptr<const GlossaryState> glossary = glossary_ ? glossary_() : nullptr;
-    QString out = text;
+    // What the corrections write is marked, so that the cleanup leaves it as
+    // the glossary spells it.
+    MarkedText out(text);
     if (glossary) {
-        out = GlossaryEngine::correct(out, glossary->corrections);
+        out = GlossaryEngine::correctMarked(text, glossary->corrections);
         if (!glossary->phonetic.isEmpty())
             out = glossary->phonetic.correct(out, code == u"zh");
     }
     if (settings_.cleanSpoken())
-        out = SpokenTextCleaner::clean(out, code);
-    return {code, out};
+        return {code, SpokenTextCleaner::clean(out, code)};
+    return {code, out.text()};
 }
 
 void SentenceFlow::showPartial(const std::optional<QString>& text, const QUuid& owner)

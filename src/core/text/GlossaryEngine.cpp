@@ -507,15 +507,20 @@ bool isWordEdge(QStringView text, qsizetype at)
 
 QString correct(const QString& text, const QList<Correction>& corrections)
 {
+    return correctMarked(text, corrections).text();
+}
+
+MarkedText correctMarked(const QString& text, const QList<Correction>& corrections)
+{
     if (corrections.isEmpty() || text.isEmpty())
-        return text;
+        return MarkedText(text);
     const auto compiled = compiledCorrections(corrections);
-    QString current = Text::sanitized(text);
-    FoldedText folded(current);
+    MarkedText current(Text::sanitized(text));
+    FoldedText folded(current.text());
     for (const CompiledCorrection& c : *compiled) {
         if (!folded.contains(c.key, c.folded))
             continue;
-        const QString before = current;
+        const QString before = current.text();
         // A place where `right` already stands, as a reader sees it (any
         // letter case, any width, white space and invisible format
         // characters left out), gets only the matched part of `right`, so a
@@ -529,7 +534,8 @@ QString correct(const QString& text, const QList<Correction>& corrections)
         // wherever the match itself could have stood, since that is where
         // the correction puts it (助手 → AI助手 in «用SiriAI助手»).
         std::optional<Reading> rightReading;
-        const auto rightAround = [&](const QRegularExpressionMatch& m) -> QStringView {
+        // What the match becomes; none where it is left as it stands.
+        const auto rightAround = [&](const QRegularExpressionMatch& m) -> std::optional<QStringView> {
             const Reading found(m.capturedView());
             if (found.folded.isEmpty())
                 return c.right;
@@ -559,16 +565,22 @@ QString correct(const QString& text, const QList<Correction>& corrections)
                 // A match that ends inside a character of `right` (e and
                 // the accent of a decomposed é) is left as it stands.
                 if (!right.beginsCharacter(k) || !right.beginsCharacter(k + n))
-                    return m.capturedView();
+                    return std::nullopt;
                 const qsizetype from = right.spans[k].first;
                 return QStringView(c.right).sliced(from, right.spans[k + n - 1].second - from);
             }
             return c.right;
         };
-        const bool replaced = TextMatches::replaceEach(
-            current, c.pattern, [&](QString& out, const QRegularExpressionMatch& m) { out += rightAround(m); });
+        const MarkedText source = current;
+        const bool replaced =
+            TextMatches::replaceEach(current, c.pattern, [&](MarkedText& out, const QRegularExpressionMatch& m) {
+                if (const std::optional<QStringView> written = rightAround(m))
+                    out.append(*written, true);
+                else
+                    out.append(source, m.capturedStart(), m.capturedEnd());
+            });
         if (replaced)
-            folded.reset(current);
+            folded.reset(current.text());
     }
     return current;
 }

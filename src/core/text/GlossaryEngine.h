@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/MarkedText.h"
 #include "text/Glossary.h"
 
 #include <QList>
@@ -49,6 +50,10 @@ namespace GlossaryEngine {
 // as the match itself may (助手 → AI助手 in «用SiriAI助手»), so that what a
 // correction wrote is left alone by the next pass.
 QString correct(const QString& text, const QList<Correction>& corrections);
+
+// The same, with the parts the corrections wrote marked: each `right` (or the
+// part of it a match took, where `right` already stood) as it was put in.
+MarkedText correctMarked(const QString& text, const QList<Correction>& corrections);
 
 // Replaces every occurrence of a term form by its target text's placeholder;
 // then turns each run of two spaces into one (one pass) and trims both ends.

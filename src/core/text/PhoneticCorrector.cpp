@@ -120,9 +120,14 @@ const Words& PhoneticCorrector::words() const
 
 QString PhoneticCorrector::correct(const QString& sentence, bool chinese) const
 {
-    if (isEmpty() || sentence.isEmpty())
+    return correct(MarkedText(sentence), chinese).text();
+}
+
+MarkedText PhoneticCorrector::correct(const MarkedText& sentence, bool chinese) const
+{
+    if (isEmpty() || sentence.text().isEmpty())
         return sentence;
-    QString text = sentence;
+    MarkedText text = sentence;
     if (chinese && !m_entries.isEmpty())
         text = correctHan(text);
     if (!m_latin.isEmpty())
@@ -133,8 +138,9 @@ QString PhoneticCorrector::correct(const QString& sentence, bool chinese) const
 // ---------------------------------------------------------------------------
 // Chinese forms
 
-QString PhoneticCorrector::correctHan(const QString& sentence) const
+MarkedText PhoneticCorrector::correctHan(const MarkedText& marked) const
 {
+    const QString& sentence = marked.text();
     const QStringList chars = Graphemes::split(sentence);
     QStringList keys;
     keys.reserve(chars.size());
@@ -145,13 +151,14 @@ QString PhoneticCorrector::correctHan(const QString& sentence) const
         anyKey = anyKey || reading.has_value();
     }
     if (!anyKey)
-        return sentence;
+        return marked;
     const qsizetype n = chars.size();
     auto keyAt = [&](qsizetype i) -> const QString* { return keys[i].isEmpty() ? nullptr : &keys[i]; };
 
-    QString out;
+    MarkedText out;
     out.reserve(sentence.size());
     bool changed = false;
+    qsizetype at = 0;   // where character i begins in the sentence
     QList<int> candidates;
     QList<const QString*> segmentKeys;
     for (qsizetype i = 0; i < n;) {
@@ -185,16 +192,24 @@ QString PhoneticCorrector::correctHan(const QString& sentence) const
         }
         if (best) {
             const qsizetype length = best->chars.size();
-            out += best->text;
-            if (chars.mid(i, length) != best->chars)
+            qsizetype end = at;
+            for (qsizetype k = i; k < i + length; ++k)
+                end += chars[k].size();
+            if (chars.mid(i, length) != best->chars) {
+                out.append(best->text, true);
                 changed = true;
+            } else {
+                out.append(marked, at, end);
+            }
             i += length;
+            at = end;
         } else {
-            out += chars[i];
+            out.append(marked, at, at + chars[i].size());
+            at += chars[i].size();
             ++i;
         }
     }
-    return changed ? out : sentence;
+    return changed ? out : marked;
 }
 
 std::optional<int> PhoneticCorrector::mismatch(const QStringList& segment, const QList<const QString*>& segmentKeys,
@@ -251,8 +266,9 @@ bool PhoneticCorrector::breaksWords(const QStringList& chars, qsizetype at, qsiz
 // ---------------------------------------------------------------------------
 // Latin forms, katakana and Hangul
 
-QString PhoneticCorrector::correctLatin(const QString& sentence) const
+MarkedText PhoneticCorrector::correctLatin(const MarkedText& marked) const
 {
+    const QString& sentence = marked.text();
     const QList<qsizetype> b = Graphemes::boundaries(sentence);
     const qsizetype n = b.size() - 1;
     auto charAt = [&](qsizetype i) { return QStringView(sentence).mid(b[i], b[i + 1] - b[i]); };
@@ -289,9 +305,9 @@ QString PhoneticCorrector::correctLatin(const QString& sentence) const
         i = j;
     }
     if (!anyLatinOrKana)
-        return sentence;
+        return marked;
 
-    QString out;
+    MarkedText out;
     qsizetype cursor = 0;
     bool changed = false;
     for (qsizetype w = 0; w < tokens.size();) {
@@ -299,8 +315,8 @@ QString PhoneticCorrector::correctLatin(const QString& sentence) const
         if (token.isKana) {
             const QString text = sentence.mid(token.start, token.end - token.start);
             if (const auto match = matchKana(text)) {
-                out += QStringView(sentence).mid(cursor, token.start - cursor);
-                out += match->second;
+                out.append(marked, cursor, token.start);
+                out.append(match->second, true);
                 cursor = b[token.firstChar + match->first];
                 changed = true;
             }
@@ -329,10 +345,13 @@ QString PhoneticCorrector::correctLatin(const QString& sentence) const
             const qsizetype end = window.last().end;
             const QString span = sentence.mid(start, end - start);
             if (const auto replacement = matchLatin(span, window, sentence)) {
-                out += QStringView(sentence).mid(cursor, start - cursor);
-                out += *replacement;
-                if (*replacement != span)
+                out.append(marked, cursor, start);
+                if (*replacement != span) {
+                    out.append(*replacement, true);
                     changed = true;
+                } else {
+                    out.append(marked, start, end);
+                }
                 cursor = end;
                 w += size;
                 matched = true;
@@ -342,8 +361,8 @@ QString PhoneticCorrector::correctLatin(const QString& sentence) const
             ++w;
     }
     if (!changed)
-        return sentence;
-    out += QStringView(sentence).mid(cursor);
+        return marked;
+    out.append(marked, cursor, sentence.size());
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MarkedText.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -36,6 +38,9 @@ public:
     // The sentence with sound-alikes of glossary terms replaced; the same text
     // when nothing changed. The Han pass runs only when `chinese` is set.
     QString correct(const QString& sentence, bool chinese) const;
+    // The same for a marked text: what a replacement wrote is marked, the
+    // rest keeps its marks.
+    MarkedText correct(const MarkedText& sentence, bool chinese) const;
 
     // Starts loading the common-word list in the background.
     static void preload();
@@ -64,8 +69,8 @@ private:
         bool isKana = false;  // a katakana run or a Hangul run
     };
 
-    QString correctHan(const QString& sentence) const;
-    QString correctLatin(const QString& sentence) const;
+    MarkedText correctHan(const MarkedText& marked) const;
+    MarkedText correctLatin(const MarkedText& marked) const;
     std::optional<std::pair<int, QString>> matchKana(const QString& text) const;
     std::optional<QString> matchLatin(const QString& span, const QList<Token>& tokens, const QString& sentence) const;
     static std::optional<int> mismatch(const QStringList& segment, const QList<const QString*>& segmentKeys,

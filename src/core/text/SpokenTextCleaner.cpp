@@ -10,6 +10,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 namespace SpokenTextCleaner {
 namespace {
 
@@ -101,14 +103,26 @@ const QRegularExpression& spaces()
 
 #undef CJK_CLASS
 
-// Every match, left to right, replaced by the template.
-void apply(QString& text, const QRegularExpression& re, Template t)
+// Whether a rule changes the marked parts of a text like any other.
+enum class Marked { Changed, Kept };
+
+// Every match, left to right, replaced by the template; with Marked::Kept a
+// match that takes in a marked code unit stays as it is.
+void apply(MarkedText& text, const QRegularExpression& re, Template t, Marked marked = Marked::Changed)
 {
-    TextMatches::replaceEach(text, re, [t](QString& out, const QRegularExpressionMatch& m) {
+    const MarkedText source = text;
+    TextMatches::replaceEach(text, re, [&](MarkedText& out, const QRegularExpressionMatch& m) {
+        if (marked == Marked::Kept && source.anyMarked(m.capturedStart(), m.capturedEnd())) {
+            out.append(source, m.capturedStart(), m.capturedEnd());
+            return;
+        }
         switch (t) {
-        case Template::KeepFirstGroup: out += m.capturedView(1); break;
+        case Template::KeepFirstGroup:
+            if (m.capturedStart(1) >= 0)
+                out.append(source, m.capturedStart(1), m.capturedEnd(1));
+            break;
         case Template::Delete: break;
-        case Template::Space: out += u' '; break;
+        case Template::Space: out.append(u" "); break;
         }
     });
 }
@@ -146,6 +160,26 @@ bool hasContent(const QString& text)
     return false;
 }
 
+// Whether a character is upper case or title case.
+bool isCapital(char32_t c)
+{
+    return u_isupper(UChar32(c)) || u_istitle(UChar32(c));
+}
+
+// Whether the marked word at the start of the text (up to the first white
+// space) has a capital letter after its first character: a spelling such as
+// iPhone or eBay, which keeps its small first letter at the start of a
+// sentence as well.
+bool startsWithMixedCaseMark(const MarkedText& text)
+{
+    const qsizetype run = text.markedRunEnd(0);
+    qsizetype end = 0;
+    while (end < run && !text.text()[end].isSpace())
+        ++end;
+    const QList<uint> word = QStringView(text.text()).first(end).toUcs4();
+    return word.size() > 1 && std::any_of(word.begin() + 1, word.end(), [](uint c) { return isCapital(char32_t(c)); });
+}
+
 // Upper-cases the first character when it is a lower-case one.
 QString raiseFirst(const QString& text)
 {
@@ -157,16 +191,28 @@ QString raiseFirst(const QString& text)
     return upper + text.mid(end);
 }
 
-} // namespace
-
-QString collapseCharRuns(const QString& text)
+// The text without white space at either end.
+MarkedText trimmed(const MarkedText& text)
 {
-    if (!hasCollapsible(text))
+    const QString plain = Text::trimWhitespace(text.text());
+    if (plain.size() == text.size())
         return text;
+    // What is left begins with a character that is not white space, so its
+    // first place in the text is where it stood.
+    const qsizetype start = plain.isEmpty() ? 0 : text.text().indexOf(plain);
+    return text.part(start, start + plain.size());
+}
+
+MarkedText collapseCharRuns(const MarkedText& marked)
+{
+    const QString& text = marked.text();
+    if (!hasCollapsible(text))
+        return marked;
     const QList<qsizetype> bounds = Graphemes::boundaries(text);
 
-    QString out;
+    MarkedText out;
     out.reserve(text.size());
+    qsizetype runStart = 0;   // where the run's character stands first
     QStringView runChar;      // the run's character as first written
     QString runKey;           // its canonical form
     int runLength = 0;
@@ -180,7 +226,7 @@ QString collapseCharRuns(const QString& text)
         if (runLength >= 3 && collapsible(first))
             keep = doubled().contains(runKey) ? 2 : 1;
         for (int i = 0; i < keep; ++i)
-            out += runChar;
+            out.append(marked, runStart, runStart + runChar.size());
         runLength = 0;
     };
     for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
@@ -191,6 +237,7 @@ QString collapseCharRuns(const QString& text)
             continue;
         }
         flush();
+        runStart = bounds[i];
         runChar = cluster;
         runKey = key;
         runLength = 1;
@@ -199,24 +246,36 @@ QString collapseCharRuns(const QString& text)
     return out;
 }
 
-QString clean(const QString& input, const QString& lang)
+} // namespace
+
+QString collapseCharRuns(const QString& text)
 {
-    QString text = Text::sanitized(input);
+    return collapseCharRuns(MarkedText(text)).text();
+}
+
+QString clean(const QString& text, const QString& lang)
+{
+    return clean(MarkedText(text), lang);
+}
+
+QString clean(const MarkedText& input, const QString& lang)
+{
+    MarkedText text = input.withText(Text::sanitized(input.text()));
     const bool english = lang == QLatin1String("en");
 
     if (lang == QLatin1String("zh") || lang == QLatin1String("yue")) {
         apply(text, zhFillers(), Template::KeepFirstGroup);
         apply(text, zhLeadIns(), Template::Delete);
     } else if (english) {
-        apply(text, enFillers(), Template::Delete);
-        apply(text, enRepeats(), Template::KeepFirstGroup);
+        apply(text, enFillers(), Template::Delete, Marked::Kept);
+        apply(text, enRepeats(), Template::KeepFirstGroup, Marked::Kept);
     } else if (lang == QLatin1String("ja")) {
         apply(text, jaFillers(), Template::KeepFirstGroup);
     } else if (lang == QLatin1String("ko")) {
         apply(text, koFillers(), Template::KeepFirstGroup);
     }
     if (!english)
-        apply(text, enFillers(), Template::Delete);
+        apply(text, enFillers(), Template::Delete, Marked::Kept);
 
     text = collapseCharRuns(text);
 
@@ -228,12 +287,12 @@ QString clean(const QString& input, const QString& lang)
     apply(text, spaceBeforePunct(), Template::KeepFirstGroup);
     apply(text, spaces(), Template::Space);
 
-    text = Text::trimWhitespace(text);
-    if (!hasContent(text))
+    text = trimmed(text);
+    if (!hasContent(text.text()))
         return QString();
-    if (english)
-        text = raiseFirst(text);
-    return text;
+    if (english && !startsWithMixedCaseMark(text))
+        return raiseFirst(text.text());
+    return text.text();
 }
 
 } // namespace SpokenTextCleaner

@@ -24,6 +24,7 @@
 #include "support/StreamFlood.h"
 #include "support/TestSupport.h"
 #include "system/TrayIcon.h"
+#include "text/Glossary.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,6 +151,28 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
     rig.clock.advance(300'000);
     EXPECT_TRUE(rig.run([&] { return !rig.app->engine().isLoaded(); }, 10'000));
     EXPECT_FALSE(rig.hub().transcriptFile().has_value());
+}
+
+// A correction in the glossary writes a spelling of its own: the subtitle and
+// the transcript show it as written, at the start of a sentence too.
+TEST(EndToEnd, ASpokenSentenceReadsAsTheGlossaryCorrectsIt)
+{
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
+    Rig rig;
+    Glossary glossary;
+    glossary.corrections.append(Correction(QStringLiteral("hello"), QStringLiteral("iPhone")));
+    rig.settings.setGlossary(glossary);
+    ASSERT_TRUE(rig.settings.cleanSpoken());
+    ASSERT_TRUE(rig.start());
+
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
+        << rig.hub().status().toStdString();
+    rig.speak();
+    ASSERT_TRUE(rig.run([&] { return rig.firstEntry().has_value(); }, 30'000));
+    EXPECT_EQ(rig.firstEntry()->original.toStdString(), "iPhone world");
+    EXPECT_TRUE(rig.run([&] { return rig.transcript(QStringLiteral(".md")).contains("iPhone world"); }, 10'000))
+        << rig.transcript(QStringLiteral(".md")).toStdString();
 }
 
 // Without the built-in model the operator learns at launch, before pressing

@@ -270,6 +270,53 @@ TEST(SentenceFlow, PolishRunsTheChainInOrder)
     EXPECT_EQ(rig.flow.polish("ja", "我们买了特斯啦汽车", "auto"), (SentenceFlow::Polished{"zh", "我们买了特斯拉汽车"}));
 }
 
+// What a correction writes reaches the subtitle as the glossary spells it,
+// through the whole chain with the cleanup on; the cleanup still tidies
+// what the recogniser wrote around it.
+TEST(SentenceFlow, TheCleanupKeepsWhatTheGlossaryWrote)
+{
+    struct Case {
+        QList<Correction> corrections;
+        QStringList terms;
+        const char* lang;
+        const char* text;
+        const char* expected;
+    };
+    const auto fix = [](const char* wrong, const char* right) {
+        return QList<Correction>{Correction(QString::fromUtf8(wrong), QString::fromUtf8(right))};
+    };
+    const Case cases[] = {
+        // A spelling with a small first letter and a capital later keeps it
+        // at the start of a sentence.
+        {fix("hello", "iPhone"), {}, "en", "hello world", "iPhone world"},
+        {fix("phone", "iPhone"), {}, "en", "phone is great", "iPhone is great"},
+        {fix("pad", "iPad"), {}, "en", "pad and pencil", "iPad and pencil"},
+        {fix("ebay", "eBay"), {}, "en", "um, ebay sells it", "eBay sells it"},
+        {{}, {"iPhone"}, "en", "iphone is great", "iPhone is great"},
+        // A written word that repeats is no stutter, nor a filler.
+        {fix("hello", "Bora Bora"), {}, "en", "hello world", "Bora Bora world"},
+        {fix("duran", "Duran Duran"), {}, "en", "I like duran", "I like Duran Duran"},
+        {fix("uh huh", "Uh-huh"), {}, "en", "uh huh I see", "Uh-huh I see"},
+        // What the recogniser wrote is tidied as before.
+        {{}, {}, "en", "um, the the cat", "The cat"},
+        {fix("cat", "dog"), {}, "en", "the the cat", "The dog"},
+        {fix("teh", "the"), {}, "en", "teh cat", "The cat"},
+        {fix("hello", "iPhone"), {}, "en", "hmm, so so hello", "So iPhone"},
+        {fix("bola", "波拉波拉"), {}, "zh", "去bola度假", "去波拉波拉度假"},
+        {fix("bola", "波拉波拉"), {}, "zh", "对对对对，bola", "对对，波拉波拉"},
+    };
+    for (const Case& c : cases) {
+        FlowRig rig;
+        rig.settings.setCleanSpoken(true);
+        QList<GlossaryTerm> terms;
+        for (const QString& t : c.terms)
+            terms.append(GlossaryTerm(t));
+        rig.setGlossary(terms, c.corrections);
+        EXPECT_EQ(rig.flow.polish(c.lang, QString::fromUtf8(c.text), c.lang).text.toStdString(), c.expected)
+            << c.text;
+    }
+}
+
 TEST(SentenceFlow, AnEnteredSentenceIsTranslatedIntoActiveTargetsAndSentToTheCloud)
 {
     FlowRig rig;

@@ -390,6 +390,51 @@ TEST(GlossaryEngine, CorrectingTwiceChangesNothingMore)
     EXPECT_GT(changed, drawn / 4);
 }
 
+namespace {
+
+// The corrected text with what the corrections wrote in brackets.
+std::string bracketed(const MarkedText& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.isMarked(i) && (i == 0 || !text.isMarked(i - 1)))
+            out += u'[';
+        out += text.text()[i];
+        if (text.isMarked(i) && (i + 1 == text.size() || !text.isMarked(i + 1)))
+            out += u']';
+    }
+    return out.toStdString();
+}
+
+} // namespace
+
+TEST(GlossaryEngine, CorrectMarksWhatTheCorrectionsWrote)
+{
+    struct Case {
+        QList<Correction> corrections;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {corrections({{"duran", "Duran Duran"}}), "I like duran", "I like [Duran Duran]"},
+        {corrections({{"hello", "iPhone"}, {"wor", "World"}}), "hello world", "[iPhone] world"},
+        // A longer correction goes first; a shorter one later moves what it wrote.
+        {corrections({{"teh", "the"}, {"big apple", "Big Apple"}}), "teh big apple and teh end",
+         "[the] [Big Apple] and [the] end"},
+        {corrections({{"ab", "x"}, {"abc", "yz"}}), "abc ab", "[yz] [x]"},
+        // Where `right` already stands, the part a match took is written.
+        {corrections({{"gpt", "Chat GPT"}}), "Chat gpt and gpt", "Chat [GPT] and [Chat GPT]"},
+        {corrections({{"好", "好好"}}), "好好学习", "[好好]学习"},
+        {corrections({{"平果", "苹果"}}), "平果和苹果", "[苹果]和苹果"},
+        {corrections({{"cat", "dog"}}), "no match here", "no match here"},
+    };
+    for (const Case& c : cases) {
+        const MarkedText marked = GlossaryEngine::correctMarked(QString::fromUtf8(c.text), c.corrections);
+        EXPECT_EQ(bracketed(marked), c.expected) << "text: " << c.text;
+        EXPECT_EQ(marked.text(), GlossaryEngine::correct(QString::fromUtf8(c.text), c.corrections)) << c.text;
+    }
+}
+
 TEST(GlossaryEngine, CorrectSeesAChangedListAndLeavesInputsAlone)
 {
     QList<Correction> list = corrections({{"foo", "bar"}});
