@@ -128,7 +128,8 @@ int main(int argc, char** argv)
 
     // The bindings of outside libraries, chosen here and handed to the services.
     // On-device translation: apertium where a system package serves the pair,
-    // else the Marian models of the downloaded translation packs.
+    // else the Marian models of the downloaded translation packs, else the
+    // two through English.
     ApertiumBackend apertium;
     HttpClient translationHttp;
     TranslationPackStore translationPacks(translationHttp, &MarianBackend::checkPack);
@@ -206,7 +207,9 @@ int main(int argc, char** argv)
             packageKit = std::make_unique<PackageKitInstaller>(QDBusConnection::systemBus());
             packInstaller = packageKit.get();
         }
-        packRouting = std::make_unique<TranslationPackInstaller>(translationPacks, *packInstaller);
+        packRouting = std::make_unique<TranslationPackInstaller>(
+            translationPacks, *packInstaller,
+            [&apertium](const LangPair& pair) { return apertium.installedMode(pair.source, pair.target).has_value(); });
         if (previous > 0)
             ProcessWait::untilExit(previous, kPreviousInstanceWaitMs, &app, [&](bool) { claim(); });
         else

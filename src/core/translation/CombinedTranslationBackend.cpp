@@ -1,10 +1,37 @@
 #include "translation/CombinedTranslationBackend.h"
 
+#include "translation/LocaleLanguage.h"
+
 #include <QList>
 
 #include <utility>
 
 namespace {
+
+// A text through two sessions in turn: the first's translation is the
+// second's text. A failure of the first leg is the answer.
+class ChainSession final : public TranslationSession {
+public:
+    ChainSession(std::shared_ptr<TranslationSession> first, std::shared_ptr<TranslationSession> second)
+        : first_(std::move(first)), second_(std::move(second))
+    {
+    }
+
+    void translate(const QString& text, std::function<void(TranslationOutcome)> done) override
+    {
+        first_->translate(text, [second = second_, done = std::move(done)](TranslationOutcome outcome) mutable {
+            if (!outcome.text) {
+                done(std::move(outcome));
+                return;
+            }
+            second->translate(*outcome.text, std::move(done));
+        });
+    }
+
+private:
+    std::shared_ptr<TranslationSession> first_;
+    std::shared_ptr<TranslationSession> second_;
+};
 
 // Holds texts until the backend is chosen, then forwards them in order.
 class ChoosingSession final : public TranslationSession,
@@ -38,6 +65,12 @@ public:
             const auto self = weak.lock();
             if (!self)
                 return;
+            if (choice == CombinedTranslationBackend::Choice::throughEnglish) {
+                const QString english = CombinedTranslationBackend::english();
+                self->settle(std::make_shared<ChainSession>(backend.makeSession(self->source_, english),
+                                                            backend.makeSession(english, self->target_)));
+                return;
+            }
             TranslationBackend& serving =
                 choice == CombinedTranslationBackend::Choice::second ? backend.second() : backend.first();
             self->settle(serving.makeSession(self->source_, self->target_));
@@ -80,8 +113,48 @@ std::shared_ptr<TranslationSession> CombinedTranslationBackend::makeSession(cons
     return std::make_shared<ChoosingSession>(*this, source, target);
 }
 
+bool CombinedTranslationBackend::canChain(const QString& source, const QString& target)
+{
+    const std::optional<QString> from = LocaleLanguage::languageCode(source);
+    const std::optional<QString> to = LocaleLanguage::languageCode(target);
+    const QString en = english();
+    return from && to && from != to && *from != en && *to != en;
+}
+
+QString CombinedTranslationBackend::english()
+{
+    return QStringLiteral("en");
+}
+
 void CombinedTranslationBackend::choose(const QString& source, const std::optional<QString>& target,
                                         std::function<void(Choice, TranslationAvailability)> done)
+{
+    chooseOwn(source, target, [this, source, target, done = std::move(done)](Choice own, TranslationAvailability ownStatus) {
+        if (ownStatus == TranslationAvailability::installed || !target || !canChain(source, *target)) {
+            done(own, ownStatus);
+            return;
+        }
+        // Each leg by whichever backend serves it; the chain is as far as its
+        // farther leg.
+        chooseOwn(source, english(), [this, target, own, ownStatus, done](Choice, TranslationAvailability into) {
+            chooseOwn(english(), target, [own, ownStatus, into, done](Choice, TranslationAvailability onward) {
+                using A = TranslationAvailability;
+                const auto usable = [](A a) { return a != A::unsupported; };
+                if (into == A::installed && onward == A::installed)
+                    done(Choice::throughEnglish, A::installed);
+                else if (ownStatus == A::supported)
+                    done(own, ownStatus);
+                else if (usable(into) && usable(onward))
+                    done(Choice::throughEnglish, A::supported);
+                else
+                    done(Choice::none, A::unsupported);
+            });
+        });
+    });
+}
+
+void CombinedTranslationBackend::chooseOwn(const QString& source, const std::optional<QString>& target,
+                                           std::function<void(Choice, TranslationAvailability)> done)
 {
     first_.availability(source, target, [this, source, target, done = std::move(done)](TranslationAvailability first) {
         if (first == TranslationAvailability::installed) {

@@ -57,8 +57,11 @@ struct Stack {
     std::unique_ptr<TranslationHost> host;
     QList<Result> results;
     QStringList hints;
+    // The rule-based engine's pairs: none (an empty folder) unless given.
+    QString modesPath;
 
-    Stack()
+    explicit Stack(QString modesFolder = {})
+        : modesPath(modesFolder.isEmpty() ? modes.path() : std::move(modesFolder))
     {
         // The first pack continues from the decoder's past, the second recomputes.
         table.packs = {servedPack(server, QStringLiteral("zh-en"), zh, en, modelFolder(QStringLiteral("zh"), en, TranslationTestSupport::Decoders::WithPast)),
@@ -78,7 +81,7 @@ struct Stack {
         store = std::make_unique<TranslationPackStore>(http, &MarianBackend::checkPack, table, Clock::system(),
                                                        packs.path());
         store->files().availableBytes = [](const QString&) { return std::optional<qint64>(qint64(1) << 40); };
-        apertium = std::make_unique<ApertiumBackend>(modes.path());
+        apertium = std::make_unique<ApertiumBackend>(modesPath);
         marian = std::make_unique<MarianBackend>(*store);
         backend = std::make_unique<CombinedTranslationBackend>(*apertium, *marian);
         manager = std::make_unique<TranslationManager>(*backend);
@@ -96,11 +99,12 @@ struct Stack {
                                       20000);
     }
 
-    QList<Result> translate(const QString& text, const QList<TargetLang>& targets)
+    QList<Result> translate(const QString& text, const QList<TargetLang>& targets,
+                            const QString& detected = QStringLiteral("zh"))
     {
         results.clear();
         manager->setTargets(targets);
-        manager->translate(QUuid::createUuid(), text, QStringLiteral("zh"), targets);
+        manager->translate(QUuid::createUuid(), text, detected, targets);
         TestSupport::waitUntil([&] { return results.size() >= targets.size(); }, 20000);
         return results;
     }
@@ -134,6 +138,46 @@ TEST(MarianTranslation, ChineseReachesEnglishDirectlyAndJapaneseThroughEnglishWi
     EXPECT_TRUE(s.hints.isEmpty()) << s.hints.join(u'|').toStdString();
 }
 
+// A Chinese speaker with the system's English→Spanish pair: Spanish runs
+// through English, the model into English and the pair out of it, with the
+// glossary term shielded through both legs. Until the model is in, the pair
+// asks for its pack. English keeps its own model, Japanese its two models,
+// and English speech reaches Spanish through the pair alone.
+TEST(MarianTranslation, ChineseReachesSpanishThroughTheModelAndTheSystemPairWithTermsKept)
+{
+    if (!QFile::exists(ApertiumBackend::defaultModesDir() + QStringLiteral("/eng-spa.mode")))
+        GTEST_SKIP() << "apertium-eng-spa is not installed";
+    Stack s(ApertiumBackend::defaultModesDir());
+    const QList<Result> before = s.translate(QStringLiteral("你好，世界。"), langs({"es"}));
+    EXPECT_EQ(textFor(before, "es"), std::nullopt);
+    EXPECT_EQ(s.manager->status().value(QStringLiteral("zh>es")), TranslationAvailability::supported);
+    EXPECT_EQ(s.hints, QStringList{QStringLiteral("缺少离线语言包（中文 → Español），请在 设置 › 翻译 里下载")});
+
+    ASSERT_TRUE(s.installAll());
+    const QList<Result> plain = s.translate(QStringLiteral("你好，世界。"), langs({"en", "es", "ja"}));
+    EXPECT_EQ(textFor(plain, "en"), QStringLiteral("Hello world."));
+    EXPECT_EQ(textFor(plain, "es"), QStringLiteral("Hola Mundo."));
+    EXPECT_EQ(textFor(plain, "ja"), QStringLiteral("こんにちは世界。"));
+    EXPECT_EQ(s.manager->status().value(QStringLiteral("zh>es")), TranslationAvailability::installed);
+    // Chinese→English ran once, then English→Japanese: three targets, two model runs.
+    EXPECT_EQ(s.marian->modelRuns(), 2u);
+
+    s.manager->terms = {GlossaryTerm(QStringLiteral("世界"), {{QStringLiteral("en"), QStringLiteral("Tavrino")},
+                                                            {QStringLiteral("es"), QStringLiteral("Nube Tavrino")},
+                                                            {QStringLiteral("ja"), QStringLiteral("タヴリノ")}})};
+    const QList<Result> shielded = s.translate(QStringLiteral("你好，世界。"), langs({"en", "es", "ja"}));
+    EXPECT_EQ(textFor(shielded, "en"), QStringLiteral("Hello Tavrino."));
+    EXPECT_EQ(textFor(shielded, "es"), QStringLiteral("Hola Nube Tavrino."));
+    EXPECT_EQ(textFor(shielded, "ja"), QStringLiteral("こんにちはタヴリノ。"));
+
+    const quint64 runs = s.marian->modelRuns();
+    const QList<Result> english = s.translate(QStringLiteral("The weather is nice today."), langs({"es"}),
+                                              QStringLiteral("en"));
+    EXPECT_EQ(textFor(english, "es"), QStringLiteral("El tiempo es bueno hoy."));
+    EXPECT_EQ(s.marian->modelRuns(), runs);
+    EXPECT_EQ(s.hints.size(), 1) << s.hints.join(u'|').toStdString();
+}
+
 TEST(MarianTranslation, AvailabilityReportsBothKindsOfPack)
 {
     Stack s;
@@ -149,9 +193,10 @@ TEST(MarianTranslation, AvailabilityReportsBothKindsOfPack)
     QStringList ids;
     for (const LangPair& pair : missing)
         ids << pair.id;
-    // Chinese to English and Japanese need translation packs; to Spanish and
-    // Korean nothing serves Chinese.
-    EXPECT_EQ(ids, (QStringList{"zh>en", "zh>ja"}));
+    // Chinese to English and Japanese need translation packs, to Spanish the
+    // model into English and the system's pair out of it; to Korean nothing
+    // serves Chinese.
+    EXPECT_EQ(ids, (QStringList{"zh>en", "zh>ja", "zh>es"}));
     EXPECT_EQ(s.manager->status().value(QStringLiteral("zh>ko")), TranslationAvailability::unsupported);
 
     bool refreshed = false;
