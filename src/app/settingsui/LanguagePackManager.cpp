@@ -35,9 +35,14 @@ QList<LangPair> LanguagePackManager::missing(const QList<LangPair>& pairs) const
 {
     QList<LangPair> out;
     for (const LangPair& pair : pairs)
-        if (status(pair) == TranslationAvailability::supported)
+        if (status(pair) == TranslationAvailability::supported && refusal(pair).isEmpty())
             out.append(pair);
     return out;
+}
+
+QString LanguagePackManager::refusal(const LangPair& pair) const
+{
+    return installer_ ? installer_->refusal(pair) : QString();
 }
 
 QList<LangPair> LanguagePackManager::missingPairs() const
@@ -141,7 +146,7 @@ void LanguagePackManager::advanceQueue()
 {
     while (!queue_.isEmpty()) {
         const LangPair next = queue_.takeFirst();
-        if (status(next) == TranslationAvailability::supported) {
+        if (!missing({next}).isEmpty()) {
             download(next);
             return;
         }

@@ -33,8 +33,11 @@ public:
     QList<LangPair> missingPairs() const;
     // The pairs that matter for one target given the main speaking language.
     QList<LangPair> relevantPairs(const TargetLang& target) const;
-    // Those of the pairs whose pack can be installed (a pair without a status is not missing).
+    // Those of the pairs whose pack can be installed (a pair without a status
+    // is not missing, nor is one whose download cannot be carried out).
     QList<LangPair> missing(const QList<LangPair>& pairs) const;
+    // Why the pack of a pair cannot be downloaded; empty when it can be tried.
+    QString refusal(const LangPair& pair) const;
     std::optional<TranslationAvailability> status(const LangPair& pair) const;
 
     void downloadPairs(const QList<LangPair>& pairs);

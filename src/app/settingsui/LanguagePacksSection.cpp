@@ -144,6 +144,12 @@ void LanguagePacksSection::refresh()
                 r->line->addWidget(r->running);
                 r->running->show();   // the row may be on screen already
             }
+        } else if (const QString refusal = packs_.refusal(pair); !refusal.isEmpty()) {
+            // Nothing to offer: a download would only be refused.
+            r->state = QStringLiteral("unavailable");
+            r->text->setText(refusal);
+            StatusPalette::show(r->text, StatusPalette::secondary);
+            r->text->show();
         } else if (packs_.isQueued(pair.id)) {
             r->state = QStringLiteral("queued");
             r->text->setText(Localized::text("排队中"));

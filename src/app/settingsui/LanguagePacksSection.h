@@ -25,7 +25,8 @@ public:
     static void openSoftwareManager();
 
     // The state a pair's row shows: "installed", "unsupported", "downloading",
-    // "queued", "idle" or "unknown".
+    // "unavailable" (no download can be carried out), "queued", "idle" or
+    // "unknown".
     QString state(const QString& id) const;
     // The visible texts of a pair's status, joined with " | ".
     QString statusText(const QString& id) const;

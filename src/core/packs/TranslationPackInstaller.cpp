@@ -82,6 +82,19 @@ QString TranslationPackInstaller::failure(const LangPair& pair) const
     return {};
 }
 
+QString TranslationPackInstaller::refusal(const LangPair& pair) const
+{
+    for (const LangPair& leg : needed(pair)) {
+        if (servedByPackage(leg))
+            continue;
+        for (const TranslationPackInfo& info : packs_.packsFor(leg.source, leg.target)) {
+            if (!packs_.isInstalled(info.id) && !packs_.verified(info.id))
+                return SpeechPackStore::unverifiedText();
+        }
+    }
+    return {};
+}
+
 void TranslationPackInstaller::watch(QObject* context, std::function<void()> changed)
 {
     system_.watch(context, std::move(changed));

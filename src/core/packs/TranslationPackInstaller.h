@@ -11,7 +11,8 @@ class TranslationPackStore;
 // their store. A pair served by neither runs through English: the legs into
 // and out of English that are not installed yet are installed the same way,
 // each by its own kind of pack. A pair none of this serves cannot be
-// installed.
+// installed, and neither can one that needs a translation pack without a
+// verified download.
 class TranslationPackInstaller final : public LanguagePackInstaller {
 public:
     // Whether the system has a pair's package installed (a leg through
@@ -29,6 +30,7 @@ public:
     void install(const LangPair& pair, std::function<void(Outcome)> done) override;
     // The store's message for a pack of the pair that it refused.
     QString failure(const LangPair& pair) const override;
+    QString refusal(const LangPair& pair) const override;
     void watch(QObject* context, std::function<void()> changed) override;
 
     // What a pair needs installed: the pair itself where a pack of its own

@@ -85,6 +85,12 @@ qint64 TranslationPackStore::downloadSize(const QString& id) const
     return info ? info->pack.totalSize() : 0;
 }
 
+bool TranslationPackStore::verified(const QString& id) const
+{
+    const TranslationPackInfo* info = table_.find(id);
+    return info && isPinned(info->pack);
+}
+
 QList<TranslationPackInfo> TranslationPackStore::packsFor(const QString& source, const QString& target) const
 {
     return table_.route(source, target);

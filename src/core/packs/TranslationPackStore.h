@@ -48,6 +48,10 @@ public:
     bool isInstalled(const QString& id) const { return state(id).kind() == State::Kind::installed; }
     // The folder of an installed pack; empty otherwise.
     QString directory(const QString& id) const;
+    // Whether the table gives every file of the pack with its size and
+    // digest, so that its download can be checked; a pack without them is
+    // never fetched.
+    bool verified(const QString& id) const;
     // Bytes a download of the pack takes.
     qint64 downloadSize(const QString& id) const;
 

@@ -40,6 +40,14 @@ public:
         (void)pair;
         return {};
     }
+    // Why no download of this pair's pack can be carried out (none of its
+    // packs has a verified download in this version); empty when it can be
+    // tried.
+    virtual QString refusal(const LangPair& pair) const
+    {
+        (void)pair;
+        return {};
+    }
     // Runs `changed` on the main thread, for as long as `context` lives,
     // whenever canInstall and manualInstallLine may answer otherwise than
     // before (the system's installer has come up after the question was

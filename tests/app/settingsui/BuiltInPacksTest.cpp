@@ -12,6 +12,7 @@
 #include "settingsui/TranslationTab.h"
 
 #include "SettingsTestSupport.h"
+#include "TranslationTabRig.h"
 #include "base/Localized.h"
 #include "packs/SpeechPackCatalog.h"
 #include "packs/SpeechPackManifest.h"
@@ -135,14 +136,9 @@ TEST(BuiltInPacks, TheChineseEnglishPackDownloadsFromItsRevisionAndAMismatchIsRe
         translator.setTargets(s.targets());
         NoSystemPackages system;
         TranslationPackInstaller installer(store, system);
-        SettingsContext context = world.context();
-        context.translator = &translator;
-        context.packInstaller = &installer;
-
-        SettingsWindow window(context);
-        window.setTab(SettingsTab::translation);
-        ASSERT_TRUE(SettingsTest::showActive(&window));
-        auto& tab = *static_cast<TranslationTab*>(window.page(SettingsTab::translation));
+        TranslationTabRig rig(world, translator, installer);
+        ASSERT_TRUE(rig.show());
+        TranslationTab& tab = *rig.tab;
         LanguagePacksSection* section = tab.packsSection();
         QString id;
         ASSERT_TRUE(waitUntil([&] {
