@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -317,11 +320,30 @@ void SystemClock::cancel(TimerId id)
         state->queue, [fn = std::move(fn)] {}, Qt::QueuedConnection);
 }
 
+namespace {
+
+// advance() keeps the timer whose call it is about to make, or makes, under
+// this due time (after every other) until the call has returned; its call
+// stays in the entry until it begins, so a cancel() before that drops it.
+constexpr qint64 kRunningMs = std::numeric_limits<qint64>::max();
+
+// A manual clock's call has returned; waited on with that clock's lock.
+std::condition_variable_any& manualCallReturned()
+{
+    static auto* const returned = new std::condition_variable_any;
+    return *returned;
+}
+
+// The manual clock whose call this thread makes (none: nullptr).
+thread_local const ManualClock* manualCalling = nullptr;
+
+} // namespace
+
 Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::function<void()> fn)
 {
     const std::lock_guard locked(lock_);
     const TimerId id = nextId_++;
-    timers_.emplace(std::make_pair(nowMs() + std::max<qint64>(delayMs, 0), id),
+    timers_.emplace(std::make_pair(std::min(nowMs() + std::max<qint64>(delayMs, 0), kRunningMs - 1), id),
                     Timer{QPointer<QObject>(context), context != nullptr, std::move(fn)});
     return id;
 }
@@ -329,20 +351,29 @@ Clock::TimerId ManualClock::schedule(QObject* context, qint64 delayMs, std::func
 void ManualClock::cancel(TimerId id)
 {
     std::function<void()> cancelled;   // freed outside the lock
-    const std::lock_guard locked(lock_);
+    std::unique_lock locked(lock_);
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-        if (it->first.second == id) {
+        if (it->first.second != id)
+            continue;
+        const bool begun = it->first.first == kRunningMs && !it->second.fn;
+        if (!begun) {
             cancelled = std::move(it->second.fn);
             timers_.erase(it);
             return;
         }
+        // The call runs: on another thread it is waited for, so that it has
+        // returned once this does; a call cancelling itself goes on.
+        if (manualCalling != this)
+            manualCallReturned().wait(locked, [&] { return !timers_.contains({kRunningMs, id}); });
+        return;
     }
 }
 
 int ManualClock::pendingTimers() const
 {
     const std::lock_guard locked(lock_);
-    return int(timers_.size());
+    const bool running = !timers_.empty() && std::prev(timers_.end())->first.first == kRunningMs;
+    return int(timers_.size()) - (running ? 1 : 0);
 }
 
 void ManualClock::advance(qint64 ms)
@@ -350,19 +381,40 @@ void ManualClock::advance(qint64 ms)
     const qint64 target = nowMs() + ms;
     for (;;) {
         decltype(timers_)::node_type node;
+        std::pair<qint64, TimerId> key;
         {
             // A timer runs outside the lock: it may schedule or cancel others.
             const std::lock_guard locked(lock_);
             if (timers_.empty() || timers_.begin()->first.first > target)
                 break;
             node = timers_.extract(timers_.begin());
+            key = node.key();
+            const Timer& t = node.mapped();
+            if (t.fn && !(t.hasContext && t.context.isNull())) {
+                node.key() = {kRunningMs, key.second};
+                timers_.insert(std::move(node));
+            }
         }
-        now_ = std::max(nowMs(), node.key().first);
-        Timer& t = node.mapped();
-        if (t.hasContext && t.context.isNull())
+        node = decltype(timers_)::node_type();   // an orphaned timer's call goes here, outside the lock
+        now_ = std::max(nowMs(), key.first);
+        std::function<void()> fn;
+        {
+            // Taken out under the lock: a cancel() from now on waits for the call.
+            const std::lock_guard locked(lock_);
+            if (const auto it = timers_.find({kRunningMs, key.second}); it != timers_.end())
+                fn = std::move(it->second.fn);
+        }
+        if (!fn)
             continue;
-        if (t.fn)
-            t.fn();
+        const ManualClock* outer = std::exchange(manualCalling, this);
+        fn();
+        manualCalling = outer;
+        fn = nullptr;   // what the call holds goes before a waiting cancel() returns
+        {
+            const std::lock_guard locked(lock_);
+            timers_.erase({kRunningMs, key.second});
+        }
+        manualCallReturned().notify_all();
     }
     now_ = target;
 }

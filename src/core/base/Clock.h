@@ -46,11 +46,11 @@ public:
     void cancel(TimerId id) override;
 };
 
-// A clock that moves only when told: advance() runs every timer that falls due,
-// in due order (timers with the same due time in the order they were made),
-// on the thread that calls advance(). Timers may be scheduled and cancelled
-// from any thread (a service's worker schedules on the clock it was given);
-// advance() and stepWall() belong to one thread.
+// A clock that moves only when told: advance() runs every timer that falls due, in due order (timers with the same due
+// time in the order they were made), on the thread that calls advance(), to which stepWall() belongs as well. Timers
+// may be scheduled and cancelled from any thread (a service's worker uses the clock it was given). A cancel() from
+// another thread returns once the call can no longer run: a call already begun is waited for (so a call must never
+// wait for a thread that may be cancelling it); a cancel() from within a call never waits.
 class ManualClock final : public Clock {
 public:
     // The wall clock starts at the real time of construction and moves only

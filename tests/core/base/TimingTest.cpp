@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <sched.h>
+#include <thread>
 #include <vector>
 
 TEST(ManualClock, RunsTimersInDueOrderAndSkipsCancelledAndOrphaned)
@@ -292,6 +293,75 @@ TEST(ManualClock, ATimerCancelledByAnotherDueAtTheSameMomentNeverFires)
     clock.advance(100);
     EXPECT_EQ(fired, (std::vector<int>{1}));
     EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A worker cancels its timer while the test's thread advances the clock past
+// its deadline, as a service's worker does with the clock it was given: once
+// cancel() has returned, the call has either finished or never runs. Both
+// sides: some rounds run the call (the cancel came too late), some do not.
+TEST(ManualClock, ACancelFromAnotherThreadReturnsOnlyOnceTheCallCanNoLongerRun)
+{
+    ManualClock clock;
+    QObject owner;
+    std::atomic<bool> cancelReturned{false}, inCall{false};
+    int late = 0, ran = 0, skipped = 0;
+    for (int round = 0; round < 5'000; ++round) {
+        cancelReturned = false;
+        std::atomic<bool> calledThisRound{false};
+        std::atomic<bool> lateThisRound{false};
+        const Clock::TimerId id = clock.schedule(&owner, 10, [&] {
+            inCall = true;
+            calledThisRound = true;
+            if (cancelReturned)
+                lateThisRound = true;
+            // A call that takes a moment, as real ones do.
+            for (volatile int spin = 0; spin < 200; ++spin) {
+            }
+            if (cancelReturned)
+                lateThisRound = true;
+            inCall = false;
+        });
+        std::atomic<bool> ready{false}, go{false};
+        std::thread worker([&] {
+            ready = true;
+            while (!go)
+                std::this_thread::yield();
+            clock.cancel(id);
+            if (inCall)
+                lateThisRound = true;   // still running after cancel() returned
+            cancelReturned = true;
+        });
+        while (!ready)
+            std::this_thread::yield();
+        go = true;   // both begin together
+        clock.advance(10);
+        worker.join();
+        late += lateThisRound ? 1 : 0;
+        (calledThisRound ? ran : skipped) += 1;
+    }
+    EXPECT_EQ(late, 0) << "of 5,000 rounds; the call ran in " << ran;
+    EXPECT_GT(ran, 0);
+    EXPECT_GT(skipped, 0);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A call that cancels itself, or a later timer, on the advancing thread goes
+// on at once.
+TEST(ManualClock, ACallCancellingOnTheAdvancingThreadDoesNotWait)
+{
+    ManualClock clock;
+    QObject owner;
+    std::vector<int> fired;
+    Clock::TimerId self = 0, later = 0;
+    self = clock.schedule(&owner, 10, [&] {
+        clock.cancel(self);
+        clock.cancel(later);
+        fired.push_back(1);
+    });
+    later = clock.schedule(&owner, 20, [&] { fired.push_back(2); });
+    clock.schedule(&owner, 30, [&] { fired.push_back(3); });
+    clock.advance(30);
+    EXPECT_EQ(fired, (std::vector<int>{1, 3}));
 }
 
 // The same on the real clock, where both wake-ups wait in the same round of
