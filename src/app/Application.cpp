@@ -283,6 +283,7 @@ void Application::openSettings()
         context.packInstaller = p.packInstaller;
         context.textLanguage = p.textLanguage;
         context.storage = &p.storage;
+        context.clock = &p.clock;
         p.settingsWindow = new SettingsWindow(context);
         p.settingsWindow->placeAtSavedFrame();
     }
@@ -308,7 +309,7 @@ ControlPanelController& Application::controlPanel()
                                  if (self)
                                      self->openSettings();
                              },
-                             &p.tunnel, &p.storage};
+                             &p.tunnel, &p.storage, &p.clock};
         p.panel = std::make_unique<ControlPanelController>(context);
     }
     return *p.panel;

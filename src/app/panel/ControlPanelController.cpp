@@ -55,7 +55,8 @@ void ControlPanelController::show()
         layout->addWidget(view_);
         window->onClose = [this](const QRect& frame) { saveFrame(frame); };
         // Kept shortly after each move and resize too, so that a crash keeps it.
-        WindowFrames::saveAfterMoves(*window, [this, window] { saveFrame(window->geometry()); });
+        WindowFrames::saveAfterMoves(*window, [this, window] { saveFrame(window->geometry()); },
+                                     context_.clock ? *context_.clock : Clock::system());
         QRect frame(QPoint(0, 0), initialSize);
         if (const std::optional<QRect> saved = savedFrame())
             frame = *saved;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class AppSettings;
+class Clock;
 class CloudCorrectorPort;
 class DisplayWindowsPort;
 class PanelActions;
@@ -34,4 +35,6 @@ struct PanelContext {
     TunnelManager* tunnel = nullptr;
     // The keychain and settings-file trouble line; none: not shown.
     StorageTrouble* storage = nullptr;
+    // The clock of the panel's delays; none: the system clock.
+    Clock* clock = nullptr;
 };

@@ -79,7 +79,7 @@ SettingsWindow::SettingsWindow(SettingsContext context, QWidget* parent)
     setMinimumSize(smallestWidth, smallestHeight);
     resize(startWidth, startHeight);
     // Moves and resizes are kept shortly after they happen, not only at the close.
-    WindowFrames::saveAfterMoves(*this, [this] { saveFrame(); });
+    WindowFrames::saveAfterMoves(*this, [this] { saveFrame(); }, context_.clock ? *context_.clock : Clock::system());
 
     context_.showTab = [this](SettingsTab t) { setTab(t); };
     context_.currentTab = [this] { return tab(); };

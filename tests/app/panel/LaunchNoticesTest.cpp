@@ -21,8 +21,10 @@
 #include "settingsui/RecognitionTab.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/BigGlossary.h"
+#include "support/EventCounter.h"
 #include "support/FakeTranslationBackend.h"
 #include "system/Appearance.h"
+#include "system/WindowFrames.h"
 #include "support/InProcessApp.h"
 #include "text/Glossary.h"
 #include "support/SmallDisk.h"
@@ -47,6 +49,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 
 namespace {
@@ -367,6 +370,46 @@ TEST(LaunchNotices, AStoredListThatDoesNotReadIsKeptAsideBeforeItIsFirstReplaced
 // The file is one an earlier run has completed (its subtitle screen stored),
 // so that whenever this launch saves, on a fast machine or a slow one, it
 // changes nothing before the term is added.
+// The places of the settings window and the panel are kept once their moves
+// stop, on the application's own clock: however slow the launch, nothing is
+// written to the settings file until that clock has moved on (what is kept
+// before a stored value is first replaced is the file as it was).
+TEST(LaunchNotices, TheWindowsPlacesAreKeptOnTheApplicationsClock)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("config/Tavrino/defaults.json"));
+    const QString models = dir.filePath(QStringLiteral("models"));
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(models));
+    Launch launch(file, models);
+    ASSERT_TRUE(shownNow(&launch.window()));
+    launch.panel();
+    QWidget* panel = launch.app.controlPanel().view()->window();
+    ASSERT_TRUE(shownNow(panel));
+    const struct {
+        const char* name;
+        QWidget* window;
+        QString key;
+    } rows[] = {{"settings window", &launch.window(), SettingsWindow::frameName()},
+                {"control panel", panel, QLatin1String(ControlPanelController::frameKey)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // What the launch left to keep is kept first.
+        launch.clock.advance(WindowFrames::saveDelayMs);
+        const std::optional<QJsonValue> before = launch.store.value(row.key);
+        EventCounter moves(QEvent::Move);
+        row.window->installEventFilter(&moves);
+        row.window->move(row.window->pos() + QPoint(37, 23));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return moves.count > 0; }, 5000)) << "not moved";
+        row.window->removeEventFilter(&moves);
+        QApplication::processEvents();
+        launch.clock.advance(WindowFrames::saveDelayMs - 1);
+        QApplication::processEvents();
+        EXPECT_EQ(launch.store.value(row.key), before) << "kept while it may still move";
+        launch.clock.advance(1);
+        EXPECT_NE(launch.store.value(row.key), before) << "not kept once its moves stopped";
+    }
+}
+
 TEST(LaunchNotices, ALinkedSettingsFileIsKeptAsideAsTheUserLeftIt)
 {
     QTemporaryDir dir;
