@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 SoundServer::SoundServer() = default;
@@ -179,4 +180,16 @@ QString SoundServer::speechRecording(int channel)
                              QStringLiteral("remix")} + remix))
         return {};
     return out;
+}
+
+bool SoundServer::recordsFor(qint64 pid)
+{
+    const std::optional<QString> streams = pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
+    if (pid <= 0 || !streams)
+        return false;
+    const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(pid);
+    const QStringList each = streams->split(QStringLiteral("Source Output #"));
+    return std::any_of(each.begin(), each.end(), [&](const QString& stream) {
+        return stream.contains(ours) && stream.contains(QStringLiteral("Corked: no"));
+    });
 }

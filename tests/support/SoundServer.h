@@ -39,6 +39,10 @@ public:
     // Back to one remapped source, the default, after a test changed the inputs.
     bool restoreSource();
 
+    // Whether the process `pid` records from this server: a stream of its
+    // own on one of the sources, not paused.
+    bool recordsFor(qint64 pid);
+
     // A 48 kHz 4-channel recording of spoken English with the voice only on
     // `channel` (1-based), made with espeak-ng and sox; empty on failure.
     QString speechRecording(int channel);

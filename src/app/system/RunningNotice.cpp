@@ -17,6 +17,9 @@ QMessageBox* make(const QString& name, const QString& text)
     auto* box = new QMessageBox(QMessageBox::Information, Brand::current().appName, text, QMessageBox::NoButton);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // It holds none of the other windows: one opened again as it says, while
+    // it is still shown, takes input at once.
+    box->setWindowModality(Qt::NonModal);
     box->setObjectName(name);
     return box;
 }

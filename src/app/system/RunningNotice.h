@@ -13,6 +13,7 @@ namespace RunningNotice {
 
 // A notice of the application's own, named `name` (for the tests): plain
 // text under the application's name, deleted once closed; shown by the caller.
+// It blocks no other window of the application.
 QMessageBox* make(const QString& name, const QString& text);
 
 // Said when the last window has been closed: the application keeps running

@@ -6,6 +6,7 @@
 // configuration folder, started under xvfb-run, and started again as a
 // launcher does.
 
+#include "AccessibleWidgets.h"
 #include "FakeSessionManager.h"
 #include "ProgramSettings.h"
 #include "StatusWatcher.h"
@@ -62,6 +63,41 @@ struct DesktopRig {
                && connection.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
     }
     StatusWatcher watcher;
+    // The program's widgets as assistive technology sees them, once
+    // seeWidgets() has been called before the launch.
+    AccessibilityBus widgets;
+    bool accessible = false;
+    bool seeWidgets()
+    {
+        accessible = true;
+        return widgets.serve(bus.connect(QStringLiteral("accessibility")), bus.address());
+    }
+    // Presses the push button `name` of the window titled `window` with the
+    // pointer, where it shows (30 s at most to find it); true once pressed.
+    // With `letGoOutside`, the pointer leaves the button before it is let go:
+    // the button takes the focus, and is not clicked.
+    bool click(const QString& window, const QString& name, bool letGoOutside = false)
+    {
+        std::optional<QRect> at;
+        if (!run(
+                [&] {
+                    at = widgets.find(programPid(), window, QStringLiteral("push button"), name);
+                    return at.has_value();
+                },
+                30'000))
+            return false;
+        const auto to = [](const QPoint& p) {
+            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                               QString::number(p.y())};
+        };
+        if (!letGoOutside) {
+            xdotool(to(at->center()) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+            return true;
+        }
+        xdotool(to(at->center()) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
+        xdotool(to(at->center() - QPoint(0, at->height())) + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+        return true;
+    }
     // The desktop session's manager, when the test runs one.
     std::unique_ptr<FakeSessionManager> session;
 
@@ -79,6 +115,8 @@ struct DesktopRig {
             env.insert(QStringLiteral("SESSION_MANAGER"), session->address());
         else
             env.remove(QStringLiteral("SESSION_MANAGER"));
+        if (accessible)
+            AccessibilityBus::enable(env);
         return env;
     }
 

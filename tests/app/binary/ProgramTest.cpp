@@ -395,20 +395,8 @@ struct Rig {
 
     QString transcript(const QString& suffix) const { return AppRunSupport::transcript(transcripts, suffix); }
 
-    // Whether the program records from `sound`: a stream of its process on
-    // one of the server's sources, not paused.
-    bool capturing(SoundServer& sound) const
-    {
-        const qint64 pid = programPid();
-        const std::optional<QString> streams = sound.pactl({QStringLiteral("list"), QStringLiteral("source-outputs")});
-        if (pid <= 0 || !streams)
-            return false;
-        const QString ours = QStringLiteral("application.process.id = \"%1\"").arg(pid);
-        const QStringList each = streams->split(QStringLiteral("Source Output #"));
-        return std::any_of(each.begin(), each.end(), [&](const QString& stream) {
-            return stream.contains(ours) && stream.contains(QStringLiteral("Corked: no"));
-        });
-    }
+    // Whether the program records from `sound`.
+    bool capturing(SoundServer& sound) const { return sound.recordsFor(programPid()); }
 };
 
 // How the program is told to end: SIGTERM (a session's stop, kill), SIGHUP

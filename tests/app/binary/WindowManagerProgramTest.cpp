@@ -12,6 +12,7 @@
 #include "language/TargetLang.h"
 #include "settings/DisplayConfig.h"
 #include "support/AppRunSupport.h"
+#include "support/SoundEnvironment.h"
 #include "support/TestSupport.h"
 
 #include <QJsonObject>
@@ -341,6 +342,51 @@ INSTANTIATE_TEST_SUITE_P(
                       LastWindowCase{"NoStatusAreaSessionEnding", false, true, true, false, true},
                       LastWindowCase{"StatusAreaWhileRecognising", true, true, true, false, false}),
     [](const ::testing::TestParamInfo<LastWindowCase>& info) { return std::string(info.param.name); });
+
+// The notice that comes once every window is closed holds no window of the
+// program: following it without answering it first, the operator opens the
+// settings window again from the launcher, and its Pause stops recording at
+// once. The notice stays until it is answered, and its quit button still quits.
+TEST(WindowManagerProgram, TheSettingsWindowOpenedAgainTakesInputBesideTheNoticeOfClosedWindows)
+{
+    if (!haveWindowManager() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs openbox, xvfb-run, xprop, xwininfo and xdotool";
+    SoundServer* sound = SoundEnvironment::server();
+    ASSERT_TRUE(sound && sound->error().isEmpty()) << (sound ? sound->error().toStdString() : "no sound server");
+    const QString appName = Brand::current().appName;
+    WmRig rig;
+    ASSERT_TRUE(rig.dir.isValid());
+    ASSERT_TRUE(rig.prepare());
+    ASSERT_TRUE(rig.seeWidgets());
+    ASSERT_FALSE(rig.start().isEmpty()) << rig.output.toStdString();
+    ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("start")}), 0);
+    ASSERT_TRUE(rig.run([&] { return sound->recordsFor(rig.programPid()); }, 30'000)) << rig.output.toStdString();
+
+    for (const QString& title : {kScreenTitle, settingsTitle()}) {
+        ASSERT_TRUE(rig.closeWithKey(title)) << title.toStdString() << "\n" << rig.output.toStdString();
+    }
+    ASSERT_FALSE(rig.awaitShown(appName).isEmpty()) << rig.output.toStdString();
+
+    // As the notice says: from the applications list, without answering it.
+    ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("settings")}), 0);
+    ASSERT_FALSE(rig.awaitShown(settingsTitle()).isEmpty()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.click(settingsTitle(), QStringLiteral("暂停"))) << "no Pause in the settings window";
+    EXPECT_TRUE(rig.run([&] { return !sound->recordsFor(rig.programPid()); }, 20'000))
+        << "still recording: the settings window took no input\n" << rig.output.toStdString();
+    // Back to the settings window, which says so too.
+    EXPECT_TRUE(rig.run([&] { return rig.widgets.find(rig.programPid(), settingsTitle(), QStringLiteral("push button"),
+                                                      QStringLiteral("开始")).has_value(); },
+                        20'000));
+
+    // The notice is still there, unanswered; its quit button ends the program.
+    ASSERT_FALSE(rig.shown(appName).isEmpty());
+    ASSERT_TRUE(rig.typeInto(appName, {QStringLiteral("Tab"), QStringLiteral("space")}));
+    ASSERT_TRUE(rig.run([&] { return rig.program.state() == QProcess::NotRunning; }, 30'000))
+        << rig.output.toStdString();
+    EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
+}
 
 // Moved windows are stored shortly after the move, so kill -9 keeps them.
 TEST(WindowManagerProgram, SettingsWindowAndControlPanelKeepTheirPlaceAfterAKill)
