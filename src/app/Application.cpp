@@ -255,6 +255,10 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
 
 Application::~Application()
 {
+    // What the application object says from now on (its state, the session,
+    // the quit) must not reach parts that are going.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->disconnect(this);
     delete p_->settingsWindow.data();
     if (!std::exchange(shutDown_, true))
         p_->controller->shutdown();

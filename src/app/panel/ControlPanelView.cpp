@@ -55,7 +55,13 @@ ControlPanelView::ControlPanelView(PanelContext& context, QWidget* parent)
     focusMoved(QApplication::focusWidget());
 }
 
-ControlPanelView::~ControlPanelView() = default;
+ControlPanelView::~ControlPanelView()
+{
+    // The application outlives the panel, and its focus moves while the
+    // panel's widgets go (a focused one clears the focus as it goes): that
+    // must not reach a panel already going.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void ControlPanelView::showTemplates()
 {

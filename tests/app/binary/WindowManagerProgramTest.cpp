@@ -274,6 +274,7 @@ TEST_P(LastWindowClosed, SaysOnceThatTheProgramGoesOnWhereNothingElseShowsIt)
     if (c.sessionEnding) {
         rig.session = std::make_unique<FakeSessionManager>();
         ASSERT_FALSE(rig.session->address().isEmpty()) << rig.session->error().toStdString();
+        ASSERT_TRUE(rig.seeWidgets());
     }
     ASSERT_FALSE(rig.start().isEmpty()) << rig.output.toStdString();
     ASSERT_FALSE(rig.awaitShown(kScreenTitle).isEmpty()) << rig.output.toStdString();
@@ -287,7 +288,17 @@ TEST_P(LastWindowClosed, SaysOnceThatTheProgramGoesOnWhereNothingElseShowsIt)
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("control-panel")}), 0);
     ASSERT_FALSE(rig.awaitShown(kPanelTitle).isEmpty()) << rig.output.toStdString();
 
+    // The operator's last press in the panel was on its start button, which
+    // keeps the focus while the session ends and the panel goes.
+    const auto focusOnStart = [&] {
+        const QString start = c.recognising ? QStringLiteral("暂停") : QStringLiteral("开始");
+        return rig.click(kPanelTitle, start, true)
+               && rig.run([&] { return rig.widgets.focused(rig.programPid(), kPanelTitle, QStringLiteral("push button"),
+                                                           start); },
+                          20'000);
+    };
     if (c.sessionEnding) {
+        ASSERT_TRUE(focusOnStart()) << rig.output.toStdString();
         // A logout: the program saves, and the desktop then closes its windows.
         ASSERT_TRUE(rig.run([&] { return rig.session->clients() == 1; }, 10'000)) << rig.output.toStdString();
         rig.session->logout(FakeSessionManager::Finish::cancel);
@@ -329,8 +340,13 @@ TEST_P(LastWindowClosed, SaysOnceThatTheProgramGoesOnWhereNothingElseShowsIt)
     if (c.closeAll) {
         ASSERT_TRUE(panelAgain()) << rig.output.toStdString();
     }
+    if (c.sessionEnding) {
+        ASSERT_TRUE(focusOnStart()) << rig.output.toStdString();
+    }
     // A quit closes the windows itself, which says nothing either.
     EXPECT_TRUE(rig.terminate()) << rig.output.toStdString();
+    EXPECT_EQ(rig.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(rig.program.exitCode(), 0) << rig.output.toStdString();
     EXPECT_EQ(rig.output.count(kWindowsClosed), notice ? 1 : 0) << rig.output.toStdString();
 }
 

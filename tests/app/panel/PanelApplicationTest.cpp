@@ -162,6 +162,36 @@ TEST(PanelApplication, AnEditFixedWithItsChipIsSavedAndLearntForTheNextSentence)
     EXPECT_EQ(rig.settings.glossary().corrections.size(), 1);
 }
 
+// The control panel goes while its start button still has the focus, the
+// operator's last press having been there (a window system may hand the
+// focus back to a panel that is being closed, as at a logout). The focus goes
+// with the button, and nothing of the panel, already going, answers it: the
+// button takes no key with it (a key it grabbed while going would be left to
+// a widget that is gone, for the next key press to reach).
+TEST(PanelApplication, ThePanelGoingWithItsStartButtonFocusedLeavesNoKeyToAButtonGone)
+{
+    AppRig rig;
+    ASSERT_TRUE(rig.start());
+    rig.app->showControlPanel();
+    QWidget* window = rig.app->controlPanel().window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    HintButton* start = rig.app->controlPanel().view()->status()->startButton();
+    // Pressed, and let go outside it: the focus without a click.
+    QTest::mousePress(start, Qt::LeftButton);
+    QTest::mouseRelease(start, Qt::LeftButton, {}, QPoint(-5, -5));
+    ASSERT_EQ(QApplication::focusWidget(), start);
+
+    // Every key grabbed gets the next number (counting down): one grabbed
+    // before and one after show whether any was grabbed in between.
+    QWidget probe;
+    const int before = probe.grabShortcut(QKeySequence(Qt::Key_F30));
+    delete rig.app->controlPanel().view();
+    const int after = probe.grabShortcut(QKeySequence(Qt::Key_F31));
+    EXPECT_EQ(before - after, 1) << "keys were grabbed while the panel went";
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
 // The texts of the labels in `widget`.
 QStringList labelTexts(const QWidget* widget)
 {
