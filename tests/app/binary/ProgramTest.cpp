@@ -576,14 +576,17 @@ TEST(Program, MovedSubtitleWindowsComeBackWhereTheyWereAfterQuitAndSigterm)
         return QPoint(frame.value(QStringLiteral("x")).toInt(-1), frame.value(QStringLiteral("y")).toInt(-1));
     };
     const auto storedAt = [&](const QUuid& id, QPoint at) { return storedPlace(id) == at; };
-    // What was stored and where the windows are, when a move was not stored.
+    // What was stored and where the windows are, when a move was not stored;
+    // with the settings file as it is, which tells a place not yet written
+    // from one gone from the file.
     const auto frames = [&](const QUuid& id, const QString& window) {
         const QPoint stored = storedPlace(id);
         const std::optional<QPoint> at = rig.position(window);
-        return QStringLiteral("stored %1,%2; shown at %3\n")
+        return QStringLiteral("stored %1,%2; shown at %3\n%4\n")
             .arg(stored.x())
             .arg(stored.y())
             .arg(at ? QStringLiteral("%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("?"))
+            .arg(QString::fromUtf8(TestSupport::readFile(rig.config + QStringLiteral("/Tavrino/defaults.json"))))
             .toStdString();
     };
     ASSERT_TRUE(rig.run([&] { return storedAt(hall.id, QPoint(0, 60)) && storedAt(stream.id, QPoint(0, 420)); },
