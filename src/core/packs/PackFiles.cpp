@@ -49,6 +49,36 @@ bool removeEntry(const QString& path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
+namespace {
+
+qint64 reclaimableOn(const QString& path, dev_t volume)
+{
+    struct stat st { };
+    if (!linkStat(path, &st) || st.st_dev != volume)
+        return 0;
+    qint64 bytes = 0;
+    if (S_ISDIR(st.st_mode)) {
+        bytes += qint64(st.st_blocks) * 512;
+        const QStringList entries =
+            QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : entries)
+            bytes += reclaimableOn(path + QLatin1Char('/') + name, volume);
+    } else if (st.st_nlink <= 1) {
+        bytes += qint64(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+} // namespace
+
+qint64 reclaimableBytes(const QString& path)
+{
+    struct stat st { };
+    if (!linkStat(path, &st))
+        return 0;
+    return reclaimableOn(path, st.st_dev);
+}
+
 QString makeFreshFolder(const QString& path)
 {
     removeEntry(path);

@@ -20,6 +20,12 @@ bool removeEntry(const QString& path);
 // why it could not be made.
 QString makeFreshFolder(const QString& path);
 
+// The bytes removeEntry(path) would give back to the volume `path` lies on:
+// the blocks of every file, folder and link at or under `path` that nothing
+// else holds (a file with another hard name counts nothing, nor does
+// anything on another volume). 0 when nothing is there.
+qint64 reclaimableBytes(const QString& path);
+
 // Writes the data and attributes of a file, or the entries of a folder, to
 // the disk (fsync); a link is not followed. Empty on success, else why not.
 QString sync(const QString& path);

@@ -417,12 +417,18 @@ void SpeechPackStore::startDownload(const std::shared_ptr<Job>& job, const Speec
         job->sources.append(source);
     }
     job->totalBytes = pack->totalSize();
-    if (const QString full = checkFreeSpace(job->totalBytes, availableBytes ? availableBytes(root_) : std::nullopt);
-        !full.isEmpty()) {
+    job->staging = root_ + QLatin1Char('/') + packFolderName(job->info.id, pack->version) + QStringLiteral(".partial");
+    // What an earlier attempt left in the staging folder (a partial file, a
+    // file that failed its check) goes before this one writes anything, so
+    // its space counts as free; nothing else of the pack or of another pack
+    // does.
+    std::optional<qint64> available = availableBytes ? availableBytes(root_) : std::nullopt;
+    if (available)
+        *available += PackFiles::reclaimableBytes(job->staging);
+    if (const QString full = checkFreeSpace(job->totalBytes, available); !full.isEmpty()) {
         endFailed(job, full);
         return;
     }
-    job->staging = root_ + QLatin1Char('/') + packFolderName(job->info.id, pack->version) + QStringLiteral(".partial");
     // A link planted at the staging path is removed, never followed.
     if (const QString error = PackFiles::makeFreshFolder(job->staging); !error.isEmpty()) {
         endFailed(job, error);

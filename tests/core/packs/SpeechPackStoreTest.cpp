@@ -4,6 +4,7 @@
 
 #include "net/HttpClient.h"
 #include "support/FakeHttpServer.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -695,5 +696,100 @@ TEST_F(SpeechPackStoreTest, ABuiltInPackWithoutDigestsSaysThisBuildCannotVerifyI
         EXPECT_EQ(store->state(QStringLiteral("asia")), State::failed(c.message));
         for (qsizetype i = before; i < packs.server.requests().size(); ++i)
             EXPECT_EQ(packs.server.requests()[i].path, QStringLiteral("/packs/manifest.json")); // no file transfer
+    }
+}
+
+// On a nearly full disk, what an earlier attempt left in the pack's staging
+// folder (the partial file of a killed program, a whole file that failed its
+// check) does not refuse the retry: that space is given back before anything
+// is written. Another pack's installed version and staging folder are neither
+// counted nor touched, and a real shortage is still refused, with the
+// leftovers as they were.
+TEST_F(SpeechPackStoreTest, ARetryOnANearlyFullDiskIsNotRefusedByItsOwnLeftovers)
+{
+    TAVRINO_ON_SMALL_DISK(folder, qint64(320) << 20);
+    const qint64 mib = 1 << 20;
+    const QByteArray model(2 * mib, 'm');
+    QByteArray tampered = model;
+    tampered[0] = 'x';
+    packs.publish(QStringLiteral("asia"), 1, {{QStringLiteral("model.int8.onnx"), model}, {QStringLiteral("tokens.txt"), "a 0\n"}});
+    const qint64 required = model.size() + 4 + (qint64(300) << 20);
+    const QString refused = QStringLiteral("存储空间不足，需要约 %1 MB").arg(required / mib);
+
+    enum class Leftover { killed, failed };
+    const struct {
+        const char* what;
+        Leftover leftover;
+        bool shortage;  // less free than needed even with the leftovers given back
+    } cases[] = {
+        {"the partial file of a killed attempt", Leftover::killed, false},
+        {"a whole file that failed its check", Leftover::failed, false},
+        {"a killed attempt, and too little space all the same", Leftover::killed, true},
+        {"a failed attempt, and too little space all the same", Leftover::failed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString packsRoot = folder + QStringLiteral("/SpeechPacks");
+        const QString filler = folder + QStringLiteral("/filler");
+        ASSERT_TRUE(PackFiles::removeEntry(packsRoot));
+        ASSERT_TRUE(PackFiles::removeEntry(filler));
+        // Another pack: installed, and an update of it begun.
+        const QString otherModel = packsRoot + QStringLiteral("/europe-v1/model.int8.onnx");
+        const QString otherPart = packsRoot + QStringLiteral("/europe-v2.partial/model.int8.onnx.download");
+        ASSERT_TRUE(QDir().mkpath(packsRoot + QStringLiteral("/europe-v1")));
+        ASSERT_TRUE(QDir().mkpath(packsRoot + QStringLiteral("/europe-v2.partial")));
+        ASSERT_TRUE(TestSupport::writeFile(otherModel, QByteArray(mib, 'e')));
+        ASSERT_TRUE(TestSupport::writeFile(packsRoot + QStringLiteral("/europe-v1/.complete"), {}));
+        ASSERT_TRUE(TestSupport::writeFile(otherPart, QByteArray(mib, 'p')));
+
+        SpeechPackStore store(packs.base(), http, Clock::system(), packsRoot);
+        ASSERT_EQ(store.state(QStringLiteral("europe")), State::installed(1));
+        const QString staging = packsRoot + QStringLiteral("/asia-v1.partial");
+        QString leftoverFile;
+        qint64 leftover = 0;
+        if (c.leftover == Leftover::killed) {
+            // What a program killed in the middle of the first file leaves.
+            leftover = 3 * mib / 2;
+            leftoverFile = staging + QStringLiteral("/model.int8.onnx.download");
+            ASSERT_TRUE(QDir().mkpath(staging));
+            ASSERT_TRUE(TestSupport::writeFile(leftoverFile, QByteArray(leftover, 'm')));
+        } else {
+            // A download whose file arrives whole but with other bytes.
+            packs.files.insert(QStringLiteral("asia/model.int8.onnx"), tampered);
+            store.download(SpeechPackCatalog::asia());
+            ASSERT_TRUE(waitUntil([&] { return settled(store, QStringLiteral("asia")); }));
+            ASSERT_EQ(store.state(QStringLiteral("asia")), State::failed(QStringLiteral("下载的文件不完整，请重试")));
+            packs.files.insert(QStringLiteral("asia/model.int8.onnx"), model);
+            leftover = model.size();
+            leftoverFile = staging + QStringLiteral("/model.int8.onnx");
+            ASSERT_EQ(QFileInfo(leftoverFile).size(), leftover);
+        }
+
+        // The disk is filled up to where only the leftovers make the
+        // difference: half of them short, or short by more than all of them
+        // (and by less than the other pack's folders).
+        const std::optional<qint64> free = SpeechPackStore::volumeAvailableBytes(folder);
+        ASSERT_TRUE(free);
+        const qint64 wanted = c.shortage ? required - leftover - mib / 2 : required - leftover / 2;
+        ASSERT_GT(*free, wanted);
+        ASSERT_TRUE(TestSupport::writeFile(filler, QByteArray(*free - wanted, 'f')));
+        const std::optional<qint64> left = SpeechPackStore::volumeAvailableBytes(folder);
+        ASSERT_TRUE(left);
+        ASSERT_NEAR(double(*left), double(wanted), 8192.0);
+
+        store.download(SpeechPackCatalog::asia());
+        ASSERT_TRUE(waitUntil([&] { return settled(store, QStringLiteral("asia")); }));
+        // The other pack is never touched.
+        EXPECT_EQ(TestSupport::readFile(otherModel), QByteArray(mib, 'e'));
+        EXPECT_EQ(TestSupport::readFile(otherPart), QByteArray(mib, 'p'));
+        EXPECT_EQ(store.state(QStringLiteral("europe")), State::installed(1));
+        if (c.shortage) {
+            EXPECT_EQ(store.state(QStringLiteral("asia")), State::failed(refused));
+            EXPECT_EQ(QFileInfo(leftoverFile).size(), leftover);
+        } else {
+            EXPECT_EQ(store.state(QStringLiteral("asia")), State::installed(1));
+            EXPECT_EQ(TestSupport::readFile(packsRoot + QStringLiteral("/asia-v1/model.int8.onnx")), model);
+            EXPECT_FALSE(QFileInfo::exists(staging));
+        }
     }
 }
