@@ -2445,8 +2445,16 @@ Szeto Ching-yuen</translation>
         <translation>%1 pauses recognition before sleep</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
-        <translation>Recognition model missing (%1). Running scripts/run downloads it; you can also download %5 and %6 of %3 (revision %4) and put them into %2</translation>
+        <source>语音活动检测模型缺失（%1，应在 %2）。它随安装准备一起提供，运行 scripts/run 会把它放好。</source>
+        <translation>Voice-activity model missing (%1, expected in %2). It comes with the set-up; running scripts/run puts it in place.</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5</source>
+        <translation>Recognition model missing (%1, expected in %2). Running scripts/run downloads it; you can also download these files of %3 (revision %4) and put them into %2: %5</translation>
+    </message>
+    <message>
+        <source>复制下载地址</source>
+        <translation>Copy the download addresses</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -2424,8 +2424,16 @@
         <translation>%1 がスリープ前に認識を一時停止</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
-        <translation>認識モデルがありません（%1）。scripts/run を実行すると自動でダウンロードされます。%3（リビジョン %4）の %5 と %6 をダウンロードして %2 に置くこともできます</translation>
+        <source>语音活动检测模型缺失（%1，应在 %2）。它随安装准备一起提供，运行 scripts/run 会把它放好。</source>
+        <translation>音声区間検出モデルがありません（%1、置き場所 %2）。セットアップに含まれており、scripts/run を実行すると配置されます。</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5</source>
+        <translation>認識モデルがありません（%1、置き場所 %2）。scripts/run を実行すると自動でダウンロードされます。%3（リビジョン %4）の次のファイルをダウンロードして %2 に置くこともできます：%5</translation>
+    </message>
+    <message>
+        <source>复制下载地址</source>
+        <translation>ダウンロードアドレスをコピー</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -2424,8 +2424,16 @@
         <translation>%1에서 절전 전에 인식을 일시 정지</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
-        <translation>인식 모델이 없습니다(%1). scripts/run을 실행하면 자동으로 내려받습니다. %3(리비전 %4)의 %5, %6 파일을 내려받아 %2에 넣을 수도 있습니다</translation>
+        <source>语音活动检测模型缺失（%1，应在 %2）。它随安装准备一起提供，运行 scripts/run 会把它放好。</source>
+        <translation>음성 구간 검출 모델이 없습니다(%1, 위치 %2). 설치 준비에 함께 들어 있으며 scripts/run을 실행하면 제자리에 놓입니다.</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5</source>
+        <translation>인식 모델이 없습니다(%1, 위치 %2). scripts/run을 실행하면 자동으로 내려받습니다. %3(리비전 %4)의 다음 파일을 내려받아 %2에 넣을 수도 있습니다: %5</translation>
+    </message>
+    <message>
+        <source>复制下载地址</source>
+        <translation>다운로드 주소 복사</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -2424,8 +2424,16 @@
         <translation>%1 在睡眠前暫停辨識</translation>
     </message>
     <message>
-        <source>识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2</source>
-        <translation>辨識模型缺失（%1）。執行 scripts/run 會自動下載；也可以下載 %3（版本 %4）的 %5 和 %6，放進 %2</translation>
+        <source>语音活动检测模型缺失（%1，应在 %2）。它随安装准备一起提供，运行 scripts/run 会把它放好。</source>
+        <translation>語音活動偵測模型缺失（%1，應在 %2）。它隨安裝準備一起提供，執行 scripts/run 會把它放好。</translation>
+    </message>
+    <message>
+        <source>识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5</source>
+        <translation>辨識模型缺失（%1，應在 %2）。執行 scripts/run 會自動下載；也可以下載 %3（版本 %4）的這些檔案，放進 %2：%5</translation>
+    </message>
+    <message>
+        <source>复制下载地址</source>
+        <translation>複製下載位址</translation>
     </message>
     <message>
         <source>这个桌面没有状态栏，%1 的图标不会出现在那里。请从应用程序列表打开 %1：它的右键菜单可以开始或暂停识别、打开现场控制台和设置。</source>

@@ -9,8 +9,11 @@
 #include "system/MenuActions.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace {
@@ -42,18 +45,31 @@ void addNote(QMenu& menu, const QString& text)
 {
     const QFontMetrics metrics(menu.font());
     const qreal width = metrics.height() * 22.0;
-    QTextLayout layout(text, menu.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (!part.isEmpty())
-            addItem(menu, part, {})->setEnabled(false);
+    // A line break in the text begins a new line here too.
+    for (const QString& paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, menu.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            const QString part = paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            if (!part.isEmpty())
+                addItem(menu, part, {})->setEnabled(false);
+        }
+        layout.endLayout();
     }
-    layout.endLayout();
+}
+
+// The web addresses a text names, whole, in order.
+QStringList addressesIn(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral(R"(https?://[^\s，。；、：（）]+)"));
+    QStringList found;
+    for (auto m = address.globalMatch(text); m.hasNext();)
+        found << m.next().captured();
+    return found;
 }
 
 // Start or pause by the state at the moment of choosing.
@@ -173,8 +189,21 @@ void fillStatusMenu(QMenu& menu, const Context* context)
     SubtitleHub& hub = c.hub;
 
     addNote(menu, hub.status());
-    if (const std::optional<QString>& hint = hub.hint())
-        addNote(menu, QStringLiteral("⚠︎ ") + *hint);
+    if (const std::optional<QString>& hint = hub.hint()) {
+        // The note's lines are too narrow for a whole address: the addresses
+        // are left out of them and copied whole by the item below, to be
+        // used on another machine, one address a line.
+        const QStringList addresses = addressesIn(*hint);
+        QString note = *hint;
+        for (const QString& address : addresses)
+            note.remove(address);
+        addNote(menu, QStringLiteral("⚠︎ ") + note);
+        if (!addresses.isEmpty()) {
+            addItem(menu, Localized::text("复制下载地址"), [addresses] {
+                QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
+            });
+        }
+    }
     addItem(menu, hub.running() ? Localized::text("暂停") : Localized::text("开始"), startOrPause(c));
     menu.addSeparator();
 

@@ -55,18 +55,36 @@ std::optional<QString> RecognitionControl::missingModelHint(const QString& model
     const QStringList missing = paths.missingFiles();
     if (missing.isEmpty())
         return std::nullopt;
-    QStringList names;
-    for (const QString& path : missing)
-        // The run command fetches the 8-bit model; the full one is only taken when present.
-        names << (path == paths.senseVoiceModel ? QStringLiteral("model.int8.onnx") : QFileInfo(path).fileName());
-    const QString folder = QDir::toNativeSeparators(QFileInfo(paths.tokens).absolutePath());
-    // Many models ship files of these names: the hint names the one the run
-    // command fetches, with the addresses to fetch it from elsewhere.
     const BuiltInModel& model = BuiltInModel::pinned();
-    const QStringList addresses = model.addresses();
-    return Localized::text("识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的 %5 和 %6，放进 %2",
-                           names.join(QStringLiteral(", ")), folder, model.repository, model.revision,
-                           addresses.value(0), addresses.value(1));
+    const QStringList published = model.addresses();
+    QStringList modelNames;
+    QStringList addresses;
+    for (const QString& path : missing) {
+        if (path == paths.vad)
+            continue;
+        // The run command fetches the 8-bit model; the full one is only taken when present.
+        const QString name = path == paths.senseVoiceModel ? QStringLiteral("model.int8.onnx") : QFileInfo(path).fileName();
+        modelNames << name;
+        // Many models ship files of these names: the addresses are those of
+        // the one the run command fetches, and only of the files missing.
+        if (const qsizetype at = model.files.indexOf(name); at >= 0)
+            addresses << published.value(at);
+    }
+    QStringList parts;
+    if (missing.contains(paths.vad)) {
+        // Not part of the recognition model: the set-up brings it, and the
+        // run command copies it into the models folder.
+        parts << Localized::text("语音活动检测模型缺失（%1，应在 %2）。它随安装准备一起提供，运行 scripts/run 会把它放好。",
+                                 QFileInfo(paths.vad).fileName(),
+                                 QDir::toNativeSeparators(QFileInfo(paths.vad).absolutePath()));
+    }
+    if (!modelNames.isEmpty()) {
+        parts << Localized::text("识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5",
+                                 modelNames.join(QStringLiteral(", ")),
+                                 QDir::toNativeSeparators(QFileInfo(paths.tokens).absolutePath()), model.repository,
+                                 model.revision, addresses.join(u' '));
+    }
+    return parts.join(u'\n');
 }
 
 bool RecognitionControl::showMissingModel()

@@ -175,26 +175,57 @@ TEST(EndToEnd, ASpokenSentenceReadsAsTheGlossaryCorrectsIt)
         << rig.transcript(QStringLiteral(".md")).toStdString();
 }
 
-// Without the built-in model the operator learns at launch, before pressing
-// 开始, which files are missing, where they go and what fetches them, and
-// which model (repository and revision) they belong to, with the addresses to
-// fetch them from on another machine: the ones the run command fetches.
+// Without the built-in model files the operator learns at launch, before
+// pressing 开始, which files are missing, each with the folder it goes in and
+// where it comes from: the recognition model's files from the run command, or
+// from the addresses of those very files of the pinned model (repository and
+// revision) on another machine; the voice-activity model from the set-up,
+// which the run command puts in place. A file that is there is not asked for.
 TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
 {
-    Rig rig;
-    ASSERT_TRUE(rig.dir.isValid());
-    rig.app = std::make_unique<Application>(rig.settings, InProcessApp::options(rig.models, rig.clock, rig.backend));
-    const QString hint = rig.hub().hint().value_or(QString());
-    EXPECT_TRUE(hint.contains(QStringLiteral("model.int8.onnx"))) << hint.toStdString();
-    EXPECT_TRUE(hint.contains(QStringLiteral("tokens.txt"))) << hint.toStdString();
-    EXPECT_TRUE(hint.contains(QDir::toNativeSeparators(rig.models + QStringLiteral("/sense-voice"))))
-        << hint.toStdString();
-    EXPECT_TRUE(hint.contains(QStringLiteral("scripts/run"))) << hint.toStdString();
     const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
     ASSERT_EQ(pinned.files.size(), 2);
-    for (const QString& named : QStringList{pinned.repository, pinned.revision} + pinned.addresses())
-        EXPECT_TRUE(hint.contains(named)) << named.toStdString() << "\n" << hint.toStdString();
-    EXPECT_FALSE(rig.hub().running());
+    const QStringList addresses = pinned.addresses();
+    const struct {
+        const char* name;
+        QStringList removed;
+        QStringList asked;     // addresses the notice gives
+        bool detector;         // the voice-activity model is named
+    } cases[] = {
+        {"only the voice-activity model (started without the run command)", {"silero_vad.onnx"}, {}, true},
+        {"only the model's files", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, addresses, false},
+        {"only the tokens", {"sense-voice/tokens.txt"}, {addresses[1]}, false},
+        {"everything", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt", "silero_vad.onnx"}, addresses, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ASSERT_TRUE(rig.dir.isValid());
+        ASSERT_TRUE(SpeechTest::makeModelsFolder(rig.models));
+        for (const QString& file : c.removed)
+            ASSERT_TRUE(QFile::remove(QDir(rig.models).filePath(file)));
+        rig.app = std::make_unique<Application>(rig.settings, InProcessApp::options(rig.models, rig.clock, rig.backend));
+        const QString hint = rig.hub().hint().value_or(QString());
+        EXPECT_TRUE(hint.contains(QStringLiteral("scripts/run"))) << hint.toStdString();
+        const bool modelFiles = !c.asked.isEmpty();
+        const QString senseVoice = QDir::toNativeSeparators(rig.models + QStringLiteral("/sense-voice"));
+        EXPECT_EQ(hint.contains(QStringLiteral("silero_vad.onnx")), c.detector) << hint.toStdString();
+        if (c.detector) {
+            EXPECT_TRUE(hint.contains(QStringLiteral("silero_vad.onnx，应在 %1）").arg(QDir::toNativeSeparators(rig.models))))
+                << hint.toStdString();
+            EXPECT_TRUE(hint.contains(QStringLiteral("随安装准备一起提供"))) << hint.toStdString();
+        }
+        EXPECT_EQ(hint.contains(senseVoice), modelFiles) << hint.toStdString();
+        for (const QString& named : {QStringLiteral("model.int8.onnx"), QStringLiteral("tokens.txt")}) {
+            const bool missing = c.removed.contains(QStringLiteral("sense-voice/") + named);
+            EXPECT_EQ(hint.contains(named), missing) << named.toStdString() << "\n" << hint.toStdString();
+        }
+        for (const QString& named : {pinned.repository, pinned.revision})
+            EXPECT_EQ(hint.contains(named), modelFiles) << named.toStdString() << "\n" << hint.toStdString();
+        for (const QString& address : addresses)
+            EXPECT_EQ(hint.contains(address), c.asked.contains(address)) << address.toStdString() << "\n" << hint.toStdString();
+        EXPECT_FALSE(rig.hub().running());
+    }
 }
 
 // "人声增强" processes the main input on the way to recognition: the same

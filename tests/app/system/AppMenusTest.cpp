@@ -8,10 +8,15 @@
 #include "system/AppMenus.h"
 #include "system/MenuActions.h"
 #include "support/ControlTestSupport.h"
+#include "support/SpeechTestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -162,7 +167,8 @@ TEST(AppMenus, StatusMenuRowsFollowTheStateWhenItOpens)
 
 // The missing-model hint names a whole data path and the model's addresses:
 // the menu shows it on lines of a readable width, greyed, in every interface
-// language, instead of one item as wide as the screen.
+// language, instead of one item as wide as the screen; the addresses, which
+// no such line holds whole, are left to the item that copies them.
 TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
 {
     const QString language = Localized::language();
@@ -178,19 +184,68 @@ TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
         rig.hub.setHint(hint);
         rig.hub.setStatus(QStringLiteral("识别中 · 中文"));
         const QStringList titles = rig.titles();
-        const qsizetype pause = titles.indexOf(Localized::text("开始"));
-        ASSERT_GT(pause, 2);
-        const QStringList lines = titles.mid(1, pause - 1);
+        const qsizetype copy = titles.indexOf(Localized::text("复制下载地址"));
+        ASSERT_GT(copy, 2);
+        EXPECT_EQ(titles.value(copy + 1), Localized::text("开始"));
+        const QStringList lines = titles.mid(1, copy - 1);
         EXPECT_GT(lines.size(), 1);
-        for (qsizetype i = 0; i < pause; ++i)
+        for (qsizetype i = 0; i < copy; ++i)
             EXPECT_FALSE(rig.menu.actions()[i]->isEnabled()) << titles[i].toStdString();
-        // Nothing of the hint is lost at the breaks.
-        const auto squeezed = [](QString t) { return t.remove(u' '); };
-        EXPECT_EQ(squeezed(lines.join(QString())), squeezed(QStringLiteral("⚠︎ ") + hint));
+        // Nothing of the hint is lost at the breaks; its addresses are not
+        // broken over lines but copied whole by the item below.
+        const auto squeezed = [](QString t) { return t.remove(u' ').remove(u'\n'); };
+        QString withoutAddresses = hint;
+        for (const QString& address : SpeechTest::pinnedModel().addresses())
+            withoutAddresses.remove(address);
+        EXPECT_EQ(squeezed(lines.join(QString())), squeezed(QStringLiteral("⚠︎ ") + withoutAddresses));
+        EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("https://")));
         rig.menu.ensurePolished();
         EXPECT_LE(rig.menu.sizeHint().width(), 1366 / 2) << qPrintable(lines.join(u'\n'));
     }
     Localized::setLanguage(language);
+}
+
+// The hint's lines are too narrow for a whole address: the menu copies the
+// addresses the hint names, each whole on a line of its own, to be used on
+// another machine; a hint without an address offers nothing to copy.
+TEST(AppMenus, TheHintsAddressesAreCopiedWhole)
+{
+    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
+    ASSERT_EQ(pinned.files.size(), 2);
+    const QStringList addresses = pinned.addresses();
+    const struct {
+        const char* name;
+        QStringList removed;
+        QStringList copied;   // empty: nothing to copy
+    } cases[] = {
+        {"the model's files", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, addresses},
+        {"the tokens and the voice-activity model", {"sense-voice/tokens.txt", "silero_vad.onnx"}, {addresses[1]}},
+        {"only the voice-activity model", {"silero_vad.onnx"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ControlTest::makeModelFiles(dir.path());
+        for (const QString& file : c.removed)
+            ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(file)));
+        MenuRig rig;
+        rig.hub.setHint(RecognitionControl::missingModelHint(dir.path()).value_or(QString()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const QStringList titles = rig.titles();
+        if (c.copied.isEmpty()) {
+            EXPECT_FALSE(titles.contains(Localized::text("复制下载地址"))) << qPrintable(titles.join(u'\n'));
+            continue;
+        }
+        QAction* copy = rig.item(Localized::text("复制下载地址"));
+        ASSERT_TRUE(copy);
+        EXPECT_TRUE(copy->isEnabled());
+        copy->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied.join(u'\n'));
+    }
+    // Another hint with no address has nothing to copy.
+    MenuRig rig;
+    rig.hub.setHint(QStringLiteral("说话语言还没有下载"));
+    EXPECT_FALSE(rig.titles().contains(Localized::text("复制下载地址")));
 }
 
 TEST(AppMenus, InputDevicesAreStoredAndMoveCaptureOnlyWhileRunning)

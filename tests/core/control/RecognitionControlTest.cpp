@@ -79,22 +79,38 @@ QString recognising(const QString& device)
 
 } // namespace
 
-// The hint names the files the run command fetches, the folder they go in,
-// the command, and the pinned model with its files' addresses; no website.
+// The hint names each missing file with the folder it goes in and where it
+// comes from: the recognition model's files from the run command, or from the
+// addresses of just those files of the pinned model; the voice-activity model
+// from the set-up, which the run command puts in place. No website.
 TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
 {
-    const struct {
-        const char* name;
-        QStringList removed;
-        QString named;
-    } cases[] = {
-        {"tokens", {"sense-voice/tokens.txt"}, "tokens.txt"},
-        {"the model", {"sense-voice/model.int8.onnx"}, "model.int8.onnx"},
-        {"both", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, "model.int8.onnx, tokens.txt"},
-    };
     const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
     const QStringList addresses = pinned.addresses();
     ASSERT_EQ(addresses.size(), 2);
+    const auto modelLine = [&](const QString& named, const QString& folder, const QStringList& asked) {
+        return QStringLiteral("识别模型缺失（%1，应在 %2）。运行 scripts/run 会自动下载；也可以下载 %3（版本 %4）的这些文件，放进 %2：%5")
+            .arg(named, folder, pinned.repository, pinned.revision, asked.join(u' '));
+    };
+    const auto detectorLine = [](const QString& folder) {
+        return QStringLiteral("语音活动检测模型缺失（silero_vad.onnx，应在 %1）。它随安装准备一起提供，运行 scripts/run 会把它放好。")
+            .arg(folder);
+    };
+    const struct {
+        const char* name;
+        QStringList removed;
+        QString named;       // the model's files named; empty: none
+        QStringList asked;   // their addresses
+        bool detector;
+    } cases[] = {
+        {"the voice-activity model only", {"silero_vad.onnx"}, {}, {}, true},
+        {"tokens", {"sense-voice/tokens.txt"}, "tokens.txt", {addresses[1]}, false},
+        {"the model", {"sense-voice/model.int8.onnx"}, "model.int8.onnx", {addresses[0]}, false},
+        {"the model's files", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, "model.int8.onnx, tokens.txt",
+         addresses, false},
+        {"all", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt", "silero_vad.onnx"},
+         "model.int8.onnx, tokens.txt", addresses, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
@@ -103,10 +119,12 @@ TEST(RecognitionControl, MissingModelFileShowsAHintAndTheRefusedStartOnly)
         rig.hub.setHintTab(SettingsTab::output);
         rig.control.start();
         rig.settleAll();
-        const QString folder = QDir(rig.models.path()).filePath(QStringLiteral("sense-voice"));
-        EXPECT_EQ(rig.hub.hint(),
-                  QStringLiteral("识别模型缺失（%1）。运行 scripts/run 会自动下载；也可以下载 %2（版本 %3）的 %4 和 %5，放进 %6")
-                      .arg(c.named, pinned.repository, pinned.revision, addresses[0], addresses[1], folder));
+        QStringList lines;
+        if (c.detector)
+            lines << detectorLine(rig.models.path());
+        if (!c.named.isEmpty())
+            lines << modelLine(c.named, QDir(rig.models.path()).filePath(QStringLiteral("sense-voice")), c.asked);
+        EXPECT_EQ(rig.hub.hint(), lines.join(u'\n'));
         EXPECT_EQ(rig.hub.hintTab(), std::nullopt);
         EXPECT_EQ(rig.hub.status(), QStringLiteral("未能开始：识别模型缺失"));
         EXPECT_FALSE(rig.hub.running());
