@@ -100,45 +100,50 @@ struct TestIdentity {
 const TestIdentity& testIdentity()
 {
     static const TestIdentity identity = [] {
-        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
-        std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
-        X509_set_version(cert.get(), 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600L * 24 * 365);
-        X509_NAME* name = X509_get_subject_name(cert.get());
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert.get(), name);
-        X509_set_pubkey(cert.get(), pkey.get());
-        X509V3_CTX ctx;
-        X509V3_set_ctx_nodb(&ctx);
-        X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
-        for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost"},
-                                         std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-            X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-            X509_add_ext(cert.get(), ext, -1);
-            X509_EXTENSION_free(ext);
-        }
-        X509_sign(cert.get(), pkey.get(), EVP_sha256());
-        const auto pem = [](auto write) {
-            std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
-            write(bio.get());
-            char* data = nullptr;
-            const long n = BIO_get_mem_data(bio.get(), &data);
-            return QByteArray(data, int(n));
-        };
-        TestIdentity made;
-        made.certificate = QSslCertificate(pem([&](BIO* b) { PEM_write_bio_X509(b, cert.get()); }));
-        made.key = QSslKey(
-            pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, pkey.get(), nullptr, nullptr, 0, nullptr, nullptr); }),
-            QSsl::Ec);
-        return made;
+        const FakeHttpServer::Certificate made = FakeHttpServer::makeCertificate("IP:127.0.0.1,DNS:localhost");
+        return TestIdentity{QSslCertificate(made.certificatePem), QSslKey(made.keyPem, QSsl::Ec)};
     }();
     return identity;
 }
 
 } // namespace
+
+FakeHttpServer::Certificate FakeHttpServer::makeCertificate(const QByteArray& subjectAltNames)
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
+    X509_set_version(cert.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600L * 24 * 365);
+    X509_NAME* name = X509_get_subject_name(cert.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Tavrino test"), -1,
+                               -1, 0);
+    X509_set_issuer_name(cert.get(), name);
+    X509_set_pubkey(cert.get(), pkey.get());
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, subjectAltNames.constData()},
+                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert.get(), ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert.get(), pkey.get(), EVP_sha256());
+    const auto pem = [](auto write) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+        write(bio.get());
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio.get(), &data);
+        return QByteArray(data, int(n));
+    };
+    Certificate made;
+    made.certificatePem = pem([&](BIO* b) { PEM_write_bio_X509(b, cert.get()); });
+    made.keyPem =
+        pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, pkey.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+    return made;
+}
 
 FakeHttpReply FakeHttpReply::json(const QByteArray& body, int status)
 {

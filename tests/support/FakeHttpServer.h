@@ -59,6 +59,14 @@ public:
     // Adds the test certificate to the process's default TLS configuration.
     static void trustTestCertificate();
 
+    // A new self-signed certificate, usable as its own authority, for the
+    // given subject alternative names ("IP:::1,DNS:example.test"), and its key.
+    struct Certificate {
+        QByteArray certificatePem;
+        QByteArray keyPem;
+    };
+    static Certificate makeCertificate(const QByteArray& subjectAltNames);
+
     quint16 port() const;
     // http://127.0.0.1:<port><path>, https:// for a TLS peer
     QUrl url(const QString& path = QStringLiteral("/")) const;

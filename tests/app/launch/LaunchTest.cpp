@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DefaultsStore.h"
 #include "settings/SecretStore.h"
+#include "support/FakeHttpServer.h"
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -130,28 +131,36 @@ TEST(Launch, QuittingWhileALargeGlossaryIsStillIndexedEndsCleanly)
 }
 
 // scripts/fetch-model against a loopback server, which serves the files of a
-// model hub below its address.
+// model hub below its address: in plain http on 127.0.0.1, or (with a
+// certificate) in https on another loopback address, or as a web proxy whose
+// tunnels to any host end at this server.
 struct ModelServer {
     QTemporaryDir root;
     QProcess http;
     quint16 port = 0;
+    QString host = QStringLiteral("127.0.0.1");
+    QString scheme = QStringLiteral("http");
 
-    bool start()
+    bool start() { return start(QStringLiteral("plain"), host); }
+    // `mode` as the mirror program takes it: plain, tls or proxy.
+    bool start(const QString& mode, const QString& address, const QStringList& certificate = {})
     {
+        host = address.contains(u':') ? QStringLiteral("[%1]").arg(address) : address;
+        scheme = mode == u"tls" ? QStringLiteral("https") : QStringLiteral("http");
         // Port 0: the server picks a free port and names it in its first line.
-        http.setWorkingDirectory(root.path());
-        http.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                              QStringLiteral("0"), QStringLiteral("--bind"),
-                                              QStringLiteral("127.0.0.1")});
+        http.start(QStringLiteral("python3"),
+                   QStringList{QStringLiteral("-u"),
+                               TestSupport::sourcePath(QStringLiteral("tests/support/programs/model-mirror.py")),
+                               root.path(), address, mode}
+                       + certificate);
         QByteArray said;
         const bool up = http.waitForStarted() && TestSupport::waitUntil([&] {
             said += http.readAllStandardOutput();
-            return said.contains("port ");
+            return said.contains('\n');
         }, 30'000);
-        if (!up)
+        if (!up || !said.startsWith("port "))
             return false;
-        const QByteArray after = said.mid(said.indexOf("port ") + 5);
-        port = quint16(after.left(after.indexOf(' ')).toUInt());
+        port = quint16(said.mid(5, said.indexOf('\n') - 5).toUInt());
         return port != 0;
     }
     ~ModelServer()
@@ -159,7 +168,7 @@ struct ModelServer {
         http.kill();
         http.waitForFinished();
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/m").arg(port); }
+    QString url() const { return QStringLiteral("%1://%2:%3/m").arg(scheme, host).arg(port); }
 
     // Serves only `files` (name, contents), as <url>/<repository>/resolve/<revision>/<name>.
     bool serve(const QString& repository, const QString& revision, const QList<std::pair<QString, QByteArray>>& files)
@@ -208,11 +217,18 @@ struct RepinnedScript {
     }
 };
 
-int fetch(const QString& models, const QString& url, QString* output = nullptr, const QString& script = kFetchModel)
+// Runs the fetch script with `url` as the mirror and `environment` added to
+// this process's environment, less any proxy of its own.
+int fetch(const QString& models, const QString& url, QString* output = nullptr, const QString& script = kFetchModel,
+          const QHash<QString, QString>& environment = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        env.remove(QString::fromLatin1(proxy));
     env.insert(QStringLiteral("TAVRINO_MODEL_URL"), url);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(script, {models, QStringLiteral(TAVRINO_BUILD_DIR "/src/tools/model-check/tavrino-model-check")});
@@ -375,6 +391,11 @@ TEST(FetchModel, AModelAlreadyInPlaceIsKeptAsItIs)
     EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/tokens.txt")), QByteArray("<unk> 0\n"));
 }
 
+// A host that cannot be reached (here: nothing listens, and a name that does
+// not resolve, as without a network) is said in one line of its own: which
+// file of which model could not be fetched from where, in curl's words, and
+// the model, its revision and both files' addresses (to fetch them on another
+// machine) and where they go. A plain address elsewhere is refused.
 TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
 {
     const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
@@ -385,40 +406,110 @@ TEST(FetchModel, NoNetworkOrAPlainAddressLeavesNothingBehind)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();   // nothing answers there now
+    const struct {
+        const char* name;
+        QString hub;
+        QString why;   // in curl's words
+    } cases[] = {
+        {"nothing listens", QStringLiteral("http://127.0.0.1:%1/m").arg(port), QStringLiteral("port %1").arg(port)},
+        {"a name that does not resolve", QStringLiteral("https://model-host.invalid"),
+         QStringLiteral("Could not resolve host: model-host.invalid")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString out;
+        EXPECT_EQ(fetch(models, c.hub, &out), 2) << out.toStdString();
+        const QStringList lines = saidLines(out);
+        ASSERT_EQ(lines.size(), 1) << out.toStdString();
+        const QStringList addresses = pinned.addresses(c.hub);
+        EXPECT_TRUE(lines.first().startsWith(
+            QStringLiteral("fetch-model: could not fetch the recognition model's model.int8.onnx from %1: ")
+                .arg(addresses[0])))
+            << out.toStdString();
+        for (const QString& named :
+             {c.why, pinned.repository + QStringLiteral(" at revision ") + pinned.revision, addresses[0], addresses[1],
+              models + QStringLiteral("/sense-voice")})
+            EXPECT_TRUE(lines.first().contains(named)) << named.toStdString() << "\n" << out.toStdString();
+        EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
+        EXPECT_TRUE(noLeftovers(models));
+    }
+
     QString out;
-    const QString hub = QStringLiteral("http://127.0.0.1:%1/m").arg(port);
-    EXPECT_NE(fetch(models, hub, &out), 0);
-    // One line of its own says which file of which model could not be
-    // fetched from where, and why.
-    const QString said = saidLines(out).value(0);
-    EXPECT_TRUE(said.startsWith(QStringLiteral("fetch-model: could not fetch the recognition model's model.int8.onnx "
-                                               "from %1: ")
-                                    .arg(pinned.addresses(hub).first())))
-        << out.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("port %1").arg(port))) << out.toStdString();
-    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
-    EXPECT_TRUE(noLeftovers(models));
-
-    EXPECT_NE(fetch(models, QStringLiteral("http://example.org/m"), &out), 0);
+    EXPECT_EQ(fetch(models, QStringLiteral("http://example.org/m"), &out), 1);
     EXPECT_TRUE(out.contains(QStringLiteral("not https")));
+    EXPECT_EQ(fetch(models, QStringLiteral("http://user@example.org/127.0.0.1/m"), &out), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("not https")));
+}
 
-    // A host that does not resolve (as without a network): one line that says
-    // so, names the model, its revision and the files' addresses (to fetch
-    // them on another machine) and where they go, and no download is tried.
-    const QString offline = QStringLiteral("https://model-host.invalid");
-    EXPECT_EQ(fetch(models, offline, &out), 2) << out.toStdString();
-    const QStringList lines = saidLines(out);
-    ASSERT_EQ(lines.size(), 1) << out.toStdString();
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("fetch-model: cannot resolve model-host.invalid")))
-        << out.toStdString();
-    const QStringList addresses = pinned.addresses(offline);
-    for (const QString& named :
-         {pinned.repository + QStringLiteral(" at revision ") + pinned.revision, addresses[0], addresses[1],
-          models + QStringLiteral("/sense-voice")})
-        EXPECT_TRUE(lines.first().contains(named)) << named.toStdString() << "\n" << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("Fetching"))) << out.toStdString();
-    EXPECT_FALSE(QFile::exists(models + QStringLiteral("/sense-voice")));
-    EXPECT_TRUE(noLeftovers(models));
+// Whether the model's host can be reached is the download's to find out:
+// through the proxy that https_proxy names although this machine cannot
+// resolve the host itself, and from a mirror at an IPv6 address, with or
+// without a user part, the pinned model arrives.
+TEST(FetchModel, TheDownloadItselfFindsOutWhetherTheHostCanBeReached)
+{
+    QTemporaryDir made;
+    ASSERT_TRUE(SpeechTest::makeModelsFolder(made.path()));
+    const QByteArray model = TestSupport::readFile(made.filePath(QStringLiteral("sense-voice/model.int8.onnx")));
+    const QByteArray tokens = TestSupport::readFile(made.filePath(QStringLiteral("sense-voice/tokens.txt")));
+    const QString repository = QStringLiteral("tester/tiny-sense-voice");
+    const QString revision = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
+    const QList<std::pair<QString, QByteArray>> files{{QStringLiteral("model.int8.onnx"), model},
+                                                      {QStringLiteral("tokens.txt"), tokens}};
+    RepinnedScript script;
+    ASSERT_TRUE(script.pin(repository, revision, files));
+
+    // One certificate for the hub's name and the loopback addresses, which
+    // curl is told to trust.
+    QTemporaryDir certificates;
+    const FakeHttpServer::Certificate certificate =
+        FakeHttpServer::makeCertificate("DNS:model-hub.invalid,IP:::1,IP:127.0.0.1");
+    const QString certificateFile = certificates.filePath(QStringLiteral("certificate.pem"));
+    const QString keyFile = certificates.filePath(QStringLiteral("key.pem"));
+    ASSERT_TRUE(ModelServer::writeFile(certificateFile, certificate.certificatePem));
+    ASSERT_TRUE(ModelServer::writeFile(keyFile, certificate.keyPem));
+    ModelServer proxy;
+    ASSERT_TRUE(proxy.start(QStringLiteral("proxy"), QStringLiteral("127.0.0.1"), {certificateFile, keyFile}));
+    ASSERT_TRUE(proxy.serve(repository, revision, files));
+    ModelServer ipv6;
+    if (!ipv6.start(QStringLiteral("tls"), QStringLiteral("::1"), {certificateFile, keyFile}))
+        GTEST_SKIP() << "no IPv6 loopback here";
+    ASSERT_TRUE(ipv6.serve(repository, revision, files));
+
+    const QString proxyAddress = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port);
+    const struct {
+        const char* name;
+        QString hub;
+        QHash<QString, QString> environment;
+    } cases[] = {
+        {"behind a proxy, with a hub name only the proxy resolves", QStringLiteral("https://model-hub.invalid/m"),
+         {{QStringLiteral("https_proxy"), proxyAddress}}},
+        {"the same proxy named in capitals", QStringLiteral("https://model-hub.invalid/m"),
+         {{QStringLiteral("HTTPS_PROXY"), proxyAddress}}},
+        {"a mirror at an IPv6 address", QStringLiteral("https://[::1]:%1/m").arg(ipv6.port), {}},
+        {"a mirror address with a user part", QStringLiteral("https://mirror-user@[::1]:%1/m").arg(ipv6.port), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString models = home.filePath(QStringLiteral("models"));
+        const QString dest = models + QStringLiteral("/sense-voice");
+        QHash<QString, QString> environment = c.environment;
+        environment.insert(QStringLiteral("CURL_CA_BUNDLE"), certificateFile);
+        QString out;
+        EXPECT_EQ(fetch(models, c.hub, &out, script.path(), environment), 0) << out.toStdString();
+        EXPECT_TRUE(saidLines(out).isEmpty()) << out.toStdString();
+        EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/model.int8.onnx")), model);
+        EXPECT_EQ(TestSupport::readFile(dest + QStringLiteral("/tokens.txt")), tokens);
+        EXPECT_TRUE(noLeftovers(models));
+    }
+    // The files came through the proxy's tunnels to the hub's name.
+    QByteArray tunnels;
+    const auto through = [&] { return tunnels.count("CONNECT model-hub.invalid:443\n"); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        tunnels += proxy.http.readAllStandardOutput();
+        return through() >= 4;
+    }));
+    EXPECT_EQ(through(), 4) << tunnels.toStdString();
 }
 
 // The Commands section tells a user without a network which model to fetch
