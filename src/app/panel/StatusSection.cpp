@@ -78,6 +78,8 @@ StatusSection::StatusSection(PanelContext& context, QWidget* parent)
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hint_ = caption(hintRow_);
     hint_->setWordWrap(true);
+    // Its paths and addresses are copied to be used elsewhere.
+    OutsideText::makeSelectable(hint_);
     StatusPalette::show(hint_, StatusPalette::orange);
     download_ = new QPushButton(Localized::text("去下载"), hintRow_);
     download_->setObjectName(QStringLiteral("download"));

@@ -23,6 +23,7 @@ public:
 
     HintButton* startButton() const { return start_; }
     QLabel* storageLine() const { return storage_; }
+    QLabel* hintLabel() const { return hint_; }
     LevelBar* levelBar() const { return level_; }
 
 private:

@@ -33,6 +33,8 @@ RecognitionStatusSection::RecognitionStatusSection(SettingsContext& context)
     auto* hintLayout = new QHBoxLayout(hintRow_);
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hint_->setWordWrap(true);
+    // Its paths and addresses are copied to be used elsewhere.
+    OutsideText::makeSelectable(hint_);
     StatusPalette::show(hint_, StatusPalette::orange);
     hintLayout->addWidget(hint_, 1, Qt::AlignTop);
     openTab_->setDefault(true);

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTextLayout>
 
@@ -263,9 +264,29 @@ std::unique_ptr<QMenuBar> makeMainMenu(const MainMenuActions& actions)
     addItem(*edit, Localized::text("撤销"), toFocus("undo"), std::nullopt, ctrl(Qt::Key_Z));
     edit->addSeparator();
     addItem(*edit, Localized::text("剪切"), toFocus("cut"), std::nullopt, ctrl(Qt::Key_X));
-    addItem(*edit, Localized::text("复制"), toFocus("copy"), std::nullopt, ctrl(Qt::Key_C));
+    // A label whose text can be selected (a notice that names a path or an
+    // address) has no such slots: its selection is copied here, as plain text.
+    const auto selectableLabel = [] {
+        auto* label = qobject_cast<QLabel*>(QApplication::focusWidget());
+        return label && (label->textInteractionFlags() & Qt::TextSelectableByMouse) ? label : nullptr;
+    };
+    addItem(*edit, Localized::text("复制"), [selectableLabel, copy = toFocus("copy")] {
+        if (QLabel* label = selectableLabel()) {
+            if (label->hasSelectedText())
+                QGuiApplication::clipboard()->setText(
+                    label->selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n'));
+            return;
+        }
+        copy();
+    }, std::nullopt, ctrl(Qt::Key_C));
     addItem(*edit, Localized::text("粘贴"), toFocus("paste"), std::nullopt, ctrl(Qt::Key_V));
-    addItem(*edit, Localized::text("全选"), toFocus("selectAll"), std::nullopt, ctrl(Qt::Key_A));
+    addItem(*edit, Localized::text("全选"), [selectableLabel, selectAll = toFocus("selectAll")] {
+        if (QLabel* label = selectableLabel()) {
+            label->setSelection(0, int(label->text().size()));
+            return;
+        }
+        selectAll();
+    }, std::nullopt, ctrl(Qt::Key_A));
     return bar;
 }
 

@@ -18,6 +18,13 @@ void makePlain(QLabel* label)
     label->setTextFormat(Qt::PlainText);
 }
 
+void makeSelectable(QLabel* label)
+{
+    makePlain(label);
+    // By mouse only: the label takes focus when clicked, never from Tab.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
 QString toolTip(const QString& text)
 {
     if (!Qt::mightBeRichText(text))

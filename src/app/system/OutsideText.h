@@ -15,6 +15,10 @@ namespace OutsideText {
 QLabel* label(const QString& text = {}, QWidget* parent = nullptr);
 // Makes an existing label show its text as plain text.
 void makePlain(QLabel* label);
+// Makes a label's text selectable with the mouse and copied with the
+// keyboard's copy keys or the label's context menu, as plain text: for a
+// notice that names a path or an address to type elsewhere.
+void makeSelectable(QLabel* label);
 // A tool tip that shows `text` as typed (tool tips guess rich text otherwise).
 QString toolTip(const QString& text);
 

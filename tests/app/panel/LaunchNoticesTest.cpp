@@ -32,6 +32,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -737,6 +738,84 @@ TEST(LaunchNotices, StartWithoutTheModelSaysWhatIsMissingAndHowToFetchIt)
     ASSERT_TRUE(hint.has_value());
     EXPECT_TRUE(missingAndCommand(*hint)) << hint->toStdString();
     EXPECT_TRUE(section->hintShown());
+}
+
+// Whoever must fetch the model on another machine copies the notice's
+// addresses from either window: the notice's text is selected with the mouse
+// and copied with the copy keys, as plain text, the addresses whole.
+TEST(LaunchNotices, TheMissingModelNoticeIsCopiedFromBothWindows)
+{
+    QTemporaryDir dir;
+    const QString models = dir.filePath(QStringLiteral("models")); // never made
+    Launch launch(dir.filePath(QStringLiteral("defaults.json")), models);
+    const std::optional<QString> hint = launch.app.controller().hub().hint();
+    ASSERT_TRUE(hint.has_value());
+    const QStringList addresses = SpeechTest::pinnedModel().addresses();
+    ASSERT_EQ(addresses.size(), 2);
+    ASSERT_TRUE(shownNow(&launch.window()));
+    auto* tab = qobject_cast<RecognitionTab*>(launch.window().page(SettingsTab::recognition));
+    ASSERT_NE(tab, nullptr);
+    StatusSection& panel = launch.panel();
+    ASSERT_TRUE(shownNow(launch.app.controlPanel().window()));
+    const struct {
+        const char* name;
+        QLabel* label;
+    } windows[] = {{"the settings window", tab->statusSection()->hintLabel()}, {"the panel", panel.hintLabel()}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(w.label->isVisible());
+        EXPECT_EQ(w.label->text(), *hint);
+        EXPECT_EQ(w.label->textFormat(), Qt::PlainText);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        w.label->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.label->window()));
+        // A drag across the text selects it and puts the focus there.
+        const QPoint from(1, 1);
+        const QPoint to(w.label->width() - 1, w.label->height() - 1);
+        QTest::mousePress(w.label, Qt::LeftButton, {}, from);
+        QTest::mouseMove(w.label, to);
+        QTest::mouseRelease(w.label, Qt::LeftButton, {}, to);
+        EXPECT_FALSE(w.label->selectedText().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), w.label);
+        // Select all, then copy, with the keys.
+        QTest::keyClick(w.label, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.label->selectedText().size(), hint->size());
+        QTest::keyClick(w.label, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied, *hint);
+        for (const QString& address : addresses)
+            EXPECT_TRUE(copied.contains(address)) << address.toStdString();
+    }
+}
+
+// The missing-model notice in both windows, both appearances (run under Xvfb),
+// with its text selected as for copying.
+TEST(Xvfb, MissingModelNoticeScreenshots)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs a real X server";
+    const QString folder = qEnvironmentVariable("TAVRINO_ARTEFACTS", QDir::tempPath());
+    QDir().mkpath(folder);
+    for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        QTemporaryDir dir;
+        Launch launch(dir.filePath(QStringLiteral("defaults.json")), dir.filePath(QStringLiteral("models")));
+        launch.settings.setAppearance(appearance);
+        Appearance::apply(appearance);
+        ASSERT_TRUE(shownNow(&launch.window()));
+        auto* tab = qobject_cast<RecognitionTab*>(launch.window().page(SettingsTab::recognition));
+        ASSERT_NE(tab, nullptr);
+        StatusSection& panel = launch.panel();
+        QWidget* panelWindow = launch.app.controlPanel().window();
+        ASSERT_TRUE(shownNow(panelWindow));
+        for (QLabel* label : {tab->statusSection()->hintLabel(), panel.hintLabel()}) {
+            ASSERT_TRUE(label->isVisible());
+            label->setSelection(0, int(label->text().size()));
+            EXPECT_TRUE(label->hasSelectedText());
+        }
+        EXPECT_TRUE(launch.window().grab().save(QStringLiteral("%1/missing-model-%2.png").arg(folder, appearance)));
+        EXPECT_TRUE(panelWindow->grab().save(QStringLiteral("%1/missing-model-panel-%2.png").arg(folder, appearance)));
+    }
+    Appearance::apply(QStringLiteral("light"));
 }
 
 } // namespace
