@@ -719,7 +719,7 @@
         <translation>Download CSV Template…</translation>
     </message>
     <message>
-        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <source>按模板在 Excel / LibreOffice Calc 里填好术语，保存为 CSV 后用「从文件导入」</source>
         <translation>Fill in the terms in Excel or LibreOffice Calc following the template, save as CSV, then use “Import from File”</translation>
     </message>
     <message>

@@ -780,7 +780,7 @@
         <translation>CSV テンプレートをダウンロード…</translation>
     </message>
     <message>
-        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <source>按模板在 Excel / LibreOffice Calc 里填好术语，保存为 CSV 后用「从文件导入」</source>
         <translation>テンプレートに沿って Excel / LibreOffice Calc で用語を入力し、CSV で保存してから「ファイルから読み込む」を使ってください</translation>
     </message>
     <message>

@@ -928,7 +928,7 @@
         <translation>CSV 템플릿 다운로드…</translation>
     </message>
     <message>
-        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <source>按模板在 Excel / LibreOffice Calc 里填好术语，保存为 CSV 后用「从文件导入」</source>
         <translation>템플릿에 맞춰 Excel / LibreOffice Calc에서 용어를 채우고 CSV로 저장한 뒤 「파일에서 가져오기」를 사용하세요</translation>
     </message>
     <message>

@@ -780,7 +780,7 @@
         <translation>下載 CSV 範本…</translation>
     </message>
     <message>
-        <source>按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」</source>
+        <source>按模板在 Excel / LibreOffice Calc 里填好术语，保存为 CSV 后用「从文件导入」</source>
         <translation>按範本在 Excel / LibreOffice Calc 裡填好術語，儲存為 CSV 後用「從檔案匯入」</translation>
     </message>
     <message>

@@ -113,7 +113,7 @@ QWidget* GlossaryTab::buildTermsSection()
     auto* paste = new QPushButton(Localized::text("粘贴导入…"), box);
     auto* fromFile = new QPushButton(Localized::text("从文件导入…"), box);
     auto* templ = new QPushButton(Localized::text("下载 CSV 模板…"), box);
-    templ->setToolTip(Localized::text("按模板在 Excel / Numbers 里填好术语，保存为 CSV 后用「从文件导入」"));
+    templ->setToolTip(Localized::text("按模板在 Excel / LibreOffice Calc 里填好术语，保存为 CSV 后用「从文件导入」"));
     auto* exportButton = new QPushButton(Localized::text("导出 CSV…"), box);
     // The file buttons go onto a second line where one is too narrow for
     // them (longer translations at the smallest window width).

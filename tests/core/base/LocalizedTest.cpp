@@ -214,6 +214,8 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
         QStringLiteral("키체인"),
         // Its name of the documents folder, and of copying.
         QStringLiteral("文稿"), QStringLiteral("書類"), QStringLiteral("拷贝"), QStringLiteral("拷貝"),
+        // Its spreadsheet program: here the spreadsheet is LibreOffice Calc.
+        QStringLiteral("/ Numbers"),
         // Names of the build's configuration, which the operator cannot change.
         QStringLiteral("cloudRegions"), QStringLiteral("accountURL"),
     };
