@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -237,6 +239,24 @@ TEST(Localized, NoOtherPlatformsWordsInAnyTable)
             }
         }
     }
+}
+
+// A text the README quotes in Chinese is one the application says, as it
+// says it (whole, or the part before a value).
+TEST(Localized, TheReadmeQuotesTheApplicationsOwnTexts)
+{
+    const QString readme = QString::fromUtf8(TestSupport::readFile(TestSupport::sourcePath(QStringLiteral("README.md"))));
+    ASSERT_FALSE(readme.isEmpty());
+    const QSet<QString> keys = keysInSources();
+    static const QRegularExpression quoted(QStringLiteral(R"re("([^"\n]*\p{Han}[^"\n]*)")re"));
+    int seen = 0;
+    for (auto m = quoted.globalMatch(readme); m.hasNext();) {
+        const QString text = m.next().captured(1);
+        ++seen;
+        const bool said = std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return key.contains(text); });
+        EXPECT_TRUE(said) << text.toStdString();
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // No text shows the operator a name they can do nothing with: a file of the
