@@ -180,6 +180,10 @@
         <translation>The transcript folder was moved; this transcript now continues in two folders: %1 and %2</translation>
     </message>
     <message>
+        <source>记录文件已被其他程序修改并保存，之后的记录接着写在保存后的文件末尾：%1</source>
+        <translation>The transcript file was changed and saved by another program; the transcript goes on at the end of the file as it was saved: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(Sentences that could not be written to the transcript here: %1)</translation>
     </message>

@@ -180,6 +180,10 @@
         <translation>記録フォルダが移動されたため、この記録は 2 つのフォルダに分かれて書き込まれます：%1 と %2</translation>
     </message>
     <message>
+        <source>记录文件已被其他程序修改并保存，之后的记录接着写在保存后的文件末尾：%1</source>
+        <translation>記録ファイルが他のプログラムで変更・保存されました。以降の記録は保存後のファイルの末尾に続けて書き込みます：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（ここで %1 文を記録に書き込めませんでした）</translation>
     </message>

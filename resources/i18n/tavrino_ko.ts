@@ -180,6 +180,10 @@
         <translation>기록 폴더가 이동되어 이번 기록은 두 폴더에 나뉘어 기록됩니다: %1, %2</translation>
     </message>
     <message>
+        <source>记录文件已被其他程序修改并保存，之后的记录接着写在保存后的文件末尾：%1</source>
+        <translation>다른 프로그램이 기록 파일을 수정해 저장했습니다. 이후 기록은 저장된 파일의 끝에 이어서 씁니다: %1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>(여기서 %1개 문장을 기록에 쓰지 못했습니다)</translation>
     </message>

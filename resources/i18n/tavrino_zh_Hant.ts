@@ -180,6 +180,10 @@
         <translation>記錄資料夾已被移動，本次記錄現分兩處寫入：%1 和 %2</translation>
     </message>
     <message>
+        <source>记录文件已被其他程序修改并保存，之后的记录接着写在保存后的文件末尾：%1</source>
+        <translation>記錄檔案已被其他程式修改並儲存，之後的記錄接著寫在儲存後的檔案末尾：%1</translation>
+    </message>
+    <message>
         <source>（此处有 %1 句未能写入记录）</source>
         <translation>（此處有 %1 句未能寫入記錄）</translation>
     </message>

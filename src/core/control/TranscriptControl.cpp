@@ -58,6 +58,12 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
         self->hub_.setHint(TranscriptWriter::splitHint(moved, folder));
         self->hub_.setHintTab(std::nullopt);
     };
+    writer_.onEdited = [self](const QString& path) {
+        if (!self)
+            return;
+        self->hub_.setHint(TranscriptWriter::editedHint(path));
+        self->hub_.setHintTab(std::nullopt);
+    };
 }
 
 void TranscriptControl::setWritingStopped(bool stopped)

@@ -16,14 +16,107 @@
 
 namespace {
 
-// Creates a file that must not exist yet; -1 when it exists or cannot be made.
+// Creates a file that must not exist yet, to add to its end; -1 when it
+// exists or cannot be made. Every write goes at the file's end as it is
+// then, whatever another program made of it meanwhile.
 int createNew(const QString& path)
 {
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Opens the file that holds a name, to add to its end; -1 with errno set
+// when it cannot be opened or is no plain file (a folder, a FIFO), which
+// takes no records. A FIFO is not even opened, so that its reader sees
+// nothing of it.
+int openToAppend(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    int fd = -1;
+    for (const int access : {O_RDWR, O_WRONLY}) { // read only to see how it ends
+        do {
+            fd = ::open(name.constData(), access | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EACCES)
+            break;
+    }
+    if (fd < 0)
+        return -1;
+    // It may have been replaced meanwhile.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND); // writes wait for room again
+    return fd;
+}
+
+qint64 modifiedNs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+// The bytes of an open file from `from` up to `to`; nothing when it cannot
+// be read.
+std::optional<QByteArray> readSpan(int fd, qint64 from, qint64 to)
+{
+    QByteArray bytes(std::max<qint64>(to - from, 0), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(from + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+// The number of the last cue an SRT text holds; 0 when it holds none.
+int lastCueNumber(const QByteArray& srt)
+{
+    QString text = QString::fromUtf8(srt);
+    text.remove(u'\r');
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = lines.size() - 2; i >= 0; --i) {
+        if (!lines[i + 1].contains(QStringLiteral("-->")) || (i > 0 && !lines[i - 1].trimmed().isEmpty()))
+            continue;
+        bool number = false;
+        const int n = lines[i].trimmed().toInt(&number);
+        if (number && n >= 0)
+            return n;
+    }
+    return 0;
+}
+
+// What a record needs before it, after a file's last bytes `tail`, to begin
+// after an empty line as every record does: nothing in an empty file.
+QByteArray blankLineAfter(QByteArray tail)
+{
+    tail.replace("\r", "");
+    if (tail.isEmpty())
+        return {};
+    qsizetype breaks = 0;
+    while (breaks < 2 && breaks < tail.size() && tail[tail.size() - 1 - breaks] == '\n')
+        ++breaks;
+    return QByteArray(2 - breaks, '\n');
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -72,12 +165,17 @@ QString pathOf(int fd)
     return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
 }
 
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool sameFolder(const QString& a, const QString& b)
 {
     struct stat sa;
     struct stat sb;
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        && sameFile(sa, sb);
 }
 
 } // namespace
@@ -138,6 +236,12 @@ QString TranscriptWriter::splitHint(const QString& moved, const QString& folder)
 {
     return Localized::text("记录文件夹已被移动，本次记录现分两处写入：%1 和 %2", QDir::toNativeSeparators(moved),
                            QDir::toNativeSeparators(folder));
+}
+
+QString TranscriptWriter::editedHint(const QString& path)
+{
+    return Localized::text("记录文件已被其他程序修改并保存，之后的记录接着写在保存后的文件末尾：%1",
+                           QDir::toNativeSeparators(path));
 }
 
 QString TranscriptWriter::gapNote(int count)
@@ -219,7 +323,6 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
         File md;
         md.fd = fd;
         md.path = mdPath;
-        md.whole = headerHeld ? 0 : head.size();
         md.headerHeld = headerHeld;
         md.header = head;
         if (headerHeld) {
@@ -227,6 +330,7 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
             md.heldBytes = head.size();
         }
         state_.md = std::move(md);
+        remember(*state_.md);
         state_.base = base;
         state_.start = start;
         if (headerHeld)
@@ -286,16 +390,22 @@ bool TranscriptWriter::owes(const File& file)
 
 void TranscriptWriter::closeFile(File& file)
 {
-    const bool created = file.fd >= 0;
+    // An SRT file left without a single cue is no SRT file: players refuse
+    // it. Only one made here and left empty goes, and only while it holds
+    // its name.
+    if (file.fd >= 0 && file.numbered && file.cues == 0 && !file.theirs) {
+        struct stat own;
+        struct stat named;
+        if (::fstat(file.fd, &own) == 0 && own.st_size == 0
+            && ::stat(QFile::encodeName(file.path).constData(), &named) == 0 && sameFile(own, named))
+            QFile::remove(file.path);
+    }
     closeFd(file.fd);
     file.fd = -1;
     if (file.stopped) {
         file.stopped = false;
         --state_.stoppedFiles;
     }
-    // An SRT file left without a single cue is no SRT file: players refuse it.
-    if (created && file.numbered && file.cues == 0)
-        QFile::remove(file.path);
 }
 
 void TranscriptWriter::closeAll()
@@ -437,7 +547,6 @@ void TranscriptWriter::beginAgain(File& file)
 {
     closeFd(file.fd);
     file.fd = -1;
-    file.whole = 0;
     file.cues = 0;
     if (!file.numbered && !file.headerHeld) {
         file.held.push_front(file.header);
@@ -445,6 +554,30 @@ void TranscriptWriter::beginAgain(File& file)
         file.headerHeld = true;
     }
     file.begunAgain = true;
+}
+
+void TranscriptWriter::follow(File& file)
+{
+    struct stat own;
+    if (::fstat(file.fd, &own) != 0)
+        return;
+    struct stat named;
+    const bool there = ::stat(QFile::encodeName(file.path).constData(), &named) == 0;
+    if (there && sameFile(own, named)) {
+        // Written again in place by another program.
+        if (own.st_size != file.size || modifiedNs(own) != file.modified)
+            takeOver(file);
+        return;
+    }
+    // Still named elsewhere: moved with its folder, where it goes on, or
+    // renamed in its folder with nothing in its place.
+    if (own.st_nlink > 0
+        && (!there
+            || !sameFolder(QFileInfo(pathOf(file.fd)).absolutePath(), QFileInfo(file.path).absolutePath())))
+        return;
+    // Removed, or another file in its place (saved over it, or it was kept
+    // aside as an editor's backup): the name is written again.
+    beginAgain(file);
 }
 
 bool TranscriptWriter::create(File& file)
@@ -459,25 +592,90 @@ bool TranscriptWriter::create(File& file)
         }
         file.fd = createNew(file.path);
     }
+    // Something holds the name already: a file saved there is the user's.
+    if (file.fd < 0 && errno == EEXIST)
+        return adopt(file);
     if (file.fd < 0) {
         setStopped(file, true, errno);
         return false;
     }
+    file.theirs = false;
+    file.joinTail = false;
+    remember(file);
     if (std::exchange(file.begunAgain, false))
-        madeAgain(file);
+        say(Notice::Kind::gone, file.path);
     checkSplit(file);
     return true;
 }
 
-void TranscriptWriter::madeAgain(const File& file)
+bool TranscriptWriter::adopt(File& file)
 {
-    // "Begun again" is only said of a file that exists again, and not while
-    // writing is stopped: the stop stays what the operator hears until every
-    // file takes records again.
-    if (state_.stoppedFiles == 0)
-        tell(&TranscriptWriter::onGone, file.path);
-    else
-        state_.gone << file.path;
+    file.fd = openToAppend(file.path);
+    if (file.fd < 0) {
+        setStopped(file, true, errno);
+        return false;
+    }
+    // The file has its own beginning: no second header.
+    if (std::exchange(file.begunAgain, false) && file.headerHeld) {
+        file.heldBytes -= file.held.front().size();
+        file.held.pop_front();
+        file.headerHeld = false;
+    }
+    takeOver(file);
+    checkSplit(file);
+    return true;
+}
+
+void TranscriptWriter::takeOver(File& file)
+{
+    file.theirs = true;
+    file.joinTail = true;
+    if (file.numbered) {
+        // Its cues go on from the last one it holds.
+        struct stat st;
+        if (::fstat(file.fd, &st) == 0)
+            if (const auto text = readSpan(file.fd, 0, st.st_size))
+                file.cues = lastCueNumber(*text);
+    }
+    remember(file);
+    say(Notice::Kind::edited, file.path);
+}
+
+void TranscriptWriter::remember(File& file)
+{
+    struct stat st;
+    if (file.fd >= 0 && ::fstat(file.fd, &st) == 0) {
+        file.size = st.st_size;
+        file.modified = modifiedNs(st);
+    }
+}
+
+void TranscriptWriter::say(Notice::Kind kind, const QString& path)
+{
+    const Notice notice{kind, path};
+    // Not while writing is stopped: the stop stays what the operator hears
+    // until every file takes records again.
+    if (state_.stoppedFiles > 0) {
+        state_.notices << notice;
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, notice] { deliver({notice}); }, Qt::QueuedConnection);
+}
+
+void TranscriptWriter::deliver(const QList<Notice>& notices)
+{
+    for (const Notice& notice : notices) {
+        switch (notice.kind) {
+        case Notice::Kind::gone:
+            if (onGone)
+                onGone(notice.path);
+            break;
+        case Notice::Kind::edited:
+            if (onEdited)
+                onEdited(notice.path);
+            break;
+        }
+    }
 }
 
 void TranscriptWriter::checkSplit(const File& file)
@@ -503,8 +701,8 @@ void TranscriptWriter::checkSplit(const File& file)
 
 void TranscriptWriter::flush(File& file)
 {
-    if (file.fd >= 0 && removed(file.fd))
-        beginAgain(file);
+    if (file.fd >= 0)
+        follow(file);
     // A file not created yet (an SRT file, or one begun again): made with its
     // first record.
     if (file.fd < 0 && (!owes(file) || !create(file)))
@@ -542,20 +740,31 @@ void TranscriptWriter::flush(File& file)
 
 bool TranscriptWriter::writeRecord(File& file, const QByteArray& record)
 {
-    const QByteArray bytes = file.numbered ? QByteArray::number(file.cues + 1) + '\n' + record : record;
+    struct stat st;
+    const qint64 at = ::fstat(file.fd, &st) == 0 ? qint64(st.st_size) : -1;
+    QByteArray bytes;
+    if (file.joinTail && at > 0)
+        bytes = blankLineAfter(readSpan(file.fd, std::max<qint64>(at - 4, 0), at).value_or(QByteArray()));
+    if (file.numbered)
+        bytes += QByteArray::number(file.cues + 1) + '\n';
+    bytes += record;
     if (writeAll(file.fd, bytes)) {
-        file.whole += bytes.size();
         if (file.numbered)
             ++file.cues;
+        file.joinTail = false;
+        remember(file);
         return true;
     }
-    // Whatever part of the record reached the file is taken back.
+    // Whatever part of the record reached the file is taken back, and no
+    // more: what was there before it stays.
     const int error = errno;
-    int rc;
-    do {
-        rc = ::ftruncate(file.fd, off_t(file.whole));
-    } while (rc < 0 && errno == EINTR);
-    ::lseek(file.fd, off_t(file.whole), SEEK_SET);
+    if (at >= 0 && ::fstat(file.fd, &st) == 0 && st.st_size > at) {
+        int rc;
+        do {
+            rc = ::ftruncate(file.fd, off_t(at));
+        } while (rc < 0 && errno == EINTR);
+    }
+    remember(file);
     setStopped(file, true, error);
     return false;
 }
@@ -572,28 +781,23 @@ void TranscriptWriter::setStopped(File& file, bool stopped, int error)
     const QString path = file.path;
     const bool diskFull = noSpace(error);
     const QStringList lost = stopped ? QStringList() : std::exchange(state_.lost, {});
-    const QStringList gone = stopped ? QStringList() : std::exchange(state_.gone, {});
+    const QList<Notice> notices = stopped ? QList<Notice>() : std::exchange(state_.notices, {});
     QMetaObject::invokeMethod(
         this,
-        [this, path, stopped, diskFull, lost, gone] {
+        [this, path, stopped, diskFull, lost, notices] {
             if (stopped) {
                 if (onFailure)
                     onFailure(path, diskFull);
                 return;
             }
-            // What is told last stays in the status line: a loss, else the
-            // files begun anew.
-            const auto tellGone = [this, &gone] {
-                for (const QString& file : gone)
-                    if (onGone)
-                        onGone(file);
-            };
+            // What is told last stays in the status line: a loss, else what
+            // happened to the files meanwhile.
             if (!lost.isEmpty())
-                tellGone();
+                deliver(notices);
             if (onResumed)
                 onResumed(path, lost);
             if (lost.isEmpty())
-                tellGone();
+                deliver(notices);
         },
         Qt::QueuedConnection);
 }

@@ -56,8 +56,8 @@ public:
     bool drainFor(int timeoutMs) { return queue_.drainFor(std::chrono::milliseconds(timeoutMs)); }
 
     // Every record (a Markdown block, an SRT cue) is either wholly in its file
-    // or not at all: a write that fails part-way is cut back to the last whole
-    // record. Records that cannot be written are held, up to a bound per
+    // or not at all: a write that fails part-way is taken back as far as it
+    // reached. Records that cannot be written are held, up to a bound per
     // file, and written first once writing works again; cue numbers are
     // given when a cue is written, so they stay consecutive. Records dropped
     // beyond the bound leave a note in the Markdown file where they belong;
@@ -85,6 +85,20 @@ public:
     // while open, so its files went with it) leaves the transcript in two
     // folders; told through onSplit.
     //
+    // A file saved by another program while open (an editor that renames a
+    // new file over the name, or one that writes the same file again) is
+    // the user's from then on: the file that holds the name is written,
+    // every record goes at its current end, never over any of it, and a
+    // record cut short is taken back only as far as that write reached. An
+    // SRT file's cues go on from the last number it holds; a Markdown file
+    // gets no second header. Told through onEdited. While something that
+    // takes no records holds the name (a folder, a FIFO), writing is stopped
+    // as above until a file is there again or the name is free.
+    //
+    // Whatever is to be told while writing is stopped (a file begun again or
+    // saved by another program) is told with the resumption, so the stop
+    // stays what the operator hears.
+    //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
     // and, once every file (of open and ended transcripts) takes records
@@ -106,6 +120,9 @@ public:
     // a file of it was just made. Once per transcript and place of the
     // earlier files.
     std::function<void(const QString& moved, const QString& folder)> onSplit;
+    // Called on the writer's thread when a file was found saved by another
+    // program; its further records go at the end of the file as it was saved.
+    std::function<void(const QString& path)> onEdited;
 
     // The operator's messages for a transcript that cannot be begun, whose
     // writing stopped for lack of space or for another reason (its lines
@@ -122,6 +139,8 @@ public:
     static QString goneHint(const QString& folder);
     // The operator's message for a transcript now written in two folders.
     static QString splitHint(const QString& moved, const QString& folder);
+    // The operator's message for a transcript file saved by another program.
+    static QString editedHint(const QString& path);
     // The Markdown note for `count` sentences that could not be written.
     static QString gapNote(int count);
 
@@ -150,8 +169,13 @@ private:
         int fd = -1;
         QString path;
         bool numbered = false; // SRT: records are cues without their number
-        int cues = 0; // cues written (SRT)
-        qint64 whole = 0; // end of the last whole record
+        int cues = 0; // number of the file's last cue (SRT)
+        // The file as this writer last left it, to see whether another
+        // program changed it since.
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        bool theirs = false; // saved by another program since it was made
+        bool joinTail = false; // its end was not written here: a blank line may be owed
         QByteArray header; // Markdown: written first again when the file is begun again
         std::deque<QByteArray> held;
         qsizetype heldBytes = 0;
@@ -159,6 +183,12 @@ private:
         bool stopped = false;
         bool headerHeld = false; // the first held record is the Markdown header
         bool begunAgain = false; // found removed; to be told once made again
+    };
+
+    // Something to tell the operator, held while writing is stopped.
+    struct Notice {
+        enum class Kind { gone, edited } kind;
+        QString path;
     };
 
     // The files of the open transcript; only touched on the queue.
@@ -170,8 +200,8 @@ private:
         int stoppedFiles = 0; // of open and ended transcripts
         // Files that gave records up since writing last resumed, in order.
         QStringList lost;
-        // Files made again while writing was stopped, told with the resumption.
-        QStringList gone;
+        // What was to be told while writing was stopped, told with the resumption.
+        QList<Notice> notices;
         // Where the open transcript's earlier files were last told to be.
         QString splitFrom;
         // Files of ended transcripts that still owe records, oldest first.
@@ -184,8 +214,14 @@ private:
     // Calls `callback` with `path` on the writer's thread.
     void tell(std::function<void(const QString&)> TranscriptWriter::*callback, const QString& path);
     void beginAgain(File& file);
+    void follow(File& file);
     bool create(File& file);
-    void madeAgain(const File& file);
+    bool adopt(File& file);
+    void takeOver(File& file);
+    void remember(File& file);
+    // Tells the operator now, or with the resumption while writing is stopped.
+    void say(Notice::Kind kind, const QString& path);
+    void deliver(const QList<Notice>& notices);
     void checkSplit(const File& file);
     void closeFile(File& file);
     void closeAll();

@@ -13,12 +13,14 @@
 #include "cloud/AccountService.h"
 #include "control/AudienceDemand.h"
 #include "flow/SubtitleHub.h"
+#include "flow/TranscriptWriter.h"
 #include "packs/PackStore.h"
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
 #include "support/InProcessApp.h"
 #include "support/AppRunSupport.h"
+#include "support/EditorSave.h"
 #include "support/SoundEnvironment.h"
 #include "support/SpeechTestSupport.h"
 #include "support/StreamFlood.h"
@@ -151,6 +153,51 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
     rig.clock.advance(300'000);
     EXPECT_TRUE(rig.run([&] { return !rig.app->engine().isLoaded(); }, 10'000));
     EXPECT_FALSE(rig.hub().transcriptFile().has_value());
+}
+
+// The operator fixes the transcript in an editor while it is written: the
+// Markdown file saved by rename, the SRT file saved in place. The next
+// sentence goes at the end of each file as saved, once, with no NUL byte and
+// the SRT numbering going on; the status line says so.
+TEST(EndToEnd, ATranscriptSavedInAnEditorGoesOnInTheFileAsSaved)
+{
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
+    Rig rig;
+    rig.backend.autoReply = [](const QString& text, const QString&) {
+        return TranslationOutcome::success(QStringLiteral("ES ") + text);
+    };
+    ASSERT_TRUE(rig.start());
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
+        << rig.hub().status().toStdString();
+    rig.speak();
+    ASSERT_TRUE(rig.run([&] { return rig.transcript(QStringLiteral(".es.srt")).contains("ES Hello world"); }, 30'000));
+    ASSERT_TRUE(rig.hub().transcriptFile());
+    const QString md = *rig.hub().transcriptFile();
+    const QString srt = md.chopped(3) + QStringLiteral(".es.srt");
+    ASSERT_TRUE(rig.run([&] { return TestSupport::readFile(md).contains("Hello world"); }, 10'000));
+
+    QByteArray fixedMd = TestSupport::readFile(md);
+    fixedMd.replace("Hello world", "Hello, World");
+    QByteArray fixedSrt = TestSupport::readFile(srt);
+    fixedSrt.replace("ES Hello world", "Hola, mundo");
+    ASSERT_TRUE(EditorSave::save(md, fixedMd, EditorSave::Way::rename));
+    ASSERT_TRUE(EditorSave::save(srt, fixedSrt, EditorSave::Way::inPlace));
+
+    rig.speak();
+    EXPECT_TRUE(rig.run([&] { return TestSupport::readFile(srt).contains("ES Hello world"); }, 30'000));
+    EXPECT_TRUE(rig.run([&] { return rig.hub().hint() == TranscriptWriter::editedHint(srt); }, 10'000))
+        << rig.hub().hint().value_or(QString()).toStdString();
+    const QByteArray mdText = TestSupport::readFile(md);
+    EXPECT_TRUE(mdText.startsWith(fixedMd)) << mdText.toStdString();
+    EXPECT_EQ(mdText.mid(fixedMd.size()).count("］Hello world\n"), 1) << mdText.toStdString();
+    EXPECT_FALSE(mdText.contains('\0'));
+    const QByteArray srtText = TestSupport::readFile(srt);
+    EXPECT_TRUE(srtText.startsWith(fixedSrt)) << srtText.toStdString();
+    EXPECT_TRUE(srtText.mid(fixedSrt.size()).startsWith("2\n")) << srtText.toStdString();
+    EXPECT_TRUE(srtText.endsWith("\nES Hello world\n\n")) << srtText.toStdString();
+    EXPECT_FALSE(srtText.contains('\0'));
+    rig.choose("暂停");
 }
 
 // A correction in the glossary writes a spelling of its own: the subtitle and

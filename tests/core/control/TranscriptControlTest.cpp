@@ -6,6 +6,7 @@
 #include "flow/TranscriptWriter.h"
 
 #include "support/ControlTestSupport.h"
+#include "support/EditorSave.h"
 #include "support/FlowTestSupport.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -616,6 +617,81 @@ TEST(TranscriptControl, AMovedFolderIsSaidOnceTheTranscriptGoesOnInTwoFolders)
     EXPECT_EQ(cueTexts(rig.folder() + u'/' + name + QStringLiteral(".ja.srt")), QStringList{"第三文。"});
     rig.control.endTranscript();
     rig.writer.drain();
+}
+
+// A transcript file saved by an editor while the transcript is open, by
+// rename or in place: the status line says that the transcript goes on in
+// the file as it was saved, and the next sentence is at its end, once, with
+// nothing of the saved file lost and no NUL byte; an SRT file's cues go on
+// from its last one. A FIFO put at the name stops writing: the status line
+// says so at every try, and once a saved copy is there again the held
+// sentence follows at its end and the saved file is told last.
+TEST(TranscriptControl, ATranscriptFileSavedByAnEditorGoesOnAndIsSaid)
+{
+    struct Save {
+        const char* name;
+        const char* suffix; // of the file saved
+        EditorSave::Way way;
+        std::function<QByteArray(QByteArray)> change;
+        bool fifoFirst;
+        QByteArray next; // how what follows the saved file begins
+    };
+    const Save saves[] = {
+        {"a name fixed in the Markdown file, saved by rename", ".md", EditorSave::Way::rename,
+         [](QByteArray bytes) { return bytes.replace("第1句", "第一句"); }, false, "**"},
+        {"the last sentence removed from the Markdown file, saved in place", ".md", EditorSave::Way::inPlace,
+         [](QByteArray bytes) { return bytes.left(bytes.lastIndexOf("\n\n", bytes.indexOf("第2句")) + 2); }, false,
+         "**"},
+        {"the last cue removed from an SRT file, saved in place", ".en.srt", EditorSave::Way::inPlace,
+         [](QByteArray bytes) { return bytes.left(bytes.indexOf("\n\n2\n") + 2); }, false, "2\n"},
+        {"a line added to an SRT file's last cue, saved by rename", ".en.srt", EditorSave::Way::rename,
+         [](QByteArray bytes) { return bytes.chopped(1) + "(applause)\n"; }, false, "\n3\n"},
+        {"a FIFO at the Markdown file's name, then a saved copy", ".md", EditorSave::Way::rename,
+         [](QByteArray bytes) { return bytes.replace("第1句", "第一句"); }, true, "**"},
+    };
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        Rig rig;
+        const QString md = beginAndSay(rig, 2);
+        ASSERT_FALSE(md.isEmpty());
+        const QString path = md.chopped(3) + QString::fromUtf8(save.suffix);
+        const QByteArray saved = save.change(TestSupport::readFile(path));
+        if (save.fifoFirst) {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(EditorSave::makeFifo(path));
+        } else {
+            ASSERT_TRUE(EditorSave::save(path, saved, save.way));
+        }
+
+        sayLong(rig, 3);
+        if (save.fifoFirst) {
+            EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::stoppedHint(rig.folder())));
+            rig.clock.advance(TranscriptControl::retryMs);
+            rig.writer.drain();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(rig.hub.hint(), TranscriptWriter::stoppedHint(rig.folder())) << "still a FIFO";
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(EditorSave::save(path, saved, save.way));
+            rig.clock.advance(TranscriptControl::retryMs);
+        }
+        EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::editedHint(path)));
+        rig.writer.drain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.hub.hint(), TranscriptWriter::editedHint(path)) << "told last";
+
+        const QByteArray text = TestSupport::readFile(path);
+        EXPECT_TRUE(text.startsWith(saved)) << text.toStdString();
+        EXPECT_FALSE(text.contains('\0'));
+        const QString after = QString::fromUtf8(text.mid(saved.size()));
+        EXPECT_TRUE(after.startsWith(QString::fromUtf8(save.next))) << after.toStdString();
+        EXPECT_TRUE(after.endsWith(QStringLiteral("Sentence 3.\n\n"))) << after.toStdString();
+        EXPECT_EQ(after.count(QStringLiteral("Sentence")), 1) << after.toStdString();
+        EXPECT_EQ(QString::fromUtf8(text).count(headerLine()), path == md ? 1 : 0) << "no second header";
+        // The other SRT file goes on as it was.
+        EXPECT_EQ(cueTexts(md.chopped(3) + QStringLiteral(".zh-Hans.srt")).size(), 3);
+        rig.control.endTranscript();
+        rig.writer.drain();
+    }
 }
 
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)

@@ -1,6 +1,7 @@
 #include "flow/TranscriptWriter.h"
 
 #include "base/Localized.h"
+#include "support/EditorSave.h"
 #include "support/FlowTestSupport.h"
 #include "support/SmallDisk.h"
 #include "support/TestSupport.h"
@@ -101,6 +102,7 @@ struct WriterRig {
     QStringList lost;
     QStringList gone;
     QList<QStringList> splits; // (moved, folder) per report
+    QStringList edited;
 
     WriterRig() { listen(writer); }
     void listen(TranscriptWriter& w)
@@ -117,6 +119,7 @@ struct WriterRig {
         w.onLost = [this](const QString& path) { lost << path; };
         w.onGone = [this](const QString& path) { gone << path; };
         w.onSplit = [this](const QString& moved, const QString& folder) { splits << QStringList{moved, folder}; };
+        w.onEdited = [this](const QString& path) { edited << path; };
     }
     QString folder() const { return dir.path(); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -801,4 +804,243 @@ TEST(TranscriptWriter, AFolderMovedWhileOpenIsToldOnceATranscriptGoesOnInTwoFold
         rig.writer.end();
         rig.settle();
     }
+}
+
+namespace {
+
+// One SRT cue as the writer makes it for a line at the transcript's start.
+QByteArray cue(int number, const QString& text)
+{
+    return (QStringLiteral("%1\n00:00:00,000 --> 00:00:01,200\n").arg(number) + text + QStringLiteral("\n\n")).toUtf8();
+}
+// The cues of lines `from` … `to`, numbered from `number`.
+QByteArray cues(int number, int from, int to)
+{
+    QByteArray bytes;
+    for (int i = from; i <= to; ++i)
+        bytes += cue(number + i - from, cueText(i));
+    return bytes;
+}
+
+// A transcript with its Markdown file and two SRT files, lines 1 … 3 in them.
+struct OpenTranscriptRig : WriterRig {
+    QString head = QStringLiteral("# t\n");
+    QString md = writer.begin(folder(), head).value_or(QString());
+    QString base = md.chopped(3);
+
+    OpenTranscriptRig()
+    {
+        for (int i = 1; i <= 3; ++i)
+            write(i);
+        writer.drain();
+    }
+    void write(int i) { writer.append(block(i), {{"原文", cueText(i)}, {"en", cueText(i)}}, time, 1); }
+    QStringList files() const { return {md, base + QStringLiteral(".原文.srt"), base + QStringLiteral(".en.srt")}; }
+    bool isSrt(const QString& path) const { return path != md; }
+    // What `path` holds when lines `from` … `to` went into it as it was begun.
+    QByteArray written(const QString& path, int from, int to) const
+    {
+        return isSrt(path) ? cues(1, from, to) : (head + blocks(from, to)).toUtf8();
+    }
+    // Lines `from` … `to` added to `path`, whose last cue was `lastCue`.
+    QByteArray added(const QString& path, int lastCue, int from, int to) const
+    {
+        return isSrt(path) ? cues(lastCue + 1, from, to) : blocks(from, to).toUtf8();
+    }
+};
+
+} // namespace
+
+// A transcript file saved by an editor while the transcript is open, by a new
+// file renamed over its name or by the same file written again: the file as
+// saved is the one that goes on. Every later line goes at its end, after an
+// empty line as every line is, never over what it holds and with no gap; an
+// SRT file's cues go on from the last number it holds; no second header. It
+// is told once, and the other files go on as they were.
+TEST(TranscriptWriter, AFileSavedByAnEditorGoesOnAtItsEnd)
+{
+    struct Edit {
+        const char* name;
+        std::function<QByteArray(QByteArray, bool srt)> change;
+        int lastCue; // of an SRT file as saved
+        QByteArray join; // what goes before the next line
+    };
+    const Edit edits[] = {
+        {"an identical copy", [](QByteArray bytes, bool) { return bytes; }, 3, ""},
+        {"a name fixed", [](QByteArray bytes, bool) { return bytes.replace("第2句", "第二句"); }, 3, ""},
+        {"a line removed",
+         [](QByteArray bytes, bool srt) {
+             // A sentence out of the middle of the Markdown file; the last
+             // cue out of an SRT file.
+             return srt ? bytes.left(bytes.lastIndexOf("\n\n", bytes.size() - 3) + 2)
+                        : bytes.replace(block(2).toUtf8(), "");
+         },
+         2, ""},
+        {"a line added at the end, without the empty line",
+         [](QByteArray bytes, bool) { return bytes.chopped(1) + "（会后补充）\n"; }, 3, "\n"},
+        {"an empty file", [](QByteArray, bool) { return QByteArray(); }, 0, ""},
+    };
+    for (int target = 0; target < 3; ++target)
+        for (const EditorSave::Way way : {EditorSave::Way::rename, EditorSave::Way::inPlace})
+            for (const Edit& edit : edits) {
+                OpenTranscriptRig rig;
+                ASSERT_FALSE(rig.md.isEmpty());
+                const QString path = rig.files()[target];
+                SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+                SCOPED_TRACE(EditorSave::name(way));
+                SCOPED_TRACE(edit.name);
+                const QByteArray saved = edit.change(contents(path), rig.isSrt(path));
+                ASSERT_TRUE(EditorSave::save(path, saved, way));
+
+                rig.write(4);
+                rig.write(5);
+                rig.settle();
+                for (const QString& file : rig.files()) {
+                    const QByteArray text = contents(file);
+                    EXPECT_EQ(text, file == path ? saved + edit.join + rig.added(file, edit.lastCue, 4, 5)
+                                                 : rig.written(file, 1, 5))
+                        << file.toStdString();
+                    EXPECT_FALSE(text.contains('\0')) << file.toStdString();
+                }
+                EXPECT_EQ(rig.edited, QStringList{path});
+                EXPECT_TRUE(rig.failures.isEmpty());
+                EXPECT_TRUE(rig.gone.isEmpty());
+
+                rig.writer.end();
+                rig.settle();
+                EXPECT_EQ(contents(path), saved + edit.join + rig.added(path, edit.lastCue, 4, 5));
+            }
+}
+
+// The file removed while open, and nothing in its place: it is begun again
+// (the Markdown file with its header, an SRT file from cue 1), as before.
+TEST(TranscriptWriter, AFileRemovedWhileOpenIsBegunAgain)
+{
+    for (int target = 0; target < 3; ++target) {
+        OpenTranscriptRig rig;
+        ASSERT_FALSE(rig.md.isEmpty());
+        const QString path = rig.files()[target];
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        ASSERT_TRUE(QFile::remove(path));
+        rig.write(4);
+        rig.write(5);
+        rig.settle();
+        for (const QString& file : rig.files())
+            EXPECT_EQ(contents(file), rig.written(file, file == path ? 4 : 1, 5)) << file.toStdString();
+        EXPECT_EQ(rig.gone, QStringList{path});
+        EXPECT_TRUE(rig.edited.isEmpty());
+        EXPECT_TRUE(rig.failures.isEmpty());
+    }
+}
+
+// Something that takes no lines at a file's name (a folder, a FIFO): writing
+// stops, told once and not as a full disk, and the lines are held through
+// every try. Once a file is there again (a saved copy) they follow at its
+// end and the saved file is told; once the name is free, the file is begun
+// again and that is told.
+TEST(TranscriptWriter, ANameHeldByAFolderOrAFifoStopsWritingUntilAFileIsThere)
+{
+    struct Holder {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        std::function<bool(const QString&)> remove;
+    };
+    const Holder holders[] = {
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); },
+         [](const QString& path) { return QDir().rmdir(path); }},
+        {"a FIFO", [](const QString& path) { return EditorSave::makeFifo(path); },
+         [](const QString& path) { return QFile::remove(path); }},
+    };
+    for (int target = 0; target < 3; ++target)
+        for (const Holder& holder : holders)
+            for (const bool copyPutBack : {true, false}) {
+                OpenTranscriptRig rig;
+                ASSERT_FALSE(rig.md.isEmpty());
+                const QString path = rig.files()[target];
+                SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+                SCOPED_TRACE(holder.name);
+                SCOPED_TRACE(copyPutBack ? "then a saved copy" : "then nothing");
+                QByteArray copy = contents(path);
+                copy.replace("第2句", "第二句");
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(holder.make(path));
+
+                rig.write(4);
+                rig.write(5);
+                rig.writer.retry();
+                rig.settle();
+                EXPECT_EQ(rig.failures, QStringList{path});
+                EXPECT_EQ(rig.diskFull, QList<bool>{false});
+                EXPECT_TRUE(rig.resumed.isEmpty());
+                EXPECT_TRUE(rig.edited.isEmpty());
+                EXPECT_TRUE(rig.gone.isEmpty());
+                for (const QString& file : rig.files()) {
+                    if (file != path) {
+                        EXPECT_EQ(contents(file), rig.written(file, 1, 5)) << file.toStdString();
+                    }
+                }
+
+                ASSERT_TRUE(holder.remove(path));
+                if (copyPutBack) {
+                    ASSERT_TRUE(EditorSave::save(path, copy, EditorSave::Way::rename));
+                }
+                rig.writer.retry();
+                rig.settle();
+                EXPECT_EQ(rig.resumedLost, QList<QStringList>{QStringList()});
+                EXPECT_EQ(rig.failures.size(), 1);
+                const QByteArray text = contents(path);
+                EXPECT_FALSE(text.contains('\0'));
+                if (copyPutBack) {
+                    EXPECT_EQ(text, copy + rig.added(path, 3, 4, 5));
+                    EXPECT_EQ(rig.edited, QStringList{path});
+                    EXPECT_TRUE(rig.gone.isEmpty());
+                } else {
+                    EXPECT_EQ(text, rig.written(path, 4, 5));
+                    EXPECT_EQ(rig.gone, QStringList{path});
+                    EXPECT_TRUE(rig.edited.isEmpty());
+                }
+            }
+}
+
+// A line that cannot be written whole (here: beyond the process's file-size
+// limit) after the file was saved by an editor is taken back as far as that
+// write reached, and no further: what the file held as saved stays, whether
+// it grew or shrank. Once writing works, the held lines follow at its end.
+TEST(TranscriptWriter, ALineCutShortAfterASaveTakesBackOnlyItsOwnBytes)
+{
+    struct Edit {
+        const char* name;
+        std::function<QByteArray(QByteArray)> change;
+        QByteArray join;
+    };
+    const Edit edits[] = {
+        {"a line added", [](QByteArray bytes) { return bytes + "（会后补充，很长的一段话）\n"; }, "\n"},
+        {"a line removed", [](QByteArray bytes) { return bytes.replace(block(2).toUtf8(), ""); }, ""},
+    };
+    for (const EditorSave::Way way : {EditorSave::Way::rename, EditorSave::Way::inPlace})
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(EditorSave::name(way));
+            SCOPED_TRACE(edit.name);
+            WriterRig rig;
+            const QString head = QStringLiteral("# t\n");
+            const auto md = rig.writer.begin(rig.folder(), head);
+            ASSERT_TRUE(md);
+            for (int i = 1; i <= 3; ++i)
+                rig.writer.append(block(i), {}, rig.time, 1);
+            rig.writer.drain();
+            const QByteArray saved = edit.change(contents(*md));
+            ASSERT_TRUE(EditorSave::save(*md, saved, way));
+            {
+                TestSupport::FileSizeLimit limit(quint64(saved.size() + 8));
+                rig.writer.append(block(4), {}, rig.time, 1);
+                rig.settle();
+                EXPECT_EQ(contents(*md), saved);
+                EXPECT_EQ(rig.failures, QStringList{*md});
+            }
+            rig.writer.append(block(5), {}, rig.time, 1);
+            rig.settle();
+            EXPECT_EQ(contents(*md), saved + edit.join + blocks(4, 5).toUtf8());
+            EXPECT_EQ(rig.resumed, QStringList{*md});
+            EXPECT_EQ(rig.edited, QStringList{*md});
+        }
 }
