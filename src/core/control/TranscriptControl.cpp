@@ -55,7 +55,8 @@ TranscriptControl::TranscriptControl(AppSettings& settings, SubtitleHub& hub, Tr
     writer_.onSplit = [self](const QString& moved, const QString& folder) {
         if (!self)
             return;
-        self->hub_.setHint(TranscriptWriter::splitHint(moved, folder));
+        self->splitHint_ = TranscriptWriter::splitHint(moved, folder);
+        self->hub_.setHint(self->splitHint_);
         self->hub_.setHintTab(std::nullopt);
     };
     writer_.onEdited = [self](const QString& path) {
@@ -100,6 +101,10 @@ void TranscriptControl::beginTranscript()
         return;
     }
     hub_.setTranscriptFile(*file);
+    // The new transcript is in one folder.
+    if (!splitHint_.isEmpty() && hub_.hint() == splitHint_)
+        hub_.setHint(std::nullopt);
+    splitHint_.clear();
     setActive(true);
 }
 

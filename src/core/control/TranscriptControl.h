@@ -60,6 +60,8 @@ private:
     bool active_ = false;
     bool writingStopped_ = false;
     Clock::TimerId retryTimer_ = 0;
+    // The line that said the open transcript goes on in two folders.
+    QString splitHint_;
     // Sentences written when their transcript ended before they completed;
     // their later completion writes nothing more.
     QSet<QUuid> writtenEarly_;

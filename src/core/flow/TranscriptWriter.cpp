@@ -318,7 +318,8 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
         return std::nullopt;
     }
 
-    queue_.async([this, fd, mdPath, base, start, head, headerHeld] {
+    const quint64 transcript = ++begun_;
+    queue_.async([this, fd, mdPath, base, start, head, headerHeld, transcript] {
         closeAll();
         File md;
         md.fd = fd;
@@ -333,6 +334,7 @@ std::optional<QString> TranscriptWriter::begin(const QString& folder, const QStr
         remember(*state_.md);
         state_.base = base;
         state_.start = start;
+        state_.transcript = transcript;
         if (headerHeld)
             flush(*state_.md);
     });
@@ -428,6 +430,8 @@ void TranscriptWriter::closeAll()
     state_.srt.clear();
     state_.base.reset();
     state_.splitFrom.clear();
+    // Two folders are no news once their transcript is over.
+    state_.notices.removeIf([](const Notice& notice) { return notice.kind == Notice::Kind::split; });
     limitEnded();
     flushEnded();
 }
@@ -650,9 +654,9 @@ void TranscriptWriter::remember(File& file)
     }
 }
 
-void TranscriptWriter::say(Notice::Kind kind, const QString& path)
+void TranscriptWriter::say(Notice::Kind kind, const QString& path, const QString& folder)
 {
-    const Notice notice{kind, path};
+    const Notice notice{kind, path, folder, state_.transcript};
     // Not while writing is stopped: the stop stays what the operator hears
     // until every file takes records again.
     if (state_.stoppedFiles > 0) {
@@ -674,6 +678,11 @@ void TranscriptWriter::deliver(const QList<Notice>& notices)
             if (onEdited)
                 onEdited(notice.path);
             break;
+        case Notice::Kind::split:
+            // Not once another transcript has begun.
+            if (notice.transcript == begun_ && onSplit)
+                onSplit(notice.path, notice.folder);
+            break;
         }
     }
 }
@@ -690,13 +699,7 @@ void TranscriptWriter::checkSplit(const File& file)
     if (moved.isEmpty() || sameFolder(moved, folder) || moved == state_.splitFrom)
         return;
     state_.splitFrom = moved;
-    QMetaObject::invokeMethod(
-        this,
-        [this, moved, folder] {
-            if (onSplit)
-                onSplit(moved, folder);
-        },
-        Qt::QueuedConnection);
+    say(Notice::Kind::split, moved, folder);
 }
 
 void TranscriptWriter::flush(File& file)

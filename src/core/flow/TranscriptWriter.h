@@ -96,8 +96,9 @@ public:
     // as above until a file is there again or the name is free.
     //
     // Whatever is to be told while writing is stopped (a file begun again or
-    // saved by another program) is told with the resumption, so the stop
-    // stays what the operator hears.
+    // saved by another program, two folders) is told with the resumption,
+    // so the stop stays what the operator hears; two folders only while
+    // their transcript is still the open one.
     //
     // Called on the writer's thread (where it was created) when writing stops
     // (a file cannot be created or written; `diskFull` when for lack of space)
@@ -187,8 +188,10 @@ private:
 
     // Something to tell the operator, held while writing is stopped.
     struct Notice {
-        enum class Kind { gone, edited } kind;
+        enum class Kind { gone, edited, split } kind;
         QString path;
+        QString folder; // split: where a file of it was just made
+        quint64 transcript; // the open transcript when it happened
     };
 
     // The files of the open transcript; only touched on the queue.
@@ -202,6 +205,8 @@ private:
         QStringList lost;
         // What was to be told while writing was stopped, told with the resumption.
         QList<Notice> notices;
+        // The open transcript, as counted by begin().
+        quint64 transcript = 0;
         // Where the open transcript's earlier files were last told to be.
         QString splitFrom;
         // Files of ended transcripts that still owe records, oldest first.
@@ -220,7 +225,7 @@ private:
     void takeOver(File& file);
     void remember(File& file);
     // Tells the operator now, or with the resumption while writing is stopped.
-    void say(Notice::Kind kind, const QString& path);
+    void say(Notice::Kind kind, const QString& path, const QString& folder = {});
     void deliver(const QList<Notice>& notices);
     void checkSplit(const File& file);
     void closeFile(File& file);
@@ -234,6 +239,8 @@ private:
     void setStopped(File& file, bool stopped, int error);
 
     std::function<QDateTime()> now_;
+    // Transcripts begun so far; only touched on the writer's thread.
+    quint64 begun_ = 0;
     State state_;
     // Declared last: destroyed first, so every queued write is carried out
     // while the rest of the writer still exists.

@@ -694,6 +694,90 @@ TEST(TranscriptControl, ATranscriptFileSavedByAnEditorGoesOnAndIsSaid)
     }
 }
 
+// While writing is stopped for a full disk, the transcript comes to go on in
+// two folders: the status line goes on saying the disk is full, and says the
+// two folders once writing resumes.
+TEST(TranscriptControl, TwoFoldersAreSaidOnceWritingResumes)
+{
+    TAVRINO_ON_SMALL_DISK(folder, 256 * 1024);
+    Rig rig;
+    const QString place = folder + QStringLiteral("/记录");
+    const QString md = rig.beginWithSrt(place);
+    ASSERT_FALSE(md.isEmpty());
+    sayLong(rig, 1);
+    rig.writer.drain();
+    const QString moved = folder + QStringLiteral("/记录 2");
+    ASSERT_TRUE(QDir().rename(place, moved));
+
+    ASSERT_TRUE(folderDisk->fill());
+    for (int i = 2; i <= 6; ++i)
+        sayLong(rig, i);
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::diskFullHint(place)));
+    // A language first heard: its file is made at the folder's old place.
+    rig.s.settings.setTargets(langs({"zh-Hans", "en", "ja"}));
+    const SubtitleEntry seventh = sayLong(rig, 7);
+    rig.hub.setTranslation(seventh.id, TargetLang::ja, QStringLiteral("第七文。"));
+    rig.writer.drain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.hub.hint(), TranscriptWriter::diskFullHint(place)) << "the stop stands";
+
+    ASSERT_TRUE(folderDisk->makeRoom());
+    rig.clock.advance(TranscriptControl::retryMs);
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::splitHint(QFileInfo(moved).canonicalFilePath(), place)));
+    const QString name = QFileInfo(md).completeBaseName();
+    EXPECT_EQ(cueTexts(place + u'/' + name + QStringLiteral(".ja.srt")), QStringList{"第七文。"});
+    EXPECT_EQ(cueTexts(moved + u'/' + name + QStringLiteral(".en.srt")).size(), 7);
+    rig.control.endTranscript();
+    rig.writer.drain();
+}
+
+// The two-folders line is about the transcript that was open: a new
+// transcript, begun in one folder, takes it away, also when it was on its
+// way as the new one began. Another line in the status line stays.
+TEST(TranscriptControl, TwoFoldersAreNoLongerSaidOnceANewTranscriptBegins)
+{
+    Rig rig;
+    const QString md = beginAndSay(rig, 1);
+    ASSERT_FALSE(md.isEmpty());
+    // Moves the transcript's folder and says a sentence in a language first
+    // heard, so that its file is made at the folder's old place.
+    int sentence = 1;
+    const auto split = [&rig, &sentence](const QString& moved, const char* language) {
+        EXPECT_TRUE(QDir().rename(rig.folder(), moved));
+        QList<TargetLang> targets = rig.s.settings.targets();
+        targets << TargetLang(QString::fromLatin1(language));
+        rig.s.settings.setTargets(targets);
+        const SubtitleEntry entry = sayLong(rig, ++sentence);
+        rig.hub.setTranslation(entry.id, TargetLang(QString::fromLatin1(language)), QStringLiteral("译文"));
+        rig.writer.drain();
+    };
+    const auto restart = [&rig] {
+        rig.clock.advance(2000);
+        rig.control.transcriptSettingChanged(true);
+        rig.writer.drain();
+        QCoreApplication::processEvents();
+    };
+
+    split(rig.s.dir.filePath(QStringLiteral("记录 2")), "ja");
+    EXPECT_TRUE(rig.hintBecomes(TranscriptWriter::splitHint(
+        QFileInfo(rig.s.dir.filePath(QStringLiteral("记录 2"))).canonicalFilePath(), rig.folder())));
+    restart();
+    EXPECT_EQ(rig.hub.hint(), std::nullopt);
+
+    // On its way as the next transcript begins.
+    split(rig.s.dir.filePath(QStringLiteral("记录 3")), "ko");
+    restart();
+    EXPECT_EQ(rig.hub.hint(), std::nullopt);
+
+    // Another line stays.
+    const QString other = QStringLiteral("麦克风已断开");
+    rig.hub.setHint(other);
+    restart();
+    EXPECT_EQ(rig.hub.hint(), other);
+    rig.control.endTranscript();
+    rig.writer.drain();
+}
+
 TEST(TranscriptControl, OpeningTheFolderCreatesIt)
 {
     Rig rig;
