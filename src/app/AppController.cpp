@@ -77,8 +77,8 @@ AppController::AppController(Services services, Shell shell, QObject* parent)
             cloudControl_->sendToCloud(entry, samples, asrLanguage);
         },
         [this](const std::vector<float>& samples, double duration, const QString& code,
-               const std::optional<QString>& speaker) {
-            cloudControl_->cloudOnlySentence(samples, duration, code, speaker);
+               const std::optional<QString>& speaker, double lateBy) {
+            cloudControl_->cloudOnlySentence(samples, duration, code, speaker, lateBy);
         },
     };
     sentences_ = std::make_unique<SentenceFlow>(settings, hub, s_.translator, s_.speechLangs, s_.cloud,

@@ -199,6 +199,9 @@ std::optional<SpeechEvent> SpeechPipeline::softSplit()
     std::vector<SpeechEvent> events = emit(std::move(segment));
     if (events.empty())
         return std::nullopt;
+    // The part's speech ended at the cut, and the detector would have ended
+    // it once its minimum silence had passed; the rest was heard meanwhile.
+    events.front().lateBy = std::max(0.0, double(total_ - cut) / 16000.0 - double(options_.minSilence));
     return std::move(events.front());
 }
 

@@ -257,7 +257,7 @@ void CloudControl::applyCloud(const QUuid& id, const QString& lang, const QStrin
 }
 
 void CloudControl::cloudOnlySentence(const std::vector<float>& samples, double duration, const QString& code,
-                                     const std::optional<QString>& speaker)
+                                     const std::optional<QString>& speaker, double lateBy)
 {
     if (!cloud_.shouldSendAudio()) {
         hub_.fadePartial(0.7);
@@ -282,18 +282,20 @@ void CloudControl::cloudOnlySentence(const std::vector<float>& samples, double d
     request.glossary = cloudTerms(QString());
 
     QPointer<CloudControl> self(this);
-    encoder_(samples, [self, request, code, duration, speaker](std::optional<AudioEncoder::Encoded> encoded) mutable {
+    encoder_(samples, [self, request, code, duration, speaker,
+                       lateBy](std::optional<AudioEncoder::Encoded> encoded) mutable {
         if (!encoded || !self)
             return;   // cannot be encoded: the sentence is dropped
         request.audio = CloudCorrectRequest::Audio(encoded->format, encoded->data, code);
-        self->cloud_.correct(request, [self, code, duration, speaker](const std::optional<CloudCorrection>& reply) {
+        self->cloud_.correct(request, [self, code, duration, speaker,
+                                       lateBy](const std::optional<CloudCorrection>& reply) {
             if (!self || !reply || reply->original.isEmpty())
                 return;
             const QString lang = reply->source && !reply->source->isEmpty() ? *reply->source : code;
             SubtitleHub& hub = self->hub_;
             const QList<TargetLang> targets = self->settings_.targets();
             const SubtitleEntry added =
-                hub.addFinal(lang, reply->original, duration, targets, hub.activeLangs(), speaker);
+                hub.addFinal(lang, reply->original, duration, targets, hub.activeLangs(), speaker, lateBy);
             self->applyCloud(added.id, lang, reply->original, *reply);
             if (!self)
                 return;

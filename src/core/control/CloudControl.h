@@ -70,9 +70,9 @@ public:
     // Applies a reply to the entry it was sent for, unless it was edited meanwhile.
     void applyCloud(const QUuid& id, const QString& lang, const QString& sent, const CloudCorrection& reply);
     // Recognises a sentence in a language only the cloud can recognise and
-    // enters it when the reply arrives.
+    // enters it when the reply arrives (`lateBy` as SubtitleEntry keeps it).
     void cloudOnlySentence(const std::vector<float>& samples, double duration, const QString& code,
-                           const std::optional<QString>& speaker);
+                           const std::optional<QString>& speaker, double lateBy = 0);
 
     // The targets to request for a sentence in `code`: active, not already in
     // that language, Traditional Chinese made here from Chinese; as engine

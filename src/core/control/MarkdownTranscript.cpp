@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace MarkdownTranscript {
 
 QString languageTitle(const QString& code)
@@ -80,6 +83,13 @@ TranscriptWriter::SrtItems srtItems(const SubtitleEntry& entry, const QList<Targ
             items.append({target.rawValue(), *translation});
     }
     return items;
+}
+
+QDateTime cueTime(const SubtitleEntry& entry)
+{
+    if (!(entry.lateBy > 0) || !std::isfinite(entry.lateBy))
+        return entry.time;
+    return entry.time.addMSecs(-qint64(std::llround(std::min(entry.lateBy, 1e9) * 1000.0)));
 }
 
 } // namespace MarkdownTranscript

@@ -37,4 +37,10 @@ QString block(const SubtitleEntry& entry, const QList<TargetLang>& targets);
 // nothing when `srt` is off.
 TranscriptWriter::SrtItems srtItems(const SubtitleEntry& entry, const QList<TargetLang>& targets, bool srt);
 
+// The moment the SRT cues of `entry` are timed from: when its speech was
+// complete. That is its time, less `lateBy` for a part of a long utterance
+// cut while the speech went on, so that it is timed from where its speech
+// ended as a sentence ended by silence is.
+QDateTime cueTime(const SubtitleEntry& entry);
+
 } // namespace MarkdownTranscript

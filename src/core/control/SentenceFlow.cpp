@@ -56,7 +56,8 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         // It is given the glossary's terms, so it waits for them too.
         if (handOff_.cloudOnlySentence)
             whenGlossaryLoaded(event, [this, language, speaker](const SpeechEvent& sentence) {
-                handOff_.cloudOnlySentence(sentence.samples, sentence.duration, language, speaker);
+                handOff_.cloudOnlySentence(sentence.samples, sentence.duration, language, speaker,
+                                           sentence.lateBy);
             });
         return;
     case SpeechLanguagesPort::SentencePath::needsDownload: {
@@ -70,7 +71,7 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
         return;
     }
     case SpeechLanguagesPort::SentencePath::extra:
-        recognizeExtended(event.samples, event.duration, route.lang(), track, speaker);
+        recognizeExtended(event.samples, event.duration, route.lang(), track, speaker, event.lateBy);
         return;
     case SpeechLanguagesPort::SentencePath::builtIn:
         whenGlossaryLoaded(event, [this, track, language, speaker](const SpeechEvent& sentence) {
@@ -79,7 +80,8 @@ void SentenceFlow::process(const SpeechEvent& event, const QUuid& track, const Q
                 fadeIfOwnedBy(track);
                 return;
             }
-            enter(polished.lang, polished.text, sentence.duration, sentence.samples, speaker, language);
+            enter(polished.lang, polished.text, sentence.duration, sentence.samples, speaker, language,
+                  sentence.lateBy);
         });
         return;
     }
@@ -121,7 +123,7 @@ void SentenceFlow::showPartial(const std::optional<QString>& text, const QUuid& 
 }
 
 void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration, const TargetLang& lang,
-                                     const QUuid& track, const std::optional<QString>& speaker)
+                                     const QUuid& track, const std::optional<QString>& speaker, double lateBy)
 {
     std::shared_ptr<SerialRecognizer>& queue = serial_[track];
     if (!queue) {
@@ -142,26 +144,29 @@ void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration
     QPointer<SentenceFlow> self(this);
     // A recognition given up by the queue (too slow) never enters: its
     // sentence's place in the track has passed.
-    queue->enqueue([self, samples = std::move(samples), duration, lang, code, speaker](SerialRecognizer::Done done) {
+    queue->enqueue([self, samples = std::move(samples), duration, lang, code, speaker,
+                    lateBy](SerialRecognizer::Done done) {
         if (!self)
             return done();
         self->speechLangs_.recognizer(
-            lang, [self, samples, duration, code, speaker, done](std::shared_ptr<ExtraRecognizer> recognizer) {
+            lang, [self, samples, duration, code, speaker, lateBy,
+                   done](std::shared_ptr<ExtraRecognizer> recognizer) {
                 if (!self || !recognizer || !done.current())
                     return done();
                 const qint64 started = self->hub_.clock().nowMs();
                 recognizer->recognize(
                     samples,
-                    [self, samples, duration, code, speaker, done, started, keep = recognizer](const QString& text) {
+                    [self, samples, duration, code, speaker, lateBy, done, started,
+                     keep = recognizer](const QString& text) {
                         if (!self || !done.current())
                             return done();
                         self->hub_.setLastCost(double(self->hub_.clock().nowMs() - started) / 1000.0);
-                        self->whenGlossaryLoaded([self, text, samples, duration, code, speaker] {
+                        self->whenGlossaryLoaded([self, text, samples, duration, code, speaker, lateBy] {
                             if (!self)
                                 return;
                             const QString polished = self->polish(code, text, code).text;
                             if (!polished.isEmpty())
-                                self->enter(code, polished, duration, samples, speaker, code);
+                                self->enter(code, polished, duration, samples, speaker, code, lateBy);
                         });
                         done();
                     });
@@ -170,11 +175,11 @@ void SentenceFlow::recognizeExtended(std::vector<float> samples, double duration
 }
 
 void SentenceFlow::enter(const QString& lang, const QString& text, double duration, const std::vector<float>& samples,
-                         const std::optional<QString>& speaker, const QString& cloudCode)
+                         const std::optional<QString>& speaker, const QString& cloudCode, double lateBy)
 {
     const QSet<TargetLang> active = hub_.activeLangs();
     const QList<TargetLang> targets = settings_.targets();
-    const SubtitleEntry entry = hub_.addFinal(lang, text, duration, targets, active, speaker);
+    const SubtitleEntry entry = hub_.addFinal(lang, text, duration, targets, active, speaker, lateBy);
     partialOwner_.reset();
     translator_.translate(entry.id, text, lang, SentenceRules::activeTargets(targets, active));
     if (handOff_.sendToCloud)

@@ -30,9 +30,10 @@ struct CloudHandOff {
     // The cloud correction of an entered sentence, when it is enabled.
     std::function<void(const SubtitleEntry& entry, const std::vector<float>& samples, const QString& asrLanguage)>
         sendToCloud;
-    // Recognises a sentence in the cloud and enters it when the reply arrives.
+    // Recognises a sentence in the cloud and enters it when the reply arrives
+    // (`lateBy` as SubtitleEntry keeps it).
     std::function<void(const std::vector<float>& samples, double duration, const QString& code,
-                       const std::optional<QString>& speaker)>
+                       const std::optional<QString>& speaker, double lateBy)>
         cloudOnlySentence;
 };
 
@@ -75,7 +76,7 @@ public:
 
     // Recognises a segment with the extra recogniser of `lang`, in order per track.
     void recognizeExtended(std::vector<float> samples, double duration, const TargetLang& lang, const QUuid& track,
-                           const std::optional<QString>& speaker);
+                           const std::optional<QString>& speaker, double lateBy = 0);
 
     // One translation result (none: failed or given up). A Simplified Chinese
     // result also makes the Traditional Chinese text when that is a target.
@@ -96,9 +97,9 @@ public:
 
 private:
     // The entry steps of a finished sentence; `cloudCode` is the speaking
-    // language the sentence was recognised under.
+    // language the sentence was recognised under, `lateBy` the event's.
     void enter(const QString& lang, const QString& text, double duration, const std::vector<float>& samples,
-               const std::optional<QString>& speaker, const QString& cloudCode);
+               const std::optional<QString>& speaker, const QString& cloudCode, double lateBy);
     void fadeIfOwnedBy(const QUuid& track);
     // Runs `step` now, or once the glossary is loaded.
     void whenGlossaryLoaded(std::function<void()> step);

@@ -116,7 +116,8 @@ void TranscriptControl::writeTranscript(const SubtitleEntry& entry)
         return;
     const QList<TargetLang> targets = settings_.targets();
     writer_.append(MarkdownTranscript::block(entry, targets),
-                   MarkdownTranscript::srtItems(entry, targets, settings_.transcriptSRT()), entry.time, entry.duration);
+                   MarkdownTranscript::srtItems(entry, targets, settings_.transcriptSRT()),
+                   MarkdownTranscript::cueTime(entry), entry.duration);
 }
 
 void TranscriptControl::endTranscript()

@@ -19,6 +19,10 @@ struct SubtitleEntry {
     QString lang;                      // speaking-language code ("zh", "yue", "en", …)
     QString original;                  // the sentence as recognised and cleaned
     double duration = 0;               // seconds of speech
+    // Seconds by which the sentence came later than the end of its speech
+    // warrants: a part of a long utterance cut while the speech went on
+    // (SpeechEvent::lateBy). Its subtitle times go back by as much.
+    double lateBy = 0;
     QMap<QString, QString> translations;
     QSet<QString> pending;             // targets whose translation is still awaited
     bool settled = false;              // shown as a line of its own (else part of the live line)

@@ -105,7 +105,7 @@ void SubtitleHub::after(double seconds, std::function<void()> fn)
 SubtitleEntry SubtitleHub::addFinal(const QString& lang, const QString& text, double duration,
                                     const QList<TargetLang>& targets,
                                     const std::optional<QSet<TargetLang>>& active,
-                                    const std::optional<QString>& speaker)
+                                    const std::optional<QString>& speaker, double lateBy)
 {
     SubtitleEntry entry;
     entry.id = QUuid::createUuid();
@@ -113,6 +113,7 @@ SubtitleEntry SubtitleHub::addFinal(const QString& lang, const QString& text, do
     entry.lang = lang;
     entry.original = text;
     entry.duration = duration;
+    entry.lateBy = lateBy;
     entry.speaker = speaker;
     assignTargets(entry, targets, active);
     entry.settled = entry.pending.isEmpty();
@@ -321,6 +322,7 @@ std::optional<SubtitleEntry> SubtitleHub::replaceOriginal(const QUuid& id, const
     e.time = old.time;
     e.lang = old.lang;
     e.duration = old.duration;
+    e.lateBy = old.lateBy;
     e.original = text;
     assignTargets(e, targets, active);
     e.settled = true;

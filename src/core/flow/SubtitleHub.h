@@ -58,10 +58,11 @@ public:
     // those still waiting for a translation or a cloud reply, and any behind them.
     QList<SubtitleEntry> waitingEntries() const;
 
-    // A finished sentence. `active` none stands for every configured target.
+    // A finished sentence. `active` none stands for every configured target;
+    // `lateBy` as SubtitleEntry keeps it.
     SubtitleEntry addFinal(const QString& lang, const QString& text, double duration,
                            const QList<TargetLang>& targets, const std::optional<QSet<TargetLang>>& active,
-                           const std::optional<QString>& speaker = std::nullopt);
+                           const std::optional<QString>& speaker = std::nullopt, double lateBy = 0);
     // One translation result; none or "" means it failed or was given up.
     void setTranslation(const QUuid& id, const TargetLang& target, const std::optional<QString>& text);
     // The per-target rule of every entry: what `target` reads for a sentence

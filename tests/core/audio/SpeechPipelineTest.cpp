@@ -186,12 +186,17 @@ TEST(SpeechPipeline, SoftSplitCutsAtTheQuietestMomentOnceFiveSecondsHaveGathered
     // Frames are counted from 2 s; the first ten-frame run inside the quiet
     // stretch ends at frame 59, and the cut lies five frames before its end.
     EXPECT_EQ(first.samples.size(), size_t(32000 + 54 * 320));
+    // It comes later than a segment the detector ended at the cut would
+    // have: by the audio taken past the cut, less the detector's 0.5 s of silence.
+    EXPECT_DOUBLE_EQ(first.lateBy, double(20 * 4096 - (32000 + 54 * 320)) / 16000.0 - 0.5);
     // Without another quiet stretch, the next cut is forced once 8 s have
     // gathered after the first, and lies at least 2 s after it.
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].first, int((49280 + 128000 + 4095) / 4096));
     EXPECT_GE(events[1].second.samples.size(), 32000u);
     EXPECT_EQ(h.pipeline->committed(), int64_t(49280 + events[1].second.samples.size()));
+    EXPECT_DOUBLE_EQ(events[1].second.lateBy,
+                     double(events[1].first * 4096 - h.pipeline->committed()) / 16000.0 - 0.5);
 }
 
 TEST(SpeechPipeline, ForcedSplitComesAtEightSecondsWhenNothingIsQuiet)
@@ -441,6 +446,8 @@ TEST_F(SpeechPipelineRealVad, SegmentsSeparateUtterances)
         const double spoken = double(sentences[i].size()) / 16000.0;
         EXPECT_GT(events[i].duration, spoken * 0.6) << i;
         EXPECT_LT(events[i].duration, spoken + 1.0) << i;
+        // Ended by silence: nothing of the speech came after it.
+        EXPECT_EQ(events[i].lateBy, 0) << i;
     }
     // An empty or silent stream gives nothing.
     auto quiet = make(options);

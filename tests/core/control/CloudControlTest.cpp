@@ -392,7 +392,7 @@ TEST(CloudControl, ACloudOnlySentenceIsEnteredWhenTheReplyArrives)
     rig.add("en", "Before.");
     rig.clock.advance(1000);
 
-    rig.control->cloudOnlySentence(tone(800), 3.5, "de", QStringLiteral("Anna"));
+    rig.control->cloudOnlySentence(tone(800), 3.5, "de", QStringLiteral("Anna"), 2.5);
     EXPECT_EQ(rig.hub.entries().size(), 1);   // nothing shown before the reply
     ASSERT_EQ(rig.cloud.calls.size(), 1);
     const CloudCorrectRequest& r = rig.cloud.calls[0].request;
@@ -417,6 +417,7 @@ TEST(CloudControl, ACloudOnlySentenceIsEnteredWhenTheReplyArrives)
     EXPECT_EQ(e.original, "Guten Morgen.");
     EXPECT_EQ(e.speaker, "Anna");
     EXPECT_DOUBLE_EQ(e.duration, 3.5);
+    EXPECT_DOUBLE_EQ(e.lateBy, 2.5);
     EXPECT_FALSE(e.awaitingCloud);
     EXPECT_EQ(e.translations.value("ja"), "おはよう");
     EXPECT_EQ(rig.backend.availabilityQueries, QStringList{"de>en"});

@@ -53,6 +53,7 @@ struct FlowRig : ControlTest::SettingsRig {
         double duration;
         QString code;
         std::optional<QString> speaker;
+        double lateBy;
     };
     QList<Sent> sent;
     QList<CloudOnly> cloudOnly;
@@ -73,8 +74,8 @@ struct FlowRig : ControlTest::SettingsRig {
             sent.append({e, s, code});
         };
         h.cloudOnlySentence = [this](const std::vector<float>& s, double d, const QString& code,
-                                     const std::optional<QString>& speaker) {
-            cloudOnly.append({s, d, code, speaker});
+                                     const std::optional<QString>& speaker, double lateBy) {
+            cloudOnly.append({s, d, code, speaker, lateBy});
         };
         return h;
     }
@@ -386,6 +387,46 @@ TEST(SentenceFlow, ExtendedSentencesOfOneTrackAreEnteredInTheOrderSpoken)
     // The short code is also the cloud hint.
     ASSERT_EQ(rig.sent.size(), 4);
     EXPECT_EQ(rig.sent[1].asrLanguage, "pt");
+}
+
+// A part of a long utterance, cut while the speech went on, comes late; by how
+// much stays with it on every path to the hub, also while the glossary loads,
+// so that its subtitle times can go back to where its speech ended.
+TEST(SentenceFlow, APartThatCameLateKeepsByHowMuchOnEveryPath)
+{
+    struct Row {
+        const char* language;
+        bool glossaryLoading;
+    };
+    for (const Row& row : {Row{"en", false}, Row{"en", true}, Row{"fr", false}, Row{"fr", true}, Row{"de", false},
+                           Row{"de", true}}) {
+        SCOPED_TRACE(std::string(row.language) + (row.glossaryLoading ? " while the glossary loads" : ""));
+        for (double lateBy : {0.0, 2.5}) {
+            FlowRig rig;
+            rig.speech.routes.insert("fr", Recognition::extended(TargetLang("fr")));
+            rig.speech.routes.insert("de", Recognition::cloud("de"));
+            auto french = std::make_shared<FakeExtraRecognizer>();
+            rig.speech.autoRecognizer = [&](const TargetLang&) { return french; };
+            rig.flow.setGlossaryLoading(row.glossaryLoading);
+
+            SpeechEvent part = finalOf("en", "Good evening");
+            part.lateBy = lateBy;
+            rig.flow.process(part, kMain, row.language, std::nullopt);
+            rig.flow.setGlossaryLoading(false);
+            if (QString::fromLatin1(row.language) == u"de") {
+                ASSERT_EQ(rig.cloudOnly.size(), 1);
+                EXPECT_DOUBLE_EQ(rig.cloudOnly[0].lateBy, lateBy);
+                continue;
+            }
+            if (QString::fromLatin1(row.language) == u"fr") {
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return !french->calls.empty(); }));
+                french->answer(0, "Bonsoir");
+            }
+            ASSERT_EQ(rig.hub.entries().size(), 1);
+            EXPECT_DOUBLE_EQ(rig.hub.entries()[0].lateBy, lateBy);
+            EXPECT_DOUBLE_EQ(rig.hub.entries()[0].duration, 1.5);
+        }
+    }
 }
 
 // A recognition that takes longer than the time limit is given up so that the

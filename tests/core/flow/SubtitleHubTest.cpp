@@ -306,7 +306,8 @@ TEST(SubtitleHub, ReplaceOriginal)
 {
     HubRig rig;
     const SubtitleEntry e = rig.hub.addFinal("zh", "旧的句子", 1.5, langs({"zh-Hans", "zh-Hant", "en"}), std::nullopt,
-                                             QStringLiteral("Anna"));
+                                             QStringLiteral("Anna"), 2.5);
+    EXPECT_EQ(e.lateBy, 2.5);
     rig.hub.markAwaitingCloud(e.id);
     rig.clock.advance(3000);
     const auto r = rig.hub.replaceOriginal(e.id, QStringLiteral("新的句子"), langs({"zh-Hans", "zh-Hant", "en", "ja"}),
@@ -316,6 +317,7 @@ TEST(SubtitleHub, ReplaceOriginal)
     EXPECT_EQ(r->time, e.time);
     EXPECT_EQ(r->lang, e.lang);
     EXPECT_EQ(r->duration, e.duration);
+    EXPECT_EQ(r->lateBy, e.lateBy);
     EXPECT_EQ(r->speaker, std::nullopt);
     EXPECT_FALSE(r->awaitingCloud);
     EXPECT_TRUE(r->settled);
