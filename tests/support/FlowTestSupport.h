@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
@@ -43,5 +45,26 @@ inline QStringList sorted(QStringList list)
 }
 
 inline QStringList pendingOf(const SubtitleEntry& e) { return sorted(QStringList(e.pending.begin(), e.pending.end())); }
+
+// One cue of an SRT file, its times in seconds.
+struct SrtCue {
+    double start;
+    double end;
+    QString text;
+};
+
+inline std::vector<SrtCue> srtCues(const QString& srt)
+{
+    static const QRegularExpression cue(QStringLiteral(
+        R"((\d+)\n(\d+):(\d\d):(\d\d),(\d{3}) --> (\d+):(\d\d):(\d\d),(\d{3})\n([^\n]*)\n\n)"));
+    const auto seconds = [](const QRegularExpressionMatch& m, int first) {
+        return m.captured(first).toDouble() * 3600 + m.captured(first + 1).toDouble() * 60
+            + m.captured(first + 2).toDouble() + m.captured(first + 3).toDouble() / 1000;
+    };
+    std::vector<SrtCue> out;
+    for (const QRegularExpressionMatch& m : cue.globalMatch(srt))
+        out.push_back({seconds(m, 2), seconds(m, 6), m.captured(10)});
+    return out;
+}
 
 } // namespace FlowTest

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace SpeechTest {
 
 ScriptedDetector::ScriptedDetector(std::vector<Interval> speech, std::shared_ptr<Log> log)
@@ -88,6 +91,13 @@ std::vector<float> speak(const QString& text, const QString& voice, int wordsPer
 std::vector<float> silence(double seconds)
 {
     return std::vector<float>(size_t(seconds * 16000), 0.0f);
+}
+
+std::vector<float> withoutTrailingSilence(std::vector<float> samples)
+{
+    const auto voiced = std::find_if(samples.rbegin(), samples.rend(), [](float x) { return std::abs(x) > 0.01f; });
+    samples.erase(voiced.base(), samples.end());
+    return samples;
 }
 
 void writeWav(const QString& path, const std::vector<float>& samples)

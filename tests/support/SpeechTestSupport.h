@@ -83,6 +83,10 @@ std::vector<float> speak(const QString& text, const QString& voice = QStringLite
 // Silence of `seconds`.
 std::vector<float> silence(double seconds);
 
+// `samples` without the near-silence at their end (espeak-ng leaves about a
+// third of a second after the words), so that a pause is what the test makes it.
+std::vector<float> withoutTrailingSilence(std::vector<float> samples);
+
 // Writes 16 kHz mono samples as a 16-bit WAV file.
 void writeWav(const QString& path, const std::vector<float>& samples);
 

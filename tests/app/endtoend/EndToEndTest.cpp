@@ -18,6 +18,7 @@
 #include "settings/AppSettings.h"
 #include "settingsui/SettingsWindow.h"
 #include "support/FakeTranslationBackend.h"
+#include "support/FlowTestSupport.h"
 #include "support/InProcessApp.h"
 #include "support/AppRunSupport.h"
 #include "support/EditorSave.h"
@@ -315,6 +316,72 @@ TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
 
     rig.app.reset();   // the application quits
     EXPECT_TRUE(rig.transcript(QStringLiteral(".md")).contains("Hello world"));
+}
+
+// A short sentence, a breath, then a long one: the pipeline cuts the
+// utterance at the breath while the speech goes on. In every SRT file the
+// parts follow one another in order, each overlapping the next by no more
+// than a cue's linger (1.2 s) and the delivery of the sound.
+TEST(EndToEnd, APartOfASplitSentenceIsTimedFromItsSpeech)
+{
+    ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
+    Rig rig;
+    rig.backend.autoReply = [](const QString& text, const QString&) {
+        return TranslationOutcome::success(QStringLiteral("ES ") + text);
+    };
+    ASSERT_TRUE(rig.start());
+    rig.choose("开始");
+    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000));
+
+    // Voice on the first channel only, at the sound server's rate.
+    std::vector<float> audio = SpeechTest::silence(1.0);
+    for (const char* text : {"Good evening ladies and gentlemen and dear guests",
+                             "the committee has reviewed every proposal that arrived before the deadline"}) {
+        const std::vector<float> spoken =
+            SpeechTest::withoutTrailingSilence(SpeechTest::speak(QString::fromUtf8(text)));
+        ASSERT_FALSE(spoken.empty());
+        audio.insert(audio.end(), spoken.begin(), spoken.end());
+        const std::vector<float> breath = SpeechTest::silence(0.3);
+        audio.insert(audio.end(), breath.begin(), breath.end());
+    }
+    const std::vector<float> tail = SpeechTest::silence(1.5);
+    audio.insert(audio.end(), tail.begin(), tail.end());
+    const QString mono = rig.dir.filePath(QStringLiteral("split.wav"));
+    SpeechTest::writeWav(mono, audio);
+    const QString recording = rig.dir.filePath(QStringLiteral("split-4ch.wav"));
+    QStringList remix{QStringLiteral("remix"), QStringLiteral("1")};
+    for (int c = 2; c <= SoundServer::channels; ++c)
+        remix << QStringLiteral("0");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                QStringList{mono, QStringLiteral("-r"), QString::number(SoundServer::rate),
+                                            QStringLiteral("-e"), QStringLiteral("floating-point"),
+                                            QStringLiteral("-b"), QStringLiteral("32"), recording}
+                                    + remix),
+              0);
+    QProcess player;
+    player.start(QStringLiteral("paplay"), SoundServer::playArguments(recording));
+    ASSERT_TRUE(rig.run([&] { return player.state() == QProcess::NotRunning; }, 60'000));
+    // The tail of silence has ended the last part by now.
+    rig.app->engine().waitForQueue();
+    ASSERT_TRUE(rig.run([&] { return rig.hub().entries().size() >= 2 && rig.hub().waitingEntries().isEmpty(); },
+                        30'000));
+    const qsizetype parts = rig.hub().entries().size();
+    EXPECT_TRUE(rig.run(
+        [&] { return rig.transcript(QStringLiteral(".es.srt")).count(QStringLiteral(" --> ")) == parts; }, 10'000));
+
+    // What the sound's delivery may add to the spacing of two sentences.
+    constexpr double jitter = 0.3;
+    for (const QString suffix : {QStringLiteral(".原文.srt"), QStringLiteral(".es.srt")}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString srt = rig.transcript(suffix);
+        const std::vector<FlowTest::SrtCue> cues = FlowTest::srtCues(srt);
+        ASSERT_EQ(qsizetype(cues.size()), parts) << srt.toStdString();
+        for (size_t i = 0; i + 1 < cues.size(); ++i) {
+            EXPECT_LT(cues[i].start, cues[i + 1].start) << srt.toStdString();
+            EXPECT_LT(cues[i].end, cues[i + 1].end) << srt.toStdString();
+            EXPECT_LE(cues[i].end - cues[i + 1].start, 1.2 + jitter) << srt.toStdString();
+        }
+    }
 }
 
 TEST(EndToEnd, ViewerBrandAndCloudRoomExpiryReachTheAudienceServer)

@@ -20,8 +20,6 @@
 #include "support/SpeechTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +27,7 @@
 
 using FlowTest::langs;
 using FlowTest::langSet;
+using Cue = FlowTest::SrtCue;
 
 namespace {
 
@@ -36,28 +35,6 @@ const QUuid kMain = QUuid::fromString(QStringLiteral("1f0c2b7a-5d3e-4c8b-9a61-2e
 
 // Seconds a cue stays after the end of its speech.
 constexpr double kLinger = 1.2;
-
-struct Cue {
-    double start;
-    double end;
-    QString text;
-};
-
-double seconds(const QRegularExpressionMatch& m, int first)
-{
-    return m.captured(first).toDouble() * 3600 + m.captured(first + 1).toDouble() * 60
-        + m.captured(first + 2).toDouble() + m.captured(first + 3).toDouble() / 1000;
-}
-
-std::vector<Cue> cuesOf(const QString& srt)
-{
-    static const QRegularExpression cue(QStringLiteral(
-        R"((\d+)\n(\d+):(\d\d):(\d\d),(\d{3}) --> (\d+):(\d\d):(\d\d),(\d{3})\n([^\n]*)\n\n)"));
-    std::vector<Cue> out;
-    for (const QRegularExpressionMatch& m : cue.globalMatch(srt))
-        out.push_back({seconds(m, 2), seconds(m, 6), m.captured(10)});
-    return out;
-}
 
 // English speech on the main input, translated into Spanish, with a transcript
 // and its SRT files open from the clock's start.
@@ -147,7 +124,7 @@ struct SpokenRig : ControlTest::SettingsRig {
         const QString base = hub.transcriptFile().value_or(QString()).chopped(3);
         for (const QString key : {QStringLiteral("原文"), QStringLiteral("en"), QStringLiteral("es")}) {
             const QString file = base + u'.' + key + QStringLiteral(".srt");
-            out.insert(key, cuesOf(QString::fromUtf8(TestSupport::readFile(file))));
+            out.insert(key, FlowTest::srtCues(QString::fromUtf8(TestSupport::readFile(file))));
         }
         return out;
     }
@@ -170,9 +147,7 @@ Recording record(const QStringList& phrases, const std::vector<double>& pauses, 
     for (qsizetype i = 0; i < phrases.size(); ++i) {
         if (i > 0)
             add(SpeechTest::silence(pauses[size_t(i - 1)]));
-        std::vector<float> spoken = SpeechTest::speak(phrases[i]);
-        const auto voiced = std::find_if(spoken.rbegin(), spoken.rend(), [](float x) { return std::abs(x) > 0.01f; });
-        spoken.erase(voiced.base(), spoken.end());
+        const std::vector<float> spoken = SpeechTest::withoutTrailingSilence(SpeechTest::speak(phrases[i]));
         const double begins = double(r.audio.size()) / 16000.0;
         add(spoken);
         r.phrases.push_back({begins, double(r.audio.size()) / 16000.0});
@@ -231,7 +206,8 @@ TEST(SpokenCueTimes, PartsOfASplitSentenceFollowTheirSpeech)
             const std::vector<Cue>& cues = file.value();
             ASSERT_EQ(cues.size(), finals.size());
             for (size_t i = 0; i < cues.size(); ++i)
-                EXPECT_TRUE(cues[i].text.endsWith(QStringLiteral("Sentence %1").arg(i + 1))) << cues[i].text.toStdString();
+                EXPECT_TRUE(cues[i].text.endsWith(QStringLiteral("Sentence %1").arg(i + 1)))
+                    << cues[i].text.toStdString();
             for (size_t i = 0; i + 1 < cues.size(); ++i) {
                 SCOPED_TRACE(i + 1);
                 EXPECT_LT(cues[i].start, cues[i + 1].start);
