@@ -96,6 +96,21 @@ struct Rig {
             ADD_FAILURE() << "no menu item " << title;
     }
 
+    // Every sentence comes back in Spanish as "ES " and its English text.
+    void translateToSpanish()
+    {
+        backend.autoReply = [](const QString& text, const QString&) {
+            return TranslationOutcome::success(QStringLiteral("ES ") + text);
+        };
+    }
+
+    // 开始 from the menu, until the engine listens.
+    bool begin()
+    {
+        choose("开始");
+        return run([&] { return hub().running() && app->engine().isLoaded(); }, 30'000);
+    }
+
     void listen(const QByteArray& query = "vid=endtoend1")
     {
         ASSERT_TRUE(run([&] { return AppRunSupport::openEventStream(events, port, query); }, 10'000));
@@ -124,15 +139,11 @@ TEST(EndToEnd, SpeechReachesScreensTranslationAudienceAndTranscripts)
 {
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;
-    rig.backend.autoReply = [](const QString& text, const QString&) {
-        return TranslationOutcome::success(QStringLiteral("ES ") + text);
-    };
+    rig.translateToSpanish();
     ASSERT_TRUE(rig.start());
     rig.listen();
 
-    rig.choose("开始");
-    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
-        << rig.hub().status().toStdString();
+    ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
     EXPECT_TRUE(rig.app->tray().showsRunning());
 
     rig.speak();
@@ -164,13 +175,9 @@ TEST(EndToEnd, ATranscriptSavedInAnEditorGoesOnInTheFileAsSaved)
 {
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;
-    rig.backend.autoReply = [](const QString& text, const QString&) {
-        return TranslationOutcome::success(QStringLiteral("ES ") + text);
-    };
+    rig.translateToSpanish();
     ASSERT_TRUE(rig.start());
-    rig.choose("开始");
-    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
-        << rig.hub().status().toStdString();
+    ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
     rig.speak();
     ASSERT_TRUE(rig.run([&] { return rig.transcript(QStringLiteral(".es.srt")).contains("ES Hello world"); }, 30'000));
     ASSERT_TRUE(rig.hub().transcriptFile());
@@ -213,9 +220,7 @@ TEST(EndToEnd, ASpokenSentenceReadsAsTheGlossaryCorrectsIt)
     ASSERT_TRUE(rig.settings.cleanSpoken());
     ASSERT_TRUE(rig.start());
 
-    rig.choose("开始");
-    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
-        << rig.hub().status().toStdString();
+    ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
     rig.speak();
     ASSERT_TRUE(rig.run([&] { return rig.firstEntry().has_value(); }, 30'000));
     EXPECT_EQ(rig.firstEntry()->original.toStdString(), "iPhone world");
@@ -287,9 +292,7 @@ TEST(EndToEnd, VoiceEnhancementKeepsRecognitionRunningWithTheSameText)
         Rig rig;
         rig.settings.setVoiceProcessing(enhanced);
         ASSERT_TRUE(rig.start());
-        rig.choose("开始");
-        ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000))
-            << rig.hub().status().toStdString();
+        ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
         // The capture has started: no hint in place of the subtitles.
         ASSERT_TRUE(rig.run([&] { return rig.hub().status() != Localized::text("● 正在启动…"); }, 10'000));
         EXPECT_FALSE(rig.hub().hint().has_value()) << rig.hub().hint().value_or(QString()).toStdString();
@@ -307,8 +310,7 @@ TEST(EndToEnd, QuittingWithASentenceInFlightWritesIt)
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;   // the translator never answers
     ASSERT_TRUE(rig.start());
-    rig.choose("开始");
-    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000));
+    ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
     rig.speak();
     ASSERT_TRUE(rig.run([&] { return rig.firstEntry().has_value(); }, 30'000));
     ASSERT_FALSE(rig.firstEntry()->pending.isEmpty()) << "still waiting for its translation";
@@ -326,12 +328,9 @@ TEST(EndToEnd, APartOfASplitSentenceIsTimedFromItsSpeech)
 {
     ASSERT_TRUE(SoundEnvironment::server() && SoundEnvironment::server()->error().isEmpty());
     Rig rig;
-    rig.backend.autoReply = [](const QString& text, const QString&) {
-        return TranslationOutcome::success(QStringLiteral("ES ") + text);
-    };
+    rig.translateToSpanish();
     ASSERT_TRUE(rig.start());
-    rig.choose("开始");
-    ASSERT_TRUE(rig.run([&] { return rig.hub().running() && rig.app->engine().isLoaded(); }, 30'000));
+    ASSERT_TRUE(rig.begin()) << rig.hub().status().toStdString();
 
     // Voice on the first channel only, at the sound server's rate.
     std::vector<float> audio = SpeechTest::silence(1.0);
