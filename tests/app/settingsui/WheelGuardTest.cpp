@@ -5,6 +5,7 @@
 
 #include "settingsui/SettingsWindow.h"
 #include "system/WheelGuard.h"
+#include "system/WindowFrames.h"
 
 #include "SettingsTestSupport.h"
 
@@ -75,7 +76,10 @@ struct WheelOverSettings : ::testing::Test {
         // The window keeps its frame shortly after it shows: that write is not
         // the wheel's doing, so the snapshots begin after it.
         ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return world.settings->store()->value(SettingsWindow::frameName()).has_value(); },
+            [&] {
+                world.clock.advance(WindowFrames::saveDelayMs);
+                return world.settings->store()->value(SettingsWindow::frameName()).has_value();
+            },
             TestSupport::scaled(5000)));
     }
     void TearDown() override
