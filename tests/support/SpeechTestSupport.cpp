@@ -170,4 +170,18 @@ PinnedModel pinnedModel()
     return model;
 }
 
+QList<MissingModelFiles> missingModelFiles()
+{
+    const QStringList addresses = pinnedModel().addresses();
+    const QString model = QStringLiteral("sense-voice/model.int8.onnx"), tokens = QStringLiteral("sense-voice/tokens.txt"),
+                  detector = QStringLiteral("silero_vad.onnx");
+    return {
+        {"only the voice-activity model (started without the run command)", {detector}, {}},
+        {"only the model's files", {model, tokens}, addresses},
+        {"only the tokens", {tokens}, {addresses.value(1)}},
+        {"the tokens and the voice-activity model", {tokens, detector}, {addresses.value(1)}},
+        {"everything", {model, tokens, detector}, addresses},
+    };
+}
+
 } // namespace SpeechTest

@@ -118,4 +118,16 @@ struct PinnedModel {
 };
 PinnedModel pinnedModel();
 
+// The ways the built-in model's files can be missing from a complete models
+// folder (as SpeechTest::makeModelsFolder makes it): the files removed, and
+// the addresses a notice of them gives, those of the model's own missing
+// files (none when only the voice-activity model is missing).
+struct MissingModelFiles {
+    const char* name;
+    QStringList removed;   // paths below the models folder
+    QStringList addresses;
+    bool detector() const { return removed.contains(QStringLiteral("silero_vad.onnx")); }
+};
+QList<MissingModelFiles> missingModelFiles();
+
 } // namespace SpeechTest

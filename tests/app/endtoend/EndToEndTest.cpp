@@ -239,18 +239,7 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
     const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
     ASSERT_EQ(pinned.files.size(), 2);
     const QStringList addresses = pinned.addresses();
-    const struct {
-        const char* name;
-        QStringList removed;
-        QStringList asked;     // addresses the notice gives
-        bool detector;         // the voice-activity model is named
-    } cases[] = {
-        {"only the voice-activity model (started without the run command)", {"silero_vad.onnx"}, {}, true},
-        {"only the model's files", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, addresses, false},
-        {"only the tokens", {"sense-voice/tokens.txt"}, {addresses[1]}, false},
-        {"everything", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt", "silero_vad.onnx"}, addresses, true},
-    };
-    for (const auto& c : cases) {
+    for (const SpeechTest::MissingModelFiles& c : SpeechTest::missingModelFiles()) {
         SCOPED_TRACE(c.name);
         Rig rig;
         ASSERT_TRUE(rig.dir.isValid());
@@ -260,10 +249,10 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
         rig.app = std::make_unique<Application>(rig.settings, InProcessApp::options(rig.models, rig.clock, rig.backend));
         const QString hint = rig.hub().hint().value_or(QString());
         EXPECT_TRUE(hint.contains(QStringLiteral("scripts/run"))) << hint.toStdString();
-        const bool modelFiles = !c.asked.isEmpty();
+        const bool modelFiles = !c.addresses.isEmpty();
         const QString senseVoice = QDir::toNativeSeparators(rig.models + QStringLiteral("/sense-voice"));
-        EXPECT_EQ(hint.contains(QStringLiteral("silero_vad.onnx")), c.detector) << hint.toStdString();
-        if (c.detector) {
+        EXPECT_EQ(hint.contains(QStringLiteral("silero_vad.onnx")), c.detector()) << hint.toStdString();
+        if (c.detector()) {
             EXPECT_TRUE(hint.contains(QStringLiteral("silero_vad.onnx，应在 %1）").arg(QDir::toNativeSeparators(rig.models))))
                 << hint.toStdString();
             EXPECT_TRUE(hint.contains(QStringLiteral("随安装准备一起提供"))) << hint.toStdString();
@@ -276,7 +265,7 @@ TEST(EndToEnd, AMissingModelIsNamedAtLaunch)
         for (const QString& named : {pinned.repository, pinned.revision})
             EXPECT_EQ(hint.contains(named), modelFiles) << named.toStdString() << "\n" << hint.toStdString();
         for (const QString& address : addresses)
-            EXPECT_EQ(hint.contains(address), c.asked.contains(address)) << address.toStdString() << "\n" << hint.toStdString();
+            EXPECT_EQ(hint.contains(address), c.addresses.contains(address)) << address.toStdString() << "\n" << hint.toStdString();
         EXPECT_FALSE(rig.hub().running());
     }
 }

@@ -210,19 +210,8 @@ TEST(AppMenus, ALongHintWrapsOntoNarrowGreyedLines)
 // another machine; a hint without an address offers nothing to copy.
 TEST(AppMenus, TheHintsAddressesAreCopiedWhole)
 {
-    const SpeechTest::PinnedModel pinned = SpeechTest::pinnedModel();
-    ASSERT_EQ(pinned.files.size(), 2);
-    const QStringList addresses = pinned.addresses();
-    const struct {
-        const char* name;
-        QStringList removed;
-        QStringList copied;   // empty: nothing to copy
-    } cases[] = {
-        {"the model's files", {"sense-voice/model.int8.onnx", "sense-voice/tokens.txt"}, addresses},
-        {"the tokens and the voice-activity model", {"sense-voice/tokens.txt", "silero_vad.onnx"}, {addresses[1]}},
-        {"only the voice-activity model", {"silero_vad.onnx"}, {}},
-    };
-    for (const auto& c : cases) {
+    ASSERT_EQ(SpeechTest::pinnedModel().files.size(), 2);
+    for (const SpeechTest::MissingModelFiles& c : SpeechTest::missingModelFiles()) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         ControlTest::makeModelFiles(dir.path());
@@ -232,7 +221,8 @@ TEST(AppMenus, TheHintsAddressesAreCopiedWhole)
         rig.hub.setHint(RecognitionControl::missingModelHint(dir.path()).value_or(QString()));
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         const QStringList titles = rig.titles();
-        if (c.copied.isEmpty()) {
+        // The addresses the hint gives, and only those, each whole.
+        if (c.addresses.isEmpty()) {
             EXPECT_FALSE(titles.contains(Localized::text("复制下载地址"))) << qPrintable(titles.join(u'\n'));
             continue;
         }
@@ -240,7 +230,7 @@ TEST(AppMenus, TheHintsAddressesAreCopiedWhole)
         ASSERT_TRUE(copy);
         EXPECT_TRUE(copy->isEnabled());
         copy->trigger();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied.join(u'\n'));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.addresses.join(u'\n'));
     }
     // Another hint with no address has nothing to copy.
     MenuRig rig;
