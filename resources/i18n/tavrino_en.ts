@@ -60,6 +60,10 @@
         <translation>Offline language pack missing (%1). Download it in Settings › Translation</translation>
     </message>
     <message>
+        <source>离线翻译语言包（%1）在这个版本没有经过验证的下载地址，这个方向不会显示译文</source>
+        <translation>The offline translation pack (%1) has no verified download address in this build; no translation will show for this direction</translation>
+    </message>
+    <message>
         <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
         <translation>The speaking language “%1” needs online mode with cloud recognition switched on (Settings › Translation › Translation mode)</translation>
     </message>

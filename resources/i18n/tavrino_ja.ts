@@ -60,6 +60,10 @@
         <translation>オフライン言語パックがありません（%1）。設定 › 翻訳 でダウンロードしてください</translation>
     </message>
     <message>
+        <source>离线翻译语言包（%1）在这个版本没有经过验证的下载地址，这个方向不会显示译文</source>
+        <translation>オフライン翻訳言語パック（%1）には、このバージョンで検証済みのダウンロードアドレスがありません。この方向の訳文は表示されません</translation>
+    </message>
+    <message>
         <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
         <translation>話す言語「%1」にはオンラインモードとクラウド認識が必要です（設定 › 翻訳 › 翻訳モード）</translation>
     </message>

@@ -60,6 +60,10 @@
         <translation>오프라인 언어 팩이 없습니다(%1). 설정 › 번역 에서 다운로드하세요</translation>
     </message>
     <message>
+        <source>离线翻译语言包（%1）在这个版本没有经过验证的下载地址，这个方向不会显示译文</source>
+        <translation>오프라인 번역 언어 팩(%1)은 이 버전에 검증된 다운로드 주소가 없습니다. 이 방향의 번역은 표시되지 않습니다</translation>
+    </message>
+    <message>
         <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
         <translation>말하기 언어 「%1」에는 온라인 모드와 클라우드 인식이 필요합니다(설정 › 번역 › 번역 모드)</translation>
     </message>

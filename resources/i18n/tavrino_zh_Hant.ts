@@ -60,6 +60,10 @@
         <translation>缺少離線語言包（%1），請在 設定 › 翻譯 裡下載</translation>
     </message>
     <message>
+        <source>离线翻译语言包（%1）在这个版本没有经过验证的下载地址，这个方向不会显示译文</source>
+        <translation>離線翻譯語言包（%1）在這個版本沒有經過驗證的下載位址，這個方向不會顯示譯文</translation>
+    </message>
+    <message>
         <source>说话语言「%1」需要在线模式并开启云端识别（设置 › 翻译 › 翻译模式）</source>
         <translation>說話語言「%1」需要線上模式並開啟雲端辨識（設定 › 翻譯 › 翻譯模式）</translation>
     </message>

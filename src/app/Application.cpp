@@ -128,6 +128,7 @@ Application::Application(AppSettings& settings, Options options, QObject* parent
     if (options.networkPath)
         p.speechPacks.watchNetwork(options.networkPath());
     p.packInstaller = options.packInstaller;
+    p.translator.setPackInstaller(options.packInstaller);
     p_->textLanguage = options.textLanguage;
     // The account's failed keychain writes reach the status line too.
     p.storage.watch(p.account);

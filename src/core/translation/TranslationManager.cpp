@@ -1,6 +1,7 @@
 #include "translation/TranslationManager.h"
 
 #include "base/Localized.h"
+#include "translation/LanguagePackInstaller.h"
 #include "translation/LocaleLanguage.h"
 
 #include <memory>
@@ -177,6 +178,14 @@ void TranslationManager::refuse(const QUuid& id, const TargetLang& target, const
     if (!self || warned_.contains(key))
         return;
     warned_.insert(key);
+    if (status == TranslationAvailability::supported
+        && !refusal({key, source, target.language(), QString()}).isEmpty()) {
+        // No download of its pack can be made: the settings have none to offer.
+        if (onHint)
+            onHint(Localized::text("离线翻译语言包（%1）在这个版本没有经过验证的下载地址，这个方向不会显示译文",
+                                   pairTitle(source, target)));
+        return;
+    }
     if (status == TranslationAvailability::supported) {
         const QString notice = Localized::text("缺少离线语言包（%1），请在 设置 › 翻译 里下载", pairTitle(source, target));
         if (onMissingPack)
@@ -274,14 +283,19 @@ void TranslationManager::missingPairs(const QList<TargetLang>& targets, const st
     auto missing = std::make_shared<QList<LangPair>>();
     askInTurn(
         considered,
-        [missing](const LangPair& pair, TranslationAvailability answer) {
-            if (answer == TranslationAvailability::supported)
+        [this, missing](const LangPair& pair, TranslationAvailability answer) {
+            if (answer == TranslationAvailability::supported && refusal(pair).isEmpty())
                 missing->append(pair);
         },
         [missing, done = std::move(done)] {
             if (done)
                 done(*missing);
         });
+}
+
+QString TranslationManager::refusal(const LangPair& pair) const
+{
+    return installer_ ? installer_->refusal(pair) : QString();
 }
 
 void TranslationManager::refreshStatus(std::function<void()> done)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class LanguagePackInstaller;
 
 // A source language the system expects to translate from, with its label.
 struct TranslationSource {
@@ -66,6 +67,12 @@ public:
     // The missing-pack notice; goes to onHint when unset.
     std::function<void(const QString&)> onMissingPack;
 
+    // The installer of the pairs' packs, when there is one. A pair whose
+    // missing packs cannot be downloaded in this version (no verified
+    // download) is not counted among the missing ones, and its notice says
+    // so rather than sending the operator to a download that is refused.
+    void setPackInstaller(const LanguagePackInstaller* installer) { installer_ = installer; }
+
     // The glossary terms to shield; replaced whenever the glossary changes.
     QList<GlossaryTerm> terms;
     // Further source languages beyond the built-in four.
@@ -96,8 +103,9 @@ public:
     QList<TranslationSource> allSources() const;
 
     QList<LangPair> pairs(const QList<TargetLang>& targets) const;
-    // The pairs from `source` whose pack is supported but not installed;
-    // queries them one after another, storing each answer in status().
+    // The pairs from `source` whose pack is supported but not installed and
+    // can be downloaded; queries them one after another, storing each answer
+    // in status().
     void missingPairs(const QList<TargetLang>& targets, const std::optional<QString>& source,
                       std::function<void(const QList<LangPair>&)> done);
     // Asks again about every pair of the current lanes, one at a time.
@@ -126,6 +134,9 @@ private:
     void askInTurn(QList<LangPair> pending, std::function<void(const LangPair&, TranslationAvailability)> each,
                    std::function<void()> done);
     static QString guardKey(const QUuid& id, const TargetLang& target);
+    // Why the packs `pair` lacks cannot be downloaded; empty when they can
+    // (or no installer tells).
+    QString refusal(const LangPair& pair) const;
 
     TranslationBackend& backend_;
     Clock& clock_;
@@ -133,4 +144,5 @@ private:
     QMap<QString, TranslationAvailability> status_;
     QSet<QString> warned_;
     QHash<QString, GuardedJob> guarded_;
+    const LanguagePackInstaller* installer_ = nullptr;
 };
