@@ -292,9 +292,17 @@ struct Rig {
         std::optional<QJsonValue> frame(const QUuid& id) const { return frames.value(id); }
         QHash<QUuid, QJsonValue> frames;
     };
+    // Read from a copy: the settings read a file as the program does and
+    // write what they lack (a first start's key; a file they cannot read is
+    // moved aside), which must never reach the file of the program running.
     Stored stored() const
     {
-        DefaultsStore store(config + QStringLiteral("/Tavrino/defaults.json"));
+        QTemporaryDir copy;
+        const QString file = copy.filePath(QStringLiteral("defaults.json"));
+        const QString live = config + QStringLiteral("/Tavrino/defaults.json");
+        if (QFile::exists(live) && !TestSupport::writeFile(file, TestSupport::readFile(live)))
+            return {};
+        DefaultsStore store(file);
         MemorySecretStore secrets;
         AppSettings settings(&store, &secrets);
         Stored out{settings.displays(), settings.openDisplays(), {}};
