@@ -10,6 +10,7 @@
 #include "FakeSessionManager.h"
 #include "ProgramSettings.h"
 #include "StatusWatcher.h"
+#include "brand/Brand.h"
 #include "support/AppRunSupport.h"
 #include "support/PrivateBus.h"
 #include "support/TestSupport.h"
@@ -175,6 +176,8 @@ struct DesktopRig {
     // xdotool on the program's display, as the operator's keyboard and window manager act.
     QString xdotool(const QStringList& arguments) { return AppRunSupport::xdotool(programPid(), arguments); }
 
+    // The title of the program's settings window.
+    static QString settingsTitle() { return Brand::current().appName + QStringLiteral(" 设置"); }
     // The shown (mapped, so not minimised) window titled `title`; empty when there is none.
     QString shown(const QString& title)
     {

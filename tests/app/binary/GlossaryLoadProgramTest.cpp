@@ -120,18 +120,17 @@ TEST(GlossaryLoadProgram, AQuitWhileALargeGlossaryIsIndexedEndsTheProcessAndASta
     BusyProcessors busy;
     ASSERT_TRUE(busy.busy());
 
-    const QString settingsFile = rig.config + QStringLiteral("/Tavrino/defaults.json");
     for (const char* start : {"first", "right after the quit"}) {
         SCOPED_TRACE(start);
-        const QDateTime written = QFileInfo(settingsFile).lastModified();
         rig.launch();
         ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
-        // Up: the instance runs, has written its desktop entry and has saved
-        // where its windows are.
+        // Up: the instance runs, has written its desktop entry and shows its
+        // settings window. (A start whose windows stay where they were saved
+        // may have nothing to write in the settings file.)
         ASSERT_TRUE(rig.run(
             [&] {
                 return rig.output.contains("running") && QFile::exists(rig.entryPath())
-                    && QFileInfo(settingsFile).lastModified() != written;
+                    && !rig.shown(DesktopRig::settingsTitle()).isEmpty();
             },
             60'000))
             << rig.output.toStdString();
@@ -183,15 +182,8 @@ TEST(GlossaryLoadProgram, OnBusyProcessorsTheWindowComesUpAndAQuitEndsTheProcess
         ASSERT_TRUE(rig.program.waitForStarted(TestSupport::scaled(10'000)));
         // The settings window a first start opens is shown; indexing 50,000
         // terms on a busy processor goes on far longer than that.
-        ASSERT_TRUE(rig.run(
-            [&] {
-                const qint64 pid = rig.programPid();
-                return pid > 0
-                    && !AppRunSupport::xdotool(pid, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--name"), QStringLiteral(" 设置$")})
-                            .isEmpty();
-            },
-            60'000))
+        ASSERT_TRUE(rig.run([&] { return rig.programPid() > 0 && !rig.shown(DesktopRig::settingsTitle()).isEmpty(); },
+                            60'000))
             << rig.output.toStdString();
         if (c.afterFirstSave) {
             ASSERT_TRUE(rig.run([&] { return QFileInfo(settingsFile).lastModified() != written; }, 60'000))

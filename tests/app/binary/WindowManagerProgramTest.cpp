@@ -135,17 +135,12 @@ struct WmRig : DesktopRig {
     }
 };
 
-QString settingsTitle()
-{
-    return Brand::current().appName + QStringLiteral(" 设置");
-}
-
 QString WmRig::start()
 {
     launch(true);
     if (!program.waitForStarted(TestSupport::scaled(10'000)))
         return {};
-    return awaitShown(settingsTitle());
+    return awaitShown(DesktopRig::settingsTitle());
 }
 
 bool haveWindowManager()
@@ -210,7 +205,7 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
         rig.xdotool({QStringLiteral("windowminimize"), settings});
     ASSERT_TRUE(rig.run([&] { return rig.wmState(settings) == QLatin1String("Iconic"); }, 20'000))
         << "not minimised: " << rig.wmState(settings).toStdString();
-    EXPECT_TRUE(rig.shown(settingsTitle()).isEmpty());
+    EXPECT_TRUE(rig.shown(DesktopRig::settingsTitle()).isEmpty());
     if (c.allKey) {
         ASSERT_TRUE(rig.run([&] { return rig.shown(kScreenTitle).isEmpty(); }, 10'000));
     }
@@ -231,8 +226,8 @@ TEST_P(MinimisedProgram, ComesBackWithASecondStartOrALauncherAction)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, MinimisedProgram,
-    ::testing::Values(MinimiseCase{"SettingsWindowMinimisedThenSecondStart", false, {}, settingsTitle()},
-                      MinimiseCase{"MinimiseAllThenSecondStart", true, {}, settingsTitle()},
+    ::testing::Values(MinimiseCase{"SettingsWindowMinimisedThenSecondStart", false, {}, DesktopRig::settingsTitle()},
+                      MinimiseCase{"MinimiseAllThenSecondStart", true, {}, DesktopRig::settingsTitle()},
                       MinimiseCase{"MinimiseAllThenControlPanelAction",
                                    true,
                                    {QStringLiteral("--action"), QStringLiteral("control-panel")},
@@ -305,7 +300,7 @@ TEST_P(LastWindowClosed, SaysOnceThatTheProgramGoesOnWhereNothingElseShowsIt)
         ASSERT_TRUE(rig.run([&] { return rig.session->saved() == 1; }, 10'000)) << rig.output.toStdString();
     }
     if (c.closeAll) {
-        for (const QString& title : {kPanelTitle, kScreenTitle, settingsTitle()}) {
+        for (const QString& title : {kPanelTitle, kScreenTitle, DesktopRig::settingsTitle()}) {
             ASSERT_TRUE(rig.closeWithKey(title)) << title.toStdString() << "\n" << rig.output.toStdString();
         }
     }
@@ -379,19 +374,19 @@ TEST(WindowManagerProgram, TheSettingsWindowOpenedAgainTakesInputBesideTheNotice
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("start")}), 0);
     ASSERT_TRUE(rig.run([&] { return sound->recordsFor(rig.programPid()); }, 30'000)) << rig.output.toStdString();
 
-    for (const QString& title : {kScreenTitle, settingsTitle()}) {
+    for (const QString& title : {kScreenTitle, DesktopRig::settingsTitle()}) {
         ASSERT_TRUE(rig.closeWithKey(title)) << title.toStdString() << "\n" << rig.output.toStdString();
     }
     ASSERT_FALSE(rig.awaitShown(appName).isEmpty()) << rig.output.toStdString();
 
     // As the notice says: from the applications list, without answering it.
     ASSERT_EQ(rig.secondStart({QStringLiteral("--action"), QStringLiteral("settings")}), 0);
-    ASSERT_FALSE(rig.awaitShown(settingsTitle()).isEmpty()) << rig.output.toStdString();
-    ASSERT_TRUE(rig.click(settingsTitle(), QStringLiteral("暂停"))) << "no Pause in the settings window";
+    ASSERT_FALSE(rig.awaitShown(DesktopRig::settingsTitle()).isEmpty()) << rig.output.toStdString();
+    ASSERT_TRUE(rig.click(DesktopRig::settingsTitle(), QStringLiteral("暂停"))) << "no Pause in the settings window";
     EXPECT_TRUE(rig.run([&] { return !sound->recordsFor(rig.programPid()); }, 20'000))
         << "still recording: the settings window took no input\n" << rig.output.toStdString();
     // Back to the settings window, which says so too.
-    EXPECT_TRUE(rig.run([&] { return rig.widgets.find(rig.programPid(), settingsTitle(), QStringLiteral("push button"),
+    EXPECT_TRUE(rig.run([&] { return rig.widgets.find(rig.programPid(), DesktopRig::settingsTitle(), QStringLiteral("push button"),
                                                       QStringLiteral("开始")).has_value(); },
                         20'000));
 
