@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -695,8 +697,12 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
     options.recognizeLocally = false;
     options.partialInterval = 0;
 
-    // One extra recogniser serves both tracks; its first job for the first
-    // track is by far the slowest.
+    // One extra recogniser serves both tracks; the first sentence to reach
+    // it is by far the slowest: it ends only once the other track has had a
+    // sentence out (or after 20 s, should the other track be waiting behind
+    // it), however fast or slow the engines run.
+    QObject slowJobs;
+    std::optional<int> slowTrack;
     struct Track {
         std::shared_ptr<TrackRunner> runner;
         SerialRecognizer serial;
@@ -721,14 +727,29 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
                 return;
             Track& own = tracks[t];
             const int sentence = own.finals++;
+            if (!slowTrack)
+                slowTrack = t;
             EXPECT_GT(event.samples.size(), 16000u) << "a whole sentence of track " << t;
             own.serial.enqueue([&, t, sentence](std::function<void()> done) {
-                const int delayMs = t == 0 && sentence == 0 ? 1500 : 30;
-                QTimer::singleShot(delayMs, [&, t, sentence, done] {
+                const auto finish = [&, t, sentence, done] {
                     tracks[t].out << sentence;
                     arrivals.append({t, sentence});
                     done();
+                };
+                if (t != *slowTrack || sentence != 0) {
+                    QTimer::singleShot(30, finish);
+                    return;
+                }
+                auto* poll = new QTimer(&slowJobs);
+                const QDeadlineTimer limit(20'000);
+                QObject::connect(poll, &QTimer::timeout, &slowJobs, [&, t, poll, limit, finish] {
+                    if (tracks[1 - t].out.isEmpty() && !limit.hasExpired())
+                        return;
+                    poll->deleteLater();
+                    poll->stop();
+                    finish();
                 });
+                poll->start(10);
             });
         };
         track.runner->start(options, ASRModelPaths(models.path()));
@@ -745,12 +766,12 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return tracks[0].finals >= 2 && tracks[1].finals >= 2 && tracks[0].out.size() == tracks[0].finals
                      && tracks[1].out.size() == tracks[1].finals; },
-        15000))
+        30000))
         << tracks[0].finals << " and " << tracks[1].finals << " sentences";
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(", "));
 
-    // Each track's sentences in the order spoken; the second track's came out
-    // while the first track's slow first recognition still ran.
+    // Each track's sentences in the order spoken; the other track's came out
+    // while the slow first recognition still ran.
     for (const Track& track : tracks) {
         QList<int> expected;
         for (int i = 0; i < track.finals; ++i)
@@ -758,7 +779,8 @@ TEST_F(CaptureServer, TwoTracksOfSpeechEachComeOutInOrderThroughTheirOwnEnginesA
         EXPECT_EQ(track.out, expected);
     }
     ASSERT_FALSE(arrivals.isEmpty());
-    EXPECT_EQ(arrivals.first().first, 1) << "the second track waited for the first one";
+    ASSERT_TRUE(slowTrack.has_value());
+    EXPECT_NE(arrivals.first().first, *slowTrack) << "the other track waited for the slow one";
     EXPECT_EQ(tracks[0].runner->captureStarts(), 1);
     EXPECT_EQ(tracks[1].runner->captureStarts(), 1);
 
