@@ -386,9 +386,13 @@ TEST(WindowManagerProgram, TheSettingsWindowOpenedAgainTakesInputBesideTheNotice
     EXPECT_TRUE(rig.run([&] { return !sound->recordsFor(rig.programPid()); }, 20'000))
         << "still recording: the settings window took no input\n" << rig.output.toStdString();
     // Back to the settings window, which says so too.
-    EXPECT_TRUE(rig.run([&] { return rig.widgets.find(rig.programPid(), DesktopRig::settingsTitle(), QStringLiteral("push button"),
-                                                      QStringLiteral("开始")).has_value(); },
-                        20'000));
+    EXPECT_TRUE(rig.run(
+        [&] {
+            return rig.widgets
+                .find(rig.programPid(), DesktopRig::settingsTitle(), QStringLiteral("push button"), QStringLiteral("开始"))
+                .has_value();
+        },
+        20'000));
 
     // The notice is still there, unanswered; its quit button ends the program.
     ASSERT_FALSE(rig.shown(appName).isEmpty());
