@@ -38,11 +38,27 @@ qint64 SystemClock::wallMs() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+namespace {
+
+// A manual clock's call has returned; waited on with that clock's lock.
+std::condition_variable_any& manualCallReturned()
+{
+    static auto* const returned = new std::condition_variable_any;
+    return *returned;
+}
+
+} // namespace
+
 ManualClock::ManualClock(qint64 startMs)
     : start_(startMs)
     , now_(startMs)
     , wallStart_(QDateTime::currentMSecsSinceEpoch())
 {
+    // Made with the clock, not at its first call: a test that has used up
+    // its descriptors before it advances the clock would have the sanitized
+    // build check the new object's type then, which needs a descriptor of
+    // its own and reports the object as bad when none is left.
+    manualCallReturned();
 }
 
 namespace {
@@ -326,13 +342,6 @@ namespace {
 // this due time (after every other) until the call has returned; its call
 // stays in the entry until it begins, so a cancel() before that drops it.
 constexpr qint64 kRunningMs = std::numeric_limits<qint64>::max();
-
-// A manual clock's call has returned; waited on with that clock's lock.
-std::condition_variable_any& manualCallReturned()
-{
-    static auto* const returned = new std::condition_variable_any;
-    return *returned;
-}
 
 // The manual clock whose call this thread makes (none: nullptr).
 thread_local const ManualClock* manualCalling = nullptr;
